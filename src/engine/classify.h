@@ -1,0 +1,37 @@
+#pragma once
+// Line classification: walks a decoded text line by line and builds the ElementList.
+
+#include "engine/element_kind.h"
+#include "engine/element_record.h"
+#include "engine/engine_error.h"
+#include "engine/rule_set.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace zunvelo {
+
+class Classifier {
+public:
+    Classifier(const RuleSet& rules, const UseStates& uses, ElementList& list,
+               std::u16string& currentLine)
+        : m_rules(rules), m_uses(uses), m_list(list), m_currentLine(currentLine) {}
+
+    // Empties the list and fills it from the text. On a search error the list holds
+    // what was classified so far and the error is returned.
+    std::optional<SearchError> ClassifyText(std::u16string_view text);
+
+    // Tests the current line against one kind; true when the rule took the line.
+    // Throws boost's std::runtime_error when the search itself fails.
+    bool ApplyRule(std::u16string_view tagCode, bool useState, const Rule& rule,
+                   bool closesElement);
+
+private:
+    const RuleSet& m_rules;
+    const UseStates& m_uses;
+    ElementList& m_list;
+    std::u16string& m_currentLine;
+};
+
+}  // namespace zunvelo

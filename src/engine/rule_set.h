@@ -1,0 +1,51 @@
+#pragma once
+// One compiled pattern per element kind.
+
+#include "engine/element_kind.h"
+
+#include <boost/regex/icu.hpp>
+
+#include <array>
+#include <optional>
+#include <string>
+
+namespace zunvelo {
+
+// A rule is unset until a non-empty pattern compiles for its kind; it then keeps the
+// compiled expression together with the text it came from.
+struct Rule {
+    std::optional<boost::u32regex> regex;
+    std::u16string text;  // empty while unset
+
+    bool isSet() const { return regex.has_value(); }
+};
+
+// Why a pattern did not compile: enough for the window and the command-line tool to
+// tell the user which box holds what and where the library stumbled.
+struct PatternError {
+    ElementKind kind;
+    std::u16string pattern;
+    std::string message;    // the regular-expression library's own words (UTF-8)
+    std::ptrdiff_t position = -1;  // offset in the pattern where it failed, -1 if unknown
+
+    // "Section: <message> at position N in \"<pattern>\"" (UTF-8), for messages.
+    std::string describe() const;
+};
+
+class RuleSet {
+public:
+    // An empty text leaves the rule as it is; a text that compiles replaces rule and
+    // text together; one that does not compile leaves the rule as it was and reports why.
+    std::optional<PatternError> CompileRule(ElementKind kind, const std::u16string& patternText);
+
+    const Rule& rule(ElementKind kind) const { return m_rules[static_cast<std::size_t>(kind)]; }
+
+private:
+    std::array<Rule, kElementKindCount> m_rules;
+};
+
+// Compiles a pattern the way every rule is compiled (Perl syntax, default flags, Unicode
+// classes); throws boost::regex_error when it does not compile.
+boost::u32regex compilePattern(const std::u16string& patternText);
+
+}  // namespace zunvelo
