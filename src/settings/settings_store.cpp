@@ -1,0 +1,130 @@
+#include "settings/settings_store.h"
+
+#include <QCoreApplication>
+#include <QSettings>
+#include <QString>
+#include <QVariant>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <system_error>
+
+namespace zunvelo::settings {
+namespace {
+
+// "paper.tool.exe" -> "paper.tool": only the last full stop and what follows go.
+std::string runningExecutableName() {
+    std::filesystem::path exe;
+    if (QCoreApplication::instance() != nullptr) {
+        exe = QCoreApplication::applicationFilePath().toStdU16String();
+    } else {
+        std::error_code error;
+        exe = std::filesystem::read_symlink("/proc/self/exe", error);
+    }
+    const std::u8string stem = exe.stem().u8string();
+    return std::string(stem.begin(), stem.end());
+}
+
+QString sectionKey(std::string_view section, const char* valueName) {
+    return QString::fromUtf8(section.data(), static_cast<qsizetype>(section.size())) +
+           QLatin1Char('/') + QLatin1String(valueName);
+}
+
+QString kindKey(ElementKind kind, const char* valueName) {
+    return sectionKey(kindInfo(kind).name, valueName);
+}
+
+QString toQString(std::u16string_view text) {
+    return QString(reinterpret_cast<const QChar*>(text.data()),
+                   static_cast<qsizetype>(text.size()));
+}
+
+// A text value, or nothing when the stored value is not text at all.
+std::optional<std::u16string> readText(const QVariant& value) {
+    if (!value.isValid()) return std::nullopt;
+    // An INI line edited by hand with an unquoted comma reads back as a list.
+    if (value.typeId() == QMetaType::QStringList)
+        return value.toStringList().join(QLatin1Char(',')).toStdU16String();
+    if (!value.canConvert<QString>()) return std::nullopt;
+    return value.toString().toStdU16String();
+}
+
+// The registry keeps numbers as numbers, so text there is not a use flag. An INI file
+// keeps every value as text, and a number written earlier reads back as its digits.
+std::optional<int> readNumber(const QVariant& value) {
+    if (!value.isValid()) return std::nullopt;
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong: {
+        bool ok = false;
+        const int number = value.toInt(&ok);
+        return ok ? std::optional<int>(number) : std::nullopt;
+    }
+    case QMetaType::QString: {
+#ifdef Q_OS_WIN
+        return std::nullopt;
+#else
+        bool ok = false;
+        const int number = value.toString().trimmed().toInt(&ok, 10);
+        return ok ? std::optional<int>(number) : std::nullopt;
+#endif
+    }
+    default:
+        return std::nullopt;
+    }
+}
+
+}  // namespace
+
+SettingsStore::SettingsStore(std::string applicationName)
+    : m_applicationName(applicationName.empty() ? runningExecutableName()
+                                                : std::move(applicationName)) {}
+
+namespace {
+
+// One QSettings per call: each read or write opens and closes the store by itself.
+std::unique_ptr<QSettings> openStore(const std::string& applicationName) {
+    return std::make_unique<QSettings>(QString::fromLatin1(kOrganisation),
+                                       QString::fromStdString(applicationName));
+}
+
+}  // namespace
+
+std::u16string SettingsStore::readMode() const {
+    const auto store = openStore(m_applicationName);
+    return readText(store->value(sectionKey("Mode", "Selected"))).value_or(u"通常");
+}
+
+void SettingsStore::writeMode(const std::u16string& text) const {
+    const auto store = openStore(m_applicationName);
+    store->setValue(sectionKey("Mode", "Selected"), toQString(text));
+    store->sync();
+}
+
+int SettingsStore::readUse(ElementKind kind) const {
+    const auto store = openStore(m_applicationName);
+    return readNumber(store->value(kindKey(kind, "Use"))).value_or(kindInfo(kind).defaultUse ? 1 : 0);
+}
+
+void SettingsStore::writeUse(ElementKind kind, int checkState) const {
+    const auto store = openStore(m_applicationName);
+    store->setValue(kindKey(kind, "Use"), checkState);
+    store->sync();
+}
+
+std::u16string SettingsStore::readPattern(ElementKind kind) const {
+    const auto store = openStore(m_applicationName);
+    return readText(store->value(kindKey(kind, "RegularExpression")))
+        .value_or(std::u16string(kindInfo(kind).defaultPattern));
+}
+
+void SettingsStore::writePattern(ElementKind kind, const std::u16string& text) const {
+    const auto store = openStore(m_applicationName);
+    store->setValue(kindKey(kind, "RegularExpression"), toQString(text));
+    store->sync();
+}
+
+}  // namespace zunvelo::settings
