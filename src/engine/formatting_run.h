@@ -11,7 +11,9 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <span>
 #include <string>
+#include <variant>
 
 namespace zunvelo {
 
@@ -28,6 +30,24 @@ struct RunResult {
     std::string reason;         // UTF-8, for "x"
     std::filesystem::path outputPath;
 };
+
+// What a run reads: a file, or bytes already in memory (standard input) with a name
+// that only labels them.
+struct RunSource {
+    std::filesystem::path path;
+    std::span<const std::byte> bytes;
+    bool inMemory = false;
+
+    static RunSource file(std::filesystem::path path) { return {std::move(path), {}, false}; }
+    static RunSource memory(std::span<const std::byte> bytes, std::filesystem::path label) {
+        return {std::move(label), bytes, true};
+    }
+};
+
+// Where the formatted bytes go: beside the input under the formatted name, to a named
+// file, or to a sink such as standard output.
+struct BesideInput {};
+using RunTarget = std::variant<BesideInput, std::filesystem::path, ByteSink*>;
 
 class FormattingRun {
 public:
@@ -46,6 +66,11 @@ public:
     // use state as the caller sees it now (Sentence is read once per run).
     RunResult FormatFile(const std::filesystem::path& path, const UseStates& uses,
                          OutputMode mode, OutputEncoding encoding = OutputEncoding::Cp932);
+
+    // The same run from any source to any target. An input that cannot be read or
+    // converted, and a search that fails, write nothing and give "x" with the reason.
+    RunResult Format(const RunSource& source, const RunTarget& target, const UseStates& uses,
+                     OutputMode mode, OutputEncoding encoding = OutputEncoding::Cp932);
 
 private:
     decode::DecoderHost* m_host;
