@@ -5,6 +5,7 @@
 #include "engine/element_record.h"
 #include "engine/engine_error.h"
 #include "engine/rule_set.h"
+#include "engine/u16_search.h"
 
 #include <optional>
 #include <string>
@@ -32,6 +33,7 @@ private:
     const UseStates& m_uses;
     ElementList& m_list;
     std::u16string& m_currentLine;
+    U16Searcher m_searcher;
 };
 
 }  // namespace zunvelo

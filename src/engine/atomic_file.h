@@ -1,0 +1,40 @@
+#pragma once
+// A file that appears under its name only once every byte is on disk: the bytes go to a
+// temporary file in the same folder, which is renamed over the target at the end. A
+// failure at any point removes the temporary file and leaves the target as it was.
+
+#include "engine/formatted_output.h"
+
+#include <filesystem>
+#include <string>
+
+namespace zunvelo {
+
+class AtomicFileWriter : public ByteSink {
+public:
+    explicit AtomicFileWriter(std::filesystem::path target);
+    ~AtomicFileWriter() override;
+    AtomicFileWriter(const AtomicFileWriter&) = delete;
+    AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
+
+    // Creates the temporary file; false (with error()) when the folder refuses it.
+    bool open();
+    // Remembers the first failure; later writes are then skipped.
+    void write(const char* data, std::size_t size) override;
+    // Flushes to disk, closes and renames over the target; false (with error()) on failure.
+    bool commit();
+
+    // The system's reason for the first failure (UTF-8), empty while all went well.
+    const std::string& error() const { return m_error; }
+
+private:
+    void fail(int errorNumber);
+    void discard();
+
+    std::filesystem::path m_target;
+    std::filesystem::path m_temporary;
+    int m_fd = -1;
+    std::string m_error;
+};
+
+}  // namespace zunvelo

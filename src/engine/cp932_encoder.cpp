@@ -1,0 +1,58 @@
+#include "engine/cp932_encoder.h"
+
+#include <unicode/ucnv.h>
+#include <unicode/ucnv_err.h>
+
+#include <stdexcept>
+#include <string>
+
+namespace zunvelo {
+
+const Cp932Table& Cp932Table::instance() {
+    static const Cp932Table table;
+    return table;
+}
+
+Cp932Table::Cp932Table() {
+    m_table.fill(kUnrepresentable);
+
+    UErrorCode status = U_ZERO_ERROR;
+    UConverter* converter = ucnv_open("windows-932", &status);
+    if (U_FAILURE(status)) {
+        throw std::runtime_error(std::string("cannot open the cp932 converter: ") +
+                                 u_errorName(status));
+    }
+    // Windows converts with its best-fit mappings (e.g. a fallback to a similar kanji).
+    ucnv_setFallback(converter, true);
+    ucnv_setFromUCallBack(converter, UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr,
+                          &status);
+
+    for (std::uint32_t unit = 0x80; unit < 0x10000; ++unit) {
+        if (unit >= 0xD800 && unit <= 0xDFFF) continue;
+        const UChar source = static_cast<UChar>(unit);
+        char bytes[8];
+        status = U_ZERO_ERROR;
+        const int32_t length = ucnv_fromUChars(converter, bytes, sizeof bytes, &source, 1, &status);
+        // No bytes at all (invisible characters) is as unrepresentable as an error.
+        if (U_FAILURE(status) || length < 1 || length > 2) continue;
+        const auto b0 = static_cast<unsigned char>(bytes[0]);
+        m_table[unit] = length == 1 ? b0
+                                    : static_cast<std::uint16_t>(
+                                          (b0 << 8) | static_cast<unsigned char>(bytes[1]));
+    }
+    ucnv_close(converter);
+
+    // ASCII maps to itself (the library's table rotates 1A/1C/7F; Windows does not).
+    for (std::uint16_t unit = 0; unit < 0x80; ++unit) m_table[unit] = unit;
+    // Windows best-fit and single-byte mappings that the library's table lacks.
+    m_table[0x00A2] = 0x8191;  // ¢
+    m_table[0x00A3] = 0x8192;  // £
+    m_table[0x00AC] = 0x81CA;  // ¬
+    m_table[0x0080] = 0x80;
+    m_table[0xF8F0] = 0xA0;
+    m_table[0xF8F1] = 0xFD;
+    m_table[0xF8F2] = 0xFE;
+    m_table[0xF8F3] = 0xFF;
+}
+
+}  // namespace zunvelo

@@ -1,0 +1,27 @@
+#pragma once
+// What code page 932 (Windows Shift-JIS, with its best-fit mappings) makes of each BMP
+// code unit: built once, then a table lookup per character.
+
+#include <array>
+#include <cstdint>
+
+namespace zunvelo {
+
+class Cp932Table {
+public:
+    // Marks a code unit that cp932 cannot represent.
+    static constexpr std::uint16_t kUnrepresentable = 0xFFFF;
+
+    // The shared table, built on first use (thread-safe).
+    static const Cp932Table& instance();
+
+    // The encoding of a code unit: a value below 0x100 is one byte, otherwise two bytes
+    // (high byte first), or kUnrepresentable. Surrogates are unrepresentable.
+    std::uint16_t encode(char16_t unit) const { return m_table[unit]; }
+
+private:
+    Cp932Table();
+    std::array<std::uint16_t, 0x10000> m_table{};
+};
+
+}  // namespace zunvelo

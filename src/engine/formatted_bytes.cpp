@@ -1,0 +1,114 @@
+#include "engine/cp932_encoder.h"
+#include "engine/formatted_output.h"
+#include "engine/utf8.h"
+
+#include <string>
+
+namespace zunvelo {
+
+namespace {
+
+constexpr std::size_t kChunkSize = 64 * 1024;
+
+bool isHighSurrogate(char16_t u) { return u >= 0xD800 && u <= 0xDBFF; }
+bool isLowSurrogate(char16_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
+
+// Collects encoded bytes and hands them to the sink in large chunks.
+class ChunkedWriter {
+public:
+    explicit ChunkedWriter(ByteSink& sink) : m_sink(sink) { m_buffer.reserve(kChunkSize + 8); }
+    ~ChunkedWriter() = default;
+
+    std::string& buffer() { return m_buffer; }
+    void flushIfFull() {
+        if (m_buffer.size() >= kChunkSize) flush();
+    }
+    void flush() {
+        if (!m_buffer.empty()) m_sink.write(m_buffer.data(), m_buffer.size());
+        m_buffer.clear();
+    }
+
+private:
+    ByteSink& m_sink;
+    std::string m_buffer;
+};
+
+// Appends `text` in cp932; returns how many characters became '?'.
+std::size_t appendCp932(std::u16string_view text, const Cp932Table& table, ChunkedWriter& writer) {
+    std::size_t replaced = 0;
+    std::string& out = writer.buffer();
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char16_t unit = text[i];
+        const std::uint16_t code = table.encode(unit);
+        if (code == 0x0A) {
+            out.append("\r\n");  // a line feed is always written as CR LF
+        } else if (code < 0x100) {
+            out.push_back(static_cast<char>(code));
+        } else if (code != Cp932Table::kUnrepresentable) {
+            out.push_back(static_cast<char>(code >> 8));
+            out.push_back(static_cast<char>(code & 0xFF));
+        } else {
+            // A surrogate pair is one character and gets one mark.
+            if (isHighSurrogate(unit) && i + 1 < text.size() && isLowSurrogate(text[i + 1])) ++i;
+            out.push_back('?');
+            ++replaced;
+        }
+        writer.flushIfFull();
+    }
+    return replaced;
+}
+
+// Appends `text` in UTF-8; a lone surrogate becomes U+FFFD and counts as replaced.
+std::size_t appendUtf8Text(std::u16string_view text, ChunkedWriter& writer) {
+    std::size_t replaced = 0;
+    std::string& out = writer.buffer();
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char32_t cp = text[i];
+        if (cp == u'\n') {
+            out.append("\r\n");  // a line feed is always written as CR LF
+        } else if (cp < 0x80) {
+            out.push_back(static_cast<char>(cp));
+        } else {
+            if (isHighSurrogate(text[i]) && i + 1 < text.size() && isLowSurrogate(text[i + 1])) {
+                cp = 0x10000 + ((cp - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+                ++i;
+            } else if (cp >= 0xD800 && cp <= 0xDFFF) {
+                ++replaced;
+            }
+            appendUtf8(out, cp);
+        }
+        writer.flushIfFull();
+    }
+    return replaced;
+}
+
+}  // namespace
+
+OutputMode modeFromText(std::u16string_view modeText) {
+    return modeText.find(u"拡張") != std::u16string_view::npos ? OutputMode::Extended
+                                                              : OutputMode::Normal;
+}
+
+std::size_t WriteFormattedBytes(const ElementList& list, OutputMode mode,
+                                OutputEncoding encoding, ByteSink& sink) {
+    const Cp932Table* table = encoding == OutputEncoding::Cp932 ? &Cp932Table::instance() : nullptr;
+    const auto append = [&](std::u16string_view text, ChunkedWriter& writer) {
+        return table != nullptr ? appendCp932(text, *table, writer) : appendUtf8Text(text, writer);
+    };
+
+    ChunkedWriter writer(sink);
+    std::size_t replaced = 0;
+    for (const ElementRecord& record : list) {
+        if (mode == OutputMode::Extended) {
+            replaced += append(record.tag, writer);
+            writer.buffer().push_back('\t');
+        }
+        replaced += append(record.text, writer);
+        writer.buffer().append("\r\n");
+        writer.flushIfFull();
+    }
+    writer.flush();
+    return replaced;
+}
+
+}  // namespace zunvelo

@@ -1,0 +1,90 @@
+#pragma once
+// Searching a compiled rule in UTF-16 text.
+
+#include <boost/regex/icu.hpp>
+
+#include <cstddef>
+#include <iterator>
+#include <optional>
+#include <string_view>
+
+namespace zunvelo {
+
+// Walks UTF-16 as code points for the regular-expression library. A surrogate that is
+// not part of a pair stands for itself: a broken pair in a decoded file is then one more
+// character instead of an exception that would abort the whole file.
+class CodePointIterator {
+public:
+    using iterator_category = std::bidirectional_iterator_tag;
+    using value_type = UChar32;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const UChar32*;
+    using reference = UChar32;
+
+    CodePointIterator() = default;
+    CodePointIterator(const char16_t* position, const char16_t* begin, const char16_t* end)
+        : m_position(position), m_begin(begin), m_end(end) {}
+
+    UChar32 operator*() const {
+        const char16_t unit = *m_position;
+        if (isHigh(unit) && m_position + 1 != m_end && isLow(m_position[1])) {
+            return 0x10000 + ((static_cast<UChar32>(unit) - 0xD800) << 10) +
+                   (static_cast<UChar32>(m_position[1]) - 0xDC00);
+        }
+        return unit;
+    }
+    CodePointIterator& operator++() {
+        const bool pair = isHigh(*m_position) && m_position + 1 != m_end && isLow(m_position[1]);
+        m_position += pair ? 2 : 1;
+        return *this;
+    }
+    CodePointIterator operator++(int) {
+        CodePointIterator old = *this;
+        ++*this;
+        return old;
+    }
+    CodePointIterator& operator--() {
+        --m_position;
+        if (isLow(*m_position) && m_position != m_begin && isHigh(m_position[-1])) --m_position;
+        return *this;
+    }
+    CodePointIterator operator--(int) {
+        CodePointIterator old = *this;
+        --*this;
+        return old;
+    }
+    friend bool operator==(const CodePointIterator& a, const CodePointIterator& b) {
+        return a.m_position == b.m_position;
+    }
+
+    const char16_t* base() const { return m_position; }
+
+private:
+    static bool isHigh(char16_t u) { return u >= 0xD800 && u <= 0xDBFF; }
+    static bool isLow(char16_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
+
+    const char16_t* m_position = nullptr;
+    const char16_t* m_begin = nullptr;
+    const char16_t* m_end = nullptr;
+};
+
+// One match as UTF-16 offsets into the subject.
+struct MatchSpan {
+    std::size_t begin = 0;
+    std::size_t end = 0;
+    bool empty() const { return begin == end; }
+};
+
+// Searches with default match flags, the subject being the whole string given ("^" matches
+// at its start). Keeps its match state between calls so that searching line after line
+// allocates nothing. Throws the library's std::runtime_error when a search gives up.
+class U16Searcher {
+public:
+    bool contains(const boost::u32regex& regex, std::u16string_view subject);
+    std::optional<MatchSpan> find(const boost::u32regex& regex, std::u16string_view subject);
+
+private:
+    boost::match_results<CodePointIterator> m_match;
+};
+
+}  // namespace zunvelo
