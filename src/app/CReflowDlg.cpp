@@ -1,0 +1,303 @@
+#include "app/CReflowDlg.h"
+
+#include "app/dialog_units.h"
+#include "app/dialogs/CFileDialog2.h"
+#include "app/file_intake.h"
+#include "app/message_box.h"
+#include "app/run_note.h"
+#include "engine/formatted_output.h"
+#include "ui_mainwindow.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMimeData>
+
+#include <algorithm>
+#include <limits>
+
+using zunvelo::ElementKind;
+
+namespace {
+
+constexpr char kStyleFailedPattern[] = "QLineEdit { border: 2px solid #d00000; }";
+
+QString fromUtf8(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+}  // namespace
+
+// Marks an intake as running and shows the wait cursor for as long as it lasts.
+class CReflowDlg::IntakeScope {
+public:
+    explicit IntakeScope(CReflowDlg& dialog) : m_dialog(dialog) {
+        m_dialog.m_bIntakeRunning = true;
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    }
+    ~IntakeScope() {
+        QGuiApplication::restoreOverrideCursor();
+        m_dialog.m_bIntakeRunning = false;
+    }
+    IntakeScope(const IntakeScope&) = delete;
+    IntakeScope& operator=(const IntakeScope&) = delete;
+
+private:
+    CReflowDlg& m_dialog;
+};
+
+CReflowDlg::CReflowDlg(QWidget* parent)
+    : QDialog(parent), m_ui(std::make_unique<Ui::CReflowDlg>()) {
+    m_ui->setupUi(this);
+    for (const auto& info : zunvelo::kElementKinds) {
+        const auto index = static_cast<std::size_t>(info.kind);
+        m_checkBoxes[index] =
+            findChild<QCheckBox*>(QStringLiteral("check%1").arg(info.checkBoxId));
+        m_editBoxes[index] = findChild<QLineEdit*>(QStringLiteral("edit%1").arg(info.editBoxId));
+    }
+    m_resultList = std::make_unique<zunvelo::app::ResultList>(m_ui->list1029);
+    OnInitDialog();
+}
+
+CReflowDlg::~CReflowDlg() = default;
+
+QCheckBox* CReflowDlg::checkBox(ElementKind kind) const {
+    return m_checkBoxes[static_cast<std::size_t>(kind)];
+}
+
+QLineEdit* CReflowDlg::editBox(ElementKind kind) const {
+    return m_editBoxes[static_cast<std::size_t>(kind)];
+}
+
+bool CReflowDlg::OnInitDialog() {
+    QIcon icon;
+    for (const int size : {16, 32, 48})
+        icon.addFile(QStringLiteral(":/icons/zunvelo-%1.png").arg(size), QSize(size, size));
+    setWindowIcon(icon);
+
+    // The template's geometry is in dialog units of the window's font; the menu bar
+    // sits above the client area as a dialog's menu does.
+    const zunvelo::app::DialogBaseUnits units = zunvelo::app::baseUnitsFor(font());
+    zunvelo::app::convertDialogGeometry(m_ui->client, units);
+    const int menuHeight = m_ui->menuBar->sizeHint().height();
+    m_ui->menuBar->setGeometry(0, 0, m_ui->client->width(), menuHeight);
+    m_ui->client->move(0, menuHeight);
+    m_ui->combo1050->setFixedHeight(
+        std::max(m_ui->combo1050->height(), m_ui->combo1050->sizeHint().height()));
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
+    resize(m_ui->client->width(), menuHeight + m_ui->client->height());
+    move(0, 0);  // the top-left corner of the screen, not centred
+
+    setAcceptDrops(true);
+    for (QLineEdit* edit : m_editBoxes) {
+        edit->setAcceptDrops(false);  // dropped files are taken in, never pasted as text
+        edit->setMaxLength(std::numeric_limits<int>::max());
+    }
+    for (const ElementKind kind : zunvelo::kWindowRowOrder)
+        connect(editBox(kind), &QLineEdit::textEdited, this,
+                [this, kind] { recheckMarkedPattern(kind); });
+
+    connect(m_ui->actionOpen, &QAction::triggered, this, &CReflowDlg::OnFileOpen);
+    connect(m_ui->actionExit, &QAction::triggered, this, &CReflowDlg::OnFileExit);
+
+    m_ui->combo1050->addItem(QStringLiteral("通常整形（不要な改行を削除する）"));
+    m_ui->combo1050->addItem(QStringLiteral("拡張整形（通常整形に加え、文の属性を出力します）"));
+    m_ui->combo1050->setCurrentIndex(-1);
+
+    LoadSettings();
+    m_ui->edit1006->setFocus();
+    return true;
+}
+
+void CReflowDlg::LoadSettings() {
+    const int modeIndex = m_ui->combo1050->findText(
+        QString::fromStdU16String(m_settings.readMode()), Qt::MatchStartsWith);
+    if (modeIndex >= 0)
+        m_ui->combo1050->setCurrentIndex(modeIndex);
+    for (const ElementKind kind : zunvelo::kWindowRowOrder) {
+        checkBox(kind)->setChecked(m_settings.readUse(kind) != 0);
+        editBox(kind)->setText(QString::fromStdU16String(m_settings.readPattern(kind)));
+    }
+}
+
+void CReflowDlg::SaveSettings() {
+    CompileRules();
+    for (const ElementKind kind : zunvelo::kWindowRowOrder) {
+        m_settings.writeUse(kind, checkBox(kind)->isChecked() ? 1 : 0);
+        m_settings.writePattern(kind, m_run.rules().rule(kind).text);
+    }
+}
+
+void CReflowDlg::CompileRules() {
+    m_settings.writeMode(m_ui->combo1050->currentText().toStdU16String());
+    for (const ElementKind kind : zunvelo::kWindowRowOrder) {
+        const QString text = editBox(kind)->text();
+        if (text.isEmpty())
+            continue;
+        const auto error = m_run.rules().CompileRule(kind, text.toStdU16String());
+        markPatternBox(kind, error.has_value());
+        if (error) {
+            // The kind keeps its previous rule; the user learns which box and why.
+            zunvelo::app::showOwnedMessage(
+                this, QString(),
+                QStringLiteral("正規表現を解釈できませんでした。前の設定のまま続けます。\n%1")
+                    .arg(QString::fromStdString(error->describe())));
+        }
+    }
+}
+
+void CReflowDlg::markPatternBox(ElementKind kind, bool failed) {
+    editBox(kind)->setStyleSheet(failed ? QString::fromLatin1(kStyleFailedPattern) : QString());
+}
+
+void CReflowDlg::recheckMarkedPattern(ElementKind kind) {
+    QLineEdit* edit = editBox(kind);
+    if (edit->styleSheet().isEmpty())
+        return;
+    zunvelo::RuleSet scratch;
+    if (edit->text().isEmpty() || !scratch.CompileRule(kind, edit->text().toStdU16String()))
+        markPatternBox(kind, false);
+}
+
+zunvelo::UseStates CReflowDlg::currentUseStates() const {
+    zunvelo::UseStates uses{};
+    for (const ElementKind kind : zunvelo::kWindowRowOrder)
+        uses[static_cast<std::size_t>(kind)] = checkBox(kind)->isChecked();
+    return uses;
+}
+
+void CReflowDlg::OnDropFiles(const QStringList& names) {
+    if (m_bIntakeRunning)
+        return;
+    CompileRules();
+    if (names.isEmpty())
+        return;
+    {
+        IntakeScope scope(*this);
+        m_resultList->clear();
+        for (const QString& name : names) {
+            if (!zunvelo::app::isTakeableFile(name))
+                continue;
+            const int row = m_resultList->addRow(name);
+            SetFileResult(row, FormatFile(name));
+            // Let the row's mark show before the next file starts.
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        }
+    }
+    closeIfRequested();
+}
+
+void CReflowDlg::OnFileOpen() {
+    if (m_bIntakeRunning)
+        return;
+    CompileRules();
+    QString selectionText;
+    CFileDialog2 dialog(QString(), QString(), QStringLiteral("すべてのファイル (*.*)"), this);
+    dialog.m_pSelectionText = &selectionText;
+    if (dialog.DoModal() != QDialog::Accepted)
+        return;
+    const QString path = dialog.GetPathName();
+    if (path.isEmpty())
+        return;
+    {
+        IntakeScope scope(*this);
+        m_resultList->clear();
+        const int row = m_resultList->addRow(path);
+        if (const auto codePage = zunvelo::app::codePageOfSelection(selectionText))
+            m_run.setRequestedCodePage(*codePage);
+        SetFileResult(row, FormatFile(path));
+    }
+    closeIfRequested();
+}
+
+zunvelo::RunResult CReflowDlg::FormatFile(const QString& path) {
+    const zunvelo::RunResult result =
+        m_run.FormatFile(zunvelo::app::toFileSystemPath(path), currentUseStates(),
+                         zunvelo::modeFromText(m_ui->combo1050->currentText().toStdU16String()));
+    if (result.failure == zunvelo::RunResult::Failure::NameTooLong)
+        zunvelo::app::showOwnedMessage(this, QCoreApplication::applicationName(),
+                                       fromUtf8(zunvelo::kNameTooLongMessage));
+    return result;
+}
+
+void CReflowDlg::SetFileResult(int row, const zunvelo::RunResult& result) {
+    m_resultList->setResult(row, fromUtf8(zunvelo::markText(result.mark)),
+                            zunvelo::app::runNote(result));
+}
+
+void CReflowDlg::OnOK() {
+    if (m_bIntakeRunning) {
+        m_bCloseRequested = true;
+        return;
+    }
+    SaveSettings();
+    QDialog::accept();
+}
+
+void CReflowDlg::OnCancel() {
+    if (m_bIntakeRunning) {
+        m_bCloseRequested = true;
+        return;
+    }
+    SaveSettings();
+    QDialog::reject();
+}
+
+void CReflowDlg::OnFileExit() {
+    OnOK();
+}
+
+void CReflowDlg::closeIfRequested() {
+    if (m_bCloseRequested) {
+        m_bCloseRequested = false;
+        OnCancel();
+    }
+}
+
+void CReflowDlg::keyPressEvent(QKeyEvent* event) {
+    // No push buttons here: Enter is the OK command and Escape the Cancel command.
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        OnOK();
+        return;
+    case Qt::Key_Escape:
+        OnCancel();
+        return;
+    default:
+        QDialog::keyPressEvent(event);
+    }
+}
+
+void CReflowDlg::closeEvent(QCloseEvent* event) {
+    if (m_bIntakeRunning) {
+        m_bCloseRequested = true;
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
+}
+
+void CReflowDlg::dragEnterEvent(QDragEnterEvent* event) {
+    if (!m_bIntakeRunning && event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void CReflowDlg::dropEvent(QDropEvent* event) {
+    if (m_bIntakeRunning) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    OnDropFiles(zunvelo::app::localPathsOf(*event->mimeData()));
+}

@@ -1,0 +1,29 @@
+#pragma once
+// The result list: one row per file of the last intake, with its mark and a note.
+// Rows are addressed by position, so a name taken in twice keeps two separate marks.
+
+#include <QString>
+
+class QTreeWidget;
+
+namespace zunvelo::app {
+
+enum ResultColumn { kFilenameColumn = 0, kResultColumn = 1, kNoteColumn = 2 };
+
+class ResultList {
+public:
+    explicit ResultList(QTreeWidget* view);
+
+    void clear();
+    int addRow(const QString& fileName);  // returns the new row
+    // Writes the mark and note of `row`, repaints it and scrolls it into view.
+    void setResult(int row, const QString& mark, const QString& note);
+
+    int rowCount() const;
+    QString text(int row, ResultColumn column) const;
+
+private:
+    QTreeWidget* m_pView;
+};
+
+}  // namespace zunvelo::app

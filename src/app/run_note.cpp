@@ -1,0 +1,33 @@
+#include "app/run_note.h"
+
+namespace zunvelo::app {
+
+static QString fallbackReason(RunResult::Failure failure) {
+    switch (failure) {
+    case RunResult::Failure::None: return {};
+    case RunResult::Failure::NameTooLong: return QStringLiteral("出力ファイル名が長すぎます");
+    case RunResult::Failure::CannotRead: return QStringLiteral("読み込めません");
+    case RunResult::Failure::CannotWrite: return QStringLiteral("書き込めません");
+    case RunResult::Failure::NotSupported: return QStringLiteral("対応していない文字コードです");
+    case RunResult::Failure::SearchError: return QStringLiteral("パターンの検索に失敗しました");
+    }
+    return {};
+}
+
+QString runNote(const RunResult& result) {
+    QString note = result.codePage != 0 ? QString::number(result.codePage) : QString();
+    auto append = [&note](const QString& part) {
+        if (part.isEmpty())
+            return;
+        note += note.isEmpty() ? part : QStringLiteral(", ") + part;
+    };
+    if (result.mark == Mark::Failed) {
+        append(result.reason.empty() ? fallbackReason(result.failure)
+                                     : QString::fromStdString(result.reason));
+    } else if (result.replaced > 0) {
+        append(QStringLiteral("%1 文字を ? に置換").arg(result.replaced));
+    }
+    return note;
+}
+
+}  // namespace zunvelo::app

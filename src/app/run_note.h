@@ -1,0 +1,13 @@
+#pragma once
+// The "Note" column: which code page a file was read with, why it failed, and how many
+// characters the output could not hold.
+
+#include "engine/formatting_run.h"
+
+#include <QString>
+
+namespace zunvelo::app {
+
+QString runNote(const RunResult& result);
+
+}  // namespace zunvelo::app

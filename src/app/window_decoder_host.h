@@ -1,0 +1,22 @@
+#pragma once
+// The decoder's messages and wait cursor, shown by the window.
+
+#include "decode/decoder_host.h"
+
+class QWidget;
+
+namespace zunvelo::app {
+
+class WindowDecoderHost : public decode::DecoderHost {
+public:
+    explicit WindowDecoderHost(QWidget* owner) : m_pOwner(owner) {}
+
+    void showMessage(std::string_view utf8Text) override;
+    void beginWaitCursor() override;
+    void endWaitCursor() override;
+
+private:
+    QWidget* m_pOwner;
+};
+
+}  // namespace zunvelo::app
