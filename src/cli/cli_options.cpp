@@ -1,0 +1,205 @@
+#include "cli/cli_options.h"
+
+#include "decode/code_page_list.h"
+#include "engine/utf8.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <charconv>
+
+namespace zunvelo::cli {
+namespace {
+
+bool equalsIgnoringCase(std::string_view a, std::string_view b) {
+    return std::ranges::equal(a, b, [](unsigned char x, unsigned char y) {
+        return std::tolower(x) == std::tolower(y);
+    });
+}
+
+std::optional<long long> parseWholeNumber(std::string_view text) {
+    long long value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc{} || end != text.data() + text.size() || text.empty()) return std::nullopt;
+    return value;
+}
+
+// "KIND=VALUE" -> the kind and the value; the value may itself hold '='.
+std::variant<std::pair<ElementKind, std::string_view>, UsageError> splitKindValue(
+    std::string_view option, std::string_view argument) {
+    const std::size_t equals = argument.find('=');
+    if (equals == std::string_view::npos)
+        return UsageError{std::string(option) + " expects KIND=VALUE, got '" +
+                          std::string(argument) + "'"};
+    const std::string_view name = argument.substr(0, equals);
+    const std::optional<ElementKind> kind = findKindByName(name);
+    if (!kind) return UsageError{"unknown kind '" + std::string(name) + "' in " + std::string(option)};
+    return std::pair{*kind, argument.substr(equals + 1)};
+}
+
+struct Parser {
+    std::span<const char* const> args;
+    unsigned defaultJobs;
+    CliOptions options;
+    std::size_t next = 0;
+    bool jobsGiven = false;
+
+    // The value of an option: glued ("--mode=x", "-j4") or the next argument.
+    std::optional<std::string_view> takeValue(std::optional<std::string_view> glued) {
+        if (glued) return glued;
+        if (next >= args.size()) return std::nullopt;
+        return std::string_view(args[next++]);
+    }
+
+    std::optional<UsageError> option(std::string_view name, std::optional<std::string_view> glued);
+    std::optional<UsageError> check() const;
+};
+
+std::optional<UsageError> Parser::option(std::string_view name,
+                                         std::optional<std::string_view> glued) {
+    const auto flag = [&](bool& target) -> std::optional<UsageError> {
+        if (glued) return UsageError{std::string(name) + " takes no value"};
+        target = true;
+        return std::nullopt;
+    };
+    if (name == "--help" || name == "-h") return flag(options.showHelp);
+    if (name == "--version") return flag(options.showVersion);
+    if (name == "--defaults") return flag(options.useDefaults);
+    if (name == "--detect") return flag(options.detect);
+
+    static constexpr std::array kValued{"--mode", "--use", "--rule", "--encoding",
+                                        "--output-encoding", "-o", "--output", "-j", "--jobs"};
+    if (std::ranges::find(kValued, name) == kValued.end())
+        return UsageError{"unknown option '" + std::string(name) + "'"};
+    const std::optional<std::string_view> value = takeValue(glued);
+    if (!value) return UsageError{std::string(name) + " needs a value"};
+
+    if (name == "--mode") {
+        if (equalsIgnoringCase(*value, "normal")) options.mode = OutputMode::Normal;
+        else if (equalsIgnoringCase(*value, "extended")) options.mode = OutputMode::Extended;
+        else return UsageError{"--mode expects normal or extended, got '" + std::string(*value) + "'"};
+    } else if (name == "--use") {
+        auto split = splitKindValue(name, *value);
+        if (auto* error = std::get_if<UsageError>(&split)) return *error;
+        const auto [kind, state] = std::get<0>(split);
+        if (state != "1" && state != "0")
+            return UsageError{"--use expects KIND=1 or KIND=0, got '" + std::string(*value) + "'"};
+        options.useOverrides.emplace_back(kind, state == "1");
+    } else if (name == "--rule") {
+        auto split = splitKindValue(name, *value);
+        if (auto* error = std::get_if<UsageError>(&split)) return *error;
+        const auto [kind, pattern] = std::get<0>(split);
+        options.ruleOverrides.emplace_back(kind, fromUtf8(pattern));
+    } else if (name == "--encoding") {
+        if (equalsIgnoringCase(*value, "auto")) {
+            options.codePage = decode::kAutomaticCodePage;
+        } else {
+            const std::optional<long long> number = parseWholeNumber(*value);
+            if (!number || *number < 0 || *number > 0x7FFFFFFF ||
+                decode::findCodePage(static_cast<int>(*number)) == nullptr)
+                return UsageError{"--encoding expects auto or a code page of the list, got '" +
+                                  std::string(*value) + "'"};
+            options.codePage = static_cast<int>(*number);
+        }
+    } else if (name == "--output-encoding") {
+        const std::optional<OutputEncoding> encoding = parseOutputEncoding(*value);
+        if (!encoding)
+            return UsageError{"--output-encoding expects 932 or 65001, got '" + std::string(*value) + "'"};
+        options.outputEncoding = *encoding;
+    } else if (name == "-o" || name == "--output") {
+        if (value->empty()) return UsageError{"-o needs a path"};
+        if (options.outputPath) return UsageError{"-o given twice"};
+        options.outputPath = std::filesystem::path(std::string(*value));
+    } else {  // -j
+        const std::optional<long long> number = parseWholeNumber(*value);
+        if (!number || *number < 1 || *number > 1024)
+            return UsageError{"-j expects a number from 1 to 1024, got '" + std::string(*value) + "'"};
+        options.jobs = static_cast<unsigned>(*number);
+        jobsGiven = true;
+    }
+    return std::nullopt;
+}
+
+std::optional<UsageError> Parser::check() const {
+    if (options.showHelp || options.showVersion) return std::nullopt;
+    if (options.files.empty()) return UsageError{"no FILE given"};
+    const auto standardInputs = std::ranges::count(options.files, std::filesystem::path(kStandardStream));
+    if (options.detect && options.outputPath) return UsageError{"--detect writes nothing; -o does not fit"};
+    if (options.outputPath && options.files.size() != 1)
+        return UsageError{"-o needs exactly one FILE"};
+    if (standardInputs > 0 && !options.detect && !options.outputPath)
+        return UsageError{"FILE '-' (standard input) needs -o"};
+    if (standardInputs > 1) return UsageError{"standard input can be read only once"};
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<OutputEncoding> parseOutputEncoding(std::string_view name) {
+    static constexpr std::array kCp932{"932", "cp932", "shift_jis", "shift-jis", "sjis",
+                                       "windows-31j", "ms932"};
+    static constexpr std::array kUtf8{"65001", "utf-8", "utf8"};
+    const auto named = [&](const auto& names) {
+        return std::ranges::any_of(names, [&](std::string_view n) { return equalsIgnoringCase(name, n); });
+    };
+    if (named(kCp932)) return OutputEncoding::Cp932;
+    if (named(kUtf8)) return OutputEncoding::Utf8;
+    return std::nullopt;
+}
+
+std::variant<CliOptions, UsageError> parseCommandLine(std::span<const char* const> args,
+                                                      unsigned defaultJobs) {
+    Parser parser{args, defaultJobs};
+    bool optionsEnded = false;
+    while (parser.next < args.size()) {
+        const std::string_view arg = args[parser.next++];
+        if (optionsEnded || arg == kStandardStream || !arg.starts_with('-')) {
+            parser.options.files.emplace_back(std::string(arg));
+            continue;
+        }
+        if (arg == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        std::string_view name = arg;
+        std::optional<std::string_view> glued;
+        if (arg.starts_with("--")) {
+            if (const std::size_t equals = arg.find('='); equals != std::string_view::npos) {
+                name = arg.substr(0, equals);
+                glued = arg.substr(equals + 1);
+            }
+        } else if (arg.size() > 2) {  // "-j4", "-oout.txt"
+            name = arg.substr(0, 2);
+            glued = arg.substr(2);
+        }
+        if (auto error = parser.option(name, glued)) return *error;
+    }
+    if (!parser.jobsGiven) parser.options.jobs = std::max(1u, defaultJobs);
+    if (auto error = parser.check()) return *error;
+    return parser.options;
+}
+
+std::string usageText() {
+    return R"(Usage: zunvelo-cli [options] FILE...
+Formats each FILE and writes 'name.整形済.ext' beside it (Shift-JIS, CR LF), with the
+rules saved by the window unless --defaults is given. FILE '-' reads standard input.
+
+Options:
+  --defaults               start from the built-in rules instead of the saved ones
+  --mode normal|extended   normal: one element per line; extended: tag, tab, text
+  --use KIND=1|0           use or ignore one kind (repeatable; KIND as Content...Sentence)
+  --rule KIND=PATTERN      the kind's regular expression (repeatable; empty keeps it)
+  --encoding CODEPAGE      input code page from the list, or auto (default, 50001)
+  --output-encoding ENC    932 (default, also cp932, shift_jis) or 65001 (utf-8)
+  --detect                 write nothing; print the code page detection chooses and the path
+  -o PATH                  with one FILE: write the formatted text to PATH ('-': standard
+                           output; the report line then goes to standard error)
+  -j N                     format N files at a time (default: the number of cores)
+  --help, --version
+
+Report: one line per FILE in argument order: 'o<TAB>path[<TAB>replaced]' or
+'x<TAB>path<TAB>reason'. Exit status: 0 all 'o', 1 some 'x', 2 usage error.
+)";
+}
+
+}  // namespace zunvelo::cli

@@ -1,0 +1,51 @@
+#pragma once
+// The command line of zunvelo-cli, read into plain values before any file is touched.
+
+#include "engine/element_kind.h"
+#include "engine/formatted_output.h"
+
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <utility>
+#include <variant>
+#include <vector>
+
+namespace zunvelo::cli {
+
+// The name that stands for standard input as FILE and for standard output after -o.
+inline constexpr std::string_view kStandardStream = "-";
+
+struct CliOptions {
+    bool showHelp = false;
+    bool showVersion = false;
+    bool useDefaults = false;      // start from the kinds table instead of the saved rules
+    std::optional<OutputMode> mode;
+    std::vector<std::pair<ElementKind, bool>> useOverrides;            // in command-line order
+    std::vector<std::pair<ElementKind, std::u16string>> ruleOverrides;  // in command-line order
+    int codePage = 50001;          // requested for every file anew
+    bool detect = false;
+    OutputEncoding outputEncoding = OutputEncoding::Cp932;
+    std::optional<std::filesystem::path> outputPath;  // "-" is standard output
+    unsigned jobs = 1;
+    std::vector<std::filesystem::path> files;         // "-" is standard input
+
+    bool writesToStandardOutput() const { return outputPath && *outputPath == kStandardStream; }
+};
+
+struct UsageError {
+    std::string message;  // UTF-8, one line, without the program's name
+};
+
+// `args` are the arguments after the program's name, as bytes. `defaultJobs` is what -j
+// means when it is not given (the number of cores).
+std::variant<CliOptions, UsageError> parseCommandLine(std::span<const char* const> args,
+                                                      unsigned defaultJobs);
+
+// "932", "cp932", "shift_jis", "65001", "utf-8" ... letter case ignored.
+std::optional<OutputEncoding> parseOutputEncoding(std::string_view name);
+
+std::string usageText();
+
+}  // namespace zunvelo::cli

@@ -1,0 +1,160 @@
+#include "cli/commands.h"
+
+#include "cli/input_bytes.h"
+#include "cli/ordered_batch.h"
+#include "cli/report.h"
+#include "cli/stderr_host.h"
+#include "cli/stream_sink.h"
+#include "decode/code_page_list.h"
+#include "decode/text_decoder.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <system_error>
+#include <unistd.h>
+#include <variant>
+
+namespace zunvelo::cli {
+namespace {
+
+namespace fs = std::filesystem;
+
+RunResult failedWith(std::string reason) {
+    RunResult result;
+    result.mark = Mark::Failed;
+    result.failure = RunResult::Failure::CannotRead;
+    result.reason = std::move(reason);
+    return result;
+}
+
+bool isStandardStream(const fs::path& path) { return path == kStandardStream; }
+
+// Standard input is read once, before the batch starts, by the calling thread.
+std::optional<InputBytes> readStandardInputIfNamed(const CliOptions& options) {
+    for (const fs::path& file : options.files)
+        if (isStandardStream(file)) return readWholeStream(stdin, "standard input");
+    return std::nullopt;
+}
+
+// A device, pipe or terminal named by -o is written in place: it cannot be replaced the
+// way a regular file is.
+bool isStreamTarget(const fs::path& path) {
+    std::error_code error;
+    const fs::file_status status = fs::status(path, error);
+    return !error && fs::exists(status) && !fs::is_regular_file(status) && !fs::is_directory(status);
+}
+
+// Where the formatted bytes of the one file go when -o is given.
+class ExplicitTarget {
+public:
+    explicit ExplicitTarget(const fs::path& path) {
+        if (isStandardStream(path)) {
+            m_sink.emplace(stdout, "standard output");
+        } else if (isStreamTarget(path)) {
+            m_file.reset(std::fopen(path.c_str(), "wb"));
+            m_openError = m_file ? std::string() : "cannot write '" + path.string() + "': " + std::strerror(errno);
+            if (m_file) m_sink.emplace(m_file.get(), path.string());
+        } else {
+            m_path = path;
+        }
+    }
+
+    RunResult format(FormattingRun& run, const RunSource& source, const RunSettings& settings,
+                     OutputEncoding encoding) {
+        if (!m_openError.empty()) return failedWith(m_openError);
+        if (!m_sink) return run.Format(source, m_path, settings.uses, settings.mode, encoding);
+        RunResult result = run.Format(source, static_cast<ByteSink*>(&*m_sink), settings.uses, settings.mode, encoding);
+        if (!m_sink->finish() && result.mark == Mark::Ok) {
+            result.mark = Mark::Failed;
+            result.failure = RunResult::Failure::CannotWrite;
+            result.reason = m_sink->error();
+        }
+        return result;
+    }
+
+private:
+    struct CloseFile {
+        void operator()(std::FILE* file) const { std::fclose(file); }
+    };
+    fs::path m_path;
+    std::unique_ptr<std::FILE, CloseFile> m_file;
+    std::optional<StreamSink> m_sink;
+    std::string m_openError;
+};
+
+// Runs `work` over every FILE and prints `line` for each, in argument order, to `report`.
+template <typename Work, typename Line>
+int runBatch(const CliOptions& options, std::FILE* report, decode::DecoderHost& host,
+             const RuleSet& rules, Work work, Line line) {
+    bool anyFailed = false;
+    ProgressLine progress(stderr, options.files.size(), ::isatty(STDERR_FILENO) == 1);
+    runOrderedBatch({
+        .count = options.files.size(),
+        .threads = options.jobs,
+        .makeRun =
+            [&] {
+                FormattingRun run(&host);
+                run.rules() = rules;
+                return run;
+            },
+        .work = work,
+        .deliver =
+            [&](std::size_t index, const RunResult& result) {
+                progress.clear();
+                anyFailed |= result.mark == Mark::Failed;
+                const std::string text = line(options.files[index].string(), result);
+                std::fputs(text.c_str(), report);
+                std::fflush(report);
+            },
+        .tick = [&](std::size_t finished, auto elapsed) { progress.show(finished, elapsed); },
+    });
+    return anyFailed ? 1 : 0;
+}
+
+}  // namespace
+
+int formatFiles(const CliOptions& options, const RunSettings& settings) {
+    StderrHost host;
+    const std::optional<InputBytes> standardInput = readStandardInputIfNamed(options);
+    std::optional<ExplicitTarget> explicitTarget;
+    if (options.outputPath) explicitTarget.emplace(*options.outputPath);
+
+    const auto work = [&](std::size_t index, FormattingRun& run) -> RunResult {
+        const fs::path& file = options.files[index];
+        // Each file is decided on its own: nothing carries over from the one before.
+        run.setRequestedCodePage(options.codePage);
+        RunSource source = RunSource::file(file);
+        if (isStandardStream(file)) {
+            if (const auto* failure = std::get_if<ReadFailure>(&*standardInput))
+                return failedWith(failure->reason);
+            source = RunSource::memory(std::get<std::vector<std::byte>>(*standardInput), file);
+        }
+        if (explicitTarget)
+            return explicitTarget->format(run, source, settings, options.outputEncoding);
+        return run.Format(source, BesideInput{}, settings.uses, settings.mode,
+                          options.outputEncoding);
+    };
+    // With the formatted text on standard output, the report must not mix into it.
+    std::FILE* report = options.writesToStandardOutput() ? stderr : stdout;
+    return runBatch(options, report, host, settings.rules, work, reportLine);
+}
+
+int detectCodePages(const CliOptions& options) {
+    StderrHost host;
+    const std::optional<InputBytes> standardInput = readStandardInputIfNamed(options);
+    const auto work = [&](std::size_t index, FormattingRun&) -> RunResult {
+        const fs::path& file = options.files[index];
+        const InputBytes input = isStandardStream(file) ? *standardInput : readWholeFile(file);
+        if (const auto* failure = std::get_if<ReadFailure>(&input)) return failedWith(failure->reason);
+        const decode::CTextDecoder decoder(&host);
+        RunResult result;
+        result.codePage = decoder.ChooseAutomaticCodePage(std::get<std::vector<std::byte>>(input));
+        return result;
+    };
+    return runBatch(options, stdout, host, RuleSet{}, work, detectionLine);
+}
+
+}  // namespace zunvelo::cli

@@ -1,0 +1,54 @@
+#include "cli/report.h"
+
+#include <algorithm>
+
+namespace zunvelo::cli {
+namespace {
+
+// A report line holds exactly one line: breaks and tabs inside a reason become spaces.
+std::string oneLine(std::string text) {
+    std::ranges::replace_if(text, [](char c) { return c == '\n' || c == '\r' || c == '\t'; }, ' ');
+    return text;
+}
+
+}  // namespace
+
+std::string reportLine(std::string_view path, const RunResult& result) {
+    std::string line(markText(result.mark));
+    line += '\t';
+    line += path;
+    if (result.mark == Mark::Failed) {
+        line += '\t';
+        line += oneLine(result.reason);
+    } else if (result.replaced > 0) {
+        line += '\t';
+        line += std::to_string(result.replaced);
+    }
+    line += '\n';
+    return line;
+}
+
+std::string detectionLine(std::string_view path, const RunResult& result) {
+    if (result.mark == Mark::Failed) return reportLine(path, result);
+    std::string line = std::to_string(result.codePage);
+    line += '\t';
+    line += path;
+    line += '\n';
+    return line;
+}
+
+void ProgressLine::show(std::size_t finished, std::chrono::steady_clock::duration elapsed) {
+    if (!m_enabled || elapsed < std::chrono::seconds(1)) return;
+    std::fprintf(m_stream, "\r\033[K%zu/%zu", finished, m_total);
+    std::fflush(m_stream);
+    m_shown = true;
+}
+
+void ProgressLine::clear() {
+    if (!m_shown) return;
+    std::fputs("\r\033[K", m_stream);
+    std::fflush(m_stream);
+    m_shown = false;
+}
+
+}  // namespace zunvelo::cli

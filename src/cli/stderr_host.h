@@ -1,0 +1,25 @@
+#pragma once
+// The decoder's messages, which the window shows in message boxes, go to standard error;
+// one line at a time, since several files may be decoded at once.
+
+#include "decode/decoder_host.h"
+
+#include <cstdio>
+#include <mutex>
+#include <string>
+
+namespace zunvelo::cli {
+
+class StderrHost : public decode::DecoderHost {
+public:
+    void showMessage(std::string_view utf8Text) override {
+        const std::string line = "zunvelo-cli: " + std::string(utf8Text) + "\n";
+        const std::lock_guard lock(m_mutex);
+        std::fputs(line.c_str(), stderr);
+    }
+
+private:
+    std::mutex m_mutex;
+};
+
+}  // namespace zunvelo::cli
