@@ -1,32 +1,142 @@
 #include "decode/text_decoder.h"
 
+#include "decode/byte_scan.h"
+#include "decode/code_page_choice.h"
 #include "decode/code_page_list.h"
+#include "decode/code_page_service.h"
+#include "decode/file_bytes.h"
+
+#include <algorithm>
+#include <array>
+#include <new>
+#include <optional>
+#include <vector>
 
 namespace zunvelo::decode {
+namespace {
+
+constexpr std::size_t kDetectionWindow = 10000;
+
+struct ByteOrderMark {
+    std::array<std::byte, 3> bytes;
+    std::size_t length;
+    int codePage;
+};
+
+// Tested in this order; FF FE 00 00 thus counts as UTF-16 little-endian.
+constexpr std::array kByteOrderMarks{
+    ByteOrderMark{{std::byte{0xEF}, std::byte{0xBB}, std::byte{0xBF}}, 3, 65001},
+    ByteOrderMark{{std::byte{0xFF}, std::byte{0xFE}}, 2, 1200},
+    ByteOrderMark{{std::byte{0xFE}, std::byte{0xFF}}, 2, 1201},
+};
+
+// The host's wait cursor for the length of one read.
+class WaitCursor {
+public:
+    explicit WaitCursor(DecoderHost* host) : m_host(host)
+    {
+        if (m_host) m_host->beginWaitCursor();
+    }
+    ~WaitCursor()
+    {
+        if (m_host) m_host->endWaitCursor();
+    }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+
+private:
+    DecoderHost* m_host;
+};
+
+DecodeStatus failed(DecodeStatus::Kind kind, std::string reason) { return {kind, std::move(reason)}; }
+
+std::string notSupportedReason(int codePage)
+{
+    const CodePageEntry* entry = findCodePage(codePage);
+    const std::string name = entry ? std::string(entry->text) : std::to_string(codePage);
+    return "code page " + name + ": not supported";
+}
+
+}  // namespace
 
 CTextDecoder::CTextDecoder(DecoderHost* host, const CodePageService* service)
-    : m_host(host), m_service(service)
+    : m_host(host), m_service(service ? service : &systemCodePageService())
 {
 }
 
-DecodeStatus CTextDecoder::ReadTextFile(const std::filesystem::path&, std::u16string&, int requestedCodePage)
+int CTextDecoder::CheckByteOrderMark(std::span<const std::byte> bytes, std::size_t& skip)
 {
-    m_nCodePage = requestedCodePage;
-    return {DecodeStatus::Kind::NotSupported, "not yet available"};
-}
-
-DecodeStatus CTextDecoder::DecodeBytes(std::span<const std::byte>, std::u16string&, int requestedCodePage)
-{
-    m_nCodePage = requestedCodePage;
-    return {DecodeStatus::Kind::NotSupported, "not yet available"};
-}
-
-int CTextDecoder::ChooseAutomaticCodePage(std::span<const std::byte>) const { return 932; }
-
-int CTextDecoder::CheckByteOrderMark(std::span<const std::byte>, std::size_t& skip)
-{
+    for (const ByteOrderMark& mark : kByteOrderMarks) {
+        if (startsWith(bytes, std::span(mark.bytes).first(mark.length))) {
+            skip = mark.length;
+            return mark.codePage;
+        }
+    }
     skip = 0;
     return kAutomaticCodePage;
+}
+
+int CTextDecoder::ChooseAutomaticCodePage(std::span<const std::byte> bytes) const
+{
+    std::size_t skip = 0;
+    const int markCodePage = bytes.size() >= 2 ? CheckByteOrderMark(bytes, skip) : kAutomaticCodePage;
+    // Detection runs on the file's first bytes, the mark included, even when a mark decides.
+    const std::optional<std::vector<int>> candidates =
+        m_service->detectCandidates(bytes.first(std::min(bytes.size(), kDetectionWindow)));
+    if (!candidates && m_host) m_host->showMessage(kDetectServiceMessage);
+    return chooseAutomaticCodePage(markCodePage, candidates ? std::span<const int>(*candidates)
+                                                            : std::span<const int>());
+}
+
+DecodeStatus CTextDecoder::ReadTextFile(const std::filesystem::path& path, std::u16string& text,
+                                        int requestedCodePage)
+{
+    WaitCursor waitCursor(m_host);
+    FileBytes file = readWholeFile(path);
+    switch (file.status) {
+    case FileBytes::Status::Read: break;
+    case FileBytes::Status::CannotRead: return failed(DecodeStatus::Kind::CannotRead, std::move(file.reason));
+    case FileBytes::Status::TooLarge: return failed(DecodeStatus::Kind::TooLarge, std::move(file.reason));
+    }
+    DecodeStatus status = Decode(file.bytes, text, requestedCodePage);
+    if (!status.ok()) status.reason = displayPath(path) + ": " + status.reason;
+    return status;
+}
+
+DecodeStatus CTextDecoder::DecodeBytes(std::span<const std::byte> bytes, std::u16string& text,
+                                       int requestedCodePage)
+{
+    WaitCursor waitCursor(m_host);
+    return Decode(bytes, text, requestedCodePage);
+}
+
+DecodeStatus CTextDecoder::Decode(std::span<const std::byte> bytes, std::u16string& text, int requestedCodePage)
+{
+    std::size_t skip = 0;
+    int codePage = requestedCodePage;
+    if (requestedCodePage == kAutomaticCodePage) {
+        if (bytes.size() >= 2) CheckByteOrderMark(bytes, skip);
+        codePage = ChooseAutomaticCodePage(bytes);
+    }
+    m_nCodePage = codePage;
+
+    ConversionStatus conversion = ConversionStatus::Converted;
+    const std::size_t textStart = text.size();
+    try {
+        conversion = m_service->convert(bytes.subspan(skip), codePage, text);
+    } catch (const std::bad_alloc&) {
+        text.resize(textStart);
+        return failed(DecodeStatus::Kind::TooLarge, "the text is too large to be held in memory");
+    }
+    switch (conversion) {
+    case ConversionStatus::Converted: return {};
+    case ConversionStatus::NotSupported: return failed(DecodeStatus::Kind::NotSupported, notSupportedReason(codePage));
+    case ConversionStatus::ConverterUnavailable:
+        if (m_host) m_host->showMessage(kConvertServiceMessage);
+        return failed(DecodeStatus::Kind::NotSupported,
+                      "code page " + std::to_string(codePage) + ": the converter could not be opened");
+    }
+    return {};
 }
 
 }  // namespace zunvelo::decode

@@ -24,6 +24,7 @@ struct DecodeStatus {
 class CTextDecoder {
 public:
     // Without a service the ICU/iconv/uchardet one is used; without a host nothing is shown.
+    // Failures come back as a DecodeStatus; the host only shows the service messages.
     explicit CTextDecoder(DecoderHost* host = nullptr, const CodePageService* service = nullptr);
 
     // Appends the decoded text to `text`; m_nCodePage holds the code page used.
@@ -43,6 +44,8 @@ public:
     int m_nCodePage = 0;
 
 private:
+    DecodeStatus Decode(std::span<const std::byte> bytes, std::u16string& text, int requestedCodePage);
+
     DecoderHost* m_host;
     const CodePageService* m_service;
 };

@@ -1,0 +1,78 @@
+#include "decode/byte_scan.h"
+
+#include <algorithm>
+
+namespace zunvelo::decode {
+namespace {
+
+unsigned at(std::span<const std::byte> bytes, std::size_t i) { return std::to_integer<unsigned>(bytes[i]); }
+
+bool isContinuation(unsigned b) { return (b & 0xC0u) == 0x80u; }
+
+}  // namespace
+
+bool isPureAscii(std::span<const std::byte> bytes)
+{
+    return std::ranges::all_of(bytes, [](std::byte b) { return std::to_integer<unsigned>(b) < 0x80u; });
+}
+
+bool containsByte(std::span<const std::byte> bytes, std::byte value)
+{
+    return std::ranges::find(bytes, value) != bytes.end();
+}
+
+bool startsWith(std::span<const std::byte> bytes, std::span<const std::byte> prefix)
+{
+    return bytes.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), bytes.begin());
+}
+
+bool isValidUtf8(std::span<const std::byte> bytes, bool allowCutEnd)
+{
+    const std::size_t n = bytes.size();
+    std::size_t i = 0;
+    while (i < n) {
+        const unsigned lead = at(bytes, i);
+        if (lead < 0x80u) {
+            ++i;
+            continue;
+        }
+        std::size_t length = 0;
+        // Bounds of the second byte exclude overlong forms, surrogates and code points above U+10FFFF.
+        unsigned secondLow = 0x80u, secondHigh = 0xBFu;
+        if (lead >= 0xC2u && lead <= 0xDFu) {
+            length = 2;
+        } else if (lead >= 0xE0u && lead <= 0xEFu) {
+            length = 3;
+            if (lead == 0xE0u) secondLow = 0xA0u;
+            if (lead == 0xEDu) secondHigh = 0x9Fu;
+        } else if (lead >= 0xF0u && lead <= 0xF4u) {
+            length = 4;
+            if (lead == 0xF0u) secondLow = 0x90u;
+            if (lead == 0xF4u) secondHigh = 0x8Fu;
+        } else {
+            return false;
+        }
+        for (std::size_t k = 1; k < length; ++k) {
+            if (i + k >= n) return allowCutEnd;
+            const unsigned b = at(bytes, i + k);
+            if (k == 1 ? (b < secondLow || b > secondHigh) : !isContinuation(b)) return false;
+        }
+        i += length;
+    }
+    return true;
+}
+
+NulParity countNulBytes(std::span<const std::byte> bytes)
+{
+    NulParity parity;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] != std::byte{0}) continue;
+        if (i % 2 == 0)
+            ++parity.atEvenOffsets;
+        else
+            ++parity.atOddOffsets;
+    }
+    return parity;
+}
+
+}  // namespace zunvelo::decode

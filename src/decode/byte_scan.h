@@ -1,0 +1,25 @@
+#pragma once
+// Cheap structural tests on raw bytes, used by detection and by the Auto-Select entries.
+
+#include <cstddef>
+#include <span>
+
+namespace zunvelo::decode {
+
+bool isPureAscii(std::span<const std::byte> bytes);
+
+// Well-formed UTF-8 (no overlong forms, no surrogates, nothing above U+10FFFF). With
+// `allowCutEnd`, a character cut off by the end of the bytes is accepted.
+bool isValidUtf8(std::span<const std::byte> bytes, bool allowCutEnd);
+
+bool containsByte(std::span<const std::byte> bytes, std::byte value);
+
+bool startsWith(std::span<const std::byte> bytes, std::span<const std::byte> prefix);
+
+struct NulParity {
+    std::size_t atEvenOffsets = 0;
+    std::size_t atOddOffsets = 0;
+};
+NulParity countNulBytes(std::span<const std::byte> bytes);
+
+}  // namespace zunvelo::decode

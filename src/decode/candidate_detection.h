@@ -1,0 +1,28 @@
+#pragma once
+// Candidate code pages for a window of bytes, in four steps: UTF-16 by NUL parity, UTF-8 by
+// validity, plain ASCII (also read as 932), else uchardet's guess. Chosen by measurement on
+// real samples: passing every charset a detector scores on to the "prefer 932" rule was
+// often wrong, as detectors list Shift_JIS at low confidence for most UTF-8 text.
+
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <vector>
+
+namespace zunvelo::decode {
+
+std::optional<std::vector<int>> detectCandidateCodePages(std::span<const std::byte> window);
+
+// 1200 when the window has at least two NUL bytes and more than twice as many at odd
+// offsets as at even ones, 1201 for the reverse, else 0.
+int unicodeByNulParity(std::span<const std::byte> window);
+
+// uchardet's verdict alone, as a code page of the list; std::nullopt when it could not run,
+// 0 when it has no answer or names a charset without a page in the list.
+std::optional<int> guessWithUchardet(std::span<const std::byte> bytes);
+
+// The code page of a uchardet charset name, 0 when the list has none.
+int codePageOfCharsetName(std::string_view name);
+
+}  // namespace zunvelo::decode

@@ -1,0 +1,36 @@
+#pragma once
+// The two operations the decoder needs from a code page library: candidate code pages for
+// a window of bytes, and conversion of bytes to UTF-16. Kept abstract so that the choice
+// rule of the decoder can be tested with a stand-in.
+
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace zunvelo::decode {
+
+enum class ConversionStatus {
+    Converted,             // text appended; bad bytes became U+FFFD
+    NotSupported,          // no converter for this code page; text unchanged
+    ConverterUnavailable,  // the page has a converter but it could not be opened; text unchanged
+};
+
+class CodePageService {
+public:
+    virtual ~CodePageService() = default;
+
+    // Candidate code pages, likeliest first; std::nullopt when detection cannot run at all.
+    virtual std::optional<std::vector<int>> detectCandidates(std::span<const std::byte> window) const = 0;
+
+    // Appends the UTF-16 text of `bytes` read in `codePage`. A leading byte-order mark of
+    // 65001, 1200 or 1201 is not text and is dropped.
+    virtual ConversionStatus convert(std::span<const std::byte> bytes, int codePage,
+                                     std::u16string& text) const = 0;
+};
+
+// The service on ICU, glibc iconv and uchardet; one instance for the whole program.
+const CodePageService& systemCodePageService();
+
+}  // namespace zunvelo::decode

@@ -1,0 +1,162 @@
+#include "decode/icu_conversion.h"
+
+#include <unicode/ucnv.h>
+#include <unicode/ucnv_cb.h>
+#include <unicode/ucnv_err.h>
+#include <unicode/ustring.h>
+
+#include <algorithm>
+#include <climits>
+#include <memory>
+#include <string>
+
+namespace zunvelo::decode {
+namespace {
+
+// Large enough to amortise the call overhead, small enough for ICU's 32-bit lengths.
+constexpr std::size_t kSourceChunk = std::size_t{1} << 22;
+constexpr UChar kReplacement = 0xFFFD;
+
+struct ConverterCloser {
+    void operator()(UConverter* converter) const { ucnv_close(converter); }
+};
+using ConverterPtr = std::unique_ptr<UConverter, ConverterCloser>;
+
+ConverterPtr openConverter(std::string_view name)
+{
+    UErrorCode error = U_ZERO_ERROR;
+    ConverterPtr converter(ucnv_open(std::string(name).c_str(), &error));
+    if (U_FAILURE(error)) return nullptr;
+    return converter;
+}
+
+// ICU's own substitute is U+001A for some single-byte converters; we want U+FFFD always,
+// and a count of the bad sequences for trial decoding.
+void substituteReplacementCharacter(const void* context, UConverterToUnicodeArgs* args, const char*,
+                                    int32_t, UConverterCallbackReason reason, UErrorCode* error)
+{
+    if (reason > UCNV_IRREGULAR) return;  // reset, close or clone: nothing to substitute
+    *error = U_ZERO_ERROR;
+    ucnv_cbToUWriteUChars(args, &kReplacement, 1, 0, error);
+    ++*static_cast<std::size_t*>(const_cast<void*>(context));
+}
+
+void restoreIbmPcControls(char16_t* begin, char16_t* end)
+{
+    for (char16_t* unit = begin; unit != end; ++unit) {
+        switch (*unit) {
+        case 0x001C: *unit = 0x001A; break;
+        case 0x007F: *unit = 0x001C; break;
+        case 0x001A: *unit = 0x007F; break;
+        default: break;
+        }
+    }
+}
+
+// Appends the conversion of `bytes` to `text`; false (and nothing appended) on a failure
+// other than bad bytes. Without `flush` a sequence cut off at the end is left unread.
+bool runConverter(UConverter* converter, std::span<const std::byte> bytes, std::u16string& text,
+                  bool flush, std::size_t& badSequences)
+{
+    UErrorCode error = U_ZERO_ERROR;
+    ucnv_setToUCallBack(converter, substituteReplacementCharacter, &badSequences, nullptr, nullptr, &error);
+    if (U_FAILURE(error)) return false;
+
+    const std::size_t start = text.size();
+    // Most pages give at most one unit per byte; more is handled by growing.
+    text.resize(start + bytes.size() + 64);
+    std::size_t written = start;
+    const char* source = reinterpret_cast<const char*>(bytes.data());
+    const char* const sourceEnd = source + bytes.size();
+    do {
+        const char* const chunkEnd = source + std::min<std::size_t>(sourceEnd - source, kSourceChunk);
+        const bool last = chunkEnd == sourceEnd;
+        do {
+            if (text.size() - written < 64) text.resize(text.size() + text.size() / 2 + 64);
+            UChar* target = reinterpret_cast<UChar*>(text.data() + written);
+            const std::size_t room = std::min<std::size_t>(text.size() - written, INT32_MAX / 2);
+            error = U_ZERO_ERROR;
+            ucnv_toUnicode(converter, &target, target + room, &source, chunkEnd, nullptr, last && flush, &error);
+            written = static_cast<std::size_t>(reinterpret_cast<char16_t*>(target) - text.data());
+        } while (error == U_BUFFER_OVERFLOW_ERROR);
+        if (U_FAILURE(error)) {
+            text.resize(start);
+            return false;
+        }
+    } while (source != sourceEnd);
+    text.resize(written);
+    return true;
+}
+
+// Where to end a chunk of UTF-8 so that no character is cut: before the last lead byte
+// among the final four, when the chunk ends inside a character.
+std::size_t utf8ChunkEnd(std::span<const std::byte> bytes, std::size_t wanted)
+{
+    if (wanted >= bytes.size()) return bytes.size();
+    for (std::size_t back = 0; back < 4 && back < wanted; ++back) {
+        const auto b = std::to_integer<unsigned>(bytes[wanted - back]);
+        if ((b & 0xC0u) != 0x80u) return wanted - back;
+    }
+    return wanted;
+}
+
+}  // namespace
+
+bool icuConverterOpens(std::string_view converterName) { return openConverter(converterName) != nullptr; }
+
+ConversionResult convertWithIcu(std::string_view converterName, std::span<const std::byte> bytes,
+                                std::u16string& text, bool restorePcControls)
+{
+    ConversionResult result;
+    ConverterPtr converter = openConverter(converterName);
+    if (!converter) return result;
+    const std::size_t start = text.size();
+    result.opened = runConverter(converter.get(), bytes, text, true, result.badSequences);
+    if (result.opened && restorePcControls) restoreIbmPcControls(text.data() + start, text.data() + text.size());
+    return result;
+}
+
+ConversionResult convertUtf8(std::span<const std::byte> bytes, std::u16string& text)
+{
+    ConversionResult result;
+    const std::size_t start = text.size();
+    // UTF-8 never gives more UTF-16 units than bytes.
+    text.resize(start + bytes.size());
+    std::size_t written = start;
+    while (!bytes.empty()) {
+        const std::size_t chunk = utf8ChunkEnd(bytes, kSourceChunk);
+        int32_t length = 0;
+        int32_t substitutions = 0;
+        UErrorCode error = U_ZERO_ERROR;
+        u_strFromUTF8WithSub(reinterpret_cast<UChar*>(text.data() + written),
+                             static_cast<int32_t>(std::min<std::size_t>(text.size() - written, INT32_MAX)),
+                             &length,
+                             reinterpret_cast<const char*>(bytes.data()), static_cast<int32_t>(chunk),
+                             kReplacement, &substitutions, &error);
+        if (U_FAILURE(error)) {
+            text.resize(start);
+            return result;
+        }
+        written += static_cast<std::size_t>(length);
+        result.badSequences += static_cast<std::size_t>(substitutions);
+        bytes = bytes.subspan(chunk);
+    }
+    text.resize(written);
+    result.opened = true;
+    return result;
+}
+
+std::optional<TrialDecoding> trialDecodeWithIcu(std::string_view converterName,
+                                                std::span<const std::byte> window)
+{
+    ConverterPtr converter = openConverter(converterName);
+    if (!converter) return std::nullopt;
+    TrialDecoding trial;
+    std::u16string text;
+    if (!runConverter(converter.get(), window, text, false, trial.badSequences)) return std::nullopt;
+    trial.c1Controls = static_cast<std::size_t>(
+        std::ranges::count_if(text, [](char16_t unit) { return unit >= 0x80 && unit <= 0x9F; }));
+    return trial;
+}
+
+}  // namespace zunvelo::decode

@@ -1,0 +1,35 @@
+#pragma once
+// Conversion through ICU, with U+FFFD for every bad sequence.
+
+#include "decode/conversion_result.h"
+
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace zunvelo::decode {
+
+// Appends to `text`. With `restorePcControls`, undoes ICU's IBM PC order of 1A/1C/7F so that
+// those bytes read as U+001A, U+001C and U+007F as in the Windows tables.
+ConversionResult convertWithIcu(std::string_view converterName, std::span<const std::byte> bytes,
+                                std::u16string& text, bool restorePcControls = false);
+
+// UTF-8 through ICU's fast string function; one U+FFFD per maximal bad subpart.
+ConversionResult convertUtf8(std::span<const std::byte> bytes, std::u16string& text);
+
+bool icuConverterOpens(std::string_view converterName);
+
+// How well a window of bytes reads in a code page, for choosing among a language's pages.
+// A character cut off by the window's end is not counted; C1 controls, which ICU gives for
+// bytes some tables leave undefined and which plain text never holds, are.
+struct TrialDecoding {
+    std::size_t badSequences = 0;
+    std::size_t c1Controls = 0;
+    std::size_t faults() const { return badSequences + c1Controls; }
+};
+std::optional<TrialDecoding> trialDecodeWithIcu(std::string_view converterName,
+                                                std::span<const std::byte> window);
+
+}  // namespace zunvelo::decode

@@ -1,0 +1,125 @@
+#include "decode/language_detection.h"
+
+#include "decode/byte_scan.h"
+#include "decode/candidate_detection.h"
+#include "decode/code_page_list.h"
+#include "decode/icu_conversion.h"
+
+#include <algorithm>
+#include <array>
+#include <initializer_list>
+#include <limits>
+#include <string_view>
+
+namespace zunvelo::decode {
+namespace {
+
+struct Trial {
+    int codePage;
+    std::string_view icuName;  // the ICU converter that judges the bytes
+};
+
+constexpr Trial kIso2022Jp{50220, "ISO_2022,locale=ja,version=3"};
+constexpr Trial kUtf8{65001, "UTF-8"};
+constexpr Trial kEucJp{51932, "euc-jp-2007"};
+constexpr Trial kShiftJis{932, "windows-932"};
+constexpr Trial kHz{52936, "HZ"};
+constexpr Trial kIso2022Cn{50227, "ISO_2022,locale=zh,version=0"};
+constexpr Trial kGbk{936, "windows-936"};
+constexpr Trial kGb18030{54936, "gb18030"};
+constexpr Trial kBig5{950, "windows-950"};
+constexpr Trial kIso2022Kr{50225, "ISO_2022,locale=ko,version=0"};
+constexpr Trial kUhc{949, "windows-949"};
+
+bool contains(std::span<const std::byte> bytes, std::string_view text)
+{
+    const auto* begin = reinterpret_cast<const char*>(bytes.data());
+    return std::string_view(begin, bytes.size()).find(text) != std::string_view::npos;
+}
+
+// The first page that reads the window without a fault, else the one with the fewest.
+int bestTrial(std::span<const std::byte> window, std::initializer_list<Trial> trials)
+{
+    int best = trials.begin()->codePage;
+    std::size_t fewest = std::numeric_limits<std::size_t>::max();
+    for (const Trial& trial : trials) {
+        const auto decoding = trialDecodeWithIcu(trial.icuName, window);
+        if (!decoding) continue;
+        if (decoding->faults() == 0) return trial.codePage;
+        if (decoding->faults() < fewest) {
+            fewest = decoding->faults();
+            best = trial.codePage;
+        }
+    }
+    return best;
+}
+
+int chooseJapanese(std::span<const std::byte> window)
+{
+    if (containsByte(window, std::byte{0x1B})) return bestTrial(window, {kIso2022Jp, kUtf8, kEucJp, kShiftJis});
+    return bestTrial(window, {kUtf8, kEucJp, kShiftJis});
+}
+
+int chooseSimplifiedChinese(std::span<const std::byte> window)
+{
+    if (contains(window, "~{")) return bestTrial(window, {kHz, kUtf8, kGbk, kGb18030});
+    if (containsByte(window, std::byte{0x1B})) return bestTrial(window, {kIso2022Cn, kUtf8, kGbk, kGb18030});
+    return bestTrial(window, {kUtf8, kGbk, kGb18030});
+}
+
+int chooseKorean(std::span<const std::byte> window)
+{
+    if (containsByte(window, std::byte{0x1B})) return bestTrial(window, {kIso2022Kr, kUtf8, kUhc});
+    return bestTrial(window, {kUtf8, kUhc});
+}
+
+// Single-byte scripts: UTF-8 when the window is valid UTF-8, else uchardet's answer when it
+// is a page of the script, else the script's Windows page.
+int chooseSingleByteScript(std::span<const std::byte> window, int windowsPage,
+                           std::initializer_list<int> scriptPages)
+{
+    if (isValidUtf8(window, true)) return 65001;
+    const std::optional<int> guess = guessWithUchardet(window);
+    if (guess && std::ranges::find(scriptPages, *guess) != scriptPages.end()) return *guess;
+    return windowsPage;
+}
+
+// What each entry falls back to for text that any of its pages reads alike.
+struct AutoSelect {
+    int codePage;
+    int plainTextPage;
+};
+constexpr std::array kAutoSelects{
+    AutoSelect{50932, 932},   AutoSelect{50936, 936},   AutoSelect{50949, 949},  AutoSelect{50950, 950},
+    AutoSelect{51251, 1251},  AutoSelect{51253, 1253},  AutoSelect{51256, 1256},
+};
+
+}  // namespace
+
+bool isLanguageAutoSelect(int codePage)
+{
+    return std::ranges::find(kAutoSelects, codePage, &AutoSelect::codePage) != kAutoSelects.end();
+}
+
+int chooseWithinLanguage(int autoSelectCodePage, std::span<const std::byte> window)
+{
+    const auto entry = std::ranges::find(kAutoSelects, autoSelectCodePage, &AutoSelect::codePage);
+    if (entry == kAutoSelects.end()) return autoSelectCodePage;
+    if (const int unicode = unicodeByNulParity(window)) return unicode;
+    // Plain ASCII reads the same in every page of the language; the legacy page keeps the
+    // rest of the file, beyond the window, readable when it is not ASCII.
+    if (isPureAscii(window)) return entry->plainTextPage;
+
+    switch (autoSelectCodePage) {
+    case 50932: return chooseJapanese(window);
+    case 50936: return chooseSimplifiedChinese(window);
+    case 50949: return chooseKorean(window);
+    case 50950: return bestTrial(window, {kUtf8, kBig5});
+    case 51251: return chooseSingleByteScript(window, 1251, {1251, 20866, 21866, 28595, 866, 855, 10007});
+    case 51253: return chooseSingleByteScript(window, 1253, {1253, 28597, 737, 869, 10006});
+    case 51256: return chooseSingleByteScript(window, 1256, {1256, 28596, 708, 720, 864});
+    default: return entry->plainTextPage;
+    }
+}
+
+}  // namespace zunvelo::decode
