@@ -11,6 +11,8 @@
 namespace zunvelo::decode {
 namespace {
 
+constexpr std::byte kEscape{0x1B};
+
 struct CharsetPage {
     std::string_view name;
     int codePage;
@@ -79,11 +81,12 @@ int unicodeByNulParity(std::span<const std::byte> window)
 std::optional<std::vector<int>> detectCandidateCodePages(std::span<const std::byte> window)
 {
     if (const int unicode = unicodeByNulParity(window)) return std::vector{unicode};
-    const bool ascii = isPureAscii(window);
-    if (!ascii && isValidUtf8(window, true)) return std::vector{65001};
+    const bool sevenBit = isPureAscii(window);
+    if (!sevenBit && isValidUtf8(window, true)) return std::vector{65001};
     // ASCII text reads the same in 932; listing it lets the choice rule pick 932, so that
-    // the files after this one are read as Japanese rather than as US-ASCII.
-    if (ascii) return std::vector{20127, 932};
+    // the files after this one are read as Japanese rather than as US-ASCII. Escape
+    // sequences make 7-bit text ISO-2022, which is left to the detector.
+    if (sevenBit && !containsByte(window, kEscape)) return std::vector{20127, 932};
 
     const std::optional<int> guess = guessWithUchardet(window);
     if (!guess) return std::nullopt;

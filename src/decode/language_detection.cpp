@@ -2,7 +2,6 @@
 
 #include "decode/byte_scan.h"
 #include "decode/candidate_detection.h"
-#include "decode/code_page_list.h"
 #include "decode/icu_conversion.h"
 
 #include <algorithm>
@@ -108,7 +107,7 @@ int chooseWithinLanguage(int autoSelectCodePage, std::span<const std::byte> wind
     if (const int unicode = unicodeByNulParity(window)) return unicode;
     // Plain ASCII reads the same in every page of the language; the legacy page keeps the
     // rest of the file, beyond the window, readable when it is not ASCII.
-    if (isPureAscii(window)) return entry->plainTextPage;
+    if (isPureAscii(window) && !containsByte(window, std::byte{0x1B})) return entry->plainTextPage;
 
     switch (autoSelectCodePage) {
     case 50932: return chooseJapanese(window);

@@ -1,0 +1,130 @@
+// Conversion by the system's service: one representative or two of each converter family,
+// and what becomes of bytes that do not belong to the page.
+
+#include "decode/code_page_service.h"
+#include "test_support.h"
+
+#include <gtest/gtest.h>
+
+namespace zunvelo::decode {
+namespace {
+
+using namespace std::literals;
+using test::bytesOf;
+using test::codeUnits;
+
+struct ConversionCase {
+    const char* name;
+    int codePage;
+    std::string_view bytes;
+    std::u16string_view text;
+};
+
+std::string convertedUnits(const ConversionCase& c)
+{
+    std::u16string text;
+    const ConversionStatus status = systemCodePageService().convert(bytesOf(c.bytes), c.codePage, text);
+    if (status != ConversionStatus::Converted) return "not converted";
+    return codeUnits(text);
+}
+
+class ConverterFamilyTest : public ::testing::TestWithParam<ConversionCase> {};
+
+TEST_P(ConverterFamilyTest, ReadsThePageAsItsWindowsTableDoes)
+{
+    EXPECT_EQ(convertedUnits(GetParam()), codeUnits(GetParam().text));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Families, ConverterFamilyTest,
+    ::testing::Values(
+        // ICU gives 1A/1C/7F in IBM PC order for 932; they must read as themselves.
+        ConversionCase{"ShiftJisControlsAndKana", 932, "\x1A\x1C\x7F\x82\xA0\xB1"sv, u"\x1A\x1C\x7F" u"あｱ"sv},
+        ConversionCase{"DosUsByIconv", 437, "\x1A\x82\x9C"sv, u"\x1A" u"é£"sv},
+        ConversionCase{"DosCyrillicByIconv", 866, "\x80\xAF"sv, u"Ап"sv},
+        ConversionCase{"WindowsWestern", 1252, "\x80\xE9"sv, u"€é"sv},
+        ConversionCase{"Koi8R", 20866, "\xC1\xD7"sv, u"ав"sv},
+        ConversionCase{"EucJpWithWindowsWaveDash", 51932, "\xA4\xA2\xA1\xC1"sv, u"あ～"sv},
+        ConversionCase{"Jis", 50220, "\x1B$B$\"\x1B(Ba"sv, u"あa"sv},
+        ConversionCase{"JisWithOneByteKana", 50221, "\x1B(I1\x1B(B"sv, u"ｱ"sv},
+        ConversionCase{"JisWithShiftedKana", 50222, "\x0E\x31\x0F"sv, u"ｱ"sv},
+        ConversionCase{"JisX0212AsTwoBytes", 20932, "\xB0\x21\xA4\xA2"sv, u"丂あ"sv},
+        ConversionCase{"EbcdicLineFeedAndNextLine", 1047, "\x15\x25\xC1"sv, u"\n\x85" u"A"sv},
+        ConversionCase{"EbcdicJapaneseKatakana", 20290, "\x81"sv, u"ｱ"sv},
+        ConversionCase{"KoreanIsoKeepsBackslash", 50225, "\x1B$)C\x0E\x30\x21\x0F\x5C"sv, u"가\\"sv},
+        ConversionCase{"Johab", 1361, "\x88\x61"sv, u"가"sv},
+        ConversionCase{"MacKoreanByEucKr", 10003, "\xB0\xA1"sv, u"가"sv},
+        ConversionCase{"MacChineseByEucCn", 10008, "\xB0\xA1"sv, u"啊"sv},
+        ConversionCase{"Ia5ByAscii", 20105, "a$b"sv, u"a$b"sv},
+        ConversionCase{"Hz", 52936, "~{Dc~}a"sv, u"你a"sv},
+        ConversionCase{"Gb18030FourBytes", 54936, "\x81\x30\x81\x30\xB0\xA1"sv, u"\x80" u"啊"sv},
+        ConversionCase{"Utf7", 65000, "+ZeVnLA-"sv, u"日本"sv},
+        ConversionCase{"IsciiDevanagari", 57002, "\xA4"sv, u"अ"sv},
+        ConversionCase{"T61ComposesAccents", 20261, "\xC1" "A"sv, u"À"sv},
+        ConversionCase{"Utf16Le", 1200, "\x42\x30\x3D\xD8\x00\xDE"sv, u"あ😀"sv},
+        ConversionCase{"Utf16Be", 1201, "\x30\x42"sv, u"あ"sv},
+        ConversionCase{"Utf16BeDropsItsMark", 1201, "\xFE\xFF\x30\x42"sv, u"あ"sv},
+        ConversionCase{"Utf8DropsItsMark", 65001, "\xEF\xBB\xBF\xE3\x81\x82"sv, u"あ"sv},
+        // Only a page's own mark is dropped.
+        ConversionCase{"Utf16LeKeepsAUtf8Mark", 1200, "\xEF\xBB"sv, u"\uBBEF"sv}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+class BadBytesTest : public ::testing::TestWithParam<ConversionCase> {};
+
+TEST_P(BadBytesTest, EachBadSequenceBecomesOneReplacementCharacter)
+{
+    EXPECT_EQ(convertedUnits(GetParam()), codeUnits(GetParam().text));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BadBytes, BadBytesTest,
+    ::testing::Values(
+        ConversionCase{"Utf8CutCharacter", 65001, "A\xE3\x81" "B"sv, u"A\uFFFD" u"B"sv},
+        ConversionCase{"Utf8StrayBytes", 65001, "\xC0\xAF"sv, u"\uFFFD\uFFFD"sv},
+        ConversionCase{"Utf8CutAtTheEnd", 65001, "A\xE3\x81"sv, u"A\uFFFD"sv},
+        ConversionCase{"ShiftJisLeadBeforeLineBreak", 932, "\x82\n\x82\xA0"sv, u"\uFFFD\nあ"sv},
+        ConversionCase{"ShiftJisCutAtTheEnd", 932, "a\x82"sv, u"a\uFFFD"sv},
+        ConversionCase{"ShiftJisUndefinedByte", 932, "\xFF" "a"sv, u"\uFFFD" u"a"sv},
+        // Never U+001A, which some converters substitute by default.
+        ConversionCase{"AsciiUpperHalf", 20127, "a\x80" "b"sv, u"a\uFFFD" u"b"sv},
+        ConversionCase{"Utf16LoneSurrogate", 1200, "\x41\x00\x00\xD8\x42\x00"sv, u"A\uFFFD" u"B"sv},
+        ConversionCase{"Utf16OddLastByte", 1200, "\x41\x00\x42"sv, u"A\uFFFD"sv},
+        // An unassigned double-byte code does not put the text after it out of step.
+        ConversionCase{"IconvUnassignedPair", 10003, "\xC9\xA1\xB0\xA1"sv, u"\uFFFD가"sv},
+        ConversionCase{"IconvLeadBeforeLineBreak", 10003, "\xB0\n\xB0\xA1"sv, u"\uFFFD\n가"sv},
+        ConversionCase{"IconvCutAtTheEnd", 1361, "a\x88"sv, u"a\uFFFD"sv}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Conversion, APageWithoutConverterIsNotSupportedAndAddsNothing)
+{
+    for (const int codePage : {10001, 20000, 29001, 12345}) {
+        std::u16string text = u"kept";
+        EXPECT_EQ(systemCodePageService().convert(bytesOf("abc"sv), codePage, text), ConversionStatus::NotSupported)
+            << codePage;
+        EXPECT_EQ(text, u"kept");
+    }
+}
+
+TEST(Conversion, ACharacterCutByAnInternalChunkBoundaryIsReadWhole)
+{
+    // Over 8 MiB, with five- and three-byte repeats so that some step ends inside a character.
+    struct Repeat {
+        int codePage;
+        std::string_view bytes;
+        std::u16string_view text;
+    };
+    for (const Repeat& repeat : {Repeat{65001, "\xE3\x81\x82" "ab"sv, u"あab"sv}, Repeat{932, "\x82\xA0" "a"sv, u"あa"sv}}) {
+        std::string bytes;
+        std::u16string expected;
+        while (bytes.size() < (std::size_t{1} << 23) + 7) {
+            bytes += repeat.bytes;
+            expected += repeat.text;
+        }
+        std::u16string text;
+        ASSERT_EQ(systemCodePageService().convert(bytesOf(bytes), repeat.codePage, text), ConversionStatus::Converted);
+        EXPECT_TRUE(text == expected) << repeat.codePage;
+    }
+}
+
+}  // namespace
+}  // namespace zunvelo::decode

@@ -1,0 +1,135 @@
+// Automatic recognition and the Auto-Select entries on real samples, through the system's
+// own service.
+
+#include "decode/text_decoder.h"
+#include "test_support.h"
+
+#include <gtest/gtest.h>
+
+namespace zunvelo::decode {
+namespace {
+
+using namespace std::literals;
+using test::bytesOf;
+using test::codeUnits;
+using test::fixturePath;
+using test::kJapaneseSample;
+
+struct SampleCase {
+    const char* fixture;
+    int codePage;
+};
+
+std::string caseName(const char* fixture)
+{
+    std::string name = fixture;
+    name = name.substr(0, name.find('.'));
+    std::erase(name, '_');
+    return name;
+}
+
+class AutomaticRecognitionTest : public ::testing::TestWithParam<SampleCase> {};
+
+TEST_P(AutomaticRecognitionTest, FindsThePageAndReadsTheJapaneseText)
+{
+    CTextDecoder decoder;
+    std::u16string text;
+    const DecodeStatus status = decoder.ReadTextFile(fixturePath(GetParam().fixture), text, 50001);
+    ASSERT_TRUE(status.ok()) << status.reason;
+    EXPECT_EQ(decoder.m_nCodePage, GetParam().codePage);
+    EXPECT_EQ(codeUnits(text), codeUnits(kJapaneseSample));
+}
+
+INSTANTIATE_TEST_SUITE_P(Samples, AutomaticRecognitionTest,
+                         ::testing::Values(SampleCase{"ja_cp932.txt", 932}, SampleCase{"ja_eucjp.txt", 51932},
+                                           SampleCase{"ja_iso2022jp.txt", 50220}, SampleCase{"ja_utf8.txt", 65001},
+                                           SampleCase{"ja_utf8_mark.txt", 65001},
+                                           SampleCase{"ja_utf16le.txt", 1200},
+                                           SampleCase{"ja_utf16le_mark.txt", 1200},
+                                           SampleCase{"ja_utf16be.txt", 1201},
+                                           SampleCase{"ja_utf16be_mark.txt", 1201}),
+                         [](const auto& info) { return caseName(info.param.fixture); });
+
+TEST(AutomaticRecognition, PlainAsciiIsReadAsShiftJisSoLaterJapaneseSurvives)
+{
+    // The Japanese begins after the 10000 bytes that detection looks at.
+    std::string file(10000, 'a');
+    file += "\x82\xA0\x93\xFA";  // あ日 in Shift-JIS
+    CTextDecoder decoder;
+    std::u16string text;
+    ASSERT_TRUE(decoder.DecodeBytes(bytesOf(file), text, 50001).ok());
+    EXPECT_EQ(decoder.m_nCodePage, 932);
+    EXPECT_EQ(text.substr(10000), u"あ日");
+}
+
+TEST(AutomaticRecognition, AUtf8CharacterCutByTheWindowsEndStillCountsAsUtf8)
+{
+    std::string file(9999, 'a');
+    file += "あい";  // the first one straddles byte 10000
+    CTextDecoder decoder;
+    std::u16string text;
+    ASSERT_TRUE(decoder.DecodeBytes(bytesOf(file), text, 50001).ok());
+    EXPECT_EQ(decoder.m_nCodePage, 65001);
+    EXPECT_EQ(text.substr(9999), u"あい");
+}
+
+TEST(AutomaticRecognition, AnEmptyFileGivesAnEmptyText)
+{
+    CTextDecoder decoder;
+    std::u16string text;
+    EXPECT_TRUE(decoder.DecodeBytes({}, text, 50001).ok());
+    EXPECT_TRUE(text.empty());
+}
+
+TEST(RequestedPage, AMarkedUtf8FileAskedForAsUtf8DoesNotBeginWithTheMark)
+{
+    // The second of two marked files: the first set the requested page to 65001.
+    CTextDecoder decoder;
+    std::u16string text;
+    ASSERT_TRUE(decoder.ReadTextFile(fixturePath("ja_utf8_mark.txt"), text, 65001).ok());
+    EXPECT_EQ(codeUnits(text), codeUnits(kJapaneseSample));
+}
+
+TEST(RequestedPage, AMarkedUtf16FileAskedForAs1200DoesNotBeginWithTheMark)
+{
+    CTextDecoder decoder;
+    std::u16string text;
+    ASSERT_TRUE(decoder.ReadTextFile(fixturePath("ja_utf16le_mark.txt"), text, 1200).ok());
+    EXPECT_EQ(codeUnits(text), codeUnits(kJapaneseSample));
+}
+
+struct AutoSelectCase {
+    int codePage;
+    const char* fixture;
+    std::u16string_view text;
+};
+
+class AutoSelectTest : public ::testing::TestWithParam<AutoSelectCase> {};
+
+TEST_P(AutoSelectTest, DetectsWithinTheLanguageAndKeepsTheRequestedNumber)
+{
+    const AutoSelectCase& c = GetParam();
+    CTextDecoder decoder;
+    std::u16string text;
+    const DecodeStatus status = decoder.ReadTextFile(fixturePath(c.fixture), text, c.codePage);
+    ASSERT_TRUE(status.ok()) << status.reason;
+    EXPECT_EQ(decoder.m_nCodePage, c.codePage);
+    EXPECT_EQ(codeUnits(text), codeUnits(c.text));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Languages, AutoSelectTest,
+    ::testing::Values(AutoSelectCase{50932, "ja_cp932.txt", kJapaneseSample},
+                      AutoSelectCase{50932, "ja_eucjp.txt", kJapaneseSample},
+                      AutoSelectCase{50932, "ja_iso2022jp.txt", kJapaneseSample},
+                      AutoSelectCase{50932, "ja_utf8.txt", kJapaneseSample},
+                      AutoSelectCase{50932, "ja_utf16le.txt", kJapaneseSample},
+                      AutoSelectCase{50949, "ko_uhc.txt", u"제2장 실험 방법\r\n이것은 한국어 문장입니다.\r\n"},
+                      AutoSelectCase{50936, "zh_gbk.txt", u"第二章 实验方法\r\n这是中文的句子。\r\n"},
+                      AutoSelectCase{50950, "zh_big5.txt", u"第二章 實驗方法\r\n這是中文的句子。\r\n"},
+                      AutoSelectCase{51251, "ru_cp1251.txt",
+                                     u"Глава 2. Методы эксперимента\r\nЭто русский текст статьи.\r\n"}),
+    [](const auto& info) { return std::to_string(info.param.codePage) + caseName(info.param.fixture); });
+
+}  // namespace
+}  // namespace zunvelo::decode

@@ -1,0 +1,90 @@
+// Reading the file itself: what the user is told when it cannot be read.
+
+#include "decode/text_decoder.h"
+#include "test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace zunvelo::decode {
+namespace {
+
+namespace fs = std::filesystem;
+
+class FileReadingTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_dir = fs::temp_directory_path() / ("zunvelo-decode-" + std::to_string(::getpid()));
+        fs::create_directories(m_dir);
+    }
+    void TearDown() override { fs::remove_all(m_dir); }
+
+    fs::path m_dir;
+};
+
+TEST_F(FileReadingTest, AFileThatCannotBeReadIsAnErrorWithTheSystemsReason)
+{
+    const fs::path folder = m_dir / "folder.txt";
+    fs::create_directory(folder);
+    struct Case {
+        fs::path path;
+        std::string reason;
+    };
+    for (const Case& c : {Case{m_dir / "missing.txt", "No such file or directory"},
+                          Case{folder, "Is a directory"}}) {
+        SCOPED_TRACE(c.path.string());
+        CTextDecoder decoder;
+        std::u16string text;
+        const DecodeStatus status = decoder.ReadTextFile(c.path, text, 50001);
+        EXPECT_EQ(status.kind, DecodeStatus::Kind::CannotRead);
+        EXPECT_NE(status.reason.find(c.path.string()), std::string::npos) << status.reason;
+        EXPECT_NE(status.reason.find(c.reason), std::string::npos) << status.reason;
+        EXPECT_TRUE(text.empty());
+        // No page was chosen, so the caller keeps its requested one.
+        EXPECT_EQ(decoder.m_nCodePage, 0);
+    }
+}
+
+TEST_F(FileReadingTest, AFileWithoutReadPermissionIsAnError)
+{
+    if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
+    const fs::path locked = m_dir / "locked.txt";
+    std::ofstream(locked) << "text";
+    fs::permissions(locked, fs::perms::none);
+    CTextDecoder decoder;
+    std::u16string text;
+    const DecodeStatus status = decoder.ReadTextFile(locked, text, 932);
+    EXPECT_EQ(status.kind, DecodeStatus::Kind::CannotRead);
+    EXPECT_NE(status.reason.find("Permission denied"), std::string::npos) << status.reason;
+}
+
+TEST_F(FileReadingTest, ANameInJapaneseIsReadAndNamedInErrors)
+{
+    const fs::path named = m_dir / fs::u8path("論文.txt");
+    std::ofstream(named, std::ios::binary) << "\x82\xA0";
+    CTextDecoder decoder;
+    std::u16string text;
+    ASSERT_TRUE(decoder.ReadTextFile(named, text, 932).ok());
+    EXPECT_EQ(text, u"あ");
+
+    const DecodeStatus status = decoder.ReadTextFile(m_dir / fs::u8path("無い.txt"), text, 932);
+    EXPECT_NE(status.reason.find("無い.txt"), std::string::npos) << status.reason;
+}
+
+TEST_F(FileReadingTest, AnUnsupportedPageNamesTheFile)
+{
+    CTextDecoder decoder;
+    std::u16string text;
+    const DecodeStatus status = decoder.ReadTextFile(test::fixturePath("ascii.txt"), text, 20000);
+    EXPECT_EQ(status.kind, DecodeStatus::Kind::NotSupported);
+    EXPECT_NE(status.reason.find("ascii.txt"), std::string::npos) << status.reason;
+    EXPECT_NE(status.reason.find("20000"), std::string::npos) << status.reason;
+}
+
+}  // namespace
+}  // namespace zunvelo::decode
