@@ -1,0 +1,286 @@
+// Runs the real zunvelo-cli on small files in a temporary folder: report lines, exit
+// status, and the bytes of every file it writes (or must not write).
+#include "child_process.h"
+#include "settings/settings_store.h"
+
+#include <gtest/gtest.h>
+
+#include <iconv.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <optional>
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace zunvelo {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::ChildResult;
+using testing::runChild;
+
+// The cp932 bytes of a UTF-8 text, so fixtures read as the Japanese they hold.
+std::string sjis(const std::string& utf8) {
+    const iconv_t cd = iconv_open("CP932", "UTF-8");
+    std::string in = utf8, out(utf8.size() * 2 + 8, '\0');
+    char* inPtr = in.data();
+    char* outPtr = out.data();
+    std::size_t inLeft = in.size(), outLeft = out.size();
+    const std::size_t done = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
+    iconv_close(cd);
+    if (done == static_cast<std::size_t>(-1)) throw std::runtime_error("not cp932: " + utf8);
+    out.resize(out.size() - outLeft);
+    return out;
+}
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// Every file of a folder with its bytes: what a run that must touch nothing compares.
+std::map<std::string, std::string> snapshot(const fs::path& dir) {
+    std::map<std::string, std::string> files;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(dir))
+        files[entry.path().string()] = entry.is_regular_file() ? readFile(entry.path()) : "<dir>";
+    return files;
+}
+
+const std::string kPaperUtf8 = "1. 序論\r\n本文\r\nです。\r\n--3--\r\n";
+const std::string kNormalUtf8 = "1. 序論\r\n本文です。\r\n--3--\r\n\r\n";
+const std::string kExtendedUtf8 = "sec\t1. 序論\r\n\t本文です。\r\nfoo\t--3--\r\n\t\r\n";
+const std::string kFormattedName = "paper.整形済.txt";
+
+class CliEndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::random_device seed;
+        m_dir = fs::temp_directory_path() / ("zunvelo-cli-" + std::to_string(seed()));
+        fs::create_directories(m_dir);
+    }
+    void TearDown() override { fs::remove_all(m_dir); }
+
+    fs::path write(const std::string& name, const std::string& bytes) {
+        const fs::path path = m_dir / name;
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path;
+    }
+    std::string read(const std::string& name) const { return readFile(m_dir / name); }
+    bool exists(const std::string& name) const { return fs::exists(m_dir / name); }
+
+    // Runs the tool in the temporary folder, so report lines show the short names.
+    ChildResult cli(const std::vector<std::string>& args, const std::string& input = {},
+                    const std::map<std::string, std::string>& environment = {}) const {
+        return runChild(ZUNVELO_CLI_PATH, args, input, environment, m_dir.string());
+    }
+
+    fs::path m_dir;
+};
+
+TEST_F(CliEndToEnd, RunsOfTheToolAndTheBytesTheyWrite) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> args;
+        std::string input;           // standard input
+        std::string out;             // standard output, exactly
+        std::string err;             // standard error, exactly
+        std::string writtenName;     // the file expected to appear ("" for none)
+        std::string writtenBytes;
+    };
+    const std::vector<Case> cases{
+        {"defaults", {"--defaults", "paper.txt"}, "", "o\tpaper.txt\n", "",
+         kFormattedName, sjis(kNormalUtf8)},
+        {"extended mode", {"--defaults", "--mode", "extended", "paper.txt"}, "",
+         "o\tpaper.txt\n", "", kFormattedName, sjis(kExtendedUtf8)},
+        {"a kind switched off", {"--defaults", "--use=SECTION=0", "paper.txt"}, "",
+         "o\tpaper.txt\n", "", kFormattedName, sjis("1. 序論本文です。\r\n--3--\r\n\r\n")},
+        {"a rule of the command line",
+         {"--defaults", "--use", "title=1", "--rule", "Title=^本文$", "--mode=extended", "paper.txt"},
+         "", "o\tpaper.txt\n", "", kFormattedName,
+         sjis("sec\t1. 序論\r\ntit\t本文\r\n\tです。\r\nfoo\t--3--\r\n\t\r\n")},
+        {"an empty rule keeps the pattern", {"--defaults", "--rule", "Section=", "paper.txt"}, "",
+         "o\tpaper.txt\n", "", kFormattedName, sjis(kNormalUtf8)},
+        {"UTF-8 output", {"--defaults", "--output-encoding", "utf-8", "paper.txt"}, "",
+         "o\tpaper.txt\n", "", kFormattedName, kNormalUtf8},
+        {"a named output file", {"--defaults", "-o", "out.bin", "paper.txt"}, "",
+         "o\tpaper.txt\n", "", "out.bin", sjis(kNormalUtf8)},
+        {"standard output", {"--defaults", "-o", "-", "paper.txt"}, "", sjis(kNormalUtf8),
+         "o\tpaper.txt\n", "", ""},
+        {"standard input to standard output", {"--defaults", "--mode", "extended", "-o", "-", "-"},
+         sjis(kPaperUtf8), sjis(kExtendedUtf8), "o\t-\n", "", ""},
+        {"a code page named for the input", {"--defaults", "--encoding", "932", "paper.txt"}, "",
+         "o\tpaper.txt\n", "", kFormattedName, sjis(kNormalUtf8)},
+        {"detection writes nothing", {"--detect", "paper.txt", "bom.txt", "-"}, "\xEF\xBB\xBF" "abc",
+         "932\tpaper.txt\n65001\tbom.txt\n65001\t-\n", "", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(m_dir);
+        fs::create_directories(m_dir);
+        write("paper.txt", sjis(kPaperUtf8));
+        write("bom.txt", "\xEF\xBB\xBF" + kPaperUtf8);
+        const auto before = snapshot(m_dir);
+
+        const ChildResult result = cli(c.args, c.input);
+        EXPECT_EQ(result.exitCode, 0) << result.err;
+        EXPECT_EQ(result.out, c.out);
+        EXPECT_EQ(result.err, c.err);
+        auto after = snapshot(m_dir);
+        if (!c.writtenName.empty()) {
+            EXPECT_EQ(read(c.writtenName), c.writtenBytes);
+            after.erase((m_dir / c.writtenName).string());
+        }
+        EXPECT_EQ(after, before) << "files other than the expected one changed";
+    }
+}
+
+TEST_F(CliEndToEnd, AnUnreadableFileGetsXAndKeepsItsOlderFormattedFile) {
+    write("a.txt", sjis(kPaperUtf8));
+    write("gone.整形済.txt", "older result\r\n");
+    fs::create_directory(m_dir / "folder.txt");
+    write("b.txt", sjis(kPaperUtf8));
+
+    const ChildResult result = cli({"--defaults", "-j", "2", "a.txt", "gone.txt", "folder.txt", "b.txt"});
+    EXPECT_EQ(result.exitCode, 1);
+    std::istringstream lines(result.out);
+    std::vector<std::string> report;
+    for (std::string line; std::getline(lines, line);) report.push_back(line);
+    ASSERT_EQ(report.size(), 4u) << result.out;
+    EXPECT_EQ(report[0], "o\ta.txt");
+    EXPECT_TRUE(report[1].starts_with("x\tgone.txt\t")) << report[1];
+    EXPECT_NE(report[1].find("gone.txt", 10), std::string::npos) << "the reason names the file";
+    EXPECT_TRUE(report[2].starts_with("x\tfolder.txt\t")) << report[2];
+    EXPECT_EQ(report[3], "o\tb.txt");
+    EXPECT_EQ(read("gone.整形済.txt"), "older result\r\n");
+    EXPECT_FALSE(exists("folder.整形済.txt"));
+    EXPECT_EQ(read("b.整形済.txt"), sjis(kNormalUtf8));
+}
+
+TEST_F(CliEndToEnd, UsageErrorsTouchNoFile) {
+    write("paper.txt", sjis(kPaperUtf8));
+    write(kFormattedName, "older result\r\n");
+    const std::vector<std::vector<std::string>> cases{
+        {"--rule", "Figure=^図", "paper.txt"},
+        {"--rule", "Section=([0-9]+", "paper.txt"},
+        {"--use", "Section=yes", "paper.txt"},
+        {"--encoding", "99999", "paper.txt"},
+        {"-o", "out.txt", "paper.txt", "paper.txt"},
+        {"--detect", "--rule", "Title=*", "paper.txt"},
+        {"paper.txt", "--frobnicate"},
+    };
+    const auto before = snapshot(m_dir);
+    for (const auto& args : cases) {
+        SCOPED_TRACE(args[0] + " " + args[1]);
+        const ChildResult result = cli(args);
+        EXPECT_EQ(result.exitCode, 2);
+        EXPECT_EQ(result.out, "");
+        EXPECT_TRUE(result.err.starts_with("zunvelo-cli: ")) << result.err;
+        EXPECT_EQ(snapshot(m_dir), before);
+    }
+    // The pattern's error names the kind and where the library stopped.
+    const std::string err = cli({"--rule", "Section=([0-9]+", "paper.txt"}).err;
+    EXPECT_NE(err.find("Section"), std::string::npos) << err;
+    EXPECT_NE(err.find("position"), std::string::npos) << err;
+}
+
+TEST_F(CliEndToEnd, SavedSettingsAreUsedAndNeverWritten) {
+    const settings::SettingsStore store("zunvelo");
+    store.writeMode(u"拡張整形（通常整形に加え、文の属性を出力します）");
+    store.writeUse(ElementKind::Section, 0);
+    store.writePattern(ElementKind::Footer, u"^--[0-9]+--$");
+    store.writePattern(ElementKind::Header, u"[");  // does not compile: the kind stays unset
+    const fs::path settingsFile = fs::path(std::getenv("XDG_CONFIG_HOME")) / "zunvelo/zunvelo.conf";
+    ASSERT_TRUE(fs::exists(settingsFile));
+    const std::string settingsBefore = readFile(settingsFile);
+    write("paper.txt", sjis(kPaperUtf8));
+
+    const ChildResult saved = cli({"paper.txt"});
+    EXPECT_EQ(saved.exitCode, 0);
+    EXPECT_NE(saved.err.find("Header"), std::string::npos) << "a warning names the bad pattern";
+    EXPECT_EQ(read(kFormattedName), sjis("\t1. 序論本文です。\r\nfoo\t--3--\r\n\t\r\n"));
+
+    EXPECT_EQ(cli({"--defaults", "paper.txt"}).exitCode, 0);
+    EXPECT_EQ(read(kFormattedName), sjis(kNormalUtf8));
+    EXPECT_EQ(readFile(settingsFile), settingsBefore);
+    fs::remove(settingsFile);
+}
+
+TEST_F(CliEndToEnd, EachFileOfABatchIsDetectedOnItsOwn) {
+    write("bom.txt", "\xEF\xBB\xBF本文\n");
+    write("plain.txt", sjis("本文です。\r\n"));
+    const ChildResult result = cli({"--defaults", "-j", "1", "bom.txt", "plain.txt"});
+    EXPECT_EQ(result.out, "o\tbom.txt\no\tplain.txt\n");
+    EXPECT_EQ(read("bom.整形済.txt"), sjis("本文\r\n"));
+    EXPECT_EQ(read("plain.整形済.txt"), sjis("本文です。\r\n"));
+}
+
+TEST_F(CliEndToEnd, CharactersCp932LacksAreCountedOrKeptInUtf8) {
+    write("x.txt", "\xEF\xBB\xBF" "caf\xC3\xA9 \xF0\x9F\x98\x80\n");  // "café 😀"
+    EXPECT_EQ(cli({"--defaults", "x.txt"}).out, "o\tx.txt\t2\n");
+    EXPECT_EQ(read("x.整形済.txt"), "caf? ?\r\n");
+    EXPECT_EQ(cli({"--defaults", "--output-encoding", "65001", "x.txt"}).out, "o\tx.txt\n");
+    EXPECT_EQ(read("x.整形済.txt"), "caf\xC3\xA9 \xF0\x9F\x98\x80\r\n");
+}
+
+TEST_F(CliEndToEnd, ParallelRunsMatchASequentialOne) {
+    std::vector<std::string> args{"--defaults", "--mode", "extended"};
+    for (int i = 0; i < 40; ++i) {
+        const std::string name = "f" + std::to_string(i) + ".txt";
+        std::string text;
+        for (int line = 0; line <= i; ++line)
+            text += line % 7 == 0 ? std::to_string(line % 9 + 1) + ". 見出し\r\n" : "本文の行。\r\n";
+        write(name, sjis(text));
+        args.push_back(name);
+    }
+    const auto sequentialArgs = [&] { auto a = args; a.insert(a.begin(), {"-j", "1"}); return a; }();
+    const ChildResult sequential = cli(sequentialArgs);
+    const auto sequentialFiles = snapshot(m_dir);
+    const ChildResult parallel = cli([&] { auto a = args; a.insert(a.begin(), "-j2"); return a; }());
+    EXPECT_EQ(parallel.exitCode, 0);
+    EXPECT_EQ(parallel.out, sequential.out);
+    EXPECT_EQ(snapshot(m_dir), sequentialFiles);
+}
+
+TEST_F(CliEndToEnd, FileNamesAreBytesWhateverTheLocale) {
+    write("論文.txt", sjis(kPaperUtf8));
+    for (const char* locale : {"C.UTF-8", "ja_JP.UTF-8", "C"}) {
+        SCOPED_TRACE(locale);
+        fs::remove(m_dir / "論文.整形済.txt");
+        const ChildResult result = cli({"--defaults", "論文.txt"}, {}, {{"LC_ALL", locale}});
+        EXPECT_EQ(result.out, "o\t論文.txt\n");
+        EXPECT_EQ(read("論文.整形済.txt"), sjis(kNormalUtf8));
+    }
+    // A name in Shift-JIS bytes, not UTF-8, keeps its bytes.
+    const std::string sjisName = sjis("論文") + ".txt";
+    write(sjisName, sjis(kPaperUtf8));
+    EXPECT_EQ(cli({"--defaults", sjisName}).out, "o\t" + sjisName + "\n");
+    EXPECT_EQ(read(sjis("論文") + ".整形済.txt"), sjis(kNormalUtf8));
+}
+
+TEST_F(CliEndToEnd, TheBundledSampleFormats) {
+    fs::copy_file(fs::path(ZUNVELO_SAMPLES_DIR) / "sample-paper.txt", m_dir / "sample-paper.txt");
+    const ChildResult result = cli({"--defaults", "--mode", "extended", "--output-encoding",
+                                    "utf-8", "-o", "-", "sample-paper.txt"});
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.err, "o\tsample-paper.txt\n");
+    for (const char* line : {"hea\t11 日本語処理研究 2024\r\n", "sec\t1. はじめに\r\n",
+                             "sec\t2.1 行の分類\r\n", "foo\t--1--\f\r\n"})
+        EXPECT_NE(result.out.find(line), std::string::npos) << line;
+}
+
+TEST_F(CliEndToEnd, HelpAndVersion) {
+    const ChildResult help = cli({"--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_TRUE(help.out.starts_with("Usage: zunvelo-cli")) << help.out;
+    const ChildResult version = cli({"--version"});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_TRUE(version.out.starts_with("zunvelo-cli ")) << version.out;
+}
+
+}  // namespace
+}  // namespace zunvelo

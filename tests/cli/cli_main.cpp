@@ -1,0 +1,21 @@
+// The tests and every binary they start see settings and a home folder of their own,
+// never the user's.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+int main(int argc, char** argv) {
+    namespace fs = std::filesystem;
+    const fs::path root = fs::temp_directory_path() / ("zunvelo-cli-tests-" + std::to_string(::getpid()));
+    fs::create_directories(root / "config");
+    fs::create_directories(root / "home");
+    ::setenv("XDG_CONFIG_HOME", (root / "config").c_str(), 1);
+    ::setenv("HOME", (root / "home").c_str(), 1);
+    ::testing::InitGoogleTest(&argc, argv);
+    const int status = RUN_ALL_TESTS();
+    fs::remove_all(root);
+    return status;
+}

@@ -1,0 +1,99 @@
+// The command line read into values, and the mistakes that must stop the tool before
+// it touches a file.
+#include "cli/cli_options.h"
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <vector>
+
+namespace zunvelo::cli {
+namespace {
+
+std::variant<CliOptions, UsageError> parse(std::initializer_list<const char*> args) {
+    const std::vector<const char*> list(args);
+    return parseCommandLine(list, 4);
+}
+
+CliOptions parsed(std::initializer_list<const char*> args) {
+    auto result = parse(args);
+    if (auto* error = std::get_if<UsageError>(&result)) ADD_FAILURE() << error->message;
+    return std::get_if<CliOptions>(&result) ? std::get<CliOptions>(result) : CliOptions{};
+}
+
+TEST(CliOptions, ReadsValuesGluedOrSeparateAndKeepsFilesInOrder) {
+    const CliOptions options =
+        parsed({"b.txt", "--mode=extended", "--use", "section=0", "--rule", "Title=^a=b$",
+                "--encoding", "932", "--output-encoding=UTF-8", "-j2", "a.txt", "--", "-c.txt"});
+    EXPECT_EQ(options.mode, OutputMode::Extended);
+    ASSERT_EQ(options.useOverrides.size(), 1u);
+    EXPECT_EQ(options.useOverrides[0], (std::pair{ElementKind::Section, false}));
+    ASSERT_EQ(options.ruleOverrides.size(), 1u);
+    EXPECT_EQ(options.ruleOverrides[0], (std::pair{ElementKind::Title, std::u16string(u"^a=b$")}));
+    EXPECT_EQ(options.codePage, 932);
+    EXPECT_EQ(options.outputEncoding, OutputEncoding::Utf8);
+    EXPECT_EQ(options.jobs, 2u);
+    EXPECT_EQ(options.files,
+              (std::vector<std::filesystem::path>{"b.txt", "a.txt", "-c.txt"}));
+}
+
+TEST(CliOptions, DefaultsAreAutomaticCp932AndOneJobPerCore) {
+    const CliOptions options = parsed({"a.txt"});
+    EXPECT_EQ(options.codePage, 50001);
+    EXPECT_EQ(options.outputEncoding, OutputEncoding::Cp932);
+    EXPECT_EQ(options.jobs, 4u);
+    EXPECT_FALSE(options.mode);
+    EXPECT_FALSE(options.useDefaults);
+}
+
+TEST(CliOptions, StandardStreamsAndOutputPath) {
+    const CliOptions toStdout = parsed({"-o", "-", "-"});
+    EXPECT_TRUE(toStdout.writesToStandardOutput());
+    EXPECT_EQ(toStdout.files, std::vector<std::filesystem::path>{"-"});
+    EXPECT_EQ(parsed({"--detect", "-"}).files.size(), 1u);
+    EXPECT_EQ(*parsed({"-oout.txt", "in.txt"}).outputPath, "out.txt");
+}
+
+TEST(CliOptions, OutputEncodingNames) {
+    for (const char* name : {"932", "cp932", "Shift_JIS", "sjis", "windows-31j"})
+        EXPECT_EQ(parseOutputEncoding(name), OutputEncoding::Cp932) << name;
+    for (const char* name : {"65001", "utf-8", "UTF8"})
+        EXPECT_EQ(parseOutputEncoding(name), OutputEncoding::Utf8) << name;
+    EXPECT_FALSE(parseOutputEncoding("1200"));
+}
+
+TEST(CliOptions, UsageErrors) {
+    const std::vector<std::vector<const char*>> cases{
+        {},                                         // no FILE
+        {"--bogus", "a.txt"},                       // unknown option
+        {"--use", "Figure=1", "a.txt"},             // unknown kind
+        {"--use", "Section=2", "a.txt"},            // use value other than 0 or 1
+        {"--use", "Section", "a.txt"},              // no '='
+        {"--mode", "fancy", "a.txt"},
+        {"--encoding", "12345", "a.txt"},           // not in the code page list
+        {"--encoding", "93x", "a.txt"},
+        {"--output-encoding", "1200", "a.txt"},
+        {"-j", "0", "a.txt"},
+        {"-o", "out.txt", "a.txt", "b.txt"},        // -o with two FILEs
+        {"-"},                                      // standard input without -o
+        {"-o", "-", "--detect", "a.txt"},
+        {"-o", "x", "-o", "y", "a.txt"},
+        {"a.txt", "--mode"},                        // value missing
+        {"--defaults=1", "a.txt"},
+    };
+    for (const auto& args : cases) {
+        const auto result = parseCommandLine(args, 1);
+        std::string line;
+        for (const char* arg : args) line += std::string(arg) + ' ';
+        ASSERT_TRUE(std::holds_alternative<UsageError>(result)) << line;
+        EXPECT_FALSE(std::get<UsageError>(result).message.empty()) << line;
+    }
+}
+
+TEST(CliOptions, HelpAndVersionNeedNoFile) {
+    EXPECT_TRUE(parsed({"--help"}).showHelp);
+    EXPECT_TRUE(parsed({"--version"}).showVersion);
+}
+
+}  // namespace
+}  // namespace zunvelo::cli

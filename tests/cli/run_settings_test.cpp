@@ -1,0 +1,73 @@
+// The rules a batch runs with: saved or built-in, then the command line's overrides.
+#include "cli/run_settings.h"
+
+#include <gtest/gtest.h>
+
+namespace zunvelo::cli {
+namespace {
+
+std::size_t at(ElementKind kind) { return static_cast<std::size_t>(kind); }
+
+TEST(RunSettings, BuiltInRulesAreTheKindsTable) {
+    const StartingRules start = builtInRules();
+    for (const ElementKindInfo& info : kElementKinds) {
+        EXPECT_EQ(start.uses[at(info.kind)], info.defaultUse) << info.name;
+        EXPECT_EQ(start.patterns[at(info.kind)], info.defaultPattern) << info.name;
+    }
+    EXPECT_EQ(modeFromStoredText(start.modeText), OutputMode::Normal);
+}
+
+TEST(RunSettings, StoredModeTextChoosesTheEntryItBegins) {
+    const std::vector<std::pair<std::u16string, OutputMode>> cases{
+        {u"通常", OutputMode::Normal},
+        {u"拡張", OutputMode::Extended},
+        {u"拡張整形（通常整形に加え、文の属性を出力します）", OutputMode::Extended},
+        {u"abc", OutputMode::Normal},  // begins no entry: no selection, normal
+        {u"", OutputMode::Normal},
+        {u"整形", OutputMode::Normal},  // inside an entry, not at its start
+    };
+    for (const auto& [text, mode] : cases) EXPECT_EQ(modeFromStoredText(text), mode);
+}
+
+TEST(RunSettings, OverridesApplyInOrderAndAnEmptyRuleKeepsThePattern) {
+    CliOptions options;
+    options.mode = OutputMode::Extended;
+    options.useOverrides = {{ElementKind::Title, true}, {ElementKind::Section, false}};
+    options.ruleOverrides = {{ElementKind::Title, u"^first"}, {ElementKind::Title, u"^second"},
+                             {ElementKind::Section, u""}};
+    const auto built = buildRunSettings(builtInRules(), options);
+    ASSERT_TRUE(std::holds_alternative<RunSettings>(built));
+    const RunSettings& settings = std::get<RunSettings>(built);
+    EXPECT_EQ(settings.mode, OutputMode::Extended);
+    EXPECT_TRUE(settings.uses[at(ElementKind::Title)]);
+    EXPECT_FALSE(settings.uses[at(ElementKind::Section)]);
+    EXPECT_EQ(settings.rules.rule(ElementKind::Title).text, u"^second");
+    EXPECT_EQ(settings.rules.rule(ElementKind::Section).text,
+              kindInfo(ElementKind::Section).defaultPattern);
+    EXPECT_FALSE(settings.rules.rule(ElementKind::Content).isSet());
+}
+
+TEST(RunSettings, AnInvalidCommandLinePatternIsAUsageErrorWithItsPosition) {
+    CliOptions options;
+    // Even one that a later --rule of the same kind would replace.
+    options.ruleOverrides = {{ElementKind::Footer, u"a(b"}, {ElementKind::Footer, u"ok"}};
+    const auto built = buildRunSettings(builtInRules(), options);
+    ASSERT_TRUE(std::holds_alternative<UsageError>(built));
+    const std::string& message = std::get<UsageError>(built).message;
+    EXPECT_NE(message.find("Footer"), std::string::npos) << message;
+    EXPECT_NE(message.find("position"), std::string::npos) << message;
+}
+
+TEST(RunSettings, AnInvalidSavedPatternLeavesItsKindUnsetWithAWarning) {
+    StartingRules start = builtInRules();
+    start.patterns[at(ElementKind::Header)] = u"[";
+    const auto built = buildRunSettings(start, CliOptions{});
+    ASSERT_TRUE(std::holds_alternative<RunSettings>(built));
+    const RunSettings& settings = std::get<RunSettings>(built);
+    EXPECT_FALSE(settings.rules.rule(ElementKind::Header).isSet());
+    ASSERT_EQ(settings.warnings.size(), 1u);
+    EXPECT_NE(settings.warnings[0].find("Header"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace zunvelo::cli
