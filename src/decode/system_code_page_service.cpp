@@ -4,6 +4,7 @@
 #include "decode/candidate_detection.h"
 #include "decode/code_page_list.h"
 #include "decode/code_page_service.h"
+#include "decode/cp932_table.h"
 #include "decode/icu_conversion.h"
 #include "decode/iconv_conversion.h"
 #include "decode/jis0212_pairs.h"
@@ -42,7 +43,10 @@ ConversionResult convertEntry(const CodePageEntry& entry, std::span<const std::b
     case ConverterFamily::Utf16Le: return convertWithIcu("UTF-16LE", bytes, text);
     case ConverterFamily::Utf16Be: return convertWithIcu("UTF-16BE", bytes, text);
     case ConverterFamily::Icu: return convertWithIcu(entry.converter, bytes, text);
-    case ConverterFamily::IcuPcControls: return convertWithIcu(entry.converter, bytes, text, true);
+    case ConverterFamily::IcuPcControls:
+        // 932 is the page of most of our users' files and has to be fast.
+        if (entry.codePage == 932) return convertCp932(bytes, text);
+        return convertWithIcu(entry.converter, bytes, text, true);
     case ConverterFamily::Iconv: return convertWithIconv(entry.converter, bytes, text);
     case ConverterFamily::IconvJis0212Pairs: return convertWithIconv(entry.converter, rewriteJis0212Pairs(bytes), text);
     case ConverterFamily::None:

@@ -1,0 +1,3 @@
+# Decoder speed: whole-file decoding in 932, 65001 and 1200, and detection on a window.
+add_executable(decode_bench ${CMAKE_CURRENT_LIST_DIR}/decode_bench.cpp)
+target_link_libraries(decode_bench PRIVATE zunvelo_decode benchmark::benchmark benchmark::benchmark_main)

@@ -1,0 +1,117 @@
+#include "decode/cp932_table.h"
+
+#include "decode/icu_conversion.h"
+
+#include <unicode/ucnv.h>
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace zunvelo::decode {
+namespace {
+
+constexpr char16_t kReplacement = 0xFFFD;
+// In the pair table: the lead byte alone is bad and the second byte is read anew, as ICU
+// does when the second byte cannot follow a lead. U+FFFF never comes out of 932.
+constexpr char16_t kLeadAlone = 0xFFFF;
+constexpr std::string_view kConverterName = "windows-932";
+
+struct Cp932Table {
+    std::array<char16_t, 256> single{};
+    std::array<bool, 256> isLead{};
+    std::vector<char16_t> pairs = std::vector<char16_t>(65536, kLeadAlone);
+};
+
+std::u16string convertAlone(std::string_view bytes)
+{
+    std::u16string text;
+    convertWithIcu(kConverterName, std::as_bytes(std::span(bytes.data(), bytes.size())), text, true);
+    return text;
+}
+
+// A lead byte is one that ICU holds back, waiting for a second byte.
+bool holdsBack(UConverter* converter, char byte)
+{
+    ucnv_resetToUnicode(converter);
+    UChar out[4];
+    UChar* target = out;
+    const char* source = &byte;
+    UErrorCode error = U_ZERO_ERROR;
+    ucnv_toUnicode(converter, &target, out + 4, &source, &byte + 1, nullptr, false, &error);
+    return U_SUCCESS(error) && target == out;
+}
+
+std::optional<Cp932Table> buildTable()
+{
+    UErrorCode error = U_ZERO_ERROR;
+    std::unique_ptr<UConverter, decltype(&ucnv_close)> converter(ucnv_open(kConverterName.data(), &error),
+                                                                  &ucnv_close);
+    if (U_FAILURE(error)) return std::nullopt;
+
+    Cp932Table table;
+    for (unsigned b = 0; b < 256; ++b) {
+        const char byte = static_cast<char>(b);
+        table.isLead[b] = holdsBack(converter.get(), byte);
+        if (table.isLead[b]) {
+            for (unsigned t = 0; t < 256; ++t) {
+                const char pair[2] = {byte, static_cast<char>(t)};
+                const std::u16string text = convertAlone(std::string_view(pair, 2));
+                if (text.size() == 1) table.pairs[b << 8 | t] = text[0];  // a character or one U+FFFD
+            }
+            table.single[b] = kReplacement;  // a lead at the very end
+        } else {
+            const std::u16string text = convertAlone(std::string_view(&byte, 1));
+            table.single[b] = text.size() == 1 ? text[0] : kReplacement;
+        }
+    }
+    return table;
+}
+
+const Cp932Table* cp932Table()
+{
+    static const std::optional<Cp932Table> table = buildTable();
+    return table ? &*table : nullptr;
+}
+
+}  // namespace
+
+ConversionResult convertCp932(std::span<const std::byte> bytes, std::u16string& text)
+{
+    ConversionResult result;
+    const Cp932Table* table = cp932Table();
+    if (!table) return result;
+    result.opened = true;
+
+    const std::size_t start = text.size();
+    text.resize(start + bytes.size());  // never more than one unit per byte
+    char16_t* out = text.data() + start;
+    const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
+    const std::size_t n = bytes.size();
+    std::size_t i = 0;
+    while (i < n) {
+        const unsigned b = in[i];
+        if (b < 0x80) {  // ASCII reads as itself apart from the rotated controls
+            *out++ = table->single[b];
+            ++i;
+            continue;
+        }
+        char16_t unit = table->single[b];
+        std::size_t length = 1;
+        if (table->isLead[b] && i + 1 < n) {
+            unit = table->pairs[b << 8 | in[i + 1]];
+            if (unit == kLeadAlone)
+                unit = kReplacement;
+            else
+                length = 2;
+        }
+        if (unit == kReplacement) ++result.badSequences;
+        *out++ = unit;
+        i += length;
+    }
+    text.resize(static_cast<std::size_t>(out - text.data()));
+    return result;
+}
+
+}  // namespace zunvelo::decode
