@@ -1,0 +1,167 @@
+#include "engine/classify.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace zunvelo {
+namespace {
+
+// A kind's check box and edit box as the window would hand them over.
+struct KindSetting {
+    ElementKind kind;
+    bool use;
+    std::u16string pattern;
+};
+
+// The settings of a fresh installation, then the case's own changes.
+struct WindowState {
+    RuleSet rules;
+    UseStates uses = defaultUseStates();
+
+    explicit WindowState(const std::vector<KindSetting>& changes = {}) {
+        for (const ElementKindInfo& info : kElementKinds) {
+            EXPECT_EQ(rules.CompileRule(info.kind, std::u16string(info.defaultPattern)), std::nullopt);
+        }
+        for (const KindSetting& change : changes) {
+            uses[static_cast<std::size_t>(change.kind)] = change.use;
+            EXPECT_EQ(rules.CompileRule(change.kind, change.pattern), std::nullopt);
+        }
+    }
+};
+
+ElementRecord rec(std::u16string tag, std::u16string text) { return {std::move(tag), std::move(text)}; }
+
+struct ClassifyCase {
+    const char* name;
+    std::u16string text;
+    std::vector<KindSetting> changes;
+    ElementList expected;
+};
+
+void PrintTo(const ClassifyCase& c, std::ostream* out) { *out << c.name; }
+
+class ClassifyTextTest : public ::testing::TestWithParam<ClassifyCase> {};
+
+TEST_P(ClassifyTextTest, BuildsTheElementList) {
+    const ClassifyCase& c = GetParam();
+    WindowState setup(c.changes);
+    ElementList list{rec(u"old", u"left from the previous file")};
+    std::u16string currentLine;
+    Classifier classifier(setup.rules, setup.uses, list, currentLine);
+    ASSERT_EQ(classifier.ClassifyText(c.text), std::nullopt);
+    EXPECT_EQ(list, c.expected);
+}
+
+const KindSetting kParagraphAtFullStop{ElementKind::Paragraph, true, u"[。．]$"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, ClassifyTextTest,
+    ::testing::Values(
+        ClassifyCase{"DefaultRulesJoinRunningTextBetweenHeadings",
+                     u"1. 序論\r\n本研究では、\r\n文を扱う。\r\n--12--\r\n2.1 方法\r\n次に",
+                     {},
+                     {rec(u"sec", u"1. 序論"), rec(u"", u"本研究では、文を扱う。"),
+                      rec(u"foo", u"--12--"), rec(u"sec", u"2.1 方法"), rec(u"", u"次に")}},
+        ClassifyCase{"DefaultParagraphRuleNeverTakesALine", u"一文目。\n二文目。\n", {},
+                     {rec(u"", u"一文目。二文目。")}},
+        ClassifyCase{"ParagraphRuleClosesTheOpenRecord", u"前半\n後半。\n次の段落",
+                     {kParagraphAtFullStop},
+                     {rec(u"par", u"前半後半。"), rec(u"", u"次の段落")}},
+        ClassifyCase{"ParagraphRuleOnAnEmptyOpenRecordHoldsOnlyItsLine", u"1. A\nおわり。",
+                     {kParagraphAtFullStop},
+                     {rec(u"sec", u"1. A"), rec(u"par", u"おわり。"), rec(u"", u"")}},
+        ClassifyCase{"EmptyLinesLeaveNoTrace", u"abc\n\n\ndef", {}, {rec(u"", u"abcdef")}},
+        ClassifyCase{"FirstLineTakenFillsTheInitialRecord", u"2.1 Methods\nabc", {},
+                     {rec(u"sec", u"2.1 Methods"), rec(u"", u"abc")}},
+        ClassifyCase{"ConsecutiveTakenLinesHaveNothingBetween", u"1. A\n2. B\n", {},
+                     {rec(u"sec", u"1. A"), rec(u"sec", u"2. B"), rec(u"", u"")}},
+        ClassifyCase{"EmptyText", u"", {}, {rec(u"", u"")}},
+        ClassifyCase{"OnlyLineBreaks", u"\r\n\n\r\r", {}, {rec(u"", u"")}},
+        ClassifyCase{"StopsAtTheFirstNul", std::u16string(u"abc\ndef\0" u"1. X\nghi", 16), {},
+                     {rec(u"", u"abcdef")}},
+        ClassifyCase{"SpacesStayPartOfTheLine", u"  a  \n   \n", {}, {rec(u"", u"  a     ")}},
+        ClassifyCase{"CrLfCrAndLfEndLinesAlike", u"a\rb\nc\r\nd\n\re", {},
+                     {rec(u"", u"abcde")}},
+        ClassifyCase{"EarlierKindInTestOrderWins", u"Title 1. A\n1. B",
+                     {{ElementKind::Title, true, u"1\\. "}},
+                     {rec(u"tit", u"Title 1. A"), rec(u"tit", u"1. B"), rec(u"", u"")}},
+        ClassifyCase{"ContentTakesEveryLineItMatches", u"1. A\n--2--",
+                     {{ElementKind::Content, true, u"."}},
+                     {rec(u"con", u"1. A"), rec(u"con", u"--2--"), rec(u"", u"")}},
+        ClassifyCase{"UncheckedKindWithRuleTakesNothing", u"Title\n1. A",
+                     {{ElementKind::Title, false, u"^Title"}, {ElementKind::Section, false, u""}},
+                     {rec(u"", u"Title1. A")}},
+        ClassifyCase{"CheckedKindWithoutRuleTakesNothing", u"Abstract",
+                     {{ElementKind::Abstract, true, u""}}, {rec(u"", u"Abstract")}},
+        ClassifyCase{"PatternsAreCaseSensitive", u"Abstract",
+                     {{ElementKind::Abstract, true, u"abstract"}}, {rec(u"", u"Abstract")}},
+        ClassifyCase{"FormFeedStaysInsideTheLineAndStartsALineForCaret", u"本文\f--3--\nabc",
+                     {},
+                     {rec(u"foo", u"本文\f--3--"), rec(u"", u"abc")}}));
+
+TEST(ClassifyText, KeepsTheLastLineAsTheCurrentLine) {
+    WindowState setup;
+    ElementList list;
+    std::u16string currentLine;
+    Classifier classifier(setup.rules, setup.uses, list, currentLine);
+    ASSERT_EQ(classifier.ClassifyText(u"first\nlast\n\n"), std::nullopt);
+    EXPECT_EQ(currentLine, u"last");
+}
+
+TEST(ClassifyText, ListKeepsItsShapeOnAMixedText) {
+    // Only the last record may be empty; tagged records other than "par" hold one line.
+    WindowState setup({kParagraphAtFullStop});
+    ElementList list;
+    std::u16string currentLine;
+    Classifier classifier(setup.rules, setup.uses, list, currentLine);
+    std::u16string text;
+    for (int i = 0; i < 50; ++i) {
+        text += (i % 7 == 0) ? u"3.1 節\n" : (i % 5 == 0) ? u"文の終わり。\n" : u"続く行\n";
+        if (i % 11 == 0) text += u"\n";
+    }
+    ASSERT_EQ(classifier.ClassifyText(text), std::nullopt);
+    ASSERT_FALSE(list.empty());
+    for (std::size_t i = 0; i + 1 < list.size(); ++i) {
+        EXPECT_FALSE(list[i].tag.empty() && list[i].text.empty()) << i;
+        if (list[i].tag == u"sec") EXPECT_EQ(list[i].text, u"3.1 節");
+    }
+}
+
+TEST(ClassifyText, SearchThatGivesUpFailsNamingTheKind) {
+    // Nested repeats on a long line exceed the library's bound on work instead of hanging.
+    WindowState setup({{ElementKind::Keyword, true, u"(a+a+)+b"}});
+    ElementList list;
+    std::u16string currentLine;
+    Classifier classifier(setup.rules, setup.uses, list, currentLine);
+    const std::u16string text = u"1. A\nxyz\n" + std::u16string(5000, u'a') + u"\n";
+    const std::optional<SearchError> error = classifier.ClassifyText(text);
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(error->kind, ElementKind::Keyword);
+    EXPECT_NE(error->message.find("Keyword"), std::string::npos) << error->message;
+    EXPECT_NE(error->message.find("line 3"), std::string::npos) << error->message;
+}
+
+TEST(ApplyRule, TakesOrLeavesTheCurrentLine) {
+    RuleSet rules;
+    ASSERT_EQ(rules.CompileRule(ElementKind::Footnote, u"^\\*"), std::nullopt);
+    const UseStates uses{};
+    ElementList list{rec(u"", u"open text")};
+    std::u16string currentLine = u"* note";
+    Classifier classifier(rules, uses, list, currentLine);
+    const Rule& rule = rules.rule(ElementKind::Footnote);
+
+    EXPECT_FALSE(classifier.ApplyRule(u"ftn", false, rule, false));
+    EXPECT_FALSE(classifier.ApplyRule(u"ftn", true, rules.rule(ElementKind::Title), false));
+    EXPECT_EQ(list.size(), 1u);
+
+    EXPECT_TRUE(classifier.ApplyRule(u"ftn", true, rule, false));
+    EXPECT_EQ(list, (ElementList{rec(u"", u"open text"), rec(u"ftn", u"* note"), rec(u"", u"")}));
+
+    currentLine = u"plain";
+    EXPECT_FALSE(classifier.ApplyRule(u"ftn", true, rule, false));
+}
+
+}  // namespace
+}  // namespace zunvelo

@@ -1,0 +1,125 @@
+#include "engine/formatted_output.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+namespace zunvelo {
+namespace {
+
+class StringSink : public ByteSink {
+public:
+    void write(const char* data, std::size_t size) override { bytes.append(data, size); }
+    std::string bytes;
+};
+
+ElementRecord rec(std::u16string tag, std::u16string text) { return {std::move(tag), std::move(text)}; }
+
+struct Written {
+    std::string bytes;
+    std::size_t replaced;
+};
+
+Written write(const ElementList& list, OutputMode mode = OutputMode::Normal,
+              OutputEncoding encoding = OutputEncoding::Cp932) {
+    StringSink sink;
+    const std::size_t replaced = WriteFormattedBytes(list, mode, encoding, sink);
+    return {sink.bytes, replaced};
+}
+
+struct Cp932Case {
+    std::u16string text;
+    std::string bytes;  // without the line end
+};
+
+std::ostream& operator<<(std::ostream& out, const Cp932Case& c) {
+    for (char16_t unit : c.text) out << "U+" << std::hex << static_cast<int>(unit) << ' ';
+    return out;
+}
+
+class Cp932Test : public ::testing::TestWithParam<Cp932Case> {};
+
+TEST_P(Cp932Test, WritesTheWindowsBytes) {
+    const Cp932Case& c = GetParam();
+    const Written written = write({rec(u"", c.text)});
+    EXPECT_EQ(written.bytes, c.bytes + "\r\n");
+    EXPECT_EQ(written.replaced, static_cast<std::size_t>(std::count(c.bytes.begin(), c.bytes.end(), '?')));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Characters, Cp932Test,
+    ::testing::Values(
+        Cp932Case{u"あ", "\x82\xA0"},
+        Cp932Case{u"\u301C", "\x81\x60"},  // wave dash
+        Cp932Case{u"\uFF5E", "\x81\x60"},  // fullwidth tilde
+        Cp932Case{u"\u2212", "\x81\x7C"},  // minus sign
+        Cp932Case{u"\u2014", "\x81\x5C"},  // em dash
+        Cp932Case{u"\u00A5", "\x5C"},      // yen sign
+        Cp932Case{u"鷗", "\x89\xA8"},      // written as its common variant 鴎
+        Cp932Case{u"\u2170", "\xFA\x40"},  // small roman numeral one
+        Cp932Case{u"ｱ", "\xB1"},           // half-width katakana is one byte
+        Cp932Case{u"\u00A2\u00A3\u00AC", "\x81\x91\x81\x92\x81\xCA"},
+        Cp932Case{u"\u0080\uF8F0\uF8F1\uF8F2\uF8F3", "\x80\xA0\xFD\xFE\xFF"},
+        // ASCII is written unchanged, controls included.
+        Cp932Case{u"\x1A\x1C\x7F\t~\\", "\x1A\x1C\x7F\t~\\"},
+        Cp932Case{std::u16string(1, u'\0') + u"a", std::string("\0a", 2)},
+        // What cp932 lacks: one '?' each, the rest of the line kept.
+        Cp932Case{u"\uFB01x", "?x"},         // ligature fi
+        Cp932Case{u"caf\u00E9!", "caf?!"},   // e acute
+        Cp932Case{u"a\u00ADb", "a?b"},       // soft hyphen gives no bytes at all
+        Cp932Case{u"\u200B\uFEFF", "??"},
+        Cp932Case{u"\U0002000Bz", "?z"},     // a pair is one character
+        Cp932Case{u"\xD800z\xDC00", "?z?"},  // lone surrogates
+        Cp932Case{u"\xDC00\xD800", "??"}));
+
+TEST(WriteFormattedBytes, EmptyRecordGivesAnEmptyLine) {
+    EXPECT_EQ(write({rec(u"", u"")}).bytes, "\r\n");
+    EXPECT_EQ(write({rec(u"", u"")}, OutputMode::Extended).bytes, "\t\r\n");
+}
+
+TEST(WriteFormattedBytes, ExtendedLinesBeginWithTagAndTab) {
+    EXPECT_EQ(write({rec(u"sec", u"1. Intro")}, OutputMode::Extended).bytes,
+              "\x73\x65\x63\x09\x31\x2E\x20\x49\x6E\x74\x72\x6F\x0D\x0A");
+    EXPECT_EQ(write({rec(u"sec", u"1. Intro"), rec(u"", u"本文")}, OutputMode::Normal).bytes,
+              "1. Intro\r\n\x96\x7B\x95\xB6\r\n");
+}
+
+TEST(WriteFormattedBytes, UnrepresentableCharacterLosesNothingElse) {
+    const ElementList list{rec(u"", u"one"), rec(u"", u"two"), rec(u"par", u"th\uFB01rd。"),
+                           rec(u"", u"four"), rec(u"", u"five")};
+    const Written written = write(list, OutputMode::Extended);
+    EXPECT_EQ(written.bytes, "\tone\r\n\ttwo\r\npar\tth?rd\x81\x42\r\n\tfour\r\n\tfive\r\n");
+    EXPECT_EQ(written.replaced, 1u);
+}
+
+TEST(WriteFormattedBytes, Utf8WritesTheSameLinesInUtf8) {
+    const Written written = write({rec(u"tit", u"é鷗\U0002000B"), rec(u"", u"a\xD800")},
+                                  OutputMode::Extended, OutputEncoding::Utf8);
+    EXPECT_EQ(written.bytes,
+              "tit\t\xC3\xA9\xE9\xB7\x97\xF0\xA0\x80\x8B\r\n\ta\xEF\xBF\xBD\r\n");
+    EXPECT_EQ(written.replaced, 1u);
+}
+
+TEST(WriteFormattedBytes, LongOutputArrivesWholeAndInOrder) {
+    // Far more than one chunk of the writer's buffer, with two-byte characters at every
+    // possible chunk boundary.
+    ElementList list;
+    std::string expected;
+    for (int i = 0; i < 30000; ++i) {
+        const std::u16string digits = std::u16string(1, static_cast<char16_t>(u'0' + i % 10));
+        list.push_back(rec(u"", u"あ" + digits + u"い"));
+        expected += "\x82\xA0" + std::string(1, static_cast<char>('0' + i % 10)) + "\x82\xA2\r\n";
+    }
+    EXPECT_EQ(write(list).bytes, expected);
+}
+
+TEST(ModeFromText, ExtendedOnlyWhenTheTextSaysSo) {
+    EXPECT_EQ(modeFromText(u"拡張整形（通常整形に加え、文の属性を出力します）"), OutputMode::Extended);
+    EXPECT_EQ(modeFromText(u"通常整形（不要な改行を削除する）"), OutputMode::Normal);
+    EXPECT_EQ(modeFromText(u""), OutputMode::Normal);
+    EXPECT_EQ(modeFromText(u"拡"), OutputMode::Normal);
+}
+
+}  // namespace
+}  // namespace zunvelo

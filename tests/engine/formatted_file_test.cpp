@@ -1,0 +1,185 @@
+#include "engine/formatted_output.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace zunvelo {
+namespace {
+
+namespace fs = std::filesystem;
+
+ElementRecord rec(std::u16string tag, std::u16string text) { return {std::move(tag), std::move(text)}; }
+
+fs::path u8path(const char8_t* text) { return fs::path(std::u8string(text)); }
+
+// The installed GoogleTest cannot print char8_t strings; compare them as bytes.
+std::string bytesOf(const std::u8string& text) { return {text.begin(), text.end()}; }
+
+struct PathCase {
+    const char8_t* input;
+    const char8_t* formatted;
+};
+
+void PrintTo(const PathCase& c, std::ostream* out) { *out << bytesOf(c.input); }
+
+class FormattedPathTest : public ::testing::TestWithParam<PathCase> {};
+
+TEST_P(FormattedPathTest, InsertsBeforeTheLastFullStopOfTheName) {
+    EXPECT_EQ(bytesOf(FormattedPath(u8path(GetParam().input)).u8string()),
+              bytesOf(GetParam().formatted));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, FormattedPathTest,
+    ::testing::Values(PathCase{u8"/home/u/paper.txt", u8"/home/u/paper.整形済.txt"},
+                      PathCase{u8"/home/u/notes", u8"/home/u/notes.整形済"},
+                      PathCase{u8"/a.b/c.tar.gz", u8"/a.b/c.tar.整形済.gz"},
+                      PathCase{u8"/a.b/notes", u8"/a.b/notes.整形済"},
+                      PathCase{u8".profile", u8".整形済.profile"},
+                      PathCase{u8"論文.txt", u8"論文.整形済.txt"},
+                      PathCase{u8"C:\\papers\\paper.txt", u8"C:\\papers\\paper.整形済.txt"},
+                      PathCase{u8"C:\\a.b\\notes", u8"C:\\a.b\\notes.整形済"},
+                      PathCase{u8"C:notes", u8"C:notes.整形済"}));
+
+// A fresh folder for each test, removed afterwards.
+class FormattedFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "zunvelo-engine-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        m_dir = pattern;
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        fs::permissions(m_dir, fs::perms::owner_all, ignored);
+        fs::remove_all(m_dir, ignored);
+    }
+
+    static std::string readBytes(const fs::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    static void writeBytes(const fs::path& path, const std::string& bytes) {
+        std::ofstream(path, std::ios::binary) << bytes;
+    }
+    // Every name in the folder: a failed write must leave no temporary file behind.
+    std::vector<std::string> names() const {
+        std::vector<std::string> result;
+        for (const auto& entry : fs::directory_iterator(m_dir)) result.push_back(entry.path().filename().string());
+        std::sort(result.begin(), result.end());
+        return result;
+    }
+
+    fs::path m_dir;
+};
+
+const ElementList kList{rec(u"sec", u"1. 序論"), rec(u"", u"本文。")};
+const std::string kNormalBytes = "1. \x8F\x98\x98\x5F\r\n\x96\x7B\x95\xB6\x81\x42\r\n";
+
+TEST_F(FormattedFileTest, WritesBesideTheInputAndReplacesAnEarlierRun) {
+    const fs::path input = m_dir / "paper.txt";
+    const fs::path output = m_dir / u8path(u8"paper.整形済.txt");
+    writeBytes(output, "an earlier, longer formatted file\r\n");
+
+    OutputResult result = WriteFormattedFile(input, kList, OutputMode::Normal);
+    EXPECT_EQ(result.status, OutputResult::Status::Written);
+    EXPECT_EQ(result.path, output);
+    EXPECT_EQ(result.replaced, 0u);
+    EXPECT_EQ(readBytes(output), kNormalBytes);
+
+    result = WriteFormattedFile(input, {rec(u"", u"\uFB01")}, OutputMode::Extended);
+    EXPECT_EQ(result.status, OutputResult::Status::Written);
+    EXPECT_EQ(result.replaced, 1u);
+    EXPECT_EQ(readBytes(output), "\t?\r\n");
+    EXPECT_EQ(names(), std::vector<std::string>{output.filename().string()});
+}
+
+TEST_F(FormattedFileTest, PathLengthLimitCountsUtf16Units) {
+    // Folders of Japanese names: more bytes than UTF-16 units, so the limit must count units.
+    fs::path folder = m_dir;
+    const std::u8string part(u8"日本語の論文フォルダ");  // 10 units, 30 bytes
+    for (int i = 0; i < 8; ++i) folder /= fs::path(part + part);
+    fs::create_directories(folder);
+    const std::size_t folderUnits = m_dir.native().size() + 8 * 21;
+
+    const auto inputOfLength = [&](std::size_t units) {
+        return folder / ("/" + std::string(units - folderUnits - 5, 'p') + ".txt").substr(1);
+    };
+    const fs::path longest = inputOfLength(255);
+    const OutputResult written = WriteFormattedFile(longest, kList, OutputMode::Normal);
+    EXPECT_EQ(written.status, OutputResult::Status::Written) << written.reason;
+    EXPECT_EQ(readBytes(FormattedPath(longest)), kNormalBytes);
+
+    const fs::path tooLong = inputOfLength(256);
+    const OutputResult refused = WriteFormattedFile(tooLong, kList, OutputMode::Normal);
+    EXPECT_EQ(refused.status, OutputResult::Status::NameTooLong);
+    EXPECT_EQ(refused.reason, kNameTooLongMessage);
+    EXPECT_FALSE(fs::exists(FormattedPath(tooLong)));
+}
+
+TEST_F(FormattedFileTest, MissingFolderIsReportedWithTheSystemReason) {
+    const OutputResult result = WriteFormattedFile(m_dir / "gone" / "paper.txt", kList, OutputMode::Normal);
+    EXPECT_EQ(result.status, OutputResult::Status::CannotWrite);
+    EXPECT_EQ(result.reason, "No such file or directory");
+}
+
+TEST_F(FormattedFileTest, FolderOfTheFormattedNameStaysUntouched) {
+    const fs::path output = m_dir / u8path(u8"paper.整形済.txt");
+    fs::create_directory(output);
+    writeBytes(output / "inside", "kept");
+
+    const OutputResult result = WriteFormattedFile(m_dir / "paper.txt", kList, OutputMode::Normal);
+    EXPECT_EQ(result.status, OutputResult::Status::CannotWrite);
+    EXPECT_FALSE(result.reason.empty());
+    EXPECT_EQ(readBytes(output / "inside"), "kept");
+    EXPECT_EQ(names(), std::vector<std::string>{output.filename().string()});
+}
+
+TEST_F(FormattedFileTest, ReadOnlyFolderIsReported) {
+    if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
+    fs::permissions(m_dir, fs::perms::owner_read | fs::perms::owner_exec);
+    const OutputResult result = WriteFormattedFile(m_dir / "paper.txt", kList, OutputMode::Normal);
+    EXPECT_EQ(result.status, OutputResult::Status::CannotWrite);
+    EXPECT_EQ(result.reason, "Permission denied");
+}
+
+TEST_F(FormattedFileTest, FullDiskKeepsTheEarlierFormattedFile) {
+    // A file size limit makes writes fail the way a full disk does.
+    const fs::path output = m_dir / u8path(u8"paper.整形済.txt");
+    writeBytes(output, "earlier run\r\n");
+    ElementList big;
+    for (int i = 0; i < 20000; ++i) big.push_back(rec(u"", u"長い行の本文です。"));
+
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const OutputResult result = WriteFormattedFile(m_dir / "paper.txt", big, OutputMode::Normal);
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_EQ(result.status, OutputResult::Status::CannotWrite);
+    EXPECT_EQ(result.reason, "File too large");
+    EXPECT_EQ(readBytes(output), "earlier run\r\n");
+    EXPECT_EQ(names(), std::vector<std::string>{output.filename().string()});
+}
+
+TEST_F(FormattedFileTest, ExplicitTargetIsWrittenAsGiven) {
+    const fs::path target = m_dir / "out.txt";
+    const OutputResult result = WriteFormattedFileTo(target, kList, OutputMode::Extended);
+    EXPECT_EQ(result.status, OutputResult::Status::Written);
+    EXPECT_EQ(readBytes(target), "sec\t1. \x8F\x98\x98\x5F\r\n\t\x96\x7B\x95\xB6\x81\x42\r\n");
+}
+
+}  // namespace
+}  // namespace zunvelo

@@ -1,0 +1,113 @@
+#include "engine/rule_set.h"
+#include "engine/u16_search.h"
+#include "engine/utf8.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace zunvelo {
+namespace {
+
+bool takes(const Rule& rule, const std::u16string& line) {
+    U16Searcher searcher;
+    return searcher.contains(*rule.regex, line);
+}
+
+TEST(CompileRule, AllRulesStartUnset) {
+    RuleSet rules;
+    for (const ElementKindInfo& info : kElementKinds) {
+        EXPECT_FALSE(rules.rule(info.kind).isSet());
+        EXPECT_TRUE(rules.rule(info.kind).text.empty());
+    }
+}
+
+TEST(CompileRule, EmptyTextNeverChangesTheRule) {
+    RuleSet rules;
+    EXPECT_EQ(rules.CompileRule(ElementKind::Title, u""), std::nullopt);
+    EXPECT_FALSE(rules.rule(ElementKind::Title).isSet());
+
+    ASSERT_EQ(rules.CompileRule(ElementKind::Title, u"^Title"), std::nullopt);
+    EXPECT_EQ(rules.CompileRule(ElementKind::Title, u""), std::nullopt);
+    EXPECT_TRUE(rules.rule(ElementKind::Title).isSet());
+    EXPECT_EQ(rules.rule(ElementKind::Title).text, u"^Title");
+    EXPECT_TRUE(takes(rules.rule(ElementKind::Title), u"Title page"));
+}
+
+TEST(CompileRule, NewPatternReplacesPatternAndTextTogether) {
+    RuleSet rules;
+    ASSERT_EQ(rules.CompileRule(ElementKind::Author, u"^by "), std::nullopt);
+    ASSERT_EQ(rules.CompileRule(ElementKind::Author, u"著者"), std::nullopt);
+    const Rule& rule = rules.rule(ElementKind::Author);
+    EXPECT_EQ(rule.text, u"著者");
+    EXPECT_TRUE(takes(rule, u"著者: 山田"));
+    EXPECT_FALSE(takes(rule, u"by Yamada"));
+}
+
+TEST(CompileRule, BadPatternKeepsThePreviousRuleAndSaysWhy) {
+    RuleSet rules;
+    ASSERT_EQ(rules.CompileRule(ElementKind::Section, u"^[0-9]+ "), std::nullopt);
+
+    const std::optional<PatternError> error = rules.CompileRule(ElementKind::Section, u"^([0-9]+ ");
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(error->kind, ElementKind::Section);
+    EXPECT_EQ(error->pattern, u"^([0-9]+ ");
+    EXPECT_FALSE(error->message.empty());
+    EXPECT_GE(error->position, 0);
+    const std::string described = error->describe();
+    EXPECT_EQ(described.rfind("Section: ", 0), 0u) << described;
+    EXPECT_NE(described.find("^([0-9]+ "), std::string::npos) << described;
+
+    EXPECT_EQ(rules.rule(ElementKind::Section).text, u"^[0-9]+ ");
+    EXPECT_TRUE(takes(rules.rule(ElementKind::Section), u"12 Results"));
+}
+
+TEST(CompileRule, BadFirstPatternLeavesTheRuleUnset) {
+    RuleSet rules;
+    EXPECT_TRUE(rules.CompileRule(ElementKind::Sentence, u"[。").has_value());
+    EXPECT_FALSE(rules.rule(ElementKind::Sentence).isSet());
+    EXPECT_TRUE(rules.rule(ElementKind::Sentence).text.empty());
+}
+
+struct MatchCase {
+    std::u16string pattern;
+    std::u16string line;
+    bool matches;
+};
+
+void PrintTo(const MatchCase& c, std::ostream* out) {
+    *out << toUtf8(c.pattern) << " in " << toUtf8(c.line);
+}
+
+class PatternMeaningTest : public ::testing::TestWithParam<MatchCase> {};
+
+TEST_P(PatternMeaningTest, SearchesTheLine) {
+    const MatchCase& c = GetParam();
+    RuleSet rules;
+    ASSERT_EQ(rules.CompileRule(ElementKind::Content, c.pattern), std::nullopt);
+    EXPECT_EQ(takes(rules.rule(ElementKind::Content), c.line), c.matches);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PatternMeaningTest,
+    ::testing::Values(
+        // Case-sensitive by default.
+        MatchCase{u"abstract", u"Abstract", false},
+        MatchCase{u"Abstract", u"Abstract", true},
+        // Classes follow Unicode: full-width digits, the ideographic space.
+        MatchCase{u"^\\d+\\.", u"１２．", false},
+        MatchCase{u"^\\d+", u"１２ 序論", true},
+        MatchCase{u"^第\\s", u"第\u3000章", true},
+        MatchCase{u"\\w", u"漢", true},
+        // A character outside the BMP is one character for "."
+        MatchCase{u"^.$", u"\U0002000B", true},
+        // A lone surrogate is a character of its own rather than an error.
+        MatchCase{u"^a.b$", u"a\xD800" u"b", true},
+        // "^" and "$" keep their default meaning around a form feed (a PDF page break).
+        MatchCase{u"^Page$", u"end\fPage", true},
+        MatchCase{u"^end$", u"end\fPage", true},
+        // A match anywhere in the line counts.
+        MatchCase{u"Fig", u"See Fig. 3", true}));
+
+}  // namespace
+}  // namespace zunvelo

@@ -1,0 +1,100 @@
+#include "engine/sentence_split.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace zunvelo {
+namespace {
+
+ElementRecord rec(std::u16string tag, std::u16string text) { return {std::move(tag), std::move(text)}; }
+
+Rule sentenceRule(const std::u16string& pattern) {
+    RuleSet rules;
+    EXPECT_EQ(rules.CompileRule(ElementKind::Sentence, pattern), std::nullopt);
+    return rules.rule(ElementKind::Sentence);
+}
+
+struct SplitCase {
+    const char* name;
+    std::u16string pattern;
+    ElementList before;
+    ElementList after;
+};
+
+void PrintTo(const SplitCase& c, std::ostream* out) { *out << c.name; }
+
+class SplitSentencesTest : public ::testing::TestWithParam<SplitCase> {};
+
+TEST_P(SplitSentencesTest, CutsEveryRecord) {
+    const SplitCase& c = GetParam();
+    ElementList list = c.before;
+    ASSERT_EQ(SplitSentences(list, sentenceRule(c.pattern)), std::nullopt);
+    EXPECT_EQ(list, c.after);
+}
+
+const std::u16string kSentence = u"[^。]+。";
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, SplitSentencesTest,
+    ::testing::Values(
+        SplitCase{"RemainderGetsItsOwnUntaggedRecord", kSentence, {rec(u"par", u"AB。CD。EF")},
+                  {rec(u"par", u"AB。"), rec(u"", u"CD。"), rec(u"", u"EF")}},
+        SplitCase{"NoRemainderNoRecord", kSentence, {rec(u"par", u"AB。CD。")},
+                  {rec(u"par", u"AB。"), rec(u"", u"CD。")}},
+        SplitCase{"RecordWithoutMatchStaysWhole", kSentence,
+                  {rec(u"sec", u"2.1 Methods"), rec(u"", u"no full stop")},
+                  {rec(u"sec", u"2.1 Methods"), rec(u"", u"no full stop")}},
+        SplitCase{"TrailingEmptyRecordIsRemoved", kSentence,
+                  {rec(u"sec", u"1. A"), rec(u"", u"X。"), rec(u"", u"")},
+                  {rec(u"sec", u"1. A"), rec(u"", u"X。")}},
+        SplitCase{"TextBeforeAndBetweenMatchesIsDropped", u"[0-9]+。", {rec(u"", u"a1。b2。c")},
+                  {rec(u"", u"1。"), rec(u"", u"2。"), rec(u"", u"c")}},
+        SplitCase{"CaretMatchesWhereEachSearchBegins", u"^[^。]+。", {rec(u"par", u"AB。CD。EF")},
+                  {rec(u"par", u"AB。"), rec(u"", u"CD。"), rec(u"", u"EF")}},
+        SplitCase{"EveryRecordOfAListIsSplitInOrder", kSentence,
+                  {rec(u"abs", u"要旨。続き。"), rec(u"sec", u"1. 序論"), rec(u"", u"本文。残り")},
+                  {rec(u"abs", u"要旨。"), rec(u"", u"続き。"), rec(u"sec", u"1. 序論"),
+                   rec(u"", u"本文。"), rec(u"", u"残り")}},
+        // A pattern that can match nothing: empty matches cut nothing and the step ends.
+        SplitCase{"EmptyMatchesCutNothing", u"x*", {rec(u"par", u"abxxc")},
+                  {rec(u"par", u"xx"), rec(u"", u"c")}},
+        SplitCase{"PatternMatchingOnlyEmptyKeepsTheRecord", u"(?=a)", {rec(u"tit", u"banana")},
+                  {rec(u"tit", u"banana")}},
+        SplitCase{"EmptyMatchEverywhereOnEmptyRecord", u"", {rec(u"", u"")}, {}},
+        SplitCase{"ResumesAfterAnEmptyMatchAsANewSubject", u"^[^。]*。?",
+                  {rec(u"", u"あ。い。")}, {rec(u"", u"あ。"), rec(u"", u"い。")}},
+        // After an empty match before a surrogate pair the search resumes after the pair.
+        SplitCase{"EmptyMatchSkipsAWholeSurrogatePair", u"(?=\U0002000B)|^.+",
+                  {rec(u"", u"\U0002000Bz")}, {rec(u"", u"z")}}));
+
+TEST(SplitSentences, UnsetRuleOnlyRemovesAnEmptyLastRecord) {
+    ElementList list{rec(u"sec", u"1. A"), rec(u"", u"x。y。"), rec(u"", u"")};
+    ASSERT_EQ(SplitSentences(list, Rule{}), std::nullopt);
+    EXPECT_EQ(list, (ElementList{rec(u"sec", u"1. A"), rec(u"", u"x。y。")}));
+}
+
+TEST(SplitSentences, SearchThatGivesUpFailsNamingTheSentenceKind) {
+    ElementList list{rec(u"", u"ok"), rec(u"", std::u16string(5000, u'a'))};
+    const std::optional<SearchError> error = SplitSentences(list, sentenceRule(u"(a+a+)+b"));
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(error->kind, ElementKind::Sentence);
+    EXPECT_NE(error->message.find("Sentence"), std::string::npos) << error->message;
+}
+
+TEST(SplitSentences, HandlesALongRecordOfManySentences) {
+    // One record of 200000 sentences: built in one pass, nothing lost or reordered.
+    std::u16string text;
+    for (int i = 0; i < 200000; ++i) text += u"文" + std::u16string(1, static_cast<char16_t>(u'0' + i % 10)) + u"。";
+    ElementList list{rec(u"par", text)};
+    ASSERT_EQ(SplitSentences(list, sentenceRule(kSentence)), std::nullopt);
+    ASSERT_EQ(list.size(), 200000u);
+    EXPECT_EQ(list.front(), rec(u"par", u"文0。"));
+    EXPECT_EQ(list[123457], rec(u"", u"文7。"));
+    std::u16string joined;
+    for (const ElementRecord& r : list) joined += r.text;
+    EXPECT_EQ(joined, text);
+}
+
+}  // namespace
+}  // namespace zunvelo
