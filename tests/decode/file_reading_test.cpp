@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -61,6 +63,32 @@ TEST_F(FileReadingTest, AFileWithoutReadPermissionIsAnError)
     const DecodeStatus status = decoder.ReadTextFile(locked, text, 932);
     EXPECT_EQ(status.kind, DecodeStatus::Kind::CannotRead);
     EXPECT_NE(status.reason.find("Permission denied"), std::string::npos) << status.reason;
+}
+
+// Runs in a child process: exits with 0 when the read is refused as too large, with the
+// file's whole size in the reason.
+[[noreturn]] void readWithOneGibibyteOfMemory(const fs::path& path)
+{
+    const rlim_t oneGibibyte = rlim_t{1} << 30;
+    const rlimit limit{oneGibibyte, oneGibibyte};
+    ::setrlimit(RLIMIT_AS, &limit);
+    CTextDecoder decoder;
+    std::u16string text;
+    const DecodeStatus status = decoder.ReadTextFile(path, text, 932);
+    const bool refused = status.kind == DecodeStatus::Kind::TooLarge &&
+                         status.reason.find("5368709121") != std::string::npos && text.empty();
+    std::_Exit(refused ? 0 : 1);
+}
+
+// A file of 5 GiB (sparse, so it costs no disk) in a process allowed 1 GiB of memory: an
+// error that gives the whole 64-bit size, neither a crash nor a file read as its low 32 bits.
+TEST_F(FileReadingTest, AFileTooLargeForMemoryIsAnErrorNotACrash)
+{
+    const fs::path huge = m_dir / "huge.txt";
+    std::ofstream(huge) << "a";
+    fs::resize_file(huge, (std::uintmax_t{5} << 30) + 1);
+    EXPECT_EXIT(readWithOneGibibyteOfMemory(huge),
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(FileReadingTest, ANameInJapaneseIsReadAndNamedInErrors)
