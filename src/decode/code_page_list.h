@@ -2,7 +2,6 @@
 // The 154 entries of the encoding list, in the order the file dialog shows them, and
 // how each one is converted.
 
-#include <optional>
 #include <span>
 #include <string_view>
 

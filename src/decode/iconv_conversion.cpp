@@ -99,8 +99,6 @@ std::size_t rejectedLength(iconv_t cd, char* in, std::size_t inLeft, Utf16Sink& 
 
 }  // namespace
 
-bool iconvConverterOpens(std::string_view converterName) { return IconvHandle(converterName).opened(); }
-
 ConversionResult convertWithIconv(std::string_view converterName, std::span<const std::byte> bytes,
                                   std::u16string& text)
 {

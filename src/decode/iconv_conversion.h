@@ -15,6 +15,4 @@ namespace zunvelo::decode {
 ConversionResult convertWithIconv(std::string_view converterName, std::span<const std::byte> bytes,
                                   std::u16string& text);
 
-bool iconvConverterOpens(std::string_view converterName);
-
 }  // namespace zunvelo::decode

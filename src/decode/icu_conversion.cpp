@@ -102,8 +102,6 @@ std::size_t utf8ChunkEnd(std::span<const std::byte> bytes, std::size_t wanted)
 
 }  // namespace
 
-bool icuConverterOpens(std::string_view converterName) { return openConverter(converterName) != nullptr; }
-
 ConversionResult convertWithIcu(std::string_view converterName, std::span<const std::byte> bytes,
                                 std::u16string& text, bool restorePcControls)
 {

@@ -19,8 +19,6 @@ ConversionResult convertWithIcu(std::string_view converterName, std::span<const 
 // UTF-8 through ICU's fast string function; one U+FFFD per maximal bad subpart.
 ConversionResult convertUtf8(std::span<const std::byte> bytes, std::u16string& text);
 
-bool icuConverterOpens(std::string_view converterName);
-
 // How well a window of bytes reads in a code page, for choosing among a language's pages.
 // A character cut off by the window's end is not counted; C1 controls, which ICU gives for
 // bytes some tables leave undefined and which plain text never holds, are.
