@@ -39,7 +39,9 @@ PY
 }
 
 ratio() { python3 -c "import sys; print(f'{float(sys.argv[1]) / float(sys.argv[2]):.2f}')" "$1" "$2"; }
-verdict() { python3 -c "import sys; print('ok' if float(sys.argv[1])  float(sys.argv[2]) else 'MISSED')" "$1" "$3"; }
+verdict() {  # VALUE '<='|'>=' TARGET
+    python3 -c "import sys; a, op, b = float(sys.argv[1]), sys.argv[2], float(sys.argv[3]); print('ok' if (a <= b if op == '<=' else a >= b) else 'MISSED')" "$1" "$2" "$3"
+}
 
 echo "== one large file: ${size_mb} MB of cp932"
 big=$work/paper.txt
@@ -70,8 +72,8 @@ for i in range(2000):
     sys.argv = ["gen", f"{folder}/f{i:04d}.txt", "20000", str(i)]
     gen.main()
 PY
-read -r j1_s _ < <(measure "cd '$batch' && '$cli' --defaults -j 1 f*.txt")
-read -r j2_s _ < <(measure "cd '$batch' && '$cli' --defaults -j 2 f*.txt")
+read -r j1_s _ < <(measure "cd '$batch' && '$cli' --defaults -j 1 f[0-9][0-9][0-9][0-9].txt")
+read -r j2_s _ < <(measure "cd '$batch' && '$cli' --defaults -j 2 f[0-9][0-9][0-9][0-9].txt")
 speedup=$(ratio "$j1_s" "$j2_s")
 printf -- '-j 1                 %8.3f s\n' "$j1_s"
 printf -- '-j 2                 %8.3f s   speed-up %s (target >= 1.6: %s)\n' \
