@@ -159,6 +159,11 @@ TEST_F(CliEndToEnd, AnUnreadableFileGetsXAndKeepsItsOlderFormattedFile) {
     EXPECT_EQ(read("gone.整形済.txt"), "older result\r\n");
     EXPECT_FALSE(exists("folder.整形済.txt"));
     EXPECT_EQ(read("b.整形済.txt"), sjis(kNormalUtf8));
+
+    const ChildResult detection = cli({"--detect", "gone.txt", "a.txt"});
+    EXPECT_EQ(detection.exitCode, 1);
+    EXPECT_TRUE(detection.out.starts_with("x\tgone.txt\t")) << detection.out;
+    EXPECT_TRUE(detection.out.ends_with("\n932\ta.txt\n")) << detection.out;
 }
 
 TEST_F(CliEndToEnd, UsageErrorsTouchNoFile) {
