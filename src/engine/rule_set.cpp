@@ -7,20 +7,20 @@
 
 namespace zunvelo {
 
-boost::u32regex compilePattern(const std::u16string& patternText) {
+RuleRegex compilePattern(const std::u16string& patternText) {
     // Read as code points the same way the subjects are searched, so that a lone
     // surrogate in a pattern is a character rather than an error.
     const char16_t* begin = patternText.data();
     const char16_t* end = begin + patternText.size();
-    return boost::make_u32regex(CodePointIterator(begin, begin, end),
-                                CodePointIterator(end, begin, end), boost::regex::perl);
+    return RuleRegex(CodePointIterator(begin, begin, end), CodePointIterator(end, begin, end),
+                     boost::regex::perl);
 }
 
 std::optional<PatternError> RuleSet::CompileRule(ElementKind kind,
                                                  const std::u16string& patternText) {
     if (patternText.empty()) return std::nullopt;
     try {
-        boost::u32regex compiled = compilePattern(patternText);
+        RuleRegex compiled = compilePattern(patternText);
         Rule& rule = m_rules[static_cast<std::size_t>(kind)];
         rule.regex = std::move(compiled);
         rule.text = patternText;

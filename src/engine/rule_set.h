@@ -3,7 +3,7 @@
 
 #include "engine/element_kind.h"
 
-#include <boost/regex/icu.hpp>
+#include "engine/rule_regex.h"
 
 #include <array>
 #include <optional>
@@ -14,7 +14,7 @@ namespace zunvelo {
 // A rule is unset until a non-empty pattern compiles for its kind; it then keeps the
 // compiled expression together with the text it came from.
 struct Rule {
-    std::optional<boost::u32regex> regex;
+    std::optional<RuleRegex> regex;
     std::u16string text;  // empty while unset
 
     bool isSet() const { return regex.has_value(); }
@@ -46,6 +46,6 @@ private:
 
 // Compiles a pattern the way every rule is compiled (Perl syntax, default flags, Unicode
 // classes); throws boost::regex_error when it does not compile.
-boost::u32regex compilePattern(const std::u16string& patternText);
+RuleRegex compilePattern(const std::u16string& patternText);
 
 }  // namespace zunvelo

@@ -23,15 +23,16 @@ std::size_t nextCharacter(std::u16string_view text, std::size_t pos) {
 // Appends the group of one record to `out`: its matches (the first keeping the record's
 // tag, the others untagged) and the non-empty rest after the last match. A record in
 // which nothing matches is kept unless its tag and text are both empty.
-void splitRecord(ElementRecord& record, const boost::u32regex* regex, U16Searcher& searcher,
+void splitRecord(ElementRecord& record, const RuleRegex* regex, U16Searcher& searcher,
                  ElementList& out) {
     const std::u16string_view subject = record.text;
+    const bool hasPairs = regex != nullptr && hasSurrogatePair(subject);
     bool matched = false;
     std::size_t restBegin = 0;
     std::size_t searchFrom = 0;
     while (regex != nullptr && searchFrom <= subject.size()) {
         // Each search starts a fresh subject, so "^" matches where it begins.
-        const std::optional<MatchSpan> match = searcher.find(*regex, subject.substr(searchFrom));
+        const std::optional<MatchSpan> match = searcher.find(*regex, subject.substr(searchFrom), hasPairs);
         if (!match) break;
         const std::size_t begin = searchFrom + match->begin;
         const std::size_t end = searchFrom + match->end;
@@ -66,7 +67,7 @@ void splitRecord(ElementRecord& record, const boost::u32regex* regex, U16Searche
 }  // namespace
 
 std::optional<SearchError> SplitSentences(ElementList& list, const Rule& sentenceRule) {
-    const boost::u32regex* regex = sentenceRule.isSet() ? &*sentenceRule.regex : nullptr;
+    const RuleRegex* regex = sentenceRule.isSet() ? &*sentenceRule.regex : nullptr;
     U16Searcher searcher;
     ElementList out;
     out.reserve(list.size());

@@ -4,35 +4,68 @@ namespace zunvelo {
 
 namespace {
 
+bool isHigh(char16_t u) { return u >= 0xD800 && u <= 0xDBFF; }
+bool isLow(char16_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
+
+template <class Iterator>
 struct Range {
-    CodePointIterator first;
-    CodePointIterator last;
+    Iterator first;
+    Iterator last;
 };
 
-Range rangeOf(std::u16string_view subject) {
+Range<CodePointIterator> pointRange(std::u16string_view subject) {
     const char16_t* begin = subject.data();
     const char16_t* end = begin + subject.size();
     return {CodePointIterator(begin, begin, end), CodePointIterator(end, begin, end)};
 }
 
-}  // namespace
-
-bool U16Searcher::contains(const boost::u32regex& regex, std::u16string_view subject) {
-    const Range range = rangeOf(subject);
-    // Asking only whether there is a match, as the library's own yes/no search does.
-    return boost::regex_search(range.first, range.last, m_match, regex,
-                               boost::match_default | boost::match_any);
+Range<CodeUnitIterator> unitRange(std::u16string_view subject) {
+    return {CodeUnitIterator(subject.data()), CodeUnitIterator(subject.data() + subject.size())};
 }
 
-std::optional<MatchSpan> U16Searcher::find(const boost::u32regex& regex,
-                                           std::u16string_view subject) {
-    const Range range = rangeOf(subject);
-    if (!boost::regex_search(range.first, range.last, m_match, regex, boost::match_default)) {
+template <class Iterator>
+std::optional<MatchSpan> spanOf(const boost::match_results<Iterator>& match,
+                                std::u16string_view subject) {
+    const char16_t* begin = subject.data();
+    return MatchSpan{static_cast<std::size_t>(match[0].first.base() - begin),
+                     static_cast<std::size_t>(match[0].second.base() - begin)};
+}
+
+}  // namespace
+
+bool hasSurrogatePair(std::u16string_view text) {
+    for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+        if (isHigh(text[i]) && isLow(text[i + 1])) return true;
+    }
+    return false;
+}
+
+bool U16Searcher::contains(const RuleRegex& regex, std::u16string_view subject,
+                           bool hasPairs) {
+    // Asking only whether there is a match, as the library's own yes/no search does.
+    const auto flags = boost::match_default | boost::match_any;
+    if (hasPairs) {
+        const auto range = pointRange(subject);
+        return boost::regex_search(range.first, range.last, m_pairMatch, regex, flags);
+    }
+    const auto range = unitRange(subject);
+    return boost::regex_search(range.first, range.last, m_unitMatch, regex, flags);
+}
+
+std::optional<MatchSpan> U16Searcher::find(const RuleRegex& regex,
+                                           std::u16string_view subject, bool hasPairs) {
+    if (hasPairs) {
+        const auto range = pointRange(subject);
+        if (!boost::regex_search(range.first, range.last, m_pairMatch, regex, boost::match_default)) {
+            return std::nullopt;
+        }
+        return spanOf(m_pairMatch, subject);
+    }
+    const auto range = unitRange(subject);
+    if (!boost::regex_search(range.first, range.last, m_unitMatch, regex, boost::match_default)) {
         return std::nullopt;
     }
-    const char16_t* begin = subject.data();
-    return MatchSpan{static_cast<std::size_t>(m_match[0].first.base() - begin),
-                     static_cast<std::size_t>(m_match[0].second.base() - begin)};
+    return spanOf(m_unitMatch, subject);
 }
 
 }  // namespace zunvelo

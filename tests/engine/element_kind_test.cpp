@@ -11,7 +11,7 @@ namespace zunvelo {
 namespace {
 
 bool defaultRuleTakes(ElementKind kind, const std::u16string& line) {
-    const boost::u32regex regex = compilePattern(std::u16string(kindInfo(kind).defaultPattern));
+    const RuleRegex regex = compilePattern(std::u16string(kindInfo(kind).defaultPattern));
     U16Searcher searcher;
     return searcher.contains(regex, line);
 }

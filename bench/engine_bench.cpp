@@ -1,0 +1,217 @@
+// Speed of the engine's steps on generated paper-like text, and (with --peak-memory) the
+// peak memory of one formatting of such a text.
+
+#include "engine/classify.h"
+#include "engine/formatted_output.h"
+#include "engine/sentence_split.h"
+#include "paper_text.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <unistd.h>
+
+namespace zunvelo {
+namespace {
+
+constexpr std::size_t kMegabyte = 1 << 20;
+
+const std::u16string& paperText(std::size_t megabytes) {
+    static std::map<std::size_t, std::u16string> cache;
+    auto [it, inserted] = cache.try_emplace(megabytes);
+    if (inserted) it->second = bench::generatePaperText(megabytes * kMegabyte);
+    return it->second;
+}
+
+// The rules of a fresh installation, and the sentence pattern of the benchmark.
+struct DefaultSettings {
+    RuleSet rules;
+    UseStates uses = defaultUseStates();
+
+    DefaultSettings() {
+        for (const ElementKindInfo& info : kElementKinds) {
+            rules.CompileRule(info.kind, std::u16string(info.defaultPattern));
+        }
+        rules.CompileRule(ElementKind::Sentence, u"[^。]+。");
+        uses[static_cast<std::size_t>(ElementKind::Sentence)] = true;
+    }
+};
+
+ElementList classify(const DefaultSettings& settings, const std::u16string& text) {
+    ElementList list;
+    std::u16string currentLine;
+    Classifier classifier(settings.rules, settings.uses, list, currentLine);
+    if (classifier.ClassifyText(text)) std::abort();
+    return list;
+}
+
+std::size_t utf16Bytes(const ElementList& list) {
+    std::size_t units = 0;
+    for (const ElementRecord& record : list) units += record.tag.size() + record.text.size();
+    return units * 2;
+}
+
+class NullSink : public ByteSink {
+public:
+    void write(const char*, std::size_t size) override { written += size; }
+    std::size_t written = 0;
+};
+
+void BM_Classify(benchmark::State& state) {
+    const std::u16string& text = paperText(static_cast<std::size_t>(state.range(0)));
+    const DefaultSettings settings;
+    ElementList list;
+    std::u16string currentLine;
+    Classifier classifier(settings.rules, settings.uses, list, currentLine);
+    for (auto _ : state) {
+        if (classifier.ClassifyText(text)) state.SkipWithError("search failed");
+        benchmark::DoNotOptimize(list.data());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size() * 2));
+    state.counters["records"] = static_cast<double>(list.size());
+}
+
+void BM_SplitSentences(benchmark::State& state) {
+    const DefaultSettings settings;
+    const ElementList classified = classify(settings, paperText(static_cast<std::size_t>(state.range(0))));
+    const Rule& rule = settings.rules.rule(ElementKind::Sentence);
+    std::size_t sentences = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ElementList list = classified;
+        state.ResumeTiming();
+        if (SplitSentences(list, rule)) state.SkipWithError("search failed");
+        state.PauseTiming();
+        sentences = list.size();
+        list = ElementList();
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * utf16Bytes(classified)));
+    state.counters["records"] = static_cast<double>(sentences);
+}
+
+ElementList splitList(std::size_t megabytes) {
+    const DefaultSettings settings;
+    ElementList list = classify(settings, paperText(megabytes));
+    SplitSentences(list, settings.rules.rule(ElementKind::Sentence));
+    return list;
+}
+
+void BM_WriteBytes(benchmark::State& state) {
+    const ElementList list = splitList(static_cast<std::size_t>(state.range(0)));
+    const auto mode = state.range(1) != 0 ? OutputMode::Extended : OutputMode::Normal;
+    for (auto _ : state) {
+        NullSink sink;
+        benchmark::DoNotOptimize(WriteFormattedBytes(list, mode, OutputEncoding::Cp932, sink));
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * utf16Bytes(list)));
+}
+
+// The whole output step: temporary file, every byte flushed to disk, rename.
+void BM_WriteFile(benchmark::State& state) {
+    const ElementList list = splitList(static_cast<std::size_t>(state.range(0)));
+    const std::filesystem::path input = std::filesystem::temp_directory_path() / "zunvelo-bench-paper.txt";
+    for (auto _ : state) {
+        const OutputResult result = WriteFormattedFile(input, list, OutputMode::Normal);
+        if (result.status != OutputResult::Status::Written) state.SkipWithError(result.reason.c_str());
+    }
+    std::filesystem::remove(FormattedPath(input));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * utf16Bytes(list)));
+}
+
+// Classification, splitting and writing of one text, in seconds.
+double formatSeconds(const std::u16string& text) {
+    const DefaultSettings settings;
+    const auto start = std::chrono::steady_clock::now();
+    ElementList list = classify(settings, text);
+    SplitSentences(list, settings.rules.rule(ElementKind::Sentence));
+    NullSink sink;
+    WriteFormattedBytes(list, OutputMode::Normal, OutputEncoding::Cp932, sink);
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// A text ten times larger must take at most eleven times as long.
+void BM_Linearity(benchmark::State& state) {
+    const std::size_t small = static_cast<std::size_t>(state.range(0));
+    const std::u16string& smallText = paperText(small);
+    const std::u16string& largeText = paperText(small * 10);
+    double smallBest = 1e9;
+    double largeBest = 1e9;
+    for (auto _ : state) {
+        smallBest = std::min(smallBest, formatSeconds(smallText));
+        largeBest = std::min(largeBest, formatSeconds(largeText));
+    }
+    state.counters["time_ratio_10x"] = largeBest / smallBest;
+}
+
+BENCHMARK(BM_Classify)->Arg(50)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_SplitSentences)->Arg(50)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_WriteBytes)->Args({50, 0})->Args({50, 1})->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_WriteFile)->Arg(50)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_Linearity)->Arg(5)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// --- peak memory -------------------------------------------------------------------
+
+// A field of /proc/self/status in kilobytes ("VmRSS", "VmHWM").
+std::size_t statusKilobytes(const char* field) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    const std::string prefix = std::string(field) + ":";
+    while (std::getline(status, line)) {
+        if (line.rfind(prefix, 0) == 0) return std::strtoull(line.c_str() + prefix.size(), nullptr, 10);
+    }
+    return 0;
+}
+
+// Formats one generated text as a run does (the decoded text stays alive throughout)
+// and reports the peak resident memory it took, relative to the text's UTF-16 size.
+int measurePeakMemory(std::size_t megabytes) {
+    const DefaultSettings settings;
+    const std::size_t before = statusKilobytes("VmRSS");
+    std::u16string text = bench::generatePaperText(megabytes * kMegabyte);
+    text.shrink_to_fit();
+    const double n = static_cast<double>(text.size() * 2);
+    // Forget the peak of the generator (Linux: writing 5 resets VmHWM).
+    std::ofstream("/proc/self/clear_refs") << "5";
+
+    ElementList list;
+    std::u16string currentLine;
+    Classifier classifier(settings.rules, settings.uses, list, currentLine);
+    if (classifier.ClassifyText(text)) return 1;
+    const double afterClassify = static_cast<double>(statusKilobytes("VmHWM") - before) * 1024 / n;
+    if (SplitSentences(list, settings.rules.rule(ElementKind::Sentence))) return 1;
+    const double afterSplit = static_cast<double>(statusKilobytes("VmHWM") - before) * 1024 / n;
+    const std::filesystem::path input = std::filesystem::temp_directory_path() /
+                                        ("zunvelo-memory-" + std::to_string(::getpid()) + ".txt");
+    const OutputResult result = WriteFormattedFile(input, list, OutputMode::Extended);
+    std::filesystem::remove(result.path);
+    if (result.status != OutputResult::Status::Written) return 1;
+    const double peak = static_cast<double>(statusKilobytes("VmHWM") - before) * 1024 / n;
+
+    std::printf("peak memory for %.1f MB of UTF-16 text (n): classify %.2f n, split %.2f n, "
+                "write %.2f n (target <= 3 n)\n",
+                n / kMegabyte, afterClassify, afterSplit, peak);
+    return 0;
+}
+
+}  // namespace
+}  // namespace zunvelo
+
+int main(int argc, char** argv) {
+    if (argc >= 2 && std::strcmp(argv[1], "--peak-memory") == 0) {
+        return zunvelo::measurePeakMemory(argc >= 3 ? std::strtoul(argv[2], nullptr, 10) : 50);
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

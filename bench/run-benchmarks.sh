@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Runs every benchmark program of a build folder and prints its results.
+# Usage: bench/run-benchmarks.sh <build folder>
+set -euo pipefail
+
+build="${1:?usage: $0 <build folder>}"
+found=0
+for program in "$build"/bench/*_bench; do
+  [ -x "$program" ] || continue
+  found=1
+  echo "== $(basename "$program")"
+  "$program"
+  # The engine's benchmark also measures the peak memory of one formatting, in a fresh
+  # process so that the speed runs above do not blur it.
+  if [ "$(basename "$program")" = engine_bench ]; then
+    "$program" --peak-memory 50
+  fi
+done
+if [ "$found" = 0 ]; then
+  echo "no benchmark programs under $build/bench" >&2
+  exit 1
+fi
