@@ -70,6 +70,7 @@ std::optional<SearchError> Classifier::ClassifyText(std::u16string_view text) {
         }
         pos = end;
     }
+    m_list.back().text.shrink_to_fit();
     return std::nullopt;
 }
 
@@ -83,13 +84,20 @@ bool Classifier::ApplyRule(std::u16string_view tagCode, bool useState, const Rul
         open.tag = kindInfo(ElementKind::Paragraph).tag;
         open.text += m_currentLine;
     } else {
-        if (m_list.back().tag.empty() && !m_list.back().text.empty()) m_list.emplace_back();
+        if (m_list.back().tag.empty() && !m_list.back().text.empty()) closeRecord();
         ElementRecord& target = m_list.back();
         target.tag = tagCode;
         target.text = m_currentLine;
     }
-    m_list.emplace_back();
+    closeRecord();
     return true;
+}
+
+void Classifier::closeRecord() {
+    // Joined lines grow the text by doubling; a closed record gives the spare room back,
+    // which would otherwise add up to half the size of the text.
+    m_list.back().text.shrink_to_fit();
+    m_list.emplace_back();
 }
 
 }  // namespace zunvelo

@@ -29,6 +29,9 @@ public:
                    bool closesElement);
 
 private:
+    // Ends the last record and opens a new empty one after it.
+    void closeRecord();
+
     const RuleSet& m_rules;
     const UseStates& m_uses;
     ElementList& m_list;

@@ -2,8 +2,10 @@
 
 #include "engine/u16_search.h"
 
+#include <deque>
 #include <stdexcept>
 #include <utility>
+#include <vector>
 
 namespace zunvelo {
 
@@ -20,71 +22,101 @@ std::size_t nextCharacter(std::u16string_view text, std::size_t pos) {
     return pos + 1;
 }
 
-// Appends the group of one record to `out`: its matches (the first keeping the record's
-// tag, the others untagged) and the non-empty rest after the last match. A record in
-// which nothing matches is kept unless its tag and text are both empty.
-void splitRecord(ElementRecord& record, const RuleRegex* regex, U16Searcher& searcher,
-                 ElementList& out) {
-    const std::u16string_view subject = record.text;
-    const bool hasPairs = regex != nullptr && hasSurrogatePair(subject);
-    bool matched = false;
-    std::size_t restBegin = 0;
+// The non-empty matches of every record, found in a first pass so that the new list can
+// be sized exactly: growing it by doubling would, for a text of short sentences, briefly
+// take about as much memory as the text itself.
+struct Matches {
+    std::deque<MatchSpan> spans;           // all records' matches, in order
+    std::vector<std::size_t> perRecord;    // how many of them each record has
+    std::size_t newRecordCount = 0;
+};
+
+// Finds the sentences of one text. Each search starts a fresh subject, so "^" matches
+// where it begins; an empty match cuts nothing and the search resumes one character on.
+std::size_t findSentences(std::u16string_view text, const RuleRegex& regex, U16Searcher& searcher,
+                          std::deque<MatchSpan>& spans) {
+    const bool hasPairs = hasSurrogatePair(text);
+    std::size_t count = 0;
     std::size_t searchFrom = 0;
-    while (regex != nullptr && searchFrom <= subject.size()) {
-        // Each search starts a fresh subject, so "^" matches where it begins.
-        const std::optional<MatchSpan> match = searcher.find(*regex, subject.substr(searchFrom), hasPairs);
+    while (searchFrom <= text.size()) {
+        const std::optional<MatchSpan> match = searcher.find(regex, text.substr(searchFrom), hasPairs);
         if (!match) break;
         const std::size_t begin = searchFrom + match->begin;
         const std::size_t end = searchFrom + match->end;
         if (begin == end) {
-            // An empty match cuts nothing; without this step the search would find it forever.
-            searchFrom = nextCharacter(subject, end);
+            searchFrom = nextCharacter(text, end);
             continue;
         }
-        std::u16string piece(subject.substr(begin, end - begin));
-        if (!matched) {
-            out.push_back(ElementRecord{record.tag, std::move(piece)});
-            matched = true;
-        } else {
-            out.push_back(ElementRecord{std::u16string(), std::move(piece)});
-        }
-        restBegin = end;
+        spans.push_back({begin, end});
+        ++count;
         searchFrom = end;
     }
+    return count;
+}
 
-    if (!matched) {
-        if (!record.tag.empty() || !record.text.empty()) out.push_back(std::move(record));
+bool isEmptyRecord(const ElementRecord& record) { return record.tag.empty() && record.text.empty(); }
+
+// Appends the group of one record to `out`: its matches (the first keeping the record's
+// tag, the others untagged) and the non-empty rest after the last match. A record without
+// matches is kept unless its tag and text are both empty.
+void appendGroup(ElementRecord& record, std::size_t matchCount, std::deque<MatchSpan>& spans,
+                 ElementList& out) {
+    if (matchCount == 0) {
+        if (!isEmptyRecord(record)) out.push_back(std::move(record));
         return;
     }
-    if (restBegin < subject.size()) {
-        out.push_back(ElementRecord{std::u16string(), std::u16string(subject.substr(restBegin))});
+    const std::u16string_view text = record.text;
+    std::size_t restBegin = 0;
+    for (std::size_t i = 0; i < matchCount; ++i) {
+        const MatchSpan span = spans.front();
+        spans.pop_front();
+        out.push_back(ElementRecord{i == 0 ? std::move(record.tag) : std::u16string(),
+                                    std::u16string(text.substr(span.begin, span.end - span.begin))});
+        restBegin = span.end;
+    }
+    if (restBegin < text.size()) {
+        out.push_back(ElementRecord{std::u16string(), std::u16string(text.substr(restBegin))});
     }
     // The pieces are copies: free the original now so that the old and the new list do
     // not both hold the whole text at once.
     std::u16string().swap(record.text);
 }
 
+SearchError sentenceSearchError(std::size_t recordIndex, const std::exception& error) {
+    return SearchError{ElementKind::Sentence,
+                       "Sentence: the pattern could not be searched in element " +
+                           std::to_string(recordIndex + 1) + " (" + error.what() + ")"};
+}
+
 }  // namespace
 
 std::optional<SearchError> SplitSentences(ElementList& list, const Rule& sentenceRule) {
-    const RuleRegex* regex = sentenceRule.isSet() ? &*sentenceRule.regex : nullptr;
+    Matches matches;
+    matches.perRecord.resize(list.size(), 0);
     U16Searcher searcher;
-    ElementList out;
-    out.reserve(list.size());
     for (std::size_t i = 0; i < list.size(); ++i) {
-        const std::size_t groupStart = out.size();
-        try {
-            splitRecord(list[i], regex, searcher, out);
-        } catch (const std::runtime_error& error) {
-            // Keep what was split so far and the rest as it was; the run fails anyway.
-            out.resize(groupStart);
-            for (std::size_t rest = i; rest < list.size(); ++rest) out.push_back(std::move(list[rest]));
-            list = std::move(out);
-            return SearchError{ElementKind::Sentence,
-                               std::string("Sentence: the pattern could not be searched in "
-                                           "element ") +
-                                   std::to_string(i + 1) + " (" + error.what() + ")"};
+        const std::u16string_view text = list[i].text;
+        std::size_t count = 0;
+        if (sentenceRule.isSet()) {
+            try {
+                count = findSentences(text, *sentenceRule.regex, searcher, matches.spans);
+            } catch (const std::runtime_error& error) {
+                // Nothing has been changed yet; the run fails and writes nothing.
+                return sentenceSearchError(i, error);
+            }
         }
+        matches.perRecord[i] = count;
+        if (count == 0) {
+            matches.newRecordCount += isEmptyRecord(list[i]) ? 0 : 1;
+        } else {
+            matches.newRecordCount += count + (matches.spans.back().end < text.size() ? 1 : 0);
+        }
+    }
+
+    ElementList out;
+    out.reserve(matches.newRecordCount);
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        appendGroup(list[i], matches.perRecord[i], matches.spans, out);
     }
     list = std::move(out);
     return std::nullopt;

@@ -34,6 +34,11 @@ std::optional<MatchSpan> spanOf(const boost::match_results<Iterator>& match,
 }  // namespace
 
 bool hasSurrogatePair(std::u16string_view text) {
+    // Most texts hold no surrogate at all: look for one with a loop the compiler can
+    // vectorise, and check for a pair only where one turns up.
+    bool anyHigh = false;
+    for (const char16_t unit : text) anyHigh |= isHigh(unit);
+    if (!anyHigh) return false;
     for (std::size_t i = 0; i + 1 < text.size(); ++i) {
         if (isHigh(text[i]) && isLow(text[i + 1])) return true;
     }
