@@ -47,6 +47,17 @@ bool isStreamTarget(const fs::path& path) {
     return !error && fs::exists(status) && !fs::is_regular_file(status) && !fs::is_directory(status);
 }
 
+// A link named by -o is written through, not replaced by a file of its own.
+fs::path throughLink(fs::path path) {
+    std::error_code error;
+    for (int hops = 0; hops < 40 && fs::is_symlink(path, error); ++hops) {
+        const fs::path target = fs::read_symlink(path, error);
+        if (error) break;
+        path = target.is_absolute() ? target : path.parent_path() / target;
+    }
+    return path;
+}
+
 // Where the formatted bytes of the one file go when -o is given.
 class ExplicitTarget {
 public:
@@ -55,10 +66,10 @@ public:
             m_sink.emplace(stdout, "standard output");
         } else if (isStreamTarget(path)) {
             m_file.reset(std::fopen(path.c_str(), "wb"));
-            m_openError = m_file ? std::string() : "cannot write '" + path.string() + "': " + std::strerror(errno);
+            if (!m_file) m_openError = "cannot write '" + path.string() + "': " + std::strerror(errno);
             if (m_file) m_sink.emplace(m_file.get(), path.string());
         } else {
-            m_path = path;
+            m_path = throughLink(path);
         }
     }
 
@@ -66,7 +77,8 @@ public:
                      OutputEncoding encoding) {
         if (!m_openError.empty()) return failedWith(m_openError);
         if (!m_sink) return run.Format(source, m_path, settings.uses, settings.mode, encoding);
-        RunResult result = run.Format(source, static_cast<ByteSink*>(&*m_sink), settings.uses, settings.mode, encoding);
+        RunResult result = run.Format(source, static_cast<ByteSink*>(&*m_sink), settings.uses,
+                                      settings.mode, encoding);
         if (!m_sink->finish() && result.mark == Mark::Ok) {
             result.mark = Mark::Failed;
             result.failure = RunResult::Failure::CannotWrite;

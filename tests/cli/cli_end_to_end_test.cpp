@@ -47,7 +47,9 @@ std::string readFile(const fs::path& path) {
 std::map<std::string, std::string> snapshot(const fs::path& dir) {
     std::map<std::string, std::string> files;
     for (const fs::directory_entry& entry : fs::recursive_directory_iterator(dir))
-        files[entry.path().string()] = entry.is_regular_file() ? readFile(entry.path()) : "<dir>";
+        files[entry.path().string()] = entry.is_symlink()        ? "<link>"
+                                       : entry.is_regular_file() ? readFile(entry.path())
+                                                                 : "<dir>";
     return files;
 }
 
@@ -109,6 +111,9 @@ TEST_F(CliEndToEnd, RunsOfTheToolAndTheBytesTheyWrite) {
          "o\tpaper.txt\n", "", kFormattedName, kNormalUtf8},
         {"a named output file", {"--defaults", "-o", "out.bin", "paper.txt"}, "",
          "o\tpaper.txt\n", "", "out.bin", sjis(kNormalUtf8)},
+        {"through a link", {"--defaults", "-o", "link.bin", "paper.txt"}, "",
+         "o\tpaper.txt\n", "", "linked.bin", sjis(kNormalUtf8)},
+        {"a device", {"--defaults", "-o", "/dev/null", "paper.txt"}, "", "o\tpaper.txt\n", "", "", ""},
         {"standard output", {"--defaults", "-o", "-", "paper.txt"}, "", sjis(kNormalUtf8),
          "o\tpaper.txt\n", "", ""},
         {"standard input to standard output", {"--defaults", "--mode", "extended", "-o", "-", "-"},
@@ -124,6 +129,7 @@ TEST_F(CliEndToEnd, RunsOfTheToolAndTheBytesTheyWrite) {
         fs::create_directories(m_dir);
         write("paper.txt", sjis(kPaperUtf8));
         write("bom.txt", "\xEF\xBB\xBF" + kPaperUtf8);
+        fs::create_symlink("linked.bin", m_dir / "link.bin");
         const auto before = snapshot(m_dir);
 
         const ChildResult result = cli(c.args, c.input);
@@ -136,6 +142,7 @@ TEST_F(CliEndToEnd, RunsOfTheToolAndTheBytesTheyWrite) {
             after.erase((m_dir / c.writtenName).string());
         }
         EXPECT_EQ(after, before) << "files other than the expected one changed";
+        EXPECT_TRUE(fs::is_symlink(m_dir / "link.bin"));
     }
 }
 
