@@ -201,15 +201,20 @@ TEST_F(CliEndToEnd, UsageErrorsTouchNoFile) {
 }
 
 TEST_F(CliEndToEnd, SavedSettingsAreUsedAndNeverWritten) {
+    const fs::path settingsFile = fs::path(std::getenv("XDG_CONFIG_HOME")) / "zunvelo/zunvelo.conf";
+    write("paper.txt", sjis(kPaperUtf8));
+    // Without saved settings the rules are the defaults, and reading creates nothing.
+    EXPECT_EQ(cli({"paper.txt"}).exitCode, 0);
+    EXPECT_EQ(read(kFormattedName), sjis(kNormalUtf8));
+    EXPECT_FALSE(fs::exists(settingsFile));
+
     const settings::SettingsStore store("zunvelo");
     store.writeMode(u"拡張整形（通常整形に加え、文の属性を出力します）");
     store.writeUse(ElementKind::Section, 0);
     store.writePattern(ElementKind::Footer, u"^--[0-9]+--$");
     store.writePattern(ElementKind::Header, u"[");  // does not compile: the kind stays unset
-    const fs::path settingsFile = fs::path(std::getenv("XDG_CONFIG_HOME")) / "zunvelo/zunvelo.conf";
     ASSERT_TRUE(fs::exists(settingsFile));
     const std::string settingsBefore = readFile(settingsFile);
-    write("paper.txt", sjis(kPaperUtf8));
 
     const ChildResult saved = cli({"paper.txt"});
     EXPECT_EQ(saved.exitCode, 0);
