@@ -173,10 +173,11 @@ std::size_t statusKilobytes(const char* field) {
 
 // Formats one generated text as a run does (the decoded text stays alive throughout)
 // and reports the peak resident memory it took, relative to the text's UTF-16 size.
-int measurePeakMemory(std::size_t megabytes) {
+int measurePeakMemory(std::size_t megabytes, bool plain, bool releaseText) {
     const DefaultSettings settings;
     const std::size_t before = statusKilobytes("VmRSS");
-    std::u16string text = bench::generatePaperText(megabytes * kMegabyte);
+    std::u16string text = plain ? bench::generatePlainText(megabytes * kMegabyte)
+                                : bench::generatePaperText(megabytes * kMegabyte);
     text.shrink_to_fit();
     const double n = static_cast<double>(text.size() * 2);
     // Forget the peak of the generator (Linux: writing 5 resets VmHWM).
@@ -186,6 +187,7 @@ int measurePeakMemory(std::size_t megabytes) {
     std::u16string currentLine;
     Classifier classifier(settings.rules, settings.uses, list, currentLine);
     if (classifier.ClassifyText(text)) return 1;
+    if (releaseText) std::u16string().swap(text);
     const double afterClassify = static_cast<double>(statusKilobytes("VmHWM") - before) * 1024 / n;
     if (SplitSentences(list, settings.rules.rule(ElementKind::Sentence))) return 1;
     const double afterSplit = static_cast<double>(statusKilobytes("VmHWM") - before) * 1024 / n;
@@ -196,9 +198,11 @@ int measurePeakMemory(std::size_t megabytes) {
     if (result.status != OutputResult::Status::Written) return 1;
     const double peak = static_cast<double>(statusKilobytes("VmHWM") - before) * 1024 / n;
 
-    std::printf("peak memory for %.1f MB of UTF-16 text (n): classify %.2f n, split %.2f n, "
-                "write %.2f n (target <= 3 n)\n",
-                n / kMegabyte, afterClassify, afterSplit, peak);
+    std::printf("peak memory for %.1f MB of UTF-16 %s text (n), decoded text %s: "
+                "classify %.2f n, split %.2f n, write %.2f n (target <= 3 n)\n",
+                n / kMegabyte, plain ? "one-element" : "paper-like",
+                releaseText ? "released after classifying" : "kept throughout", afterClassify,
+                afterSplit, peak);
     return 0;
 }
 
@@ -207,7 +211,15 @@ int measurePeakMemory(std::size_t megabytes) {
 
 int main(int argc, char** argv) {
     if (argc >= 2 && std::strcmp(argv[1], "--peak-memory") == 0) {
-        return zunvelo::measurePeakMemory(argc >= 3 ? std::strtoul(argv[2], nullptr, 10) : 50);
+        // --peak-memory [megabytes] [plain] [release]
+        bool plain = false;
+        bool release = false;
+        for (int i = 3; i < argc; ++i) {
+            plain = plain || std::strcmp(argv[i], "plain") == 0;
+            release = release || std::strcmp(argv[i], "release") == 0;
+        }
+        return zunvelo::measurePeakMemory(argc >= 3 ? std::strtoul(argv[2], nullptr, 10) : 50,
+                                          plain, release);
     }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

@@ -42,9 +42,14 @@ std::u16string sentence(Random& random) {
 
 class PageWriter {
 public:
-    PageWriter(std::u16string& out, Random& random) : m_out(out), m_random(random) {}
+    PageWriter(std::u16string& out, bool pageMarks) : m_out(out), m_pageMarks(pageMarks) {}
 
     void line(std::u16string_view text) {
+        if (!m_pageMarks) {
+            m_out += text;
+            m_out += u"\r\n";
+            return;
+        }
         if (m_linesOnPage == 0) startPage();
         m_out += text;
         m_out += u"\r\n";
@@ -76,25 +81,23 @@ private:
     }
 
     std::u16string& m_out;
-    Random& m_random;
+    bool m_pageMarks;
     int m_linesOnPage = 0;
     int m_page = 0;
 };
 
-}  // namespace
-
-std::u16string generatePaperText(std::size_t utf16Bytes) {
+std::u16string generateText(std::size_t utf16Bytes, bool pageMarks) {
     const std::size_t units = utf16Bytes / 2;
     Random random;
     std::u16string out;
     out.reserve(units + 256);
-    PageWriter page(out, random);
+    PageWriter page(out, pageMarks);
     int section = 0;
     int subsection = 0;
 
     while (out.size() < units) {
         // Every few paragraphs a numbered heading; its pattern wants a space after it.
-        if (random.below(4) == 0) {
+        if (pageMarks && random.below(4) == 0) {
             if (random.below(3) == 0 || section == 0) {
                 ++section;
                 subsection = 0;
@@ -120,5 +123,11 @@ std::u16string generatePaperText(std::size_t utf16Bytes) {
     }
     return out;
 }
+
+}  // namespace
+
+std::u16string generatePaperText(std::size_t utf16Bytes) { return generateText(utf16Bytes, true); }
+
+std::u16string generatePlainText(std::size_t utf16Bytes) { return generateText(utf16Bytes, false); }
 
 }  // namespace zunvelo::bench

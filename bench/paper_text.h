@@ -11,4 +11,8 @@ namespace zunvelo::bench {
 // About `utf16Bytes` bytes of UTF-16 text (it stops at the first line end past that size).
 std::u16string generatePaperText(std::size_t utf16Bytes);
 
+// The same running text without headings, headers, footers or page breaks: with the
+// default rules it all joins into one element, the hardest case for memory.
+std::u16string generatePlainText(std::size_t utf16Bytes);
+
 }  // namespace zunvelo::bench

@@ -13,7 +13,10 @@ for program in "$build"/bench/*_bench; do
   # The engine's benchmark also measures the peak memory of one formatting, in a fresh
   # process so that the speed runs above do not blur it.
   if [ "$(basename "$program")" = engine_bench ]; then
-    "$program" --peak-memory 50
+    for variant in "" "release" "plain" "plain release"; do
+      # shellcheck disable=SC2086
+      "$program" --peak-memory 50 $variant
+    done
   fi
 done
 if [ "$found" = 0 ]; then

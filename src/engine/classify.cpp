@@ -33,6 +33,13 @@ SearchError searchErrorFor(ElementKind kind, std::size_t lineNumber, const std::
     return SearchError{kind, std::move(message)};
 }
 
+// Joined lines grow a text by doubling; a closed record gives the spare room back, which
+// would otherwise add up to half the size of the text. A little is left alone: copying a
+// long element to save a few percent would briefly need twice its size.
+void releaseSpareRoom(std::u16string& text) {
+    if (text.capacity() - text.size() > text.size() / 8) text.shrink_to_fit();
+}
+
 }  // namespace
 
 std::optional<SearchError> Classifier::ClassifyText(std::u16string_view text) {
@@ -52,6 +59,7 @@ std::optional<SearchError> Classifier::ClassifyText(std::u16string_view text) {
         std::size_t end = pos + 1;
         while (end < subject.size() && !isLineBreak(subject[end])) ++end;
         m_currentLine.assign(subject.data() + pos, end - pos);
+        m_unitsLeft = subject.size() - pos;
 
         bool taken = false;
         for (std::size_t k = 0; k < kClassifyingKindCount && !taken; ++k) {
@@ -64,13 +72,13 @@ std::optional<SearchError> Classifier::ClassifyText(std::u16string_view text) {
             }
         }
         if (!taken) {
-            ElementRecord& open = m_list.back();
-            open.tag.clear();
-            open.text += m_currentLine;
+            m_list.back().tag.clear();
+            appendLineToOpenRecord();
         }
         pos = end;
     }
-    m_list.back().text.shrink_to_fit();
+    m_unitsLeft = kUnknownUnitsLeft;
+    releaseSpareRoom(m_list.back().text);
     return std::nullopt;
 }
 
@@ -80,9 +88,8 @@ bool Classifier::ApplyRule(std::u16string_view tagCode, bool useState, const Rul
     if (!m_searcher.contains(*rule.regex, m_currentLine)) return false;
 
     if (closesElement) {
-        ElementRecord& open = m_list.back();
-        open.tag = kindInfo(ElementKind::Paragraph).tag;
-        open.text += m_currentLine;
+        m_list.back().tag = kindInfo(ElementKind::Paragraph).tag;
+        appendLineToOpenRecord();
     } else {
         if (m_list.back().tag.empty() && !m_list.back().text.empty()) closeRecord();
         ElementRecord& target = m_list.back();
@@ -93,10 +100,34 @@ bool Classifier::ApplyRule(std::u16string_view tagCode, bool useState, const Rul
     return true;
 }
 
+void Classifier::appendLineToOpenRecord() {
+    // Grow by doubling, but never beyond what the rest of the text can add: a text that
+    // is one long element then gets a buffer of its exact size instead of one up to
+    // twice as large.
+    std::u16string& text = m_list.back().text;
+    const std::size_t needed = text.size() + m_currentLine.size();
+    if (needed <= text.capacity()) {
+        text += m_currentLine;
+        return;
+    }
+    std::size_t capacity = std::max(needed, 2 * text.capacity());
+    if (m_unitsLeft != kUnknownUnitsLeft) {
+        // Once everything the element can still take fits in twice the doubled size,
+        // take it all now: the last copy of a long element then happens while it is at
+        // most half its final size, and there is none at its end.
+        const std::size_t most = text.size() + m_unitsLeft;
+        if (most <= 2 * capacity) capacity = most;
+    }
+    // A fresh string takes the capacity as asked; reserve() on this one would round it up
+    // to twice the old capacity again.
+    std::u16string grown;
+    grown.reserve(capacity);
+    grown.append(text).append(m_currentLine);
+    text.swap(grown);
+}
+
 void Classifier::closeRecord() {
-    // Joined lines grow the text by doubling; a closed record gives the spare room back,
-    // which would otherwise add up to half the size of the text.
-    m_list.back().text.shrink_to_fit();
+    releaseSpareRoom(m_list.back().text);
     m_list.emplace_back();
 }
 

@@ -31,12 +31,17 @@ public:
 private:
     // Ends the last record and opens a new empty one after it.
     void closeRecord();
+    void appendLineToOpenRecord();
+
+    static constexpr std::size_t kUnknownUnitsLeft = static_cast<std::size_t>(-1);
 
     const RuleSet& m_rules;
     const UseStates& m_uses;
     ElementList& m_list;
     std::u16string& m_currentLine;
     U16Searcher m_searcher;
+    // Code units from the current line's start to the end of the text being classified.
+    std::size_t m_unitsLeft = kUnknownUnitsLeft;
 };
 
 }  // namespace zunvelo
