@@ -97,6 +97,9 @@ INSTANTIATE_TEST_SUITE_P(
                      {{ElementKind::Abstract, true, u""}}, {rec(u"", u"Abstract")}},
         ClassifyCase{"PatternsAreCaseSensitive", u"Abstract",
                      {{ElementKind::Abstract, true, u"abstract"}}, {rec(u"", u"Abstract")}},
+        ClassifyCase{"CharacterOutsideTheBmpIsOneCharacter", u"\U0002000B\n\U0002000Bx\n",
+                     {{ElementKind::Title, true, u"^.$"}},
+                     {rec(u"tit", u"\U0002000B"), rec(u"", u"\U0002000Bx")}},
         ClassifyCase{"FormFeedStaysInsideTheLineAndStartsALineForCaret", u"本文\f--3--\nabc",
                      {},
                      {rec(u"foo", u"本文\f--3--"), rec(u"", u"abc")}}));
@@ -127,6 +130,30 @@ TEST(ClassifyText, ListKeepsItsShapeOnAMixedText) {
         EXPECT_FALSE(list[i].tag.empty() && list[i].text.empty()) << i;
         if (list[i].tag == u"sec") EXPECT_EQ(list[i].text, u"3.1 節");
     }
+}
+
+TEST(ClassifyText, LongElementsKeepEveryLine) {
+    // Thousands of joined lines, a heading, then more: the joined texts grow in steps
+    // sized from the rest of the text, and nothing may be lost or doubled on the way.
+    WindowState setup;
+    std::u16string text;
+    std::u16string first;
+    std::u16string second;
+    for (int i = 0; i < 3000; ++i) {
+        const std::u16string line = u"行" + std::u16string(1 + i % 50, static_cast<char16_t>(u'a' + i % 26));
+        text += line + u"\r\n";
+        first += line;
+    }
+    text += u"2. 次の節\r\n";
+    for (int i = 0; i < 10; ++i) {
+        text += u"続き\n";
+        second += u"続き";
+    }
+    ElementList list;
+    std::u16string currentLine;
+    Classifier classifier(setup.rules, setup.uses, list, currentLine);
+    ASSERT_EQ(classifier.ClassifyText(text), std::nullopt);
+    EXPECT_EQ(list, (ElementList{rec(u"", first), rec(u"sec", u"2. 次の節"), rec(u"", second)}));
 }
 
 TEST(ClassifyText, SearchThatGivesUpFailsNamingTheKind) {
@@ -161,6 +188,13 @@ TEST(ApplyRule, TakesOrLeavesTheCurrentLine) {
 
     currentLine = u"plain";
     EXPECT_FALSE(classifier.ApplyRule(u"ftn", true, rule, false));
+
+    // Paragraph: the line joins the open record, which is then closed.
+    list.back().text = u"前半";
+    currentLine = u"* 後半";
+    EXPECT_TRUE(classifier.ApplyRule(u"par", true, rule, true));
+    EXPECT_EQ(list, (ElementList{rec(u"", u"open text"), rec(u"ftn", u"* note"),
+                                 rec(u"par", u"前半* 後半"), rec(u"", u"")}));
 }
 
 }  // namespace

@@ -65,6 +65,10 @@ INSTANTIATE_TEST_SUITE_P(
         SplitCase{"ResumesAfterAnEmptyMatchAsANewSubject", u"^[^。]*。?",
                   {rec(u"", u"あ。い。")}, {rec(u"", u"あ。"), rec(u"", u"い。")}},
         // After an empty match before a surrogate pair the search resumes after the pair.
+        SplitCase{"PiecesAroundCharactersOutsideTheBmp", kSentence,
+                  {rec(u"par", u"\U0002000Ba。b\U0002000B。c\U0002000B")},
+                  {rec(u"par", u"\U0002000Ba。"), rec(u"", u"b\U0002000B。"),
+                   rec(u"", u"c\U0002000B")}},
         SplitCase{"EmptyMatchSkipsAWholeSurrogatePair", u"(?=\U0002000B)|^.+",
                   {rec(u"", u"\U0002000Bz")}, {rec(u"", u"z")}}));
 
@@ -75,11 +79,14 @@ TEST(SplitSentences, UnsetRuleOnlyRemovesAnEmptyLastRecord) {
 }
 
 TEST(SplitSentences, SearchThatGivesUpFailsNamingTheSentenceKind) {
-    ElementList list{rec(u"", u"ok"), rec(u"", std::u16string(5000, u'a'))};
+    const ElementList before{rec(u"", u"ok"), rec(u"", std::u16string(5000, u'a'))};
+    ElementList list = before;
     const std::optional<SearchError> error = SplitSentences(list, sentenceRule(u"(a+a+)+b"));
     ASSERT_TRUE(error.has_value());
     EXPECT_EQ(error->kind, ElementKind::Sentence);
     EXPECT_NE(error->message.find("Sentence"), std::string::npos) << error->message;
+    EXPECT_NE(error->message.find("element 2"), std::string::npos) << error->message;
+    EXPECT_EQ(list, before);
 }
 
 TEST(SplitSentences, HandlesALongRecordOfManySentences) {
