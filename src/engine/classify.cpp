@@ -60,13 +60,14 @@ std::optional<SearchError> Classifier::ClassifyText(std::u16string_view text) {
         while (end < subject.size() && !isLineBreak(subject[end])) ++end;
         m_currentLine.assign(subject.data() + pos, end - pos);
         m_unitsLeft = subject.size() - pos;
+        const bool lineHasPairs = hasSurrogatePair(m_currentLine);
 
         bool taken = false;
         for (std::size_t k = 0; k < kClassifyingKindCount && !taken; ++k) {
             const ElementKindInfo& info = kElementKinds[k];
             try {
-                taken = ApplyRule(info.tag, m_uses[k], m_rules.rule(info.kind),
-                                  info.kind == ElementKind::Paragraph);
+                taken = applyRule(info.tag, m_uses[k], m_rules.rule(info.kind),
+                                  info.kind == ElementKind::Paragraph, lineHasPairs);
             } catch (const std::runtime_error& error) {
                 return searchErrorFor(info.kind, lineNumberAt(subject, pos), error);
             }
@@ -84,8 +85,13 @@ std::optional<SearchError> Classifier::ClassifyText(std::u16string_view text) {
 
 bool Classifier::ApplyRule(std::u16string_view tagCode, bool useState, const Rule& rule,
                            bool closesElement) {
+    return applyRule(tagCode, useState, rule, closesElement, hasSurrogatePair(m_currentLine));
+}
+
+bool Classifier::applyRule(std::u16string_view tagCode, bool useState, const Rule& rule,
+                           bool closesElement, bool lineHasPairs) {
     if (!useState || !rule.isSet()) return false;
-    if (!m_searcher.contains(*rule.regex, m_currentLine)) return false;
+    if (!m_searcher.contains(*rule.regex, m_currentLine, lineHasPairs)) return false;
 
     if (closesElement) {
         m_list.back().tag = kindInfo(ElementKind::Paragraph).tag;

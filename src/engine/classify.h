@@ -29,6 +29,9 @@ public:
                    bool closesElement);
 
 private:
+    // ApplyRule for a line whose surrogate pairs have been looked for once, not per kind.
+    bool applyRule(std::u16string_view tagCode, bool useState, const Rule& rule,
+                   bool closesElement, bool lineHasPairs);
     // Ends the last record and opens a new empty one after it.
     void closeRecord();
     void appendLineToOpenRecord();

@@ -16,6 +16,28 @@ RuleRegex compilePattern(const std::u16string& patternText) {
                      boost::regex::perl);
 }
 
+namespace {
+
+// The library counts code points; the window and the messages count UTF-16 units.
+std::ptrdiff_t utf16Offset(const std::u16string& text, std::ptrdiff_t codePoints) {
+    if (codePoints < 0) return -1;
+    const char16_t* begin = text.data();
+    const char16_t* end = begin + text.size();
+    CodePointIterator it(begin, begin, end);
+    for (std::ptrdiff_t i = 0; i < codePoints && it.base() != end; ++i) ++it;
+    return it.base() - begin;
+}
+
+// The library's message goes on to repeat the pattern squeezed into 8-bit characters,
+// which garbles Japanese; the pattern is shown separately, so keep only the reason.
+std::string withoutPatternEcho(std::string message) {
+    const std::size_t echo = message.find("  The error occurred while parsing");
+    if (echo != std::string::npos) message.erase(echo);
+    return message;
+}
+
+}  // namespace
+
 std::optional<PatternError> RuleSet::CompileRule(ElementKind kind,
                                                  const std::u16string& patternText) {
     if (patternText.empty()) return std::nullopt;
@@ -26,7 +48,8 @@ std::optional<PatternError> RuleSet::CompileRule(ElementKind kind,
         rule.text = patternText;
         return std::nullopt;
     } catch (const boost::regex_error& error) {
-        return PatternError{kind, patternText, error.what(), error.position()};
+        return PatternError{kind, patternText, withoutPatternEcho(error.what()),
+                            utf16Offset(patternText, error.position())};
     } catch (const std::runtime_error& error) {
         return PatternError{kind, patternText, error.what(), -1};
     }

@@ -62,6 +62,18 @@ TEST(CompileRule, BadPatternKeepsThePreviousRuleAndSaysWhy) {
     EXPECT_TRUE(takes(rules.rule(ElementKind::Section), u"12 Results"));
 }
 
+TEST(CompileRule, ErrorReadsWellForJapanesePatterns) {
+    RuleSet rules;
+    // The position counts UTF-16 units, like the edit box; the message does not repeat a
+    // garbled copy of the pattern.
+    const std::optional<PatternError> error = rules.CompileRule(ElementKind::Title, u"\U0002000B表(");
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(error->position, 4);
+    EXPECT_EQ(error->message.find("HERE"), std::string::npos) << error->message;
+    EXPECT_NE(error->describe().find("\"\xF0\xA0\x80\x8B\xE8\xA1\xA8(\""), std::string::npos)
+        << error->describe();
+}
+
 TEST(CompileRule, BadFirstPatternLeavesTheRuleUnset) {
     RuleSet rules;
     EXPECT_TRUE(rules.CompileRule(ElementKind::Sentence, u"[。").has_value());
