@@ -35,22 +35,27 @@ QString fromUtf8(std::string_view text) {
 
 }  // namespace
 
-// Marks an intake as running and shows the wait cursor for as long as it lasts.
+// Marks an intake as running from its first step (compiling the rules may already show
+// a message box, which runs an event loop) to its last, so that no second intake can
+// start inside it.
 class CReflowDlg::IntakeScope {
 public:
-    explicit IntakeScope(CReflowDlg& dialog) : m_dialog(dialog) {
-        m_dialog.m_bIntakeRunning = true;
-        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    }
-    ~IntakeScope() {
-        QGuiApplication::restoreOverrideCursor();
-        m_dialog.m_bIntakeRunning = false;
-    }
+    explicit IntakeScope(CReflowDlg& dialog) : m_dialog(dialog) { m_dialog.m_bIntakeRunning = true; }
+    ~IntakeScope() { m_dialog.m_bIntakeRunning = false; }
     IntakeScope(const IntakeScope&) = delete;
     IntakeScope& operator=(const IntakeScope&) = delete;
 
 private:
     CReflowDlg& m_dialog;
+};
+
+// The wait cursor while files are formatted (not while the Open dialog is up).
+class WaitCursor {
+public:
+    WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
 };
 
 CReflowDlg::CReflowDlg(QWidget* parent)
@@ -177,19 +182,20 @@ zunvelo::UseStates CReflowDlg::currentUseStates() const {
 void CReflowDlg::OnDropFiles(const QStringList& names) {
     if (m_bIntakeRunning)
         return;
-    CompileRules();
-    if (names.isEmpty())
-        return;
     {
         IntakeScope scope(*this);
-        m_resultList->clear();
-        for (const QString& name : names) {
-            if (!zunvelo::app::isTakeableFile(name))
-                continue;
-            const int row = m_resultList->addRow(name);
-            SetFileResult(row, FormatFile(name));
-            // Let the row's mark show before the next file starts.
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        CompileRules();
+        if (!names.isEmpty()) {
+            const WaitCursor wait;
+            m_resultList->clear();
+            for (const QString& name : names) {
+                if (!zunvelo::app::isTakeableFile(name))
+                    continue;
+                const int row = m_resultList->addRow(name);
+                showProgress();
+                SetFileResult(row, FormatFile(name));
+                showProgress();
+            }
         }
     }
     closeIfRequested();
@@ -198,24 +204,31 @@ void CReflowDlg::OnDropFiles(const QStringList& names) {
 void CReflowDlg::OnFileOpen() {
     if (m_bIntakeRunning)
         return;
-    CompileRules();
-    QString selectionText;
-    CFileDialog2 dialog(QString(), QString(), QStringLiteral("すべてのファイル (*.*)"), this);
-    dialog.m_pSelectionText = &selectionText;
-    if (dialog.DoModal() != QDialog::Accepted)
-        return;
-    const QString path = dialog.GetPathName();
-    if (path.isEmpty())
-        return;
     {
         IntakeScope scope(*this);
-        m_resultList->clear();
-        const int row = m_resultList->addRow(path);
-        if (const auto codePage = zunvelo::app::codePageOfSelection(selectionText))
-            m_run.setRequestedCodePage(*codePage);
-        SetFileResult(row, FormatFile(path));
+        CompileRules();
+        QString selectionText;
+        CFileDialog2 dialog(QString(), QString(), QStringLiteral("すべてのファイル (*.*)"), this);
+        dialog.m_pSelectionText = &selectionText;
+        const QString path =
+            dialog.DoModal() == QDialog::Accepted ? dialog.GetPathName() : QString();
+        if (!path.isEmpty()) {
+            const WaitCursor wait;
+            m_resultList->clear();
+            const int row = m_resultList->addRow(path);
+            if (const auto codePage = zunvelo::app::codePageOfSelection(selectionText))
+                m_run.setRequestedCodePage(*codePage);
+            showProgress();
+            SetFileResult(row, FormatFile(path));
+        }
     }
     closeIfRequested();
+}
+
+// Formatting stays on this thread, in order; letting the window paint between files
+// shows each row and its mark as it comes. User input waits until the intake ends.
+void CReflowDlg::showProgress() {
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 zunvelo::RunResult CReflowDlg::FormatFile(const QString& path) {
@@ -238,7 +251,7 @@ void CReflowDlg::OnOK() {
         m_bCloseRequested = true;
         return;
     }
-    SaveSettings();
+    saveBeforeClosing();
     QDialog::accept();
 }
 
@@ -247,8 +260,15 @@ void CReflowDlg::OnCancel() {
         m_bCloseRequested = true;
         return;
     }
-    SaveSettings();
+    saveBeforeClosing();
     QDialog::reject();
+}
+
+// Saving may show a box about a pattern; nothing may start inside the closing either.
+void CReflowDlg::saveBeforeClosing() {
+    IntakeScope scope(*this);
+    SaveSettings();
+    m_bCloseRequested = false;
 }
 
 void CReflowDlg::OnFileExit() {
@@ -287,17 +307,20 @@ void CReflowDlg::closeEvent(QCloseEvent* event) {
 }
 
 void CReflowDlg::dragEnterEvent(QDragEnterEvent* event) {
-    if (!m_bIntakeRunning && event->mimeData()->hasUrls())
+    // Only local files are taken in; a drag of anything else is refused at the door.
+    if (!m_bIntakeRunning && !zunvelo::app::localPathsOf(*event->mimeData()).isEmpty())
         event->acceptProposedAction();
     else
         event->ignore();
 }
 
 void CReflowDlg::dropEvent(QDropEvent* event) {
-    if (m_bIntakeRunning) {
+    const QStringList paths = zunvelo::app::localPathsOf(*event->mimeData());
+    if (m_bIntakeRunning || paths.isEmpty()) {
         event->ignore();
         return;
     }
     event->acceptProposedAction();
-    OnDropFiles(zunvelo::app::localPathsOf(*event->mimeData()));
+    // The file manager waits until the drop event returns; the intake runs right after.
+    QMetaObject::invokeMethod(this, [this, paths] { OnDropFiles(paths); }, Qt::QueuedConnection);
 }

@@ -61,6 +61,8 @@ private:
     void markPatternBox(zunvelo::ElementKind kind, bool failed);
     void recheckMarkedPattern(zunvelo::ElementKind kind);
     void closeIfRequested();
+    void saveBeforeClosing();
+    void showProgress();
 
     QCheckBox* checkBox(zunvelo::ElementKind kind) const;
     QLineEdit* editBox(zunvelo::ElementKind kind) const;

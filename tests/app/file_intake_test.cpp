@@ -1,0 +1,237 @@
+// Files coming in by drop and by Open: which are taken, the rows and their marks, the
+// code page carried from file to file, and the guards around an intake.
+#include "file_intake_test.h"
+
+#include "window_fixture.h"
+
+#include "engine/formatted_output.h"
+
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QMimeData>
+#include <QTest>
+#include <QUrl>
+
+namespace zunvelo::app::testing {
+namespace {
+
+const QString kUtf8Entry = QStringLiteral("65001: Unicode (UTF-8)");
+
+QString row(const QString& path, const QString& mark) { return path + u'|' + mark; }
+
+}  // namespace
+
+void FileIntakeTest::dropSkipsEmptyFilesAndFolders() {
+    WindowFixture world;
+    const QString empty = world.writeFile(QStringLiteral("a.txt"), {});
+    const QString b = world.copyFixture(QStringLiteral("paper-utf8.txt"), QStringLiteral("b.txt"));
+    const QString c = world.copyFixture(QStringLiteral("paper-utf8.txt"), QStringLiteral("c.txt"));
+    const QString missing = world.folder() + QStringLiteral("/missing.txt");
+    world.open();
+
+    world.window->OnDropFiles({empty, b, world.folder(), missing, c});
+
+    QCOMPARE(world.rows(), QStringList({row(b, "o"), row(c, "o")}));
+    QVERIFY(QFileInfo::exists(world.folder() + QStringLiteral("/b.整形済.txt")));
+    QVERIFY(!QFileInfo::exists(world.folder() + QStringLiteral("/a.整形済.txt")));
+    QVERIFY(world.messages.empty());
+}
+
+void FileIntakeTest::eachRowGetsItsOwnMark() {
+    WindowFixture world;
+    const QString b = world.copyFixture(QStringLiteral("paper-utf8.txt"), QStringLiteral("b.txt"));
+    const QString c = world.copyFixture(QStringLiteral("paper-utf8.txt"), QStringLiteral("c.txt"));
+    world.open();
+
+    world.window->OnDropFiles({b, b, c});
+
+    QCOMPARE(world.rows(), QStringList({row(b, "o"), row(b, "o"), row(c, "o")}));
+    for (int i = 0; i < 3; ++i)
+        QVERIFY2(!world.note(i).isEmpty(), qPrintable(QString::number(i)));
+}
+
+void FileIntakeTest::dropsFromAFileManagerTakeOnlyLocalFiles() {
+    WindowFixture world;
+    const QString b = world.copyFixture(QStringLiteral("paper-utf8.txt"), QStringLiteral("b.txt"));
+    CReflowDlg& window = world.open();
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    QMimeData webOnly;
+    webOnly.setUrls({QUrl(QStringLiteral("https://example.org/paper.txt"))});
+    QDragEnterEvent refused(QPoint(20, 20), Qt::CopyAction, &webOnly, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&window, &refused);
+    QVERIFY(!refused.isAccepted());
+
+    QMimeData mixed;
+    mixed.setUrls({QUrl(QStringLiteral("https://example.org/paper.txt")), QUrl::fromLocalFile(b)});
+    QVERIFY(mixed.hasFormat(QStringLiteral("text/uri-list")));
+    QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, &mixed, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&window, &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(QPointF(20, 20), Qt::CopyAction, &mixed, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&window, &drop);
+    QVERIFY(drop.isAccepted());
+
+    QTRY_COMPARE(world.rows(), QStringList({row(b, "o")}));
+}
+
+void FileIntakeTest::aDropWithoutFilesKeepsTheList() {
+    WindowFixture world;
+    const QString b = world.copyFixture(QStringLiteral("paper-utf8.txt"), QStringLiteral("b.txt"));
+    const QString empty = world.writeFile(QStringLiteral("empty.txt"), {});
+    world.open();
+    world.window->OnDropFiles({b});
+    world.modeBox()->setCurrentIndex(1);
+
+    world.window->OnDropFiles({});
+    QCOMPARE(world.rows(), QStringList({row(b, "o")}));
+    // The rules were compiled all the same, which stores the mode.
+    QCOMPARE(world.stored(QStringLiteral("Mode/Selected")).toString(), world.modeBox()->itemText(1));
+
+    world.window->OnDropFiles({empty});
+    QCOMPARE(world.rows(), QStringList());
+}
+
+void FileIntakeTest::aLongNameIsTakenWhole() {
+    WindowFixture world;
+    // Each folder stays under the file system's 255 bytes per name (3 bytes a character).
+    const QString folder =
+        QString(80, u'長') + u'/' + QString(80, u'い') + u'/' + QString(80, u'名') + u'/';
+    const QString input = world.copyFixture(QStringLiteral("paper-utf8.txt"),
+                                            folder + QString(40, u'x') + QStringLiteral(".txt"));
+    QVERIFY(input.size() > 260);
+    QVERIFY(QFileInfo::exists(input));
+    world.open();
+
+    world.window->OnDropFiles({input});
+
+    // Taken in whole; only the formatted name is too long to write.
+    QCOMPARE(world.rows(), QStringList({row(input, "x")}));
+    const QString tooLong = QString::fromUtf8(kNameTooLongMessage.data(),
+                                              static_cast<qsizetype>(kNameTooLongMessage.size()));
+    QCOMPARE(world.messages.size(), size_t(1));
+    QCOMPARE(world.messages[0].text, tooLong);
+    QCOMPARE(world.messages[0].caption, QStringLiteral("app_tests"));
+    QVERIFY(world.note(0).contains(tooLong));
+}
+
+void FileIntakeTest::openRunsTheChosenFileWithTheChosenCodePage() {
+    WindowFixture world;
+    const QString paper = world.copyFixture(QStringLiteral("paper-utf8.txt"));
+    const QString empty = world.writeFile(QStringLiteral("empty.txt"), {});
+    world.open();
+
+    world.answerFileDialog = chooseFile(paper, kUtf8Entry);
+    world.window->OnFileOpen();
+    QCOMPARE(world.rows(), QStringList({row(paper, "o")}));
+    QCOMPARE(world.window->requestedCodePage(), 65001);
+    QVERIFY(world.note(0).startsWith(u"65001"));
+    QVERIFY(QFileInfo::exists(world.folder() + QStringLiteral("/paper-utf8.整形済.txt")));
+
+    // Open tests nothing beyond existence: an empty file is listed and run.
+    world.answerFileDialog = chooseFile(empty);
+    world.window->OnFileOpen();
+    QCOMPARE(world.resultList()->topLevelItemCount(), 1);
+    QCOMPARE(world.resultList()->topLevelItem(0)->text(0), empty);
+    QVERIFY(!world.resultList()->topLevelItem(0)->text(1).isEmpty());
+}
+
+void FileIntakeTest::cancellingOpenChangesNothing() {
+    WindowFixture world;
+    const QString paper = world.copyFixture(QStringLiteral("paper-utf8.txt"));
+    world.open();
+    world.answerFileDialog = chooseFile(paper, kUtf8Entry);
+    world.window->OnFileOpen();
+    const QStringList before = world.rows();
+
+    world.modeBox()->setCurrentIndex(1);
+    world.answerFileDialog = [](CFileDialog2& dialog) {
+        QComboBox* list = encodingList(dialog);
+        list->setCurrentIndex(list->findText(QStringLiteral("1201: Unicode (Big-Endian)")));
+        dialog.reject();
+        return dialog.result();
+    };
+    world.window->OnFileOpen();
+
+    QCOMPARE(world.fileDialogRuns, 2);
+    QCOMPARE(world.rows(), before);
+    QCOMPARE(world.window->requestedCodePage(), 65001);
+    QCOMPARE(world.stored(QStringLiteral("Mode/Selected")).toString(), world.modeBox()->itemText(1));
+}
+
+void FileIntakeTest::theUsedCodePageCarriesToTheNextDrop() {
+    WindowFixture world;
+    const QString sjis = world.copyFixture(QStringLiteral("paper-sjis.txt"));
+    const QString utf8 = world.copyFixture(QStringLiteral("paper-utf8.txt"));
+    world.open();
+
+    world.answerFileDialog = chooseFile(sjis);  // the preset automatic entry
+    world.window->OnFileOpen();
+    QCOMPARE(world.window->requestedCodePage(), 932);
+    QVERIFY(world.note(0).startsWith(u"932"));
+
+    world.window->OnDropFiles({utf8});
+    QVERIFY2(world.note(0).startsWith(u"932"), qPrintable(world.note(0)));
+    QCOMPARE(world.window->requestedCodePage(), 932);
+}
+
+void FileIntakeTest::anInvalidPatternIsReportedAndTheIntakeGoesOn() {
+    WindowFixture world;
+    const QString paper = world.copyFixture(QStringLiteral("paper-utf8.txt"));
+    world.open();
+    world.window->OnDropFiles({paper});  // the default Section pattern is now its rule
+    const QString previous = world.edit(ElementKind::Section)->text();
+
+    QLineEdit* section = world.edit(ElementKind::Section);
+    section->setText(QStringLiteral("([0-9]"));
+    world.window->OnDropFiles({paper});
+
+    QCOMPARE(world.messages.size(), size_t(1));
+    QVERIFY(world.messages[0].text.contains(QStringLiteral("Section")));
+    QVERIFY(world.messages[0].text.contains(QStringLiteral("([0-9]")));
+    QVERIFY(!section->styleSheet().isEmpty());  // marked until its text compiles
+    QCOMPARE(world.rows(), QStringList({row(paper, "o")}));
+
+    section->setFocus();
+    section->end(false);
+    QTest::keyClick(section, Qt::Key_ParenRight);
+    QVERIFY(section->styleSheet().isEmpty());
+
+    // The failed text never became the rule: emptied now, the box saves the old pattern.
+    section->clear();
+    world.window->OnOK();
+    QCOMPARE(world.stored(QStringLiteral("Section/RegularExpression")).toString(), previous);
+}
+
+void FileIntakeTest::noSecondIntakeStartsInsideTheFirst() {
+    WindowFixture world;
+    const QString b = world.copyFixture(QStringLiteral("paper-utf8.txt"), QStringLiteral("b.txt"));
+    const QString c = world.copyFixture(QStringLiteral("paper-utf8.txt"), QStringLiteral("c.txt"));
+    CReflowDlg& window = world.open();
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    world.edit(ElementKind::Title)->setText(QStringLiteral("[unclosed"));
+
+    // Each message box spins an event loop; whatever arrives meanwhile must wait.
+    world.answerFileDialog = chooseFile(c);
+    world.onMessage = [&] {
+        if (world.messages.size() > 2)
+            return;  // a guard that failed would otherwise recurse without end
+        window.OnDropFiles({c});
+        window.OnFileOpen();
+        window.close();
+    };
+    window.OnDropFiles({b});
+
+    QCOMPARE(world.fileDialogRuns, 0);
+    QCOMPARE(world.rows(), QStringList({row(b, "o")}));
+    // The close asked for during the intake came after it (its own compiling showed
+    // the second box), and the closing saved.
+    QVERIFY(!window.isVisible());
+    QCOMPARE(world.messages.size(), size_t(2));
+    QVERIFY(world.stored(QStringLiteral("Title/Use")).isValid());
+}
+
+}  // namespace zunvelo::app::testing

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QObject>
+
+namespace zunvelo::app::testing {
+
+class FileIntakeTest : public QObject {
+    Q_OBJECT
+private slots:
+    void dropSkipsEmptyFilesAndFolders();
+    void eachRowGetsItsOwnMark();
+    void dropsFromAFileManagerTakeOnlyLocalFiles();
+    void aDropWithoutFilesKeepsTheList();
+    void aLongNameIsTakenWhole();
+    void openRunsTheChosenFileWithTheChosenCodePage();
+    void cancellingOpenChangesNothing();
+    void theUsedCodePageCarriesToTheNextDrop();
+    void anInvalidPatternIsReportedAndTheIntakeGoesOn();
+    void noSecondIntakeStartsInsideTheFirst();
+};
+
+}  // namespace zunvelo::app::testing

@@ -1,0 +1,28 @@
+// Runs the window test classes under one QApplication.
+#include "file_dialog_test.h"
+#include "file_intake_test.h"
+#include "main_window_test.h"
+
+#include "app/japanese_font.h"
+
+#include <QApplication>
+#include <QTest>
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setFont(zunvelo::app::chooseJapaneseFont(QApplication::font()));
+    int failures = 0;
+    {
+        zunvelo::app::testing::MainWindowTest test;
+        failures += QTest::qExec(&test, argc, argv);
+    }
+    {
+        zunvelo::app::testing::FileIntakeTest test;
+        failures += QTest::qExec(&test, argc, argv);
+    }
+    {
+        zunvelo::app::testing::FileDialogTest test;
+        failures += QTest::qExec(&test, argc, argv);
+    }
+    return failures == 0 ? 0 : 1;
+}

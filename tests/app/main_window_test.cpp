@@ -1,0 +1,210 @@
+// The main window: what it shows at start, how it saves on every way of closing, and
+// that its controls keep their places.
+#include "main_window_test.h"
+
+#include "window_fixture.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QTest>
+
+#include <map>
+
+namespace zunvelo::app::testing {
+namespace {
+
+const QString kNormalMode = QStringLiteral("通常整形（不要な改行を削除する）");
+const QString kExtendedMode = QStringLiteral("拡張整形（通常整形に加え、文の属性を出力します）");
+
+QString section(ElementKind kind) {
+    return QString::fromLatin1(kindInfo(kind).name.data(),
+                               static_cast<qsizetype>(kindInfo(kind).name.size()));
+}
+
+}  // namespace
+
+void MainWindowTest::firstStartShowsTheDefaults() {
+    WindowFixture world;
+    CReflowDlg& window = world.open();
+
+    QCOMPARE(window.windowTitle(), QStringLiteral("Zunvelo 1.1"));
+    QCOMPARE(world.modeBox()->count(), 2);
+    QCOMPARE(world.modeBox()->itemText(1), kExtendedMode);
+    QCOMPARE(world.modeBox()->currentText(), kNormalMode);
+    for (const ElementKindInfo& info : kElementKinds) {
+        const QString what = section(info.kind);
+        QVERIFY2(world.check(info.kind)->isChecked() == info.defaultUse, qPrintable(what));
+        QVERIFY2(world.edit(info.kind)->text() ==
+                     QString::fromStdU16String(std::u16string(info.defaultPattern)),
+                 qPrintable(what));
+    }
+    QCOMPARE(world.check(ElementKind::Section)->isChecked(), true);
+    QCOMPARE(world.check(ElementKind::Sentence)->isChecked(), false);
+
+    QTreeWidget* list = world.resultList();
+    QCOMPARE(list->topLevelItemCount(), 0);
+    QCOMPARE(list->headerItem()->text(0), QStringLiteral("Filename"));
+    QCOMPARE(list->headerItem()->text(1), QStringLiteral("Result"));
+    QCOMPARE(list->headerItem()->text(2), QStringLiteral("Note"));
+
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QCOMPARE(QApplication::focusWidget(), world.edit(ElementKind::Title));
+    QCOMPARE(window.pos(), QPoint(0, 0));
+    QCOMPARE(window.requestedCodePage(), 50001);
+}
+
+void MainWindowTest::storedValuesAreLoaded_data() {
+    QTest::addColumn<QString>("storedMode");
+    QTest::addColumn<int>("expectedIndex");
+    QTest::newRow("full text") << kExtendedMode << 1;
+    QTest::newRow("prefix") << QStringLiteral("拡張") << 1;
+    QTest::newRow("default word") << QStringLiteral("通常") << 0;
+    QTest::newRow("begins no item") << QStringLiteral("abc") << -1;
+}
+
+void MainWindowTest::storedValuesAreLoaded() {
+    QFETCH(QString, storedMode);
+    QFETCH(int, expectedIndex);
+    WindowFixture world;
+    world.store(QStringLiteral("Mode/Selected"), storedMode);
+    world.store(QStringLiteral("Title/Use"), 5);
+    world.store(QStringLiteral("Section/Use"), QStringLiteral("yes"));  // unreadable: default
+    world.store(QStringLiteral("Footer/Use"), 0);
+    world.store(QStringLiteral("Section/RegularExpression"), QString());
+    world.store(QStringLiteral("Keyword/RegularExpression"), QStringLiteral("^キーワード[:：]"));
+    world.open();
+
+    QCOMPARE(world.modeBox()->currentIndex(), expectedIndex);
+    QVERIFY(world.check(ElementKind::Title)->isChecked());
+    QVERIFY(world.check(ElementKind::Section)->isChecked());
+    QVERIFY(!world.check(ElementKind::Footer)->isChecked());
+    QCOMPARE(world.edit(ElementKind::Section)->text(), QString());  // stored empty stays empty
+    QCOMPARE(world.edit(ElementKind::Keyword)->text(), QStringLiteral("^キーワード[:：]"));
+
+    // The next compilation stores what the box shows: the full item text or nothing.
+    world.window->OnDropFiles({});
+    QCOMPARE(world.stored(QStringLiteral("Mode/Selected")).toString(),
+             expectedIndex < 0 ? QString() : world.modeBox()->itemText(expectedIndex));
+    world.window->OnCancel();
+    QCOMPARE(world.stored(QStringLiteral("Title/Use")).toInt(), 1);
+}
+
+void MainWindowTest::everyWayOfClosingSavesTheSameValues_data() {
+    QTest::addColumn<QString>("way");
+    QTest::newRow("Enter in an edit box") << QStringLiteral("enter");
+    QTest::newRow("Escape") << QStringLiteral("escape");
+    QTest::newRow("close box") << QStringLiteral("close");
+    QTest::newRow("Exit(&X)") << QStringLiteral("exit");
+}
+
+void MainWindowTest::everyWayOfClosingSavesTheSameValues() {
+    QFETCH(QString, way);
+    WindowFixture world;
+    CReflowDlg& window = world.open();
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+
+    world.modeBox()->setCurrentIndex(1);
+    world.check(ElementKind::Title)->click();
+    world.check(ElementKind::Section)->click();
+    world.edit(ElementKind::Author)->setFocus();
+    QTest::keyClicks(world.edit(ElementKind::Author), QStringLiteral("^By [A-Z]"));
+    world.edit(ElementKind::Footer)->clear();  // never compiled: the empty text is saved
+
+    if (way == u"enter")
+        QTest::keyClick(world.edit(ElementKind::Author), Qt::Key_Return);
+    else if (way == u"escape")
+        QTest::keyClick(world.edit(ElementKind::Author), Qt::Key_Escape);
+    else if (way == u"close")
+        window.close();
+    else
+        world.action(QStringLiteral("actionExit"))->trigger();
+
+    QVERIFY(!window.isVisible());
+    QCOMPARE(world.stored(QStringLiteral("Mode/Selected")).toString(), kExtendedMode);
+    QCOMPARE(world.stored(QStringLiteral("Title/Use")).toInt(), 1);
+    QCOMPARE(world.stored(QStringLiteral("Section/Use")).toInt(), 0);
+    QCOMPARE(world.stored(QStringLiteral("Header/Use")).toInt(), 1);
+    QCOMPARE(world.stored(QStringLiteral("Author/RegularExpression")).toString(),
+             QStringLiteral("^By [A-Z]"));
+    QCOMPARE(world.stored(QStringLiteral("Footer/RegularExpression")).toString(), QString());
+    QCOMPARE(world.stored(QStringLiteral("Header/RegularExpression")).toString(),
+             world.edit(ElementKind::Header)->text());
+    for (const ElementKindInfo& info : kElementKinds) {
+        QVERIFY2(world.stored(section(info.kind) + QStringLiteral("/Use")).isValid(),
+                 qPrintable(section(info.kind)));
+        QVERIFY2(world.stored(section(info.kind) + QStringLiteral("/RegularExpression")).isValid(),
+                 qPrintable(section(info.kind)));
+    }
+}
+
+void MainWindowTest::theSavedPatternIsTheRulesText() {
+    WindowFixture world;
+    const QString paper = world.copyFixture(QStringLiteral("paper-utf8.txt"));
+    world.open();
+    world.edit(ElementKind::Chapter)->setText(QStringLiteral("^[0-9]+\\. "));
+    world.window->OnDropFiles({paper});  // compiles the box into the Chapter rule
+    world.edit(ElementKind::Chapter)->clear();
+    world.edit(ElementKind::Section)->clear();  // its default was compiled at the drop too
+    world.window->OnOK();
+
+    QCOMPARE(world.stored(QStringLiteral("Chapter/RegularExpression")).toString(),
+             QStringLiteral("^[0-9]+\\. "));
+    QCOMPARE(world.stored(QStringLiteral("Section/RegularExpression")).toString(),
+             QString::fromStdU16String(std::u16string(kindInfo(ElementKind::Section).defaultPattern)));
+
+    // ... and it is back in the box at the next start.
+    world.open();
+    QCOMPARE(world.edit(ElementKind::Chapter)->text(), QStringLiteral("^[0-9]+\\. "));
+}
+
+void MainWindowTest::controlsKeepTheirPlacesAndTabOrder() {
+    WindowFixture world;
+    CReflowDlg& window = world.open();
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    // The rows stand one under the other in the order of the kinds, edit boxes to the
+    // right of their check boxes, the list below them all.
+    int lastY = -1;
+    for (const ElementKind kind : kWindowRowOrder) {
+        const QRect box = world.check(kind)->geometry();
+        const QRect edit = world.edit(kind)->geometry();
+        QVERIFY(box.top() > lastY);
+        QVERIFY(edit.left() >= box.right());
+        QVERIFY(edit.bottom() >= box.top() && edit.top() <= box.bottom());
+        lastY = box.top();
+    }
+    QVERIFY(world.resultList()->geometry().top() > lastY);
+    QVERIFY(world.resultList()->geometry().bottom() <= window.height());
+
+    std::map<QWidget*, QRect> before;
+    for (QWidget* child : window.findChildren<QWidget*>())
+        before[child] = child->geometry();
+    const QSize normalSize = window.size();
+    window.showMaximized();
+    QTRY_VERIFY(window.size() != normalSize);
+    for (const auto& [child, rect] : before)
+        QVERIFY2(child->geometry() == rect, qPrintable(child->objectName()));
+
+    // Tab order of the tab stops, as the dialog template lists them.
+    const QStringList expected = {
+        "edit1006", "edit1007", "edit1008", "edit1009", "edit1010", "edit1011", "edit1012",
+        "edit1013", "edit1014", "edit1015", "edit1016", "check1017", "check1018", "check1019",
+        "check1020", "check1021", "check1022", "check1023", "check1024", "check1025",
+        "check1026", "check1027", "list1029", "check1028", "check1031", "check1032",
+        "edit1033", "edit1034", "edit1035", "combo1050", "check1052", "edit1051"};
+    QStringList chain;
+    QWidget* start = world.edit(ElementKind::Title);
+    QWidget* widget = start;
+    do {
+        if ((widget->focusPolicy() & Qt::TabFocus) && widget->isVisible() &&
+            !widget->objectName().isEmpty() && !widget->objectName().startsWith(u"qt_"))
+            chain << widget->objectName();
+        widget = widget->nextInFocusChain();
+    } while (widget != start && chain.size() <= expected.size());
+    QCOMPARE(chain, expected);
+}
+
+}  // namespace zunvelo::app::testing

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QObject>
+
+namespace zunvelo::app::testing {
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void firstStartShowsTheDefaults();
+    void storedValuesAreLoaded_data();
+    void storedValuesAreLoaded();
+    void everyWayOfClosingSavesTheSameValues_data();
+    void everyWayOfClosingSavesTheSameValues();
+    void theSavedPatternIsTheRulesText();
+    void controlsKeepTheirPlacesAndTabOrder();
+};
+
+}  // namespace zunvelo::app::testing

@@ -1,0 +1,151 @@
+#pragma once
+// What the window tests share: settings in a temporary folder, message boxes caught
+// instead of shown, the Open dialog answered by the test, and the window's controls
+// found by their ids.
+
+#include "app/CReflowDlg.h"
+#include "app/dialogs/CFileDialog2.h"
+#include "app/message_box.h"
+#include "engine/element_kind.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QSettings>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace zunvelo::app::testing {
+
+struct CaughtMessage {
+    QString caption;
+    QString text;
+};
+
+// One test's world: a fresh settings folder, a folder for its files and a window on them.
+class WindowFixture {
+public:
+    WindowFixture() {
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settingsDir.path());
+        g_messageBoxHook = [this](const QString& caption, const QString& text) {
+            messages.push_back({caption, text});
+            if (onMessage)
+                onMessage();
+        };
+        CFileDialog2::s_modalHook = [this](CFileDialog2& dialog) {
+            ++fileDialogRuns;
+            return answerFileDialog ? answerFileDialog(dialog) : int(QDialog::Rejected);
+        };
+    }
+
+    ~WindowFixture() {
+        window.reset();
+        g_messageBoxHook = nullptr;
+        CFileDialog2::s_modalHook = nullptr;
+    }
+
+    WindowFixture(const WindowFixture&) = delete;
+    WindowFixture& operator=(const WindowFixture&) = delete;
+
+    CReflowDlg& open() {
+        window = std::make_unique<CReflowDlg>();
+        return *window;
+    }
+
+    // The stored values, read as they lie in the file (organisation "zunvelo", the test
+    // executable's name as application).
+    QVariant stored(const QString& key) const {
+        QSettings settings(QStringLiteral("zunvelo"), QStringLiteral("app_tests"));
+        return settings.value(key);
+    }
+
+    void store(const QString& key, const QVariant& value) const {
+        QSettings settings(QStringLiteral("zunvelo"), QStringLiteral("app_tests"));
+        settings.setValue(key, value);
+    }
+
+    // A file in the test's folder with the given bytes.
+    QString writeFile(const QString& name, const QByteArray& bytes) const {
+        const QString path = m_filesDir.filePath(name);
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile file(path);
+        file.open(QIODevice::WriteOnly);
+        file.write(bytes);
+        return path;
+    }
+
+    // A copy of a repository fixture in the test's folder, so outputs land there.
+    QString copyFixture(const QString& name, const QString& as = {}) const {
+        QFile source(QStringLiteral(ZUNVELO_APP_FIXTURES "/") + name);
+        source.open(QIODevice::ReadOnly);
+        return writeFile(as.isEmpty() ? name : as, source.readAll());
+    }
+
+    QString folder() const { return m_filesDir.path(); }
+
+    QLineEdit* edit(ElementKind kind) const {
+        return find<QLineEdit>(QStringLiteral("edit%1").arg(kindInfo(kind).editBoxId));
+    }
+    QCheckBox* check(ElementKind kind) const {
+        return find<QCheckBox>(QStringLiteral("check%1").arg(kindInfo(kind).checkBoxId));
+    }
+    QComboBox* modeBox() const { return find<QComboBox>(QStringLiteral("combo1050")); }
+    QTreeWidget* resultList() const { return find<QTreeWidget>(QStringLiteral("list1029")); }
+    QAction* action(const QString& name) const { return find<QAction>(name); }
+
+    // Rows of the result list as "name|mark".
+    QStringList rows() const {
+        QStringList out;
+        QTreeWidget* list = resultList();
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            out << list->topLevelItem(i)->text(0) + u'|' + list->topLevelItem(i)->text(1);
+        return out;
+    }
+    QString note(int row) const { return resultList()->topLevelItem(row)->text(2); }
+
+    std::unique_ptr<CReflowDlg> window;
+    std::vector<CaughtMessage> messages;
+    std::function<void()> onMessage;
+    std::function<int(CFileDialog2&)> answerFileDialog;
+    int fileDialogRuns = 0;
+
+private:
+    template <typename T>
+    T* find(const QString& name) const {
+        return window->findChild<T*>(name);
+    }
+
+    QTemporaryDir m_settingsDir;
+    QTemporaryDir m_filesDirOwner;
+    QDir m_filesDir{m_filesDirOwner.path()};
+};
+
+// The Open dialog's encoding list, found inside the dialog itself.
+inline QComboBox* encodingList(CFileDialog2& dialog) {
+    return dialog.findChild<QComboBox*>(QStringLiteral("combo1050"));
+}
+
+// Answers the Open dialog like a user: picks the entry, names the file, presses Open.
+inline std::function<int(CFileDialog2&)> chooseFile(const QString& path, const QString& entry = {}) {
+    return [path, entry](CFileDialog2& dialog) {
+        if (!entry.isEmpty()) {
+            QComboBox* list = encodingList(dialog);
+            list->setCurrentIndex(list->findText(entry, Qt::MatchExactly));
+        }
+        dialog.selectFile(path);
+        // The Open button's own path: the dialog checks the name before it closes.
+        QMetaObject::invokeMethod(&dialog, "accept");
+        return dialog.result();
+    };
+}
+
+}  // namespace zunvelo::app::testing

@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Takes docs/screenshot.png: starts the window under Xvfb with a few papers dropped on
+# it, lets the intake finish, saves a picture of the window and closes it. Settings go
+# to a throw-away folder, never the user's own.
+#   tools/screenshot.sh [build-dir]
+set -euo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-build}
+[[ "$build" = /* ]] || build="$here/$build"
+window="$build/src/app/zunvelo"
+[[ -x "$window" ]] || { echo "screenshot: $window not built" >&2; exit 1; }
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+papers="$work/論文"
+mkdir -p "$papers" "$work/config" "$work/home"
+fixtures="$here/tests/app/fixtures"
+cp "$fixtures/paper-utf8.txt" "$papers/整形の研究.txt"
+cp "$fixtures/paper-sjis.txt" "$papers/sjis-paper.txt"
+cp "$fixtures/paper-utf8.txt" "$papers/notes.txt"
+: > "$papers/empty.txt"   # skipped: no row
+
+out="$here/docs/screenshot.png"
+mkdir -p "$(dirname "$out")"
+rm -f "$out"
+files="$papers/整形の研究.txt:$papers/sjis-paper.txt:$papers/empty.txt:$papers/notes.txt"
+
+env -u QT_QPA_PLATFORM HOME="$work/home" XDG_CONFIG_HOME="$work/config" \
+    XDG_RUNTIME_DIR="$work" LANG=C.UTF-8 \
+    ZUNVELO_DEMO_FILES="$files" ZUNVELO_DEMO_SCREENSHOT="$out" \
+    timeout 60 xvfb-run -a -s "-screen 0 1280x800x24" "$window"
+[[ -s "$out" ]] || { echo "screenshot: no picture was saved" >&2; exit 1; }
+echo "screenshot: $out"
