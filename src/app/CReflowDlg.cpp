@@ -17,6 +17,7 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
 
@@ -100,6 +101,7 @@ bool CReflowDlg::OnInitDialog() {
                    Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
     resize(m_ui->client->width(), menuHeight + m_ui->client->height());
     move(0, 0);  // the top-left corner of the screen, not centred
+    showClippedCaptionsAsToolTips();
 
     setAcceptDrops(true);
     for (QLineEdit* edit : m_editBoxes) {
@@ -120,6 +122,20 @@ bool CReflowDlg::OnInitDialog() {
     LoadSettings();
     m_ui->edit1006->setFocus();
     return true;
+}
+
+// The controls keep the template's sizes; where a font's caption is wider than its
+// control ("Caption (図)" and "Caption (表)" differ only at the end), the whole caption
+// shows on hovering.
+void CReflowDlg::showClippedCaptionsAsToolTips() {
+    for (QAbstractButton* box : m_ui->client->findChildren<QAbstractButton*>()) {
+        if (box->sizeHint().width() > box->width())
+            box->setToolTip(box->text());
+    }
+    for (QLabel* label : m_ui->client->findChildren<QLabel*>()) {
+        if (label->sizeHint().width() > label->width())
+            label->setToolTip(label->text());
+    }
 }
 
 void CReflowDlg::LoadSettings() {
@@ -236,7 +252,7 @@ zunvelo::RunResult CReflowDlg::FormatFile(const QString& path) {
         m_run.FormatFile(zunvelo::app::toFileSystemPath(path), currentUseStates(),
                          zunvelo::modeFromText(m_ui->combo1050->currentText().toStdU16String()));
     if (result.failure == zunvelo::RunResult::Failure::NameTooLong)
-        zunvelo::app::showOwnedMessage(this, QCoreApplication::applicationName(),
+        zunvelo::app::showOwnedMessage(this, QString::fromStdString(m_settings.applicationName()),
                                        fromUtf8(zunvelo::kNameTooLongMessage));
     return result;
 }

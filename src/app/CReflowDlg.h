@@ -61,6 +61,7 @@ private:
     void markPatternBox(zunvelo::ElementKind kind, bool failed);
     void recheckMarkedPattern(zunvelo::ElementKind kind);
     void closeIfRequested();
+    void showClippedCaptionsAsToolTips();
     void saveBeforeClosing();
     void showProgress();
 

@@ -4,13 +4,19 @@
 #include "main_window_test.h"
 
 #include "app/japanese_font.h"
+#include "window_fixture.h"
 
 #include <QApplication>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QTest>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setFont(zunvelo::app::chooseJapaneseFont(QApplication::font()));
+    const QTemporaryDir settingsOfTheRun;
+    zunvelo::app::testing::g_runSettingsPath = settingsOfTheRun.path();
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsOfTheRun.path());
     int failures = 0;
     {
         zunvelo::app::testing::MainWindowTest test;

@@ -26,6 +26,10 @@
 
 namespace zunvelo::app::testing {
 
+// Where settings go between fixtures (the file dialog keeps its own state there too);
+// main() points it at a folder that lives for the whole run.
+inline QString g_runSettingsPath;
+
 struct CaughtMessage {
     QString caption;
     QString text;
@@ -49,6 +53,7 @@ public:
 
     ~WindowFixture() {
         window.reset();
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, g_runSettingsPath);
         g_messageBoxHook = nullptr;
         CFileDialog2::s_modalHook = nullptr;
     }
