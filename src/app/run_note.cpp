@@ -1,5 +1,7 @@
 #include "app/run_note.h"
 
+#include "decode/code_page_list.h"
+
 namespace zunvelo::app {
 
 static QString fallbackReason(RunResult::Failure failure) {
@@ -14,8 +16,17 @@ static QString fallbackReason(RunResult::Failure failure) {
     return {};
 }
 
+// "932: Japanese (Shift-JIS)" says more to a reader than the bare number.
+static QString codePageText(int codePage) {
+    if (codePage == 0)
+        return {};
+    if (const decode::CodePageEntry* entry = decode::findCodePage(codePage))
+        return QString::fromUtf8(entry->text.data(), static_cast<qsizetype>(entry->text.size()));
+    return QString::number(codePage);
+}
+
 QString runNote(const RunResult& result) {
-    QString note = result.codePage != 0 ? QString::number(result.codePage) : QString();
+    QString note = codePageText(result.codePage);
     auto append = [&note](const QString& part) {
         if (part.isEmpty())
             return;

@@ -127,7 +127,7 @@ void FileIntakeTest::openRunsTheChosenFileWithTheChosenCodePage() {
     world.window->OnFileOpen();
     QCOMPARE(world.rows(), QStringList({row(paper, "o")}));
     QCOMPARE(world.window->requestedCodePage(), 65001);
-    QVERIFY(world.note(0).startsWith(u"65001"));
+    QCOMPARE(world.note(0), kUtf8Entry);
     QVERIFY(QFileInfo::exists(world.folder() + QStringLiteral("/paper-utf8.整形済.txt")));
 
     // Open tests nothing beyond existence: an empty file is listed and run.
@@ -153,7 +153,9 @@ void FileIntakeTest::cancellingOpenChangesNothing() {
         dialog.reject();
         return dialog.result();
     };
-    world.window->OnFileOpen();
+    world.window->show();
+    QVERIFY(QTest::qWaitForWindowActive(world.window.get()));
+    QTest::keyClick(world.window.get(), Qt::Key_O, Qt::ControlModifier);  // File > Open
 
     QCOMPARE(world.fileDialogRuns, 2);
     QCOMPARE(world.rows(), before);
@@ -170,10 +172,10 @@ void FileIntakeTest::theUsedCodePageCarriesToTheNextDrop() {
     world.answerFileDialog = chooseFile(sjis);  // the preset automatic entry
     world.window->OnFileOpen();
     QCOMPARE(world.window->requestedCodePage(), 932);
-    QVERIFY(world.note(0).startsWith(u"932"));
+    QCOMPARE(world.note(0), QStringLiteral("932: Japanese (Shift-JIS)"));
 
     world.window->OnDropFiles({utf8});
-    QVERIFY2(world.note(0).startsWith(u"932"), qPrintable(world.note(0)));
+    QVERIFY2(world.note(0).startsWith(u"932: "), qPrintable(world.note(0)));
     QCOMPARE(world.window->requestedCodePage(), 932);
 }
 
