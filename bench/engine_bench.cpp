@@ -9,7 +9,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -127,15 +127,22 @@ void BM_WriteFile(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * utf16Bytes(list)));
 }
 
-// Classification, splitting and writing of one text, in seconds.
+double threadCpuSeconds() {
+    timespec now{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// Classification, splitting and writing of one text, in seconds of this thread's CPU
+// time: on a shared machine wall time mostly measures the neighbours.
 double formatSeconds(const std::u16string& text) {
     const DefaultSettings settings;
-    const auto start = std::chrono::steady_clock::now();
+    const double start = threadCpuSeconds();
     ElementList list = classify(settings, text);
     SplitSentences(list, settings.rules.rule(ElementKind::Sentence));
     NullSink sink;
     WriteFormattedBytes(list, OutputMode::Normal, OutputEncoding::Cp932, sink);
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return threadCpuSeconds() - start;
 }
 
 // A text ten times larger must take at most eleven times as long.
@@ -152,11 +159,17 @@ void BM_Linearity(benchmark::State& state) {
     state.counters["time_ratio_10x"] = largeBest / smallBest;
 }
 
-BENCHMARK(BM_Classify)->Arg(50)->Unit(benchmark::kMillisecond)->MinTime(2);
-BENCHMARK(BM_SplitSentences)->Arg(50)->Unit(benchmark::kMillisecond)->MinTime(2);
-BENCHMARK(BM_WriteBytes)->Args({50, 0})->Args({50, 1})->Unit(benchmark::kMillisecond)->MinTime(2);
-BENCHMARK(BM_WriteFile)->Arg(50)->Unit(benchmark::kMillisecond)->MinTime(2);
-BENCHMARK(BM_Linearity)->Arg(5)->Iterations(3)->Unit(benchmark::kMillisecond);
+// Three repetitions each, reported as mean, median and spread: the figure to read is the
+// median, which a busy neighbour disturbs least.
+BENCHMARK(BM_Classify)->Arg(50)->Unit(benchmark::kMillisecond)->MinTime(2)->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_SplitSentences)->Arg(50)->Unit(benchmark::kMillisecond)->MinTime(2)->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_WriteBytes)->Args({50, 0})->Args({50, 1})->Unit(benchmark::kMillisecond)->MinTime(2)
+    ->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(BM_WriteFile)->Arg(50)->Unit(benchmark::kMillisecond)->MinTime(2)->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_Linearity)->Arg(5)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 // --- peak memory -------------------------------------------------------------------
 
