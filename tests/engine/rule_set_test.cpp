@@ -87,8 +87,24 @@ struct MatchCase {
     bool matches;
 };
 
+// Control characters spelled out, so that test names stay on one printable line.
+std::string printable(const std::u16string& text) {
+    std::u16string shown;
+    for (char16_t unit : text) {
+        if (unit < 0x20) {
+            static constexpr char16_t kHex[] = u"0123456789ABCDEF";
+            shown += u"\\x";
+            shown += kHex[unit >> 4];
+            shown += kHex[unit & 0xF];
+        } else {
+            shown += unit;
+        }
+    }
+    return toUtf8(shown);
+}
+
 void PrintTo(const MatchCase& c, std::ostream* out) {
-    *out << toUtf8(c.pattern) << " in " << toUtf8(c.line);
+    *out << printable(c.pattern) << " in " << printable(c.line);
 }
 
 class PatternMeaningTest : public ::testing::TestWithParam<MatchCase> {};
