@@ -233,7 +233,9 @@ void FileIntakeTest::noSecondIntakeStartsInsideTheFirst() {
     // the second box), and the closing saved.
     QVERIFY(!window.isVisible());
     QCOMPARE(world.messages.size(), size_t(2));
-    QVERIFY(world.stored(QStringLiteral("Title/Use")).isValid());
+    // The pattern that never compiled left the Title rule unset, so nothing is saved.
+    QVERIFY(world.stored(QStringLiteral("Title/RegularExpression")).isValid());
+    QCOMPARE(world.stored(QStringLiteral("Title/RegularExpression")).toString(), QString());
 }
 
 }  // namespace zunvelo::app::testing

@@ -5,6 +5,7 @@
 #include "window_fixture.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QTest>
 
@@ -39,6 +40,9 @@ void MainWindowTest::firstStartShowsTheDefaults() {
                  qPrintable(what));
     }
     QCOMPARE(world.check(ElementKind::Section)->isChecked(), true);
+    // The captions are Japanese: the window's font must hold their glyphs itself.
+    for (const char32_t ch : {U'識', U'拡', U'ー', U'（'})
+        QVERIFY(QFontMetrics(world.modeBox()->font()).inFontUcs4(ch));
     QCOMPARE(world.check(ElementKind::Sentence)->isChecked(), false);
 
     QTreeWidget* list = world.resultList();
