@@ -5,7 +5,6 @@
 #include "cli/report.h"
 #include "cli/stderr_host.h"
 #include "cli/stream_sink.h"
-#include "decode/code_page_list.h"
 #include "decode/text_decoder.h"
 
 #include <cerrno>
@@ -22,10 +21,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-RunResult failedWith(std::string reason) {
+RunResult failedWith(RunResult::Failure failure, std::string reason) {
     RunResult result;
     result.mark = Mark::Failed;
-    result.failure = RunResult::Failure::CannotRead;
+    result.failure = failure;
     result.reason = std::move(reason);
     return result;
 }
@@ -75,7 +74,7 @@ public:
 
     RunResult format(FormattingRun& run, const RunSource& source, const RunSettings& settings,
                      OutputEncoding encoding) {
-        if (!m_openError.empty()) return failedWith(m_openError);
+        if (!m_openError.empty()) return failedWith(RunResult::Failure::CannotWrite, m_openError);
         if (!m_sink) return run.Format(source, m_path, settings.uses, settings.mode, encoding);
         RunResult result = run.Format(source, static_cast<ByteSink*>(&*m_sink), settings.uses,
                                       settings.mode, encoding);
@@ -141,7 +140,7 @@ int formatFiles(const CliOptions& options, const RunSettings& settings) {
         RunSource source = RunSource::file(file);
         if (isStandardStream(file)) {
             if (const auto* failure = std::get_if<ReadFailure>(&*standardInput))
-                return failedWith(failure->reason);
+                return failedWith(RunResult::Failure::CannotRead, failure->reason);
             source = RunSource::memory(std::get<std::vector<std::byte>>(*standardInput), file);
         }
         if (explicitTarget)
@@ -160,7 +159,7 @@ int detectCodePages(const CliOptions& options) {
     const auto work = [&](std::size_t index, FormattingRun&) -> RunResult {
         const fs::path& file = options.files[index];
         const InputBytes input = isStandardStream(file) ? *standardInput : readWholeFile(file);
-        if (const auto* failure = std::get_if<ReadFailure>(&input)) return failedWith(failure->reason);
+        if (const auto* failure = std::get_if<ReadFailure>(&input)) return failedWith(RunResult::Failure::CannotRead, failure->reason);
         const decode::CTextDecoder decoder(&host);
         RunResult result;
         result.codePage = decoder.ChooseAutomaticCodePage(std::get<std::vector<std::byte>>(input));
