@@ -322,12 +322,21 @@ void CReflowDlg::closeEvent(QCloseEvent* event) {
     QDialog::closeEvent(event);
 }
 
+// The files are only read: a drag offered as a move must never let the file manager
+// delete its originals afterwards.
+static void acceptAsCopy(QDropEvent& event) {
+    event.setDropAction(Qt::CopyAction);
+    event.accept();
+}
+
 void CReflowDlg::dragEnterEvent(QDragEnterEvent* event) {
     // Only local files are taken in; a drag of anything else is refused at the door.
-    if (!m_bIntakeRunning && !zunvelo::app::localPathsOf(*event->mimeData()).isEmpty())
-        event->acceptProposedAction();
-    else
+    if (!m_bIntakeRunning && (event->possibleActions() & Qt::CopyAction) &&
+        !zunvelo::app::localPathsOf(*event->mimeData()).isEmpty()) {
+        acceptAsCopy(*event);
+    } else {
         event->ignore();
+    }
 }
 
 void CReflowDlg::dropEvent(QDropEvent* event) {
@@ -336,7 +345,7 @@ void CReflowDlg::dropEvent(QDropEvent* event) {
         event->ignore();
         return;
     }
-    event->acceptProposedAction();
+    acceptAsCopy(*event);
     // The file manager waits until the drop event returns; the intake runs right after.
     QMetaObject::invokeMethod(this, [this, paths] { OnDropFiles(paths); }, Qt::QueuedConnection);
 }

@@ -67,12 +67,15 @@ void FileIntakeTest::dropsFromAFileManagerTakeOnlyLocalFiles() {
     QMimeData mixed;
     mixed.setUrls({QUrl(QStringLiteral("https://example.org/paper.txt")), QUrl::fromLocalFile(b)});
     QVERIFY(mixed.hasFormat(QStringLiteral("text/uri-list")));
-    QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, &mixed, Qt::LeftButton, Qt::NoModifier);
+    // Offered as a move, taken as a copy: the originals must stay where they are.
+    const Qt::DropActions offered = Qt::CopyAction | Qt::MoveAction;
+    QDragEnterEvent enter(QPoint(20, 20), offered, &mixed, Qt::LeftButton, Qt::ShiftModifier);
     QApplication::sendEvent(&window, &enter);
     QVERIFY(enter.isAccepted());
-    QDropEvent drop(QPointF(20, 20), Qt::CopyAction, &mixed, Qt::LeftButton, Qt::NoModifier);
+    QDropEvent drop(QPointF(20, 20), offered, &mixed, Qt::LeftButton, Qt::ShiftModifier);
     QApplication::sendEvent(&window, &drop);
     QVERIFY(drop.isAccepted());
+    QCOMPARE(drop.dropAction(), Qt::CopyAction);
 
     QTRY_COMPARE(world.rows(), QStringList({row(b, "o")}));
 }
