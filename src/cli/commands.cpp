@@ -159,7 +159,8 @@ int detectCodePages(const CliOptions& options) {
     const auto work = [&](std::size_t index, FormattingRun&) -> RunResult {
         const fs::path& file = options.files[index];
         const InputBytes input = isStandardStream(file) ? *standardInput : readWholeFile(file);
-        if (const auto* failure = std::get_if<ReadFailure>(&input)) return failedWith(RunResult::Failure::CannotRead, failure->reason);
+        if (const auto* failure = std::get_if<ReadFailure>(&input))
+            return failedWith(RunResult::Failure::CannotRead, failure->reason);
         const decode::CTextDecoder decoder(&host);
         RunResult result;
         result.codePage = decoder.ChooseAutomaticCodePage(std::get<std::vector<std::byte>>(input));
