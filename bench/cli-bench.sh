@@ -22,8 +22,9 @@ trap 'rm -rf "$work"' EXIT
 export XDG_CONFIG_HOME=$work/config HOME=$work/home
 mkdir -p "$XDG_CONFIG_HOME" "$HOME"
 
-# Runs a shell command three times; prints the best wall time (s) and the largest
-# peak resident size (KB) of any process it started.
+# Runs a shell command three times; prints the best wall time (s), the largest peak
+# resident size (KB) of any process it started, and the mean processor time (s): wall
+# time well above processor time means waiting on the disk.
 measure() {
     python3 - "$@" <<'PY'
 import resource, subprocess, sys, time
@@ -33,8 +34,8 @@ for _ in range(3):
     subprocess.run(["bash", "-c", sys.argv[1]], check=True, stdout=subprocess.DEVNULL)
     elapsed = time.perf_counter() - start
     best = elapsed if best is None else min(best, elapsed)
-peak_kb = resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss
-print(f"{best:.3f} {peak_kb}")
+usage = resource.getrusage(resource.RUSAGE_CHILDREN)
+print(f"{best:.3f} {usage.ru_maxrss} {(usage.ru_utime + usage.ru_stime) / 3:.3f}")
 PY
 }
 
@@ -48,8 +49,8 @@ big=$work/paper.txt
 python3 "$here/make-paper-text.py" "$big" $((size_mb * 1000 * 1000))
 bytes=$(stat -c %s "$big")
 
-read -r iconv_s iconv_kb < <(measure "iconv -f CP932 -t UTF-16LE '$big' | iconv -f UTF-16LE -t CP932 >/dev/null")
-read -r cli_s cli_kb < <(measure "'$cli' --defaults '$big'")
+read -r iconv_s iconv_kb _ < <(measure "iconv -f CP932 -t UTF-16LE '$big' | iconv -f UTF-16LE -t CP932 >/dev/null")
+read -r cli_s cli_kb _ < <(measure "'$cli' --defaults '$big'")
 time_ratio=$(ratio "$cli_s" "$iconv_s")
 memory_ratio=$(ratio "$((cli_kb * 1024))" "$bytes")
 printf 'iconv round trip     %8.3f s\n' "$iconv_s"
@@ -72,9 +73,10 @@ for i in range(2000):
     sys.argv = ["gen", f"{folder}/f{i:04d}.txt", "20000", str(i)]
     gen.main()
 PY
-read -r j1_s _ < <(measure "cd '$batch' && '$cli' --defaults -j 1 f[0-9][0-9][0-9][0-9].txt")
-read -r j2_s _ < <(measure "cd '$batch' && '$cli' --defaults -j 2 f[0-9][0-9][0-9][0-9].txt")
+read -r j1_s _ j1_cpu < <(measure "cd '$batch' && '$cli' --defaults -j 1 f[0-9][0-9][0-9][0-9].txt")
+read -r j2_s _ j2_cpu < <(measure "cd '$batch' && '$cli' --defaults -j 2 f[0-9][0-9][0-9][0-9].txt")
 speedup=$(ratio "$j1_s" "$j2_s")
-printf -- '-j 1                 %8.3f s\n' "$j1_s"
-printf -- '-j 2                 %8.3f s   speed-up %s (target >= 1.6: %s)\n' \
-    "$j2_s" "$speedup" "$(verdict "$speedup" '>=' 1.6)"
+printf -- '-j 1                 %8.3f s   (processor %s s)\n' "$j1_s" "$j1_cpu"
+printf -- '-j 2                 %8.3f s   (processor %s s)   speed-up %s (target >= 1.6: %s)\n' \
+    "$j2_s" "$j2_cpu" "$speedup" "$(verdict "$speedup" '>=' 1.6)"
+echo "(the batch runs in ${TMPDIR:-/tmp}; TMPDIR=/dev/shm shows it without the disk)"
