@@ -28,7 +28,9 @@ AtomicFileWriter::~AtomicFileWriter() { discard(); }
 bool AtomicFileWriter::open() {
     std::filesystem::path folder = m_target.parent_path();
     if (folder.empty()) folder = ".";
-    std::mt19937_64 random(std::random_device{}());
+    // Seeded once per thread: opening the system's random device for every file of a
+    // batch costs more than the rest of naming it.
+    thread_local std::mt19937_64 random(std::random_device{}());
     // A short name of our own, so that a target name near the length limit still leaves
     // room; O_EXCL keeps two runs from sharing one temporary file.
     for (int attempt = 0; attempt < 100; ++attempt) {

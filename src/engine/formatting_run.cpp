@@ -62,6 +62,9 @@ RunResult FormattingRun::Format(const RunSource& source, const RunTarget& target
 
     Classifier classifier(m_rules, uses, m_elements, m_currentLine);
     std::optional<SearchError> searchError = classifier.ClassifyText(text);
+    // The records now hold the text; giving the decoded copy back keeps the peak of a
+    // large file at about twice its UTF-16 size instead of three times.
+    std::u16string().swap(text);
     const bool splitsSentences = uses[static_cast<std::size_t>(ElementKind::Sentence)];
     if (!searchError && splitsSentences)
         searchError = SplitSentences(m_elements, m_rules.rule(ElementKind::Sentence));
