@@ -71,6 +71,7 @@ void BM_Classify(benchmark::State& state) {
     ElementList list;
     std::u16string currentLine;
     Classifier classifier(settings.rules, settings.uses, list, currentLine);
+    classifier.setWorkers(static_cast<unsigned>(state.range(1)));
     for (auto _ : state) {
         if (classifier.ClassifyText(text)) state.SkipWithError("search failed");
         benchmark::DoNotOptimize(list.data());
@@ -161,8 +162,12 @@ void BM_Linearity(benchmark::State& state) {
 
 // Three repetitions each, reported as mean, median and spread: the figure to read is the
 // median, which a busy neighbour disturbs least.
-BENCHMARK(BM_Classify)->Arg(50)->Unit(benchmark::kMillisecond)->MinTime(2)->Repetitions(3)
+// Second argument: threads sharing the searching (the command-line tool uses its free
+// cores on a single large file); wall time is what they save.
+BENCHMARK(BM_Classify)->Args({50, 1})->Unit(benchmark::kMillisecond)->MinTime(2)->Repetitions(3)
     ->ReportAggregatesOnly(true);
+BENCHMARK(BM_Classify)->Args({50, 2})->Unit(benchmark::kMillisecond)->MinTime(2)->Repetitions(3)
+    ->ReportAggregatesOnly(true)->UseRealTime();
 BENCHMARK(BM_SplitSentences)->Arg(50)->Unit(benchmark::kMillisecond)->MinTime(2)->Repetitions(3)
     ->ReportAggregatesOnly(true);
 BENCHMARK(BM_WriteBytes)->Args({50, 0})->Args({50, 1})->Unit(benchmark::kMillisecond)->MinTime(2)

@@ -7,6 +7,7 @@
 #include "cli/stream_sink.h"
 #include "decode/text_decoder.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -107,8 +108,19 @@ int runBatch(const CliOptions& options, std::FILE* report, decode::DecoderHost& 
         .threads = options.jobs,
         .makeRun =
             [&] {
+                // Each worker compiles its own rules: copies would share one compiled
+                // pattern, and its shared counter, touched by every search, would keep
+                // the cores waiting on each other.
                 FormattingRun run(&host);
-                run.rules() = rules;
+                // Cores that no file of the batch would keep busy help with each file's
+                // searching instead: a single large file then uses them all.
+                const std::size_t jobs = std::max(1u, options.jobs);
+                const std::size_t files = std::clamp<std::size_t>(options.files.size(), 1, jobs);
+                run.setWorkers(static_cast<unsigned>(jobs / files));
+                for (const ElementKindInfo& info : kElementKinds) {
+                    const Rule& rule = rules.rule(info.kind);
+                    if (rule.isSet()) run.rules().CompileRule(info.kind, rule.text);
+                }
                 return run;
             },
         .work = work,

@@ -3,7 +3,9 @@
 #include "engine/utf8.h"
 
 #include <algorithm>
+#include <exception>
 #include <stdexcept>
+#include <thread>
 
 namespace zunvelo {
 
@@ -40,7 +42,95 @@ void releaseSpareRoom(std::u16string& text) {
     if (text.capacity() - text.size() > text.size() / 8) text.shrink_to_fit();
 }
 
+// Below this size a text is searched on one thread: starting threads and compiling the
+// rules once more for each would cost more than they save.
+constexpr std::size_t kParallelTextUnits = std::size_t{1} << 20;
+
+// The first kind, in test order, whose rule takes the line; kNoKind when none does.
+// `searching` tells which kind a failed search (the library's std::runtime_error) was for.
+std::uint8_t firstTakingKind(const RuleSet& rules, const UseStates& uses, U16Searcher& searcher,
+                             std::u16string_view line, bool lineHasPairs,
+                             std::size_t& searching) {
+    for (std::size_t k = 0; k < kClassifyingKindCount; ++k) {
+        const Rule& rule = rules.rule(kElementKinds[k].kind);
+        if (!uses[k] || !rule.isSet()) continue;
+        searching = k;
+        if (searcher.contains(*rule.regex, line, lineHasPairs)) return static_cast<std::uint8_t>(k);
+    }
+    return Classifier::LineVerdicts::kNoKind;
+}
+
+// Calls visit(begin, end) for each line of the text in order: the maximal non-empty
+// runs of characters other than CR and LF. An empty line leaves no trace.
+template <class Visit>
+void forEachLine(std::u16string_view text, std::size_t from, std::size_t to, Visit visit) {
+    std::size_t pos = from;
+    while (pos < to) {
+        if (isLineBreak(text[pos])) {
+            ++pos;
+            continue;
+        }
+        std::size_t end = pos + 1;
+        while (end < to && !isLineBreak(text[end])) ++end;
+        if (!visit(pos, end)) return;
+        pos = end;
+    }
+}
+
 }  // namespace
+
+std::vector<Classifier::LineVerdicts> Classifier::judgeLinesInParallel(
+    std::u16string_view subject) const {
+    // Stretches that begin at a line break hold whole lines.
+    std::vector<std::size_t> bounds{0};
+    for (unsigned i = 1; i < m_workers; ++i) {
+        std::size_t cut = std::max(bounds.back(), subject.size() / m_workers * i);
+        while (cut < subject.size() && !isLineBreak(subject[cut])) ++cut;
+        bounds.push_back(cut);
+    }
+    bounds.push_back(subject.size());
+
+    std::vector<LineVerdicts> verdicts(m_workers);
+    std::vector<std::exception_ptr> failures(m_workers);
+    const auto judge = [&](std::size_t part) {
+        try {
+            // Each thread searches with its own compiled copies: shared ones would keep
+            // the threads waiting on the reference counts every search touches.
+            RuleSet rules;
+            for (std::size_t k = 0; k < kClassifyingKindCount; ++k) {
+                const ElementKind kind = kElementKinds[k].kind;
+                if (m_uses[k] && m_rules.rule(kind).isSet()) rules.CompileRule(kind, m_rules.rule(kind).text);
+            }
+            U16Searcher searcher;
+            LineVerdicts& verdict = verdicts[part];
+            forEachLine(subject, bounds[part], bounds[part + 1], [&](std::size_t pos, std::size_t end) {
+                const std::u16string_view line = subject.substr(pos, end - pos);
+                std::size_t searching = 0;
+                try {
+                    verdict.kinds.push_back(firstTakingKind(rules, m_uses, searcher, line,
+                                                            hasSurrogatePair(line), searching));
+                    return true;
+                } catch (const std::runtime_error& error) {
+                    verdict.error = searchErrorFor(kElementKinds[searching].kind,
+                                                   lineNumberAt(subject, pos), error);
+                    verdict.errorOffset = pos;
+                    return false;
+                }
+            });
+        } catch (...) {
+            failures[part] = std::current_exception();
+        }
+    };
+    {
+        std::vector<std::jthread> threads;
+        for (std::size_t part = 1; part < m_workers; ++part) threads.emplace_back(judge, part);
+        judge(0);
+    }
+    for (const std::exception_ptr& failure : failures) {
+        if (failure) std::rethrow_exception(failure);
+    }
+    return verdicts;
+}
 
 std::optional<SearchError> Classifier::ClassifyText(std::u16string_view text) {
     m_list.clear();
@@ -48,35 +138,51 @@ std::optional<SearchError> Classifier::ClassifyText(std::u16string_view text) {
 
     const std::u16string_view subject = text.substr(0, std::min(text.find(u'\0'), text.size()));
 
-    // Lines are the maximal non-empty runs of characters other than CR and LF; an empty
-    // line leaves no trace.
-    std::size_t pos = 0;
-    while (pos < subject.size()) {
-        if (isLineBreak(subject[pos])) {
-            ++pos;
-            continue;
-        }
-        std::size_t end = pos + 1;
-        while (end < subject.size() && !isLineBreak(subject[end])) ++end;
+    // With several workers every line is searched ahead, on all of them; the walk that
+    // builds the list then only reads their verdicts, in order.
+    std::vector<LineVerdicts> verdicts;
+    if (m_workers > 1 && subject.size() >= kParallelTextUnits) verdicts = judgeLinesInParallel(subject);
+    std::size_t part = 0;
+    std::size_t lineInPart = 0;
+
+    std::optional<SearchError> error;
+    forEachLine(subject, 0, subject.size(), [&](std::size_t pos, std::size_t end) {
         m_currentLine.assign(subject.data() + pos, end - pos);
         m_unitsLeft = subject.size() - pos;
-        const bool lineHasPairs = hasSurrogatePair(m_currentLine);
 
-        bool taken = false;
-        for (std::size_t k = 0; k < kClassifyingKindCount && !taken; ++k) {
-            const ElementKindInfo& info = kElementKinds[k];
+        std::uint8_t kind = LineVerdicts::kNoKind;
+        if (!verdicts.empty()) {
+            while (lineInPart == verdicts[part].kinds.size() && !verdicts[part].error) {
+                ++part;
+                lineInPart = 0;
+            }
+            if (lineInPart == verdicts[part].kinds.size()) {
+                error = verdicts[part].error;
+                return false;
+            }
+            kind = verdicts[part].kinds[lineInPart++];
+        } else {
+            std::size_t searching = 0;
             try {
-                taken = applyRule(info.tag, m_uses[k], m_rules.rule(info.kind),
-                                  info.kind == ElementKind::Paragraph, lineHasPairs);
-            } catch (const std::runtime_error& error) {
-                return searchErrorFor(info.kind, lineNumberAt(subject, pos), error);
+                kind = firstTakingKind(m_rules, m_uses, m_searcher, m_currentLine,
+                                       hasSurrogatePair(m_currentLine), searching);
+            } catch (const std::runtime_error& failure) {
+                error = searchErrorFor(kElementKinds[searching].kind, lineNumberAt(subject, pos), failure);
+                return false;
             }
         }
-        if (!taken) {
+        if (kind == LineVerdicts::kNoKind) {
             m_list.back().tag.clear();
             appendLineToOpenRecord();
+        } else {
+            const ElementKindInfo& info = kElementKinds[kind];
+            takeLine(info.tag, info.kind == ElementKind::Paragraph);
         }
-        pos = end;
+        return true;
+    });
+    if (error) {
+        m_unitsLeft = kUnknownUnitsLeft;
+        return error;
     }
     m_unitsLeft = kUnknownUnitsLeft;
     releaseSpareRoom(m_list.back().text);
@@ -92,7 +198,11 @@ bool Classifier::applyRule(std::u16string_view tagCode, bool useState, const Rul
                            bool closesElement, bool lineHasPairs) {
     if (!useState || !rule.isSet()) return false;
     if (!m_searcher.contains(*rule.regex, m_currentLine, lineHasPairs)) return false;
+    takeLine(tagCode, closesElement);
+    return true;
+}
 
+void Classifier::takeLine(std::u16string_view tagCode, bool closesElement) {
     if (closesElement) {
         m_list.back().tag = kindInfo(ElementKind::Paragraph).tag;
         appendLineToOpenRecord();
@@ -103,7 +213,6 @@ bool Classifier::applyRule(std::u16string_view tagCode, bool useState, const Rul
         target.text = m_currentLine;
     }
     closeRecord();
-    return true;
 }
 
 void Classifier::appendLineToOpenRecord() {

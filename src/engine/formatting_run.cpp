@@ -61,6 +61,7 @@ RunResult FormattingRun::Format(const RunSource& source, const RunTarget& target
     if (!status.ok()) return failed(failureOf(status), status.reason, codePage);
 
     Classifier classifier(m_rules, uses, m_elements, m_currentLine);
+    classifier.setWorkers(m_workers);
     std::optional<SearchError> searchError = classifier.ClassifyText(text);
     // The records now hold the text; giving the decoded copy back keeps the peak of a
     // large file at about twice its UTF-16 size instead of three times.

@@ -59,6 +59,9 @@ public:
     int requestedCodePage() const { return m_requestedCodePage; }
     void setRequestedCodePage(int codePage) { m_requestedCodePage = codePage; }
 
+    // Threads that may share the searching of one large file (see Classifier).
+    void setWorkers(unsigned workers) { m_workers = workers; }
+
     const ElementList& elements() const { return m_elements; }
     const std::u16string& currentLine() const { return m_currentLine; }
 
@@ -78,6 +81,7 @@ private:
     ElementList m_elements;
     std::u16string m_currentLine;
     int m_requestedCodePage = 50001;
+    unsigned m_workers = 1;
 };
 
 }  // namespace zunvelo

@@ -170,6 +170,58 @@ TEST(ClassifyText, SearchThatGivesUpFailsNamingTheKind) {
     EXPECT_NE(error->message.find("line 3"), std::string::npos) << error->message;
 }
 
+// Classifies `text` with `workers` threads; the list, the current line and any error.
+struct Classified {
+    ElementList list;
+    std::u16string currentLine;
+    std::optional<std::string> error;
+};
+
+Classified classifyWith(const WindowState& setup, const std::u16string& text, unsigned workers) {
+    Classified out;
+    Classifier classifier(setup.rules, setup.uses, out.list, out.currentLine);
+    classifier.setWorkers(workers);
+    if (auto error = classifier.ClassifyText(text)) out.error = error->message;
+    return out;
+}
+
+TEST(ClassifyText, SeveralWorkersBuildTheSameListAsOne) {
+    // A text over the size at which searching is shared out, with headings, page
+    // headers, paragraph ends, empty lines and CR LF pairs near every possible cut.
+    WindowState setup({kParagraphAtFullStop});
+    std::u16string text;
+    for (int i = 0; text.size() < (std::size_t{3} << 20); ++i) {
+        text += (i % 13 == 0)  ? u"3.1 節の見出し\r\n"
+                : (i % 17 == 0) ? u"--" + std::u16string(1, static_cast<char16_t>(u'0' + i % 10)) + u"\f\n"
+                : (i % 5 == 0)  ? u"文の終わり。\n"
+                : (i % 29 == 0) ? u"\n\n"
+                                : u"本文が続く行 " + std::u16string(1 + i % 40, u'あ') + u"\n";
+    }
+    const Classified one = classifyWith(setup, text, 1);
+    ASSERT_EQ(one.error, std::nullopt);
+    for (unsigned workers : {2u, 3u, 8u}) {
+        const Classified many = classifyWith(setup, text, workers);
+        EXPECT_EQ(many.error, std::nullopt);
+        EXPECT_EQ(many.list, one.list) << workers << " workers";
+        EXPECT_EQ(many.currentLine, one.currentLine) << workers << " workers";
+    }
+}
+
+TEST(ClassifyText, SeveralWorkersStopAtTheSameFailedSearch) {
+    // The search gives up on a line in the second half: the error and the records before
+    // it are those of a single thread, and a later stretch's verdicts are not used.
+    WindowState setup({{ElementKind::Keyword, true, u"(a+a+)+b"}});
+    std::u16string text;
+    while (text.size() < (std::size_t{2} << 20)) text += u"1. 見出し\n本文の行\n";
+    text += std::u16string(5000, u'a') + u"\n";
+    while (text.size() < (std::size_t{3} << 20)) text += u"2. 後の見出し\n";
+    const Classified one = classifyWith(setup, text, 1);
+    ASSERT_TRUE(one.error.has_value());
+    const Classified two = classifyWith(setup, text, 2);
+    EXPECT_EQ(two.error, one.error);
+    EXPECT_EQ(two.list, one.list);
+}
+
 TEST(ApplyRule, TakesOrLeavesTheCurrentLine) {
     RuleSet rules;
     ASSERT_EQ(rules.CompileRule(ElementKind::Footnote, u"^\\*"), std::nullopt);
