@@ -64,14 +64,13 @@ echo "== a batch: 2000 files of 20 KB"
 batch=$work/batch
 mkdir -p "$batch"
 python3 - "$here/make-paper-text.py" "$batch" <<'PY'
-import importlib.util, random, sys
-spec = importlib.util.spec_from_file_location("gen", sys.argv[1])
-gen = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(gen)
+import runpy, sys
+generator = sys.argv[1]
 folder = sys.argv[2]
+main = runpy.run_path(generator)["main"]
 for i in range(2000):
-    sys.argv = ["gen", f"{folder}/f{i:04d}.txt", "20000", str(i)]
-    gen.main()
+    sys.argv = [generator, f"{folder}/f{i:04d}.txt", "20000", str(i)]
+    main()
 PY
 read -r j1_s _ j1_cpu < <(measure "cd '$batch' && '$cli' --defaults -j 1 f[0-9][0-9][0-9][0-9].txt")
 read -r j2_s _ j2_cpu < <(measure "cd '$batch' && '$cli' --defaults -j 2 f[0-9][0-9][0-9][0-9].txt")

@@ -23,3 +23,9 @@ if [ "$found" = 0 ]; then
   echo "no benchmark programs under $build/bench" >&2
   exit 1
 fi
+
+# Whole runs of the command-line tool against the iconv round trip, when it is built.
+if [ -x "$build/src/cli/zunvelo-cli" ]; then
+  echo "== cli-bench.sh"
+  bash "$(dirname "$0")/cli-bench.sh" "$build"
+fi

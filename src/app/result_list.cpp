@@ -36,6 +36,8 @@ void ResultList::setResult(int row, const QString& mark, const QString& note) {
     item->setText(kResultColumn, mark);
     item->setText(kNoteColumn, note);
     item->setToolTip(kNoteColumn, note);
+    // The note column lies beyond the window's width; the mark shows it on hover too.
+    item->setToolTip(kResultColumn, note);
     m_pView->scrollToItem(item);
 }
 
