@@ -100,6 +100,8 @@ bool CReflowDlg::OnInitDialog() {
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
     resize(m_ui->client->width(), menuHeight + m_ui->client->height());
+    // A dialog frame: no dragging it smaller than its controls; maximising stays possible.
+    setMinimumSize(size());
     move(0, 0);  // the top-left corner of the screen, not centred
     showClippedCaptionsAsToolTips();
 
@@ -166,11 +168,16 @@ void CReflowDlg::CompileRules() {
         const auto error = m_run.rules().CompileRule(kind, text.toStdU16String());
         markPatternBox(kind, error.has_value());
         if (error) {
-            // The kind keeps its previous rule; the user learns which box and why.
+            // The kind keeps its previous rule; the user learns which box and why, and
+            // whether there was a previous rule to keep at all.
+            const bool kept = m_run.rules().rule(kind).isSet();
             zunvelo::app::showOwnedMessage(
                 this, QString(),
-                QStringLiteral("正規表現を解釈できませんでした。前の設定のまま続けます。\n%1")
-                    .arg(QString::fromStdString(error->describe())));
+                QStringLiteral("正規表現を解釈できませんでした。%1\n項目：%2\n%3")
+                    .arg(kept ? QStringLiteral("前の設定のまま続けます。")
+                              : QStringLiteral("この項目は規則のないまま続けます。"),
+                         fromUtf8(zunvelo::kindInfo(kind).checkBoxCaption),
+                         QString::fromStdString(error->describe())));
         }
     }
 }

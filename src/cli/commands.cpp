@@ -137,6 +137,14 @@ int runBatch(const CliOptions& options, std::FILE* report, decode::DecoderHost& 
     return anyFailed ? 1 : 0;
 }
 
+// The formatted name's length limit counts the whole path, as the window sees it for a
+// dropped file; a name typed relative to the current folder must not slip under it.
+fs::path fullPath(const fs::path& file) {
+    std::error_code error;
+    fs::path full = fs::absolute(file, error);
+    return error ? file : full;
+}
+
 }  // namespace
 
 int formatFiles(const CliOptions& options, const RunSettings& settings) {
@@ -149,7 +157,7 @@ int formatFiles(const CliOptions& options, const RunSettings& settings) {
         const fs::path& file = options.files[index];
         // Each file is decided on its own: nothing carries over from the one before.
         run.setRequestedCodePage(options.codePage);
-        RunSource source = RunSource::file(file);
+        RunSource source = RunSource::file(fullPath(file));
         if (isStandardStream(file)) {
             if (const auto* failure = std::get_if<ReadFailure>(&*standardInput))
                 return failedWith(RunResult::Failure::CannotRead, failure->reason);

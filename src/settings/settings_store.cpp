@@ -17,7 +17,10 @@ namespace {
 std::string runningExecutableName() {
     std::filesystem::path exe;
     if (QCoreApplication::instance() != nullptr) {
-        exe = QCoreApplication::applicationFilePath().toStdU16String();
+        // The name it was started under: a link to the program under another name keeps
+        // settings of its own, as a copy under that name would.
+        const QString started = QCoreApplication::arguments().value(0);
+        exe = (started.isEmpty() ? QCoreApplication::applicationFilePath() : started).toStdU16String();
     } else {
         std::error_code error;
         exe = std::filesystem::read_symlink("/proc/self/exe", error);

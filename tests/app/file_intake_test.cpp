@@ -196,6 +196,7 @@ void FileIntakeTest::anInvalidPatternIsReportedAndTheIntakeGoesOn() {
     QCOMPARE(world.messages.size(), size_t(1));
     QVERIFY(world.messages[0].text.contains(QStringLiteral("Section")));
     QVERIFY(world.messages[0].text.contains(QStringLiteral("([0-9]")));
+    QVERIFY(world.messages[0].text.contains(QStringLiteral("前の設定のまま続けます")));
     QVERIFY(!section->styleSheet().isEmpty());  // marked until its text compiles
     QCOMPARE(world.rows(), QStringList({row(paper, "o")}));
 
@@ -208,6 +209,20 @@ void FileIntakeTest::anInvalidPatternIsReportedAndTheIntakeGoesOn() {
     section->clear();
     world.window->OnOK();
     QCOMPARE(world.stored(QStringLiteral("Section/RegularExpression")).toString(), previous);
+}
+
+void FileIntakeTest::anInvalidFirstPatternSaysTheKindHasNoRule() {
+    // Nothing compiled yet: there is no previous rule to go on with, and the box says so
+    // with the row's own caption.
+    WindowFixture world;
+    const QString paper = world.copyFixture(QStringLiteral("paper-utf8.txt"));
+    world.open();
+    world.edit(ElementKind::FigCaption)->setText(QStringLiteral("図[0-9"));
+    world.window->OnDropFiles({paper});
+    QCOMPARE(world.messages.size(), size_t(1));
+    QVERIFY(world.messages[0].text.contains(QStringLiteral("規則のないまま")));
+    QVERIFY(world.messages[0].text.contains(QStringLiteral("Caption (図)")));
+    QCOMPARE(world.rows(), QStringList({row(paper, "o")}));
 }
 
 void FileIntakeTest::noSecondIntakeStartsInsideTheFirst() {

@@ -16,6 +16,7 @@ private slots:
     void cancellingOpenChangesNothing();
     void theUsedCodePageCarriesToTheNextDrop();
     void anInvalidPatternIsReportedAndTheIntakeGoesOn();
+    void anInvalidFirstPatternSaysTheKindHasNoRule();
     void noSecondIntakeStartsInsideTheFirst();
 };
 

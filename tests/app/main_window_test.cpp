@@ -168,6 +168,7 @@ void MainWindowTest::controlsKeepTheirPlacesAndTabOrder() {
     CReflowDlg& window = world.open();
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCOMPARE(window.minimumSize(), window.size());  // cannot be dragged over its controls
 
     // The rows stand one under the other in the order of the kinds, edit boxes to the
     // right of their check boxes, the list below them all.

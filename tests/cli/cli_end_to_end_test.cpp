@@ -1,6 +1,7 @@
 // Runs the real zunvelo-cli on small files in a temporary folder: report lines, exit
 // status, and the bytes of every file it writes (or must not write).
 #include "child_process.h"
+#include "engine/formatted_output.h"
 #include "settings/settings_store.h"
 
 #include <gtest/gtest.h>
@@ -171,6 +172,24 @@ TEST_F(CliEndToEnd, AnUnreadableFileGetsXAndKeepsItsOlderFormattedFile) {
     EXPECT_EQ(detection.exitCode, 1);
     EXPECT_TRUE(detection.out.starts_with("x\tgone.txt\t")) << detection.out;
     EXPECT_TRUE(detection.out.ends_with("\n932\ta.txt\n")) << detection.out;
+}
+
+TEST_F(CliEndToEnd, TheNameLengthLimitCountsTheWholePath) {
+    // A file named from its own folder: its formatted file's full path is one unit over
+    // the limit, so it gets "x" just as the window would give it for the same file.
+    const std::string formattedSuffix = ".整形済.txt";  // 8 UTF-16 units
+    fs::path dir = m_dir;
+    while (dir.u16string().size() < 200) dir /= std::string(40, 'd');
+    fs::create_directories(dir);
+    const std::string stem(260 - dir.u16string().size() - 1 - 8, 'n');
+    std::ofstream(dir / (stem + ".txt"), std::ios::binary) << sjis(kPaperUtf8);
+    ASSERT_EQ((dir / (stem + formattedSuffix)).u16string().size(), 260u);
+
+    const ChildResult result =
+        runChild(ZUNVELO_CLI_PATH, {"--defaults", stem + ".txt"}, "", {}, dir.string());
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.out, "x\t" + stem + ".txt\t" + std::string(kNameTooLongMessage) + "\n");
+    EXPECT_FALSE(fs::exists(dir / (stem + formattedSuffix)));
 }
 
 TEST_F(CliEndToEnd, UsageErrorsTouchNoFile) {
