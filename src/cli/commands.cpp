@@ -6,6 +6,7 @@
 #include "cli/stderr_host.h"
 #include "cli/stream_sink.h"
 #include "decode/text_decoder.h"
+#include "engine/atomic_file.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -47,17 +48,6 @@ bool isStreamTarget(const fs::path& path) {
     return !error && fs::exists(status) && !fs::is_regular_file(status) && !fs::is_directory(status);
 }
 
-// A link named by -o is written through, not replaced by a file of its own.
-fs::path throughLink(fs::path path) {
-    std::error_code error;
-    for (int hops = 0; hops < 40 && fs::is_symlink(path, error); ++hops) {
-        const fs::path target = fs::read_symlink(path, error);
-        if (error) break;
-        path = target.is_absolute() ? target : path.parent_path() / target;
-    }
-    return path;
-}
-
 // Where the formatted bytes of the one file go when -o is given.
 class ExplicitTarget {
 public:
@@ -69,7 +59,7 @@ public:
             if (!m_file) m_openError = "cannot write '" + path.string() + "': " + std::strerror(errno);
             if (m_file) m_sink.emplace(m_file.get(), path.string());
         } else {
-            m_path = throughLink(path);
+            m_path = followLinks(path);
         }
     }
 

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <random>
 #include <system_error>
 #include <unistd.h>
@@ -21,11 +22,28 @@ std::string temporaryName(std::mt19937_64& random) {
 
 }  // namespace
 
+std::filesystem::path followLinks(std::filesystem::path path) {
+    std::error_code error;
+    for (int hops = 0; hops < 40 && std::filesystem::is_symlink(path, error); ++hops) {
+        const std::filesystem::path target = std::filesystem::read_symlink(path, error);
+        if (error) break;
+        path = target.is_absolute() ? target : path.parent_path() / target;
+    }
+    return path;
+}
+
 AtomicFileWriter::AtomicFileWriter(std::filesystem::path target) : m_target(std::move(target)) {}
 
 AtomicFileWriter::~AtomicFileWriter() { discard(); }
 
 bool AtomicFileWriter::open() {
+    m_target = followLinks(m_target);
+    struct stat existing {};
+    const bool replacing = ::stat(m_target.c_str(), &existing) == 0 && S_ISREG(existing.st_mode);
+    if (replacing && ::access(m_target.c_str(), W_OK) != 0) {
+        fail(errno);
+        return false;
+    }
     std::filesystem::path folder = m_target.parent_path();
     if (folder.empty()) folder = ".";
     // Seeded once per thread: opening the system's random device for every file of a
@@ -38,6 +56,8 @@ bool AtomicFileWriter::open() {
         m_fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (m_fd >= 0) {
             m_temporary = std::move(candidate);
+            // Best effort: a file system without modes leaves the new file's default.
+            if (replacing) (void)::fchmod(m_fd, existing.st_mode & 07777);
             return true;
         }
         if (errno != EEXIST) break;

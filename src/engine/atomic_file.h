@@ -10,6 +10,12 @@
 
 namespace zunvelo {
 
+// The file a path names once symbolic links are followed (a dangling link gives the
+// path it points to); the path itself when it is no link.
+std::filesystem::path followLinks(std::filesystem::path path);
+
+// A target that is a link is written through, so the link stays; an existing target the
+// user may not write is refused, not replaced; a replaced target keeps its permissions.
 class AtomicFileWriter : public ByteSink {
 public:
     explicit AtomicFileWriter(std::filesystem::path target);

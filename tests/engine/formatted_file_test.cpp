@@ -151,6 +151,44 @@ TEST_F(FormattedFileTest, ReadOnlyFolderIsReported) {
     EXPECT_EQ(result.reason, "Permission denied");
 }
 
+TEST_F(FormattedFileTest, ALinkedFormattedFileIsWrittenThrough) {
+    // The user keeps the formatted file elsewhere and links it beside the input.
+    fs::create_directory(m_dir / "keep");
+    writeBytes(m_dir / "keep" / "real.txt", "older text\r\n");
+    const fs::path output = m_dir / u8path(u8"paper.整形済.txt");
+    fs::create_symlink(fs::path("keep") / "real.txt", output);
+
+    const OutputResult result = WriteFormattedFile(m_dir / "paper.txt", kList, OutputMode::Normal);
+    EXPECT_EQ(result.status, OutputResult::Status::Written) << result.reason;
+    EXPECT_TRUE(fs::is_symlink(output));
+    EXPECT_EQ(readBytes(m_dir / "keep" / "real.txt"), kNormalBytes);
+    EXPECT_EQ(names(), (std::vector<std::string>{"keep", output.filename().string()}));
+}
+
+TEST_F(FormattedFileTest, AReplacedFileKeepsItsPermissions) {
+    const fs::path output = m_dir / u8path(u8"paper.整形済.txt");
+    writeBytes(output, "earlier run\r\n");
+    const fs::perms mode = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read;
+    fs::permissions(output, mode);
+
+    const OutputResult result = WriteFormattedFile(m_dir / "paper.txt", kList, OutputMode::Normal);
+    EXPECT_EQ(result.status, OutputResult::Status::Written) << result.reason;
+    EXPECT_EQ(fs::status(output).permissions(), mode);
+    EXPECT_EQ(readBytes(output), kNormalBytes);
+}
+
+TEST_F(FormattedFileTest, AReadOnlyFormattedFileIsRefusedNotReplaced) {
+    if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
+    const fs::path output = m_dir / u8path(u8"paper.整形済.txt");
+    writeBytes(output, "protected\r\n");
+    fs::permissions(output, fs::perms::owner_read);
+
+    const OutputResult result = WriteFormattedFile(m_dir / "paper.txt", kList, OutputMode::Normal);
+    EXPECT_EQ(result.status, OutputResult::Status::CannotWrite);
+    EXPECT_EQ(result.reason, "Permission denied");
+    EXPECT_EQ(readBytes(output), "protected\r\n");
+}
+
 TEST_F(FormattedFileTest, FullDiskKeepsTheEarlierFormattedFile) {
     // A file size limit makes writes fail the way a full disk does.
     const fs::path output = m_dir / u8path(u8"paper.整形済.txt");
