@@ -1,6 +1,7 @@
 #include "decode/candidate_detection.h"
 
 #include "decode/byte_scan.h"
+#include "decode/language_detection.h"
 
 #include <uchardet.h>
 
@@ -12,6 +13,7 @@ namespace zunvelo::decode {
 namespace {
 
 constexpr std::byte kEscape{0x1B};
+constexpr std::size_t kShortWindow = 64;
 
 struct CharsetPage {
     std::string_view name;
@@ -88,6 +90,13 @@ std::optional<std::vector<int>> detectCandidateCodePages(std::span<const std::by
     // sequences make 7-bit text ISO-2022, which is left to the detector.
     if (sevenBit && !containsByte(window, kEscape)) return std::vector{20127, 932};
 
+    // The steps above were chosen on windows of 64 bytes and more. On fewer, uchardet
+    // often names a Western page, or nothing at all (which the choice rule would read as
+    // UTF-16), for a line of Japanese; and the page chosen here is the one the rest of a
+    // batch is read with. A short window that a Japanese page reads cleanly is that page.
+    if (window.size() < kShortWindow) {
+        if (const int japanese = japanesePageReadingCleanly(window)) return std::vector{japanese};
+    }
     const std::optional<int> guess = guessWithUchardet(window);
     if (!guess) return std::nullopt;
     if (*guess == 0) return std::vector<int>{};

@@ -53,6 +53,15 @@ int bestTrial(std::span<const std::byte> window, std::initializer_list<Trial> tr
     return best;
 }
 
+int firstFaultless(std::span<const std::byte> window, std::initializer_list<Trial> trials)
+{
+    for (const Trial& trial : trials) {
+        const auto decoding = trialDecodeWithIcu(trial.icuName, window);
+        if (decoding && decoding->faults() == 0) return trial.codePage;
+    }
+    return 0;
+}
+
 int chooseJapanese(std::span<const std::byte> window)
 {
     if (containsByte(window, std::byte{0x1B})) return bestTrial(window, {kIso2022Jp, kUtf8, kEucJp, kShiftJis});
@@ -94,6 +103,12 @@ constexpr std::array kAutoSelects{
 };
 
 }  // namespace
+
+int japanesePageReadingCleanly(std::span<const std::byte> window)
+{
+    if (containsByte(window, std::byte{0x1B})) return firstFaultless(window, {kIso2022Jp, kUtf8, kEucJp, kShiftJis});
+    return firstFaultless(window, {kUtf8, kEucJp, kShiftJis});
+}
 
 bool isLanguageAutoSelect(int codePage)
 {

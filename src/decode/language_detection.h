@@ -12,4 +12,8 @@ bool isLanguageAutoSelect(int codePage);
 // The page of the entry's language that `window` (the file's first bytes) reads best in.
 int chooseWithinLanguage(int autoSelectCodePage, std::span<const std::byte> window);
 
+// The first Japanese page, in the order of the Japanese entry's trials, that reads the
+// window without a fault; 0 when none does.
+int japanesePageReadingCleanly(std::span<const std::byte> window);
+
 }  // namespace zunvelo::decode

@@ -62,6 +62,38 @@ TEST(AutomaticRecognition, PlainAsciiIsReadAsShiftJisSoLaterJapaneseSurvives)
     EXPECT_EQ(text.substr(10000), u"あ日");
 }
 
+TEST(AutomaticRecognition, AShortLineOfJapaneseIsReadAsJapanese)
+{
+    // A line or two is too little for the detector, which names a Western page or nothing
+    // for these; a short text that a Japanese page reads cleanly is read in that page.
+    struct Case {
+        std::string bytes;
+        int codePage;
+        std::u16string text;
+    };
+    const std::vector<Case> cases{
+        {"\x82\xA0\r\n", 932, u"あ\r\n"},
+        {"\x82\xCD\x82\xB6\x82\xDF\x82\xC9\r\n", 932, u"はじめに\r\n"},
+        {"\x8E\x51\x8D\x6C\x95\xB6\x8C\xA3\r\n", 932, u"参考文献\r\n"},
+        {"\xA4\xCF\xA4\xB8\xA4\xE1\xA4\xCB\r\n", 51932, u"はじめに\r\n"},
+        {"\xBB\xB2\xB9\xCD\xCA\xB8\xB8\xA5\r\n", 51932, u"参考文献\r\n"},
+    };
+    for (const Case& c : cases) {
+        CTextDecoder decoder;
+        std::u16string text;
+        ASSERT_TRUE(decoder.DecodeBytes(bytesOf(c.bytes), text, 50001).ok());
+        EXPECT_EQ(decoder.m_nCodePage, c.codePage) << c.codePage;
+        EXPECT_EQ(text, c.text) << c.codePage;
+    }
+
+    // Bytes no Japanese page reads stay with the detector.
+    CTextDecoder decoder;
+    std::u16string text;
+    ASSERT_TRUE(decoder.DecodeBytes(bytesOf("caf\xE9 cr\xE8me\r\n"), text, 50001).ok());
+    EXPECT_NE(decoder.m_nCodePage, 932);
+    EXPECT_NE(decoder.m_nCodePage, 51932);
+}
+
 TEST(AutomaticRecognition, AUtf8CharacterCutByTheWindowsEndStillCountsAsUtf8)
 {
     std::string file(9999, 'a');
