@@ -2,6 +2,7 @@
 
 #include "cli/input_bytes.h"
 #include "cli/ordered_batch.h"
+#include "cli/platform_io.h"
 #include "cli/report.h"
 #include "cli/stderr_host.h"
 #include "cli/stream_sink.h"
@@ -15,7 +16,6 @@
 #include <memory>
 #include <optional>
 #include <system_error>
-#include <unistd.h>
 #include <variant>
 
 namespace zunvelo::cli {
@@ -53,9 +53,10 @@ class ExplicitTarget {
 public:
     explicit ExplicitTarget(const fs::path& path) {
         if (isStandardStream(path)) {
+            useBinaryMode(stdout);  // the formatted bytes carry their own CRLF
             m_sink.emplace(stdout, "standard output");
         } else if (isStreamTarget(path)) {
-            m_file.reset(std::fopen(path.c_str(), "wb"));
+            m_file.reset(openForWriting(path));
             if (!m_file) m_openError = "cannot write '" + path.string() + "': " + std::strerror(errno);
             if (m_file) m_sink.emplace(m_file.get(), path.string());
         } else {
@@ -92,7 +93,7 @@ template <typename Work, typename Line>
 int runBatch(const CliOptions& options, std::FILE* report, decode::DecoderHost& host,
              const RuleSet& rules, Work work, Line line) {
     bool anyFailed = false;
-    ProgressLine progress(stderr, options.files.size(), ::isatty(STDERR_FILENO) == 1);
+    ProgressLine progress(stderr, options.files.size(), isTerminal(stderr));
     runOrderedBatch({
         .count = options.files.size(),
         .threads = options.jobs,

@@ -1,13 +1,20 @@
 #include "decode/file_bytes.h"
 
+#ifdef _WIN32
+#include "platform/windows_error_text.h"
+
+#include <windows.h>
+#else
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <cerrno>
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <optional>
 #include <stdexcept>
 
 namespace zunvelo::decode {
@@ -17,20 +24,115 @@ namespace {
 constexpr std::size_t kReadStep = std::size_t{1} << 30;
 constexpr std::size_t kUnknownSizeStep = std::size_t{1} << 16;
 
-class FileDescriptor {
+// An open file to read from; `reason` holds the system's text when a call failed.
+class InputFile {
 public:
-    explicit FileDescriptor(int fd) : m_fd(fd) {}
-    ~FileDescriptor()
-    {
-        if (m_fd >= 0) ::close(m_fd);
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int get() const { return m_fd; }
+    explicit InputFile(const std::filesystem::path& path);
+    ~InputFile();
+    InputFile(const InputFile&) = delete;
+    InputFile& operator=(const InputFile&) = delete;
+
+    bool isOpen() const { return m_open; }
+    bool isDirectory() const { return m_directory; }
+    // The size a regular file has now; empty for pipes and devices.
+    std::optional<std::size_t> sizeHint() const { return m_size; }
+    // Reads up to `want` bytes; 0 at the end, below 0 on failure.
+    std::ptrdiff_t read(std::byte* target, std::size_t want);
+    const std::string& reason() const { return m_reason; }
 
 private:
-    int m_fd;
+    void failWith(std::string reason) { m_reason = std::move(reason); }
+
+    bool m_open = false;
+    bool m_directory = false;
+    std::optional<std::size_t> m_size;
+    std::string m_reason;
+#ifdef _WIN32
+    HANDLE m_handle = INVALID_HANDLE_VALUE;
+#else
+    int m_fd = -1;
+#endif
 };
+
+#ifdef _WIN32
+
+std::string lastErrorText() { return platform::windowsErrorText(::GetLastError()); }
+
+InputFile::InputFile(const std::filesystem::path& path)
+{
+    // Sharing everything lets an editor keep the file open, or even save it, meanwhile.
+    m_handle = ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                             nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (m_handle == INVALID_HANDLE_VALUE) {
+        failWith(lastErrorText());
+        return;
+    }
+    m_open = true;
+    if (::GetFileType(m_handle) != FILE_TYPE_DISK) return;  // pipes and devices have no size
+    BY_HANDLE_FILE_INFORMATION info{};
+    LARGE_INTEGER size{};
+    if (!::GetFileInformationByHandle(m_handle, &info)) {
+        m_open = false;
+        failWith(lastErrorText());
+        return;
+    }
+    // Opening a folder needs the backup flag above; it is then refused as a folder.
+    m_directory = (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    if (!m_directory && ::GetFileSizeEx(m_handle, &size)) m_size = static_cast<std::size_t>(size.QuadPart);
+}
+
+InputFile::~InputFile()
+{
+    if (m_handle != INVALID_HANDLE_VALUE) ::CloseHandle(m_handle);
+}
+
+std::ptrdiff_t InputFile::read(std::byte* target, std::size_t want)
+{
+    DWORD got = 0;
+    // ReadFile counts in 32 bits; callers ask for at most kReadStep anyway.
+    if (!::ReadFile(m_handle, target, static_cast<DWORD>(std::min(want, kReadStep)), &got, nullptr)) {
+        if (::GetLastError() == ERROR_BROKEN_PIPE) return 0;  // a pipe's writer is done
+        failWith(lastErrorText());
+        return -1;
+    }
+    return static_cast<std::ptrdiff_t>(got);
+}
+
+#else
+
+InputFile::InputFile(const std::filesystem::path& path) : m_fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC))
+{
+    if (m_fd < 0) {
+        failWith(std::strerror(errno));
+        return;
+    }
+    struct stat info {};
+    if (::fstat(m_fd, &info) != 0) {
+        failWith(std::strerror(errno));
+        return;
+    }
+    m_open = true;
+    m_directory = S_ISDIR(info.st_mode);
+    if (S_ISREG(info.st_mode)) m_size = static_cast<std::size_t>(info.st_size);
+}
+
+InputFile::~InputFile()
+{
+    if (m_fd >= 0) ::close(m_fd);
+}
+
+std::ptrdiff_t InputFile::read(std::byte* target, std::size_t want)
+{
+    for (;;) {
+        const ssize_t got = ::read(m_fd, target, want);
+        if (got >= 0) return got;
+        if (errno == EINTR) continue;
+        failWith(std::strerror(errno));
+        return -1;
+    }
+}
+
+#endif
 
 FileBytes failure(FileBytes::Status status, const std::filesystem::path& path, const std::string& why)
 {
@@ -40,9 +142,9 @@ FileBytes failure(FileBytes::Status status, const std::filesystem::path& path, c
     return result;
 }
 
-FileBytes systemFailure(const std::filesystem::path& path, int error)
+FileBytes systemFailure(const std::filesystem::path& path, const std::string& reason)
 {
-    return failure(FileBytes::Status::CannotRead, path, std::strerror(error));
+    return failure(FileBytes::Status::CannotRead, path, reason);
 }
 
 FileBytes tooLarge(const std::filesystem::path& path, std::size_t size)
@@ -61,14 +163,12 @@ std::string displayPath(const std::filesystem::path& path)
 
 FileBytes readWholeFile(const std::filesystem::path& path)
 {
-    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (fd.get() < 0) return systemFailure(path, errno);
-    struct stat info {};
-    if (::fstat(fd.get(), &info) != 0) return systemFailure(path, errno);
-    if (S_ISDIR(info.st_mode)) return systemFailure(path, EISDIR);
+    InputFile file(path);
+    if (!file.isOpen()) return systemFailure(path, file.reason());
+    if (file.isDirectory()) return systemFailure(path, std::strerror(EISDIR));
 
     // The size is only a hint: the file may change while it is read, and pipes have none.
-    const std::size_t expected = S_ISREG(info.st_mode) ? static_cast<std::size_t>(info.st_size) : 0;
+    const std::size_t expected = file.sizeHint().value_or(0);
     FileBytes result;
     std::size_t filled = 0;
     try {
@@ -80,11 +180,8 @@ FileBytes readWholeFile(const std::filesystem::path& path)
             const bool full = filled == result.bytes.size();
             std::byte* const target = full ? beyond.data() : result.bytes.data() + filled;
             const std::size_t want = full ? beyond.size() : std::min(result.bytes.size() - filled, kReadStep);
-            const ssize_t got = ::read(fd.get(), target, want);
-            if (got < 0) {
-                if (errno == EINTR) continue;
-                return systemFailure(path, errno);
-            }
+            const std::ptrdiff_t got = file.read(target, want);
+            if (got < 0) return systemFailure(path, file.reason());
             if (got == 0) break;
             if (full) result.bytes.insert(result.bytes.end(), beyond.begin(), beyond.begin() + got);
             filled += static_cast<std::size_t>(got);

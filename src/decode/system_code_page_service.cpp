@@ -1,4 +1,4 @@
-// The code page service on ICU, glibc iconv and uchardet.
+// The code page service on ICU, uchardet and glibc iconv (the system's own tables on Windows).
 
 #include "decode/byte_scan.h"
 #include "decode/candidate_detection.h"
@@ -6,7 +6,11 @@
 #include "decode/code_page_service.h"
 #include "decode/cp932_table.h"
 #include "decode/icu_conversion.h"
+#ifdef _WIN32
+#include "decode/windows_conversion.h"
+#else
 #include "decode/iconv_conversion.h"
+#endif
 #include "decode/jis0212_pairs.h"
 #include "decode/language_detection.h"
 
@@ -47,8 +51,14 @@ ConversionResult convertEntry(const CodePageEntry& entry, std::span<const std::b
         // 932 is the page of most of our users' files and has to be fast.
         if (entry.codePage == 932) return convertCp932(bytes, text);
         return convertWithIcu(entry.converter, bytes, text, true);
+#ifdef _WIN32
+    // Windows reads these pages with its own tables, JIS X 0212 pairs of 20932 included.
+    case ConverterFamily::Iconv:
+    case ConverterFamily::IconvJis0212Pairs: return convertWithWindowsCodePage(static_cast<unsigned>(entry.codePage), bytes, text);
+#else
     case ConverterFamily::Iconv: return convertWithIconv(entry.converter, bytes, text);
     case ConverterFamily::IconvJis0212Pairs: return convertWithIconv(entry.converter, rewriteJis0212Pairs(bytes), text);
+#endif
     case ConverterFamily::None:
     case ConverterFamily::Detection:
     case ConverterFamily::LanguageDetection: break;

@@ -1,12 +1,7 @@
 #include "engine/atomic_file.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <fcntl.h>
-#include <sys/stat.h>
+#include <cstdint>
 #include <random>
-#include <system_error>
-#include <unistd.h>
 
 namespace zunvelo {
 
@@ -38,10 +33,9 @@ AtomicFileWriter::~AtomicFileWriter() { discard(); }
 
 bool AtomicFileWriter::open() {
     m_target = followLinks(m_target);
-    struct stat existing {};
-    const bool replacing = ::stat(m_target.c_str(), &existing) == 0 && S_ISREG(existing.st_mode);
-    if (replacing && ::access(m_target.c_str(), W_OK) != 0) {
-        fail(errno);
+    platform::ExistingTarget existing;
+    if (const platform::ErrorNumber error = platform::inspectTarget(m_target, existing)) {
+        fail(error);
         return false;
     }
     std::filesystem::path folder = m_target.parent_path();
@@ -50,66 +44,49 @@ bool AtomicFileWriter::open() {
     // batch costs more than the rest of naming it.
     thread_local std::mt19937_64 random(std::random_device{}());
     // A short name of our own, so that a target name near the length limit still leaves
-    // room; O_EXCL keeps two runs from sharing one temporary file.
+    // room; creating it exclusively keeps two runs from sharing one temporary file.
+    platform::ErrorNumber error = 0;
     for (int attempt = 0; attempt < 100; ++attempt) {
         std::filesystem::path candidate = folder / temporaryName(random);
-        m_fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (m_fd >= 0) {
+        error = m_file.create(candidate);
+        if (!error) {
             m_temporary = std::move(candidate);
-            // Best effort: a file system without modes leaves the new file's default.
-            if (replacing) (void)::fchmod(m_fd, existing.st_mode & 07777);
+            m_file.keepPermissions(existing);
             return true;
         }
-        if (errno != EEXIST) break;
+        if (!platform::alreadyExists(error)) break;
     }
-    fail(errno);
+    fail(error);
     return false;
 }
 
 void AtomicFileWriter::write(const char* data, std::size_t size) {
-    while (m_error.empty() && m_fd >= 0 && size > 0) {
-        const ssize_t written = ::write(m_fd, data, size);
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            fail(errno);
-            return;
-        }
-        data += written;
-        size -= static_cast<std::size_t>(written);
-    }
+    if (!m_error.empty() || !m_file.isOpen() || size == 0) return;
+    if (const platform::ErrorNumber error = m_file.write(data, size)) fail(error);
 }
 
 bool AtomicFileWriter::commit() {
-    if (m_fd < 0 || !m_error.empty()) return false;
-    if (::fsync(m_fd) != 0) {
-        fail(errno);
+    if (!m_file.isOpen() || !m_error.empty()) return false;
+    if (const platform::ErrorNumber error = m_file.syncAndClose()) {
+        fail(error);
         return false;
     }
-    const int fd = m_fd;
-    m_fd = -1;
-    if (::close(fd) != 0) {
-        fail(errno);
-        return false;
-    }
-    if (std::rename(m_temporary.c_str(), m_target.c_str()) != 0) {
-        fail(errno);
+    if (const platform::ErrorNumber error = platform::replaceFile(m_temporary, m_target)) {
+        fail(error);
         return false;
     }
     m_temporary.clear();
     return true;
 }
 
-void AtomicFileWriter::fail(int errorNumber) {
-    if (m_error.empty()) m_error = std::system_category().message(errorNumber);
+void AtomicFileWriter::fail(platform::ErrorNumber error) {
+    if (m_error.empty()) m_error = platform::errorText(error);
 }
 
 void AtomicFileWriter::discard() {
-    if (m_fd >= 0) {
-        ::close(m_fd);
-        m_fd = -1;
-    }
+    m_file.close();
     if (!m_temporary.empty()) {
-        ::unlink(m_temporary.c_str());
+        platform::removeFile(m_temporary);
         m_temporary.clear();
     }
 }

@@ -4,6 +4,7 @@
 // failure at any point removes the temporary file and leaves the target as it was.
 
 #include "engine/formatted_output.h"
+#include "engine/platform_file.h"
 
 #include <filesystem>
 #include <string>
@@ -34,12 +35,12 @@ public:
     const std::string& error() const { return m_error; }
 
 private:
-    void fail(int errorNumber);
+    void fail(platform::ErrorNumber error);
     void discard();
 
     std::filesystem::path m_target;
     std::filesystem::path m_temporary;
-    int m_fd = -1;
+    platform::NewFile m_file;
     std::string m_error;
 };
 

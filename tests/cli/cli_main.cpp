@@ -5,9 +5,17 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 int main(int argc, char** argv) {
+#ifdef _WIN32
+    // Only the in-process tests are built here; none of them reads settings.
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+#else
     namespace fs = std::filesystem;
     const fs::path root = fs::temp_directory_path() / ("zunvelo-cli-tests-" + std::to_string(::getpid()));
     fs::create_directories(root / "config");
@@ -18,4 +26,5 @@ int main(int argc, char** argv) {
     const int status = RUN_ALL_TESTS();
     fs::remove_all(root);
     return status;
+#endif
 }

@@ -5,8 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#include "platform/windows_error_text.h"
+
+#include <process.h>
+#else
 #include <sys/resource.h>
 #include <unistd.h>
+#endif
 
 #include <cstdlib>
 #include <filesystem>
@@ -17,11 +23,30 @@ namespace {
 
 namespace fs = std::filesystem;
 
+int processId()
+{
+#ifdef _WIN32
+    return ::_getpid();
+#else
+    return ::getpid();
+#endif
+}
+
+// The system's wording for a file that is not there.
+std::string missingFileText()
+{
+#ifdef _WIN32
+    return platform::windowsErrorText(ERROR_FILE_NOT_FOUND);
+#else
+    return "No such file or directory";
+#endif
+}
+
 class FileReadingTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_dir = fs::temp_directory_path() / ("zunvelo-decode-" + std::to_string(::getpid()));
+        m_dir = fs::temp_directory_path() / ("zunvelo-decode-" + std::to_string(processId()));
         fs::create_directories(m_dir);
     }
     void TearDown() override { fs::remove_all(m_dir); }
@@ -37,7 +62,7 @@ TEST_F(FileReadingTest, AFileThatCannotBeReadIsAnErrorWithTheSystemsReason)
         fs::path path;
         std::string reason;
     };
-    for (const Case& c : {Case{m_dir / "missing.txt", "No such file or directory"},
+    for (const Case& c : {Case{m_dir / "missing.txt", missingFileText()},
                           Case{folder, "Is a directory"}}) {
         SCOPED_TRACE(c.path.string());
         CTextDecoder decoder;
@@ -52,6 +77,8 @@ TEST_F(FileReadingTest, AFileThatCannotBeReadIsAnErrorWithTheSystemsReason)
     }
 }
 
+// Permissions and memory limits of POSIX systems.
+#ifndef _WIN32
 TEST_F(FileReadingTest, AFileWithoutReadPermissionIsAnError)
 {
     if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
@@ -90,6 +117,7 @@ TEST_F(FileReadingTest, AFileTooLargeForMemoryIsAnErrorNotACrash)
     EXPECT_EXIT(readWithOneGibibyteOfMemory(huge),
         ::testing::ExitedWithCode(0), "");
 }
+#endif
 
 TEST_F(FileReadingTest, ANameInJapaneseIsReadAndNamedInErrors)
 {

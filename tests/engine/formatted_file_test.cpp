@@ -8,8 +8,15 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+
+#ifdef _WIN32
+#include "platform/windows_error_text.h"
+
+#include <random>
+#else
 #include <sys/resource.h>
 #include <unistd.h>
+#endif
 
 namespace zunvelo {
 namespace {
@@ -22,6 +29,15 @@ fs::path u8path(const char8_t* text) { return fs::path(std::u8string(text)); }
 
 // The installed GoogleTest cannot print char8_t strings; compare them as bytes.
 std::string bytesOf(const std::u8string& text) { return {text.begin(), text.end()}; }
+
+// The system's wording of a failure: the POSIX text, or the Win32 message on Windows.
+std::string systemText([[maybe_unused]] const char* posixText, [[maybe_unused]] unsigned long windowsCode) {
+#ifdef _WIN32
+    return platform::windowsErrorText(windowsCode);
+#else
+    return posixText;
+#endif
+}
 
 struct PathCase {
     const char8_t* input;
@@ -53,9 +69,14 @@ INSTANTIATE_TEST_SUITE_P(
 class FormattedFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
+#ifdef _WIN32
+        m_dir = fs::temp_directory_path() / ("zunvelo-engine-" + std::to_string(std::random_device{}()));
+        ASSERT_TRUE(fs::create_directory(m_dir));
+#else
         std::string pattern = (fs::temp_directory_path() / "zunvelo-engine-XXXXXX").string();
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         m_dir = pattern;
+#endif
     }
     void TearDown() override {
         std::error_code ignored;
@@ -128,7 +149,7 @@ TEST_F(FormattedFileTest, PathLengthLimitCountsUtf16Units) {
 TEST_F(FormattedFileTest, MissingFolderIsReportedWithTheSystemReason) {
     const OutputResult result = WriteFormattedFile(m_dir / "gone" / "paper.txt", kList, OutputMode::Normal);
     EXPECT_EQ(result.status, OutputResult::Status::CannotWrite);
-    EXPECT_EQ(result.reason, "No such file or directory");
+    EXPECT_EQ(result.reason, systemText("No such file or directory", 3 /* ERROR_PATH_NOT_FOUND */));
 }
 
 TEST_F(FormattedFileTest, FolderOfTheFormattedNameStaysUntouched) {
@@ -143,6 +164,8 @@ TEST_F(FormattedFileTest, FolderOfTheFormattedNameStaysUntouched) {
     EXPECT_EQ(names(), std::vector<std::string>{output.filename().string()});
 }
 
+// Folder permissions, links without privileges and file modes are POSIX matters.
+#ifndef _WIN32
 TEST_F(FormattedFileTest, ReadOnlyFolderIsReported) {
     if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
     fs::permissions(m_dir, fs::perms::owner_read | fs::perms::owner_exec);
@@ -176,19 +199,23 @@ TEST_F(FormattedFileTest, AReplacedFileKeepsItsPermissions) {
     EXPECT_EQ(fs::status(output).permissions(), mode);
     EXPECT_EQ(readBytes(output), kNormalBytes);
 }
+#endif
 
 TEST_F(FormattedFileTest, AReadOnlyFormattedFileIsRefusedNotReplaced) {
+#ifndef _WIN32
     if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
+#endif
     const fs::path output = m_dir / u8path(u8"paper.整形済.txt");
     writeBytes(output, "protected\r\n");
     fs::permissions(output, fs::perms::owner_read);
 
     const OutputResult result = WriteFormattedFile(m_dir / "paper.txt", kList, OutputMode::Normal);
     EXPECT_EQ(result.status, OutputResult::Status::CannotWrite);
-    EXPECT_EQ(result.reason, "Permission denied");
+    EXPECT_EQ(result.reason, systemText("Permission denied", 5 /* ERROR_ACCESS_DENIED */));
     EXPECT_EQ(readBytes(output), "protected\r\n");
 }
 
+#ifndef _WIN32
 TEST_F(FormattedFileTest, FullDiskKeepsTheEarlierFormattedFile) {
     // A file size limit makes writes fail the way a full disk does.
     const fs::path output = m_dir / u8path(u8"paper.整形済.txt");
@@ -211,6 +238,7 @@ TEST_F(FormattedFileTest, FullDiskKeepsTheEarlierFormattedFile) {
     EXPECT_EQ(readBytes(output), "earlier run\r\n");
     EXPECT_EQ(names(), std::vector<std::string>{output.filename().string()});
 }
+#endif
 
 TEST_F(FormattedFileTest, ExplicitTargetIsWrittenAsGiven) {
     const fs::path target = m_dir / "out.txt";

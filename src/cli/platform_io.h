@@ -1,0 +1,36 @@
+#pragma once
+// The descriptor-level calls of the command-line tool, over POSIX or the Windows C runtime.
+// Failures set errno, as the C runtime does on both.
+
+#include <cstddef>
+#include <cstdio>
+#include <filesystem>
+
+namespace zunvelo::cli {
+
+bool isTerminal(std::FILE* stream);
+
+// Bytes pass unchanged: Windows would otherwise turn line feeds into CRLF and stop
+// reading at Ctrl-Z.
+void useBinaryMode(std::FILE* stream);
+
+std::FILE* openForWriting(const std::filesystem::path& path);
+
+// A descriptor for reading, or -1.
+int openForReading(const std::filesystem::path& path);
+
+// What an open descriptor names: false when the system cannot say.
+struct DescriptorKind {
+    bool directory = false;
+    std::size_t regularSize = 0;  // 0 for pipes and devices
+};
+bool describeDescriptor(int fd, DescriptorKind& kind);
+
+// Up to `size` bytes; 0 at the end, below 0 on failure (interrupted reads are retried).
+std::ptrdiff_t readSome(int fd, void* buffer, std::size_t size);
+
+void closeDescriptor(int fd);
+
+int descriptorOf(std::FILE* stream);
+
+}  // namespace zunvelo::cli
