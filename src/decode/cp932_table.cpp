@@ -4,6 +4,7 @@
 
 #include <unicode/ucnv.h>
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <optional>
@@ -84,33 +85,39 @@ ConversionResult convertCp932(std::span<const std::byte> bytes, std::u16string& 
     if (!table) return result;
     result.opened = true;
 
-    const std::size_t start = text.size();
-    text.resize(start + bytes.size());  // never more than one unit per byte
-    char16_t* out = text.data() + start;
+    // Never more than one unit per byte: the room is reserved, and the units go through a
+    // small buffer, so that only the memory the text needs is ever touched.
+    constexpr std::size_t kChunk = std::size_t{1} << 16;
+    text.reserve(text.size() + bytes.size());
+    std::vector<char16_t> buffer(kChunk);
     const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
     const std::size_t n = bytes.size();
     std::size_t i = 0;
     while (i < n) {
-        const unsigned b = in[i];
-        if (b < 0x80) {  // ASCII reads as itself apart from the rotated controls
-            *out++ = table->single[b];
-            ++i;
-            continue;
+        const std::size_t stop = std::min(n, i + kChunk);
+        char16_t* out = buffer.data();
+        while (i < stop) {  // a pair may end one byte past `stop`; it is still one unit
+            const unsigned b = in[i];
+            if (b < 0x80) {  // ASCII reads as itself apart from the rotated controls
+                *out++ = table->single[b];
+                ++i;
+                continue;
+            }
+            char16_t unit = table->single[b];
+            std::size_t length = 1;
+            if (table->isLead[b] && i + 1 < n) {
+                unit = table->pairs[b << 8 | in[i + 1]];
+                if (unit == kLeadAlone)
+                    unit = kReplacement;
+                else
+                    length = 2;
+            }
+            if (unit == kReplacement) ++result.badSequences;
+            *out++ = unit;
+            i += length;
         }
-        char16_t unit = table->single[b];
-        std::size_t length = 1;
-        if (table->isLead[b] && i + 1 < n) {
-            unit = table->pairs[b << 8 | in[i + 1]];
-            if (unit == kLeadAlone)
-                unit = kReplacement;
-            else
-                length = 2;
-        }
-        if (unit == kReplacement) ++result.badSequences;
-        *out++ = unit;
-        i += length;
+        text.append(buffer.data(), static_cast<std::size_t>(out - buffer.data()));
     }
-    text.resize(static_cast<std::size_t>(out - text.data()));
     return result;
 }
 

@@ -9,6 +9,7 @@
 #include <climits>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace zunvelo::decode {
 namespace {
@@ -16,6 +17,8 @@ namespace {
 // Large enough to amortise the call overhead, small enough for ICU's 32-bit lengths.
 constexpr std::size_t kSourceChunk = std::size_t{1} << 22;
 constexpr UChar kReplacement = 0xFFFD;
+// Output units converted at a time before they are appended to the text.
+constexpr std::size_t kOutputChunk = std::size_t{1} << 16;
 
 struct ConverterCloser {
     void operator()(UConverter* converter) const { ucnv_close(converter); }
@@ -62,29 +65,30 @@ bool runConverter(UConverter* converter, std::span<const std::byte> bytes, std::
     ucnv_setToUCallBack(converter, substituteReplacementCharacter, &badSequences, nullptr, nullptr, &error);
     if (U_FAILURE(error)) return false;
 
+    // Converted through a small buffer that stays in the cache and appended: a text
+    // resized ahead to the bytes' size would be zeroed, and for two-byte pages half of
+    // it touched for nothing.
     const std::size_t start = text.size();
-    // Most pages give at most one unit per byte; more is handled by growing.
-    text.resize(start + bytes.size() + 64);
-    std::size_t written = start;
+    text.reserve(start + bytes.size());  // most pages give at most one unit per byte
+    std::vector<UChar> buffer(kOutputChunk);
     const char* source = reinterpret_cast<const char*>(bytes.data());
     const char* const sourceEnd = source + bytes.size();
     do {
         const char* const chunkEnd = source + std::min<std::size_t>(sourceEnd - source, kSourceChunk);
         const bool last = chunkEnd == sourceEnd;
         do {
-            if (text.size() - written < 64) text.resize(text.size() + text.size() / 2 + 64);
-            UChar* target = reinterpret_cast<UChar*>(text.data() + written);
-            const std::size_t room = std::min<std::size_t>(text.size() - written, INT32_MAX / 2);
+            UChar* target = buffer.data();
             error = U_ZERO_ERROR;
-            ucnv_toUnicode(converter, &target, target + room, &source, chunkEnd, nullptr, last && flush, &error);
-            written = static_cast<std::size_t>(reinterpret_cast<char16_t*>(target) - text.data());
+            ucnv_toUnicode(converter, &target, buffer.data() + buffer.size(), &source, chunkEnd, nullptr,
+                           last && flush, &error);
+            text.append(reinterpret_cast<const char16_t*>(buffer.data()),
+                        static_cast<std::size_t>(target - buffer.data()));
         } while (error == U_BUFFER_OVERFLOW_ERROR);
         if (U_FAILURE(error)) {
             text.resize(start);
             return false;
         }
     } while (source != sourceEnd);
-    text.resize(written);
     return true;
 }
 
@@ -116,30 +120,31 @@ ConversionResult convertWithIcu(std::string_view converterName, std::span<const 
 
 ConversionResult convertUtf8(std::span<const std::byte> bytes, std::u16string& text)
 {
+    // UTF-8 never gives more UTF-16 units than bytes. The room is reserved, not resized:
+    // Japanese takes three bytes a character, and zeroing a buffer of the bytes' size
+    // would touch twice the memory the text needs. Chunks go through a small buffer that
+    // stays in the cache.
+    constexpr std::size_t kChunk = kOutputChunk;
     ConversionResult result;
     const std::size_t start = text.size();
-    // UTF-8 never gives more UTF-16 units than bytes.
-    text.resize(start + bytes.size());
-    std::size_t written = start;
+    text.reserve(start + bytes.size());
+    std::vector<UChar> chunkText(kChunk);
     while (!bytes.empty()) {
-        const std::size_t chunk = utf8ChunkEnd(bytes, kSourceChunk);
+        const std::size_t chunk = utf8ChunkEnd(bytes, kChunk);
         int32_t length = 0;
         int32_t substitutions = 0;
         UErrorCode error = U_ZERO_ERROR;
-        u_strFromUTF8WithSub(reinterpret_cast<UChar*>(text.data() + written),
-                             static_cast<int32_t>(std::min<std::size_t>(text.size() - written, INT32_MAX)),
-                             &length,
+        u_strFromUTF8WithSub(chunkText.data(), static_cast<int32_t>(chunkText.size()), &length,
                              reinterpret_cast<const char*>(bytes.data()), static_cast<int32_t>(chunk),
                              kReplacement, &substitutions, &error);
         if (U_FAILURE(error)) {
             text.resize(start);
             return result;
         }
-        written += static_cast<std::size_t>(length);
+        text.append(reinterpret_cast<const char16_t*>(chunkText.data()), static_cast<std::size_t>(length));
         result.badSequences += static_cast<std::size_t>(substitutions);
         bytes = bytes.subspan(chunk);
     }
-    text.resize(written);
     result.opened = true;
     return result;
 }

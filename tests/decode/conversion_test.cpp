@@ -126,5 +126,39 @@ TEST(Conversion, ACharacterCutByAnInternalChunkBoundaryIsReadWhole)
     }
 }
 
+TEST(LongTexts, CharactersAcrossEveryBufferBoundaryStayWhole)
+{
+    // Conversion goes through buffers of some tens of thousands of units; a text of
+    // several of them, shifted one byte at a time, puts two- and four-byte characters
+    // and surrogate pairs across every boundary.
+    struct Page {
+        int codePage;
+        std::string unit;  // the bytes of u"あ𠀋" (cp932 has no U+2000B: "あ" alone there)
+        std::u16string text;
+    };
+    const std::vector<Page> pages{
+        {932, "\x82\xA0", u"あ"},
+        {65001, "\xE3\x81\x82\xF0\xA0\x80\x8B", u"あ\U0002000B"},
+        {1200, "\x42\x30\x40\xD8\x0B\xDC", u"あ\U0002000B"},
+        {51932, "\xA4\xA2", u"あ"},
+    };
+    for (const Page& page : pages) {
+        for (std::size_t shift = 0; shift < 4; ++shift) {
+            const std::string a = page.codePage == 1200 ? "a\0"s : "a"s;
+            std::string bytes;
+            for (std::size_t i = 0; i < shift; ++i) bytes += a;
+            std::u16string expected(shift, u'a');
+            while (bytes.size() < 300000) {
+                bytes += page.unit;
+                expected += page.text;
+            }
+            std::u16string text;
+            ASSERT_EQ(systemCodePageService().convert(bytesOf(bytes), page.codePage, text),
+                      ConversionStatus::Converted);
+            EXPECT_TRUE(text == expected) << page.codePage << " shifted by " << shift;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace zunvelo::decode
