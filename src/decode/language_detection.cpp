@@ -36,30 +36,34 @@ bool contains(std::span<const std::byte> bytes, std::string_view text)
     return std::string_view(begin, bytes.size()).find(text) != std::string_view::npos;
 }
 
-// The first page that reads the window without a fault, else the one with the fewest.
-int bestTrial(std::span<const std::byte> window, std::initializer_list<Trial> trials)
+struct TrialOutcome {
+    int codePage;
+    std::size_t faults;
+};
+
+// The first page that reads the window without a fault, else the one with the fewest
+// (the first trial, with no count, when no converter opens).
+TrialOutcome leastFaultyTrial(std::span<const std::byte> window, std::initializer_list<Trial> trials)
 {
-    int best = trials.begin()->codePage;
-    std::size_t fewest = std::numeric_limits<std::size_t>::max();
+    TrialOutcome best{trials.begin()->codePage, std::numeric_limits<std::size_t>::max()};
     for (const Trial& trial : trials) {
         const auto decoding = trialDecodeWithIcu(trial.icuName, window);
-        if (!decoding) continue;
-        if (decoding->faults() == 0) return trial.codePage;
-        if (decoding->faults() < fewest) {
-            fewest = decoding->faults();
-            best = trial.codePage;
-        }
+        if (!decoding || decoding->faults() >= best.faults) continue;
+        best = {trial.codePage, decoding->faults()};
+        if (best.faults == 0) break;
     }
     return best;
 }
 
+int bestTrial(std::span<const std::byte> window, std::initializer_list<Trial> trials)
+{
+    return leastFaultyTrial(window, trials).codePage;
+}
+
 int firstFaultless(std::span<const std::byte> window, std::initializer_list<Trial> trials)
 {
-    for (const Trial& trial : trials) {
-        const auto decoding = trialDecodeWithIcu(trial.icuName, window);
-        if (decoding && decoding->faults() == 0) return trial.codePage;
-    }
-    return 0;
+    const TrialOutcome best = leastFaultyTrial(window, trials);
+    return best.faults == 0 ? best.codePage : 0;
 }
 
 int chooseJapanese(std::span<const std::byte> window)
