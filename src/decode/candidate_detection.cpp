@@ -3,9 +3,11 @@
 #include "decode/byte_scan.h"
 #include "decode/language_detection.h"
 
+#include <boost/algorithm/string/predicate.hpp>
 #include <uchardet.h>
 
 #include <array>
+#include <locale>
 #include <memory>
 #include <utility>
 
@@ -37,16 +39,6 @@ constexpr auto kCharsetPages = std::to_array<CharsetPage>({
     {"MAC-CYRILLIC", 10007},
 });
 
-bool sameIgnoringCase(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        auto upper = [](char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; };
-        if (upper(a[i]) != upper(b[i])) return false;
-    }
-    return true;
-}
-
 struct UchardetDeleter {
     void operator()(uchardet* detector) const { uchardet_delete(detector); }
 };
@@ -56,7 +48,7 @@ struct UchardetDeleter {
 int codePageOfCharsetName(std::string_view name)
 {
     for (const auto& entry : kCharsetPages)
-        if (sameIgnoringCase(entry.name, name)) return entry.codePage;
+        if (boost::algorithm::iequals(entry.name, name, std::locale::classic())) return entry.codePage;
     return 0;
 }
 
