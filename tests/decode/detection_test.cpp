@@ -50,16 +50,32 @@ INSTANTIATE_TEST_SUITE_P(Samples, AutomaticRecognitionTest,
                                            SampleCase{"ja_utf16be_mark.txt", 1201}),
                          [](const auto& info) { return caseName(info.param.fixture); });
 
-TEST(AutomaticRecognition, PlainAsciiIsReadAsShiftJisSoLaterJapaneseSurvives)
+TEST(AutomaticRecognition, TextAtTheDetectionWindowsEndIsReadRight)
 {
-    // The Japanese begins after the 10000 bytes that detection looks at.
-    std::string file(10000, 'a');
-    file += "\x82\xA0\x93\xFA";  // あ日 in Shift-JIS
-    CTextDecoder decoder;
-    std::u16string text;
-    ASSERT_TRUE(decoder.DecodeBytes(bytesOf(file), text, 50001).ok());
-    EXPECT_EQ(decoder.m_nCodePage, 932);
-    EXPECT_EQ(text.substr(10000), u"あ日");
+    // Detection looks at the first 10000 bytes; the characters that matter come after
+    // `padding` bytes of 'a'.
+    struct Case {
+        const char* name;
+        std::size_t padding;
+        std::string_view tail;
+        int codePage;
+        std::u16string_view text;
+    };
+    const Case cases[] = {
+        // Plain ASCII is read as Shift-JIS, so that the Japanese after the window survives.
+        {"PlainAsciiIsReadAsShiftJis", 10000, "\x82\xA0\x93\xFA"sv, 932, u"あ日"sv},
+        // The first character straddles byte 10000; the window still counts as UTF-8.
+        {"AUtf8CharacterCutByTheWindowsEnd", 9999, "あい"sv, 65001, u"あい"sv},
+    };
+    for (const Case& c : cases) {
+        std::string file(c.padding, 'a');
+        file += c.tail;
+        CTextDecoder decoder;
+        std::u16string text;
+        ASSERT_TRUE(decoder.DecodeBytes(bytesOf(file), text, 50001).ok()) << c.name;
+        EXPECT_EQ(decoder.m_nCodePage, c.codePage) << c.name;
+        EXPECT_EQ(text.substr(c.padding), c.text) << c.name;
+    }
 }
 
 TEST(AutomaticRecognition, AShortLineOfJapaneseIsReadAsJapanese)
@@ -94,17 +110,6 @@ TEST(AutomaticRecognition, AShortLineOfJapaneseIsReadAsJapanese)
     EXPECT_NE(decoder.m_nCodePage, 51932);
 }
 
-TEST(AutomaticRecognition, AUtf8CharacterCutByTheWindowsEndStillCountsAsUtf8)
-{
-    std::string file(9999, 'a');
-    file += "あい";  // the first one straddles byte 10000
-    CTextDecoder decoder;
-    std::u16string text;
-    ASSERT_TRUE(decoder.DecodeBytes(bytesOf(file), text, 50001).ok());
-    EXPECT_EQ(decoder.m_nCodePage, 65001);
-    EXPECT_EQ(text.substr(9999), u"あい");
-}
-
 TEST(AutomaticRecognition, AnEmptyFileGivesAnEmptyText)
 {
     CTextDecoder decoder;
@@ -113,21 +118,15 @@ TEST(AutomaticRecognition, AnEmptyFileGivesAnEmptyText)
     EXPECT_TRUE(text.empty());
 }
 
-TEST(RequestedPage, AMarkedUtf8FileAskedForAsUtf8DoesNotBeginWithTheMark)
+TEST(RequestedPage, AMarkedFileAskedForInItsOwnPageDoesNotBeginWithTheMark)
 {
-    // The second of two marked files: the first set the requested page to 65001.
-    CTextDecoder decoder;
-    std::u16string text;
-    ASSERT_TRUE(decoder.ReadTextFile(fixturePath("ja_utf8_mark.txt"), text, 65001).ok());
-    EXPECT_EQ(codeUnits(text), codeUnits(kJapaneseSample));
-}
-
-TEST(RequestedPage, AMarkedUtf16FileAskedForAs1200DoesNotBeginWithTheMark)
-{
-    CTextDecoder decoder;
-    std::u16string text;
-    ASSERT_TRUE(decoder.ReadTextFile(fixturePath("ja_utf16le_mark.txt"), text, 1200).ok());
-    EXPECT_EQ(codeUnits(text), codeUnits(kJapaneseSample));
+    // As for the second of two marked files: the first set the requested page.
+    for (const SampleCase& c : {SampleCase{"ja_utf8_mark.txt", 65001}, SampleCase{"ja_utf16le_mark.txt", 1200}}) {
+        CTextDecoder decoder;
+        std::u16string text;
+        ASSERT_TRUE(decoder.ReadTextFile(fixturePath(c.fixture), text, c.codePage).ok()) << c.fixture;
+        EXPECT_EQ(codeUnits(text), codeUnits(kJapaneseSample)) << c.fixture;
+    }
 }
 
 struct AutoSelectCase {
