@@ -1,8 +1,6 @@
 #include "test_support.h"
 
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 
 namespace zunvelo::decode::test {
 
@@ -16,13 +14,6 @@ std::vector<std::byte> bytesOf(std::string_view text)
 std::filesystem::path fixturePath(std::string_view name)
 {
     return std::filesystem::path(ZUNVELO_DECODE_FIXTURES) / name;
-}
-
-std::vector<std::byte> fixtureBytes(std::string_view name)
-{
-    std::ifstream in(fixturePath(name), std::ios::binary);
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return bytesOf(text);
 }
 
 std::string codeUnits(std::u16string_view text)

@@ -15,7 +15,6 @@ inline constexpr std::u16string_view kJapaneseSample =
 
 std::vector<std::byte> bytesOf(std::string_view text);
 std::filesystem::path fixturePath(std::string_view name);
-std::vector<std::byte> fixtureBytes(std::string_view name);
 
 // "U+0041 U+FFFD ..." so that a failed comparison shows the code units.
 std::string codeUnits(std::u16string_view text);
