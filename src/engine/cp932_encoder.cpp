@@ -2,6 +2,7 @@
 
 #include <unicode/ucnv.h>
 #include <unicode/ucnv_err.h>
+#include <unicode/utf16.h>
 
 #include <stdexcept>
 #include <string>
@@ -28,7 +29,7 @@ Cp932Table::Cp932Table() {
                           &status);
 
     for (std::uint32_t unit = 0x80; unit < 0x10000; ++unit) {
-        if (unit >= 0xD800 && unit <= 0xDFFF) continue;
+        if (U16_IS_SURROGATE(unit)) continue;
         const UChar source = static_cast<UChar>(unit);
         char bytes[8];
         status = U_ZERO_ERROR;

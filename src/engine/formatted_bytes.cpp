@@ -2,6 +2,8 @@
 #include "engine/formatted_output.h"
 #include "engine/utf8.h"
 
+#include <unicode/utf16.h>
+
 #include <string>
 
 namespace zunvelo {
@@ -9,9 +11,6 @@ namespace zunvelo {
 namespace {
 
 constexpr std::size_t kChunkSize = 64 * 1024;
-
-bool isHighSurrogate(char16_t u) { return u >= 0xD800 && u <= 0xDBFF; }
-bool isLowSurrogate(char16_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
 
 // Collects encoded bytes and hands them to the sink in large chunks.
 class ChunkedWriter {
@@ -49,7 +48,7 @@ std::size_t appendCp932(std::u16string_view text, const Cp932Table& table, Chunk
             out.push_back(static_cast<char>(code & 0xFF));
         } else {
             // A surrogate pair is one character and gets one mark.
-            if (isHighSurrogate(unit) && i + 1 < text.size() && isLowSurrogate(text[i + 1])) ++i;
+            if (U16_IS_LEAD(unit) && i + 1 < text.size() && U16_IS_TRAIL(text[i + 1])) ++i;
             out.push_back('?');
             ++replaced;
         }
@@ -69,10 +68,10 @@ std::size_t appendUtf8Text(std::u16string_view text, ChunkedWriter& writer) {
         } else if (cp < 0x80) {
             out.push_back(static_cast<char>(cp));
         } else {
-            if (isHighSurrogate(text[i]) && i + 1 < text.size() && isLowSurrogate(text[i + 1])) {
-                cp = 0x10000 + ((cp - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+            if (U16_IS_LEAD(text[i]) && i + 1 < text.size() && U16_IS_TRAIL(text[i + 1])) {
+                cp = U16_GET_SUPPLEMENTARY(text[i], text[i + 1]);
                 ++i;
-            } else if (cp >= 0xD800 && cp <= 0xDFFF) {
+            } else if (U16_IS_SURROGATE(cp)) {
                 ++replaced;
             }
             appendUtf8(out, cp);

@@ -2,6 +2,8 @@
 
 #include "engine/u16_search.h"
 
+#include <unicode/utf16.h>
+
 #include <deque>
 #include <stdexcept>
 #include <utility>
@@ -11,15 +13,10 @@ namespace zunvelo {
 
 namespace {
 
-bool isHighSurrogate(char16_t u) { return u >= 0xD800 && u <= 0xDBFF; }
-bool isLowSurrogate(char16_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
-
 // The offset one character after `pos`; a surrogate pair is one character.
 std::size_t nextCharacter(std::u16string_view text, std::size_t pos) {
-    if (pos + 1 < text.size() && isHighSurrogate(text[pos]) && isLowSurrogate(text[pos + 1])) {
-        return pos + 2;
-    }
-    return pos + 1;
+    U16_FWD_1(text, pos, text.size());
+    return pos;
 }
 
 // The non-empty matches of every record, found in a first pass so that the new list can

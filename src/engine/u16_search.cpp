@@ -4,9 +4,6 @@ namespace zunvelo {
 
 namespace {
 
-bool isHigh(char16_t u) { return u >= 0xD800 && u <= 0xDBFF; }
-bool isLow(char16_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
-
 template <class Iterator>
 struct Range {
     Iterator first;
@@ -37,10 +34,10 @@ bool hasSurrogatePair(std::u16string_view text) {
     // Most texts hold no surrogate at all: look for one with a loop the compiler can
     // vectorise, and check for a pair only where one turns up.
     bool anyHigh = false;
-    for (const char16_t unit : text) anyHigh |= isHigh(unit);
+    for (const char16_t unit : text) anyHigh |= U16_IS_LEAD(unit);
     if (!anyHigh) return false;
     for (std::size_t i = 0; i + 1 < text.size(); ++i) {
-        if (isHigh(text[i]) && isLow(text[i + 1])) return true;
+        if (U16_IS_LEAD(text[i]) && U16_IS_TRAIL(text[i + 1])) return true;
     }
     return false;
 }

@@ -3,6 +3,8 @@
 
 #include "engine/rule_regex.h"
 
+#include <unicode/utf16.h>
+
 #include <cstddef>
 #include <iterator>
 #include <optional>
@@ -27,14 +29,14 @@ public:
 
     UChar32 operator*() const {
         const char16_t unit = *m_position;
-        if (isHigh(unit) && m_position + 1 != m_end && isLow(m_position[1])) {
-            return 0x10000 + ((static_cast<UChar32>(unit) - 0xD800) << 10) +
-                   (static_cast<UChar32>(m_position[1]) - 0xDC00);
+        if (U16_IS_LEAD(unit) && m_position + 1 != m_end && U16_IS_TRAIL(m_position[1])) {
+            return U16_GET_SUPPLEMENTARY(unit, m_position[1]);
         }
         return unit;
     }
     CodePointIterator& operator++() {
-        const bool pair = isHigh(*m_position) && m_position + 1 != m_end && isLow(m_position[1]);
+        const bool pair =
+            U16_IS_LEAD(*m_position) && m_position + 1 != m_end && U16_IS_TRAIL(m_position[1]);
         m_position += pair ? 2 : 1;
         return *this;
     }
@@ -45,7 +47,9 @@ public:
     }
     CodePointIterator& operator--() {
         --m_position;
-        if (isLow(*m_position) && m_position != m_begin && isHigh(m_position[-1])) --m_position;
+        if (U16_IS_TRAIL(*m_position) && m_position != m_begin && U16_IS_LEAD(m_position[-1])) {
+            --m_position;
+        }
         return *this;
     }
     CodePointIterator operator--(int) {
@@ -60,9 +64,6 @@ public:
     const char16_t* base() const { return m_position; }
 
 private:
-    static bool isHigh(char16_t u) { return u >= 0xD800 && u <= 0xDBFF; }
-    static bool isLow(char16_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
-
     const char16_t* m_position = nullptr;
     const char16_t* m_begin = nullptr;
     const char16_t* m_end = nullptr;
