@@ -270,28 +270,26 @@ void CReflowDlg::SetFileResult(int row, const zunvelo::RunResult& result) {
 }
 
 void CReflowDlg::OnOK() {
-    if (m_bIntakeRunning) {
-        m_bCloseRequested = true;
-        return;
-    }
-    saveBeforeClosing();
-    QDialog::accept();
+    saveAndClose(QDialog::Accepted);
 }
 
 void CReflowDlg::OnCancel() {
+    saveAndClose(QDialog::Rejected);
+}
+
+// A close asked for during an intake waits for its end. Saving may show a box about a
+// pattern; nothing may start inside the closing either.
+void CReflowDlg::saveAndClose(DialogCode code) {
     if (m_bIntakeRunning) {
         m_bCloseRequested = true;
         return;
     }
-    saveBeforeClosing();
-    QDialog::reject();
-}
-
-// Saving may show a box about a pattern; nothing may start inside the closing either.
-void CReflowDlg::saveBeforeClosing() {
-    IntakeScope scope(*this);
-    SaveSettings();
-    m_bCloseRequested = false;
+    {
+        IntakeScope scope(*this);
+        SaveSettings();
+        m_bCloseRequested = false;
+    }
+    QDialog::done(code);
 }
 
 void CReflowDlg::OnFileExit() {

@@ -62,7 +62,7 @@ private:
     void recheckMarkedPattern(zunvelo::ElementKind kind);
     void closeIfRequested();
     void showClippedCaptionsAsToolTips();
-    void saveBeforeClosing();
+    void saveAndClose(DialogCode code);
     void showProgress();
 
     QCheckBox* checkBox(zunvelo::ElementKind kind) const;
