@@ -16,7 +16,7 @@ struct ReadFailure {
 
 using InputBytes = std::variant<std::vector<std::byte>, ReadFailure>;
 
-// Every byte of a regular file (a folder or a missing file is a failure).
+// Every byte of a file (a folder or a missing file is a failure, its reason naming the file).
 InputBytes readWholeFile(const std::filesystem::path& path);
 
 // Every byte of a stream up to its end, such as standard input.

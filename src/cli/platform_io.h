@@ -16,20 +16,8 @@ void useBinaryMode(std::FILE* stream);
 
 std::FILE* openForWriting(const std::filesystem::path& path);
 
-// A descriptor for reading, or -1.
-int openForReading(const std::filesystem::path& path);
-
-// What an open descriptor names: false when the system cannot say.
-struct DescriptorKind {
-    bool directory = false;
-    std::size_t regularSize = 0;  // 0 for pipes and devices
-};
-bool describeDescriptor(int fd, DescriptorKind& kind);
-
 // Up to `size` bytes; 0 at the end, below 0 on failure (interrupted reads are retried).
 std::ptrdiff_t readSome(int fd, void* buffer, std::size_t size);
-
-void closeDescriptor(int fd);
 
 int descriptorOf(std::FILE* stream);
 
