@@ -117,8 +117,8 @@ bool CReflowDlg::OnInitDialog() {
     connect(m_ui->actionOpen, &QAction::triggered, this, &CReflowDlg::OnFileOpen);
     connect(m_ui->actionExit, &QAction::triggered, this, &CReflowDlg::OnFileExit);
 
-    m_ui->combo1050->addItem(QStringLiteral("通常整形（不要な改行を削除する）"));
-    m_ui->combo1050->addItem(QStringLiteral("拡張整形（通常整形に加え、文の属性を出力します）"));
+    for (const std::u16string_view entry : zunvelo::settings::kModeEntries)
+        m_ui->combo1050->addItem(QString::fromUtf16(entry.data(), static_cast<qsizetype>(entry.size())));
     m_ui->combo1050->setCurrentIndex(-1);
 
     LoadSettings();

@@ -9,10 +9,7 @@
 namespace zunvelo::cli {
 namespace {
 
-constexpr std::array<std::u16string_view, 2> kModeEntries{
-    u"通常整形（不要な改行を削除する）",
-    u"拡張整形（通常整形に加え、文の属性を出力します）",
-};
+using settings::kModeEntries;
 
 std::size_t indexOf(ElementKind kind) { return static_cast<std::size_t>(kind); }
 

@@ -5,11 +5,20 @@
 
 #include "engine/element_kind.h"
 
+#include <array>
 #include <string>
+#include <string_view>
 
 namespace zunvelo::settings {
 
 inline constexpr char kOrganisation[] = "zunvelo";
+
+// The mode box's entries in order; a saved mode text selects the first entry that
+// begins with it.
+inline constexpr std::array<std::u16string_view, 2> kModeEntries{
+    u"通常整形（不要な改行を削除する）",
+    u"拡張整形（通常整形に加え、文の属性を出力します）",
+};
 
 class SettingsStore {
 public:
