@@ -18,7 +18,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using zunvelo::decode::CTextDecoder;
+using zunvelo::decode::TextDecoder;
 
 constexpr std::size_t kFileSize = 50'000'000;
 
@@ -75,9 +75,9 @@ void BM_ReadTextFile(benchmark::State& state)
     const fs::path& path = benchmarkFile(codePage);
     const auto size = fs::file_size(path);
     for (auto _ : state) {
-        CTextDecoder decoder;
+        TextDecoder decoder;
         std::u16string text;
-        if (!decoder.ReadTextFile(path, text, codePage).ok()) state.SkipWithError("not decoded");
+        if (!decoder.readTextFile(path, text, codePage).ok()) state.SkipWithError("not decoded");
         benchmark::DoNotOptimize(text.data());
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * size));
@@ -90,9 +90,9 @@ void BM_DecodeBytesInMemory(benchmark::State& state)
     const std::string bytes = repeatTo(sampleBytes(codePage), kFileSize);
     const std::span<const std::byte> view(reinterpret_cast<const std::byte*>(bytes.data()), bytes.size());
     for (auto _ : state) {
-        CTextDecoder decoder;
+        TextDecoder decoder;
         std::u16string text;
-        if (!decoder.DecodeBytes(view, text, codePage).ok()) state.SkipWithError("not decoded");
+        if (!decoder.decodeBytes(view, text, codePage).ok()) state.SkipWithError("not decoded");
         benchmark::DoNotOptimize(text.data());
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));

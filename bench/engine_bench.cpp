@@ -38,19 +38,18 @@ struct DefaultSettings {
 
     DefaultSettings() {
         for (const ElementKindInfo& info : kElementKinds) {
-            rules.CompileRule(info.kind, std::u16string(info.defaultPattern));
+            rules.compileRule(info.kind, std::u16string(info.defaultPattern));
         }
-        rules.CompileRule(ElementKind::Sentence, u"[^。]+。");
+        rules.compileRule(ElementKind::Sentence, u"[^。]+。");
         uses[static_cast<std::size_t>(ElementKind::Sentence)] = true;
     }
 };
 
 ElementList classify(const DefaultSettings& settings, const std::u16string& text) {
-    ElementList list;
-    std::u16string currentLine;
-    Classifier classifier(settings.rules, settings.uses, list, currentLine);
-    if (classifier.ClassifyText(text)) std::abort();
-    return list;
+    Classifier classifier(settings.rules, settings.uses);
+    Classification result = classifier.classifyText(text);
+    if (result.error) std::abort();
+    return std::move(result.elements);
 }
 
 std::size_t utf16Bytes(const ElementList& list) {
@@ -68,12 +67,13 @@ public:
 void BM_Classify(benchmark::State& state) {
     const std::u16string& text = paperText(static_cast<std::size_t>(state.range(0)));
     const DefaultSettings settings;
-    ElementList list;
-    std::u16string currentLine;
-    Classifier classifier(settings.rules, settings.uses, list, currentLine);
+    Classifier classifier(settings.rules, settings.uses);
     classifier.setWorkers(static_cast<unsigned>(state.range(1)));
+    ElementList list;
     for (auto _ : state) {
-        if (classifier.ClassifyText(text)) state.SkipWithError("search failed");
+        Classification result = classifier.classifyText(text);
+        if (result.error) state.SkipWithError("search failed");
+        list = std::move(result.elements);
         benchmark::DoNotOptimize(list.data());
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size() * 2));
@@ -89,7 +89,7 @@ void BM_SplitSentences(benchmark::State& state) {
         state.PauseTiming();
         ElementList list = classified;
         state.ResumeTiming();
-        if (SplitSentences(list, rule)) state.SkipWithError("search failed");
+        if (splitSentences(list, rule)) state.SkipWithError("search failed");
         state.PauseTiming();
         sentences = list.size();
         list = ElementList();
@@ -102,7 +102,7 @@ void BM_SplitSentences(benchmark::State& state) {
 ElementList splitList(std::size_t megabytes) {
     const DefaultSettings settings;
     ElementList list = classify(settings, paperText(megabytes));
-    SplitSentences(list, settings.rules.rule(ElementKind::Sentence));
+    splitSentences(list, settings.rules.rule(ElementKind::Sentence));
     return list;
 }
 
@@ -111,7 +111,7 @@ void BM_WriteBytes(benchmark::State& state) {
     const auto mode = state.range(1) != 0 ? OutputMode::Extended : OutputMode::Normal;
     for (auto _ : state) {
         NullSink sink;
-        benchmark::DoNotOptimize(WriteFormattedBytes(list, mode, OutputEncoding::Cp932, sink));
+        benchmark::DoNotOptimize(writeFormattedBytes(list, mode, OutputEncoding::Cp932, sink));
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * utf16Bytes(list)));
 }
@@ -121,10 +121,10 @@ void BM_WriteFile(benchmark::State& state) {
     const ElementList list = splitList(static_cast<std::size_t>(state.range(0)));
     const std::filesystem::path input = std::filesystem::temp_directory_path() / "zunvelo-bench-paper.txt";
     for (auto _ : state) {
-        const OutputResult result = WriteFormattedFile(input, list, OutputMode::Normal);
-        if (result.status != OutputResult::Status::Written) state.SkipWithError(result.reason.c_str());
+        const OutputResult result = writeFormattedFile(input, list, OutputMode::Normal);
+        if (result.outcome.failure != Failure::None) state.SkipWithError(result.outcome.reason.c_str());
     }
-    std::filesystem::remove(FormattedPath(input));
+    std::filesystem::remove(formattedPath(input));
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * utf16Bytes(list)));
 }
 
@@ -140,9 +140,9 @@ double formatSeconds(const std::u16string& text) {
     const DefaultSettings settings;
     const double start = threadCpuSeconds();
     ElementList list = classify(settings, text);
-    SplitSentences(list, settings.rules.rule(ElementKind::Sentence));
+    splitSentences(list, settings.rules.rule(ElementKind::Sentence));
     NullSink sink;
-    WriteFormattedBytes(list, OutputMode::Normal, OutputEncoding::Cp932, sink);
+    writeFormattedBytes(list, OutputMode::Normal, OutputEncoding::Cp932, sink);
     return threadCpuSeconds() - start;
 }
 
@@ -201,19 +201,19 @@ int measurePeakMemory(std::size_t megabytes, bool plain, bool releaseText) {
     // Forget the peak of the generator (Linux: writing 5 resets VmHWM).
     std::ofstream("/proc/self/clear_refs") << "5";
 
-    ElementList list;
-    std::u16string currentLine;
-    Classifier classifier(settings.rules, settings.uses, list, currentLine);
-    if (classifier.ClassifyText(text)) return 1;
+    Classifier classifier(settings.rules, settings.uses);
+    Classification classified = classifier.classifyText(text);
+    if (classified.error) return 1;
+    ElementList list = std::move(classified.elements);
     if (releaseText) std::u16string().swap(text);
     const double afterClassify = static_cast<double>(statusKilobytes("VmHWM") - before) * 1024 / n;
-    if (SplitSentences(list, settings.rules.rule(ElementKind::Sentence))) return 1;
+    if (splitSentences(list, settings.rules.rule(ElementKind::Sentence))) return 1;
     const double afterSplit = static_cast<double>(statusKilobytes("VmHWM") - before) * 1024 / n;
     const std::filesystem::path input = std::filesystem::temp_directory_path() /
                                         ("zunvelo-memory-" + std::to_string(::getpid()) + ".txt");
-    const OutputResult result = WriteFormattedFile(input, list, OutputMode::Extended);
+    const OutputResult result = writeFormattedFile(input, list, OutputMode::Extended);
     std::filesystem::remove(result.path);
-    if (result.status != OutputResult::Status::Written) return 1;
+    if (result.outcome.failure != Failure::None) return 1;
     const double peak = static_cast<double>(statusKilobytes("VmHWM") - before) * 1024 / n;
 
     std::printf("peak memory for %.1f MB of UTF-16 %s text (n), decoded text %s: "

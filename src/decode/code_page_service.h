@@ -11,6 +11,9 @@
 
 namespace zunvelo::decode {
 
+// Detection looks at no more than a file's first bytes.
+inline constexpr std::size_t kDetectionWindow = 10000;
+
 enum class ConversionStatus {
     Converted,             // text appended; bad bytes became U+FFFD
     NotSupported,          // no converter for this code page; text unchanged

@@ -25,10 +25,11 @@ struct Cp932Table {
     std::vector<char16_t> pairs = std::vector<char16_t>(65536, kLeadAlone);
 };
 
-std::u16string convertAlone(std::string_view bytes)
+// What the converter makes of these bytes alone, as a whole file of them would read.
+std::u16string convertAlone(IcuConverter& converter, std::string_view bytes)
 {
     std::u16string text;
-    convertWithIcu(kConverterName, std::as_bytes(std::span(bytes.data(), bytes.size())), text, true);
+    converter.convert(std::as_bytes(std::span(bytes.data(), bytes.size())), text, true);
     return text;
 }
 
@@ -51,6 +52,8 @@ std::optional<Cp932Table> buildTable()
                                                                   &ucnv_close);
     if (U_FAILURE(error)) return std::nullopt;
 
+    IcuConverter whole(kConverterName);
+    if (!whole.isOpen()) return std::nullopt;
     Cp932Table table;
     for (unsigned b = 0; b < 256; ++b) {
         const char byte = static_cast<char>(b);
@@ -58,12 +61,12 @@ std::optional<Cp932Table> buildTable()
         if (table.isLead[b]) {
             for (unsigned t = 0; t < 256; ++t) {
                 const char pair[2] = {byte, static_cast<char>(t)};
-                const std::u16string text = convertAlone(std::string_view(pair, 2));
+                const std::u16string text = convertAlone(whole, std::string_view(pair, 2));
                 if (text.size() == 1) table.pairs[b << 8 | t] = text[0];  // a character or one U+FFFD
             }
             table.single[b] = kReplacement;  // a lead at the very end
         } else {
-            const std::u16string text = convertAlone(std::string_view(&byte, 1));
+            const std::u16string text = convertAlone(whole, std::string_view(&byte, 1));
             table.single[b] = text.size() == 1 ? text[0] : kReplacement;
         }
     }

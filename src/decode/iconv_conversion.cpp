@@ -1,4 +1,6 @@
 #include "decode/iconv_conversion.h"
+#include "decode/jis0212_pairs.h"
+#include "decode/system_conversion.h"
 
 #include <iconv.h>
 
@@ -140,6 +142,14 @@ ConversionResult convertWithIconv(std::string_view converterName, std::span<cons
     std::size_t noneLeft = 0;
     convertInto(cd.get(), none, noneLeft, sink, error);
     return result;
+}
+
+ConversionResult convertWithSystemTables(const CodePageEntry& entry, std::span<const std::byte> bytes,
+                                         std::u16string& text)
+{
+    if (entry.family == ConverterFamily::IconvJis0212Pairs)
+        return convertWithIconv(entry.converter, rewriteJis0212Pairs(bytes), text);
+    return convertWithIconv(entry.converter, bytes, text);
 }
 
 }  // namespace zunvelo::decode

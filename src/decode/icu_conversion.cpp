@@ -106,16 +106,35 @@ std::size_t utf8ChunkEnd(std::span<const std::byte> bytes, std::size_t wanted)
 
 }  // namespace
 
+struct IcuConverter::Handle {
+    ConverterPtr converter;
+};
+
+IcuConverter::IcuConverter(std::string_view converterName)
+{
+    if (ConverterPtr converter = openConverter(converterName))
+        m_converter = std::make_unique<Handle>(Handle{std::move(converter)});
+}
+
+IcuConverter::~IcuConverter() = default;
+
+ConversionResult IcuConverter::convert(std::span<const std::byte> bytes, std::u16string& text,
+                                       bool restorePcControls)
+{
+    ConversionResult result;
+    if (!m_converter) return result;
+    UConverter* const converter = m_converter->converter.get();
+    ucnv_resetToUnicode(converter);
+    const std::size_t start = text.size();
+    result.opened = runConverter(converter, bytes, text, true, result.badSequences);
+    if (result.opened && restorePcControls) restoreIbmPcControls(text.data() + start, text.data() + text.size());
+    return result;
+}
+
 ConversionResult convertWithIcu(std::string_view converterName, std::span<const std::byte> bytes,
                                 std::u16string& text, bool restorePcControls)
 {
-    ConversionResult result;
-    ConverterPtr converter = openConverter(converterName);
-    if (!converter) return result;
-    const std::size_t start = text.size();
-    result.opened = runConverter(converter.get(), bytes, text, true, result.badSequences);
-    if (result.opened && restorePcControls) restoreIbmPcControls(text.data() + start, text.data() + text.size());
-    return result;
+    return IcuConverter(converterName).convert(bytes, text, restorePcControls);
 }
 
 ConversionResult convertUtf8(std::span<const std::byte> bytes, std::u16string& text)

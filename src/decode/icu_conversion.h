@@ -4,6 +4,7 @@
 #include "decode/conversion_result.h"
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -15,6 +16,24 @@ namespace zunvelo::decode {
 // those bytes read as U+001A, U+001C and U+007F as in the Windows tables.
 ConversionResult convertWithIcu(std::string_view converterName, std::span<const std::byte> bytes,
                                 std::u16string& text, bool restorePcControls = false);
+
+// One ICU converter opened once for many conversions, each converting as convertWithIcu does.
+class IcuConverter {
+public:
+    explicit IcuConverter(std::string_view converterName);
+    ~IcuConverter();
+    IcuConverter(const IcuConverter&) = delete;
+    IcuConverter& operator=(const IcuConverter&) = delete;
+
+    bool isOpen() const { return m_converter != nullptr; }
+    // Appends to `text`, starting from the converter's initial state.
+    ConversionResult convert(std::span<const std::byte> bytes, std::u16string& text,
+                             bool restorePcControls = false);
+
+private:
+    struct Handle;
+    std::unique_ptr<Handle> m_converter;
+};
 
 // UTF-8 through ICU's fast string function; one U+FFFD per maximal bad subpart.
 ConversionResult convertUtf8(std::span<const std::byte> bytes, std::u16string& text);

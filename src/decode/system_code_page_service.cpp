@@ -6,21 +6,14 @@
 #include "decode/code_page_service.h"
 #include "decode/cp932_table.h"
 #include "decode/icu_conversion.h"
-#ifdef _WIN32
-#include "decode/windows_conversion.h"
-#else
-#include "decode/iconv_conversion.h"
-#endif
-#include "decode/jis0212_pairs.h"
 #include "decode/language_detection.h"
+#include "decode/system_conversion.h"
 
 #include <algorithm>
 #include <array>
 
 namespace zunvelo::decode {
 namespace {
-
-constexpr std::size_t kDetectionWindow = 10000;
 
 // A mark of the page being converted from is not text: converters commonly drop it, and
 // without this a marked UTF-8 file read with 65001 asked for would begin with U+FEFF.
@@ -51,14 +44,8 @@ ConversionResult convertEntry(const CodePageEntry& entry, std::span<const std::b
         // 932 is the page of most of our users' files and has to be fast.
         if (entry.codePage == 932) return convertCp932(bytes, text);
         return convertWithIcu(entry.converter, bytes, text, true);
-#ifdef _WIN32
-    // Windows reads these pages with its own tables, JIS X 0212 pairs of 20932 included.
     case ConverterFamily::Iconv:
-    case ConverterFamily::IconvJis0212Pairs: return convertWithWindowsCodePage(static_cast<unsigned>(entry.codePage), bytes, text);
-#else
-    case ConverterFamily::Iconv: return convertWithIconv(entry.converter, bytes, text);
-    case ConverterFamily::IconvJis0212Pairs: return convertWithIconv(entry.converter, rewriteJis0212Pairs(bytes), text);
-#endif
+    case ConverterFamily::IconvJis0212Pairs: return convertWithSystemTables(entry, bytes, text);
     case ConverterFamily::None:
     case ConverterFamily::Detection:
     case ConverterFamily::LanguageDetection: break;

@@ -4,7 +4,7 @@
 #include "decode/code_page_choice.h"
 #include "decode/code_page_list.h"
 #include "decode/code_page_service.h"
-#include "decode/file_bytes.h"
+#include "platform/whole_file.h"
 
 #include <algorithm>
 #include <array>
@@ -14,8 +14,6 @@
 
 namespace zunvelo::decode {
 namespace {
-
-constexpr std::size_t kDetectionWindow = 10000;
 
 struct ByteOrderMark {
     std::array<std::byte, 3> bytes;
@@ -48,7 +46,6 @@ private:
     DecoderHost* m_host;
 };
 
-DecodeStatus failed(DecodeStatus::Kind kind, std::string reason) { return {kind, std::move(reason)}; }
 
 std::string notSupportedReason(int codePage)
 {
@@ -59,12 +56,12 @@ std::string notSupportedReason(int codePage)
 
 }  // namespace
 
-CTextDecoder::CTextDecoder(DecoderHost* host, const CodePageService* service)
+TextDecoder::TextDecoder(DecoderHost* host, const CodePageService* service)
     : m_host(host), m_service(service ? service : &systemCodePageService())
 {
 }
 
-int CTextDecoder::CheckByteOrderMark(std::span<const std::byte> bytes, std::size_t& skip)
+int TextDecoder::checkByteOrderMark(std::span<const std::byte> bytes, std::size_t& skip)
 {
     for (const ByteOrderMark& mark : kByteOrderMarks) {
         if (startsWith(bytes, std::span(mark.bytes).first(mark.length))) {
@@ -76,10 +73,10 @@ int CTextDecoder::CheckByteOrderMark(std::span<const std::byte> bytes, std::size
     return kAutomaticCodePage;
 }
 
-int CTextDecoder::ChooseAutomaticCodePage(std::span<const std::byte> bytes) const
+int TextDecoder::automaticCodePage(std::span<const std::byte> bytes) const
 {
     std::size_t skip = 0;
-    const int markCodePage = bytes.size() >= 2 ? CheckByteOrderMark(bytes, skip) : kAutomaticCodePage;
+    const int markCodePage = bytes.size() >= 2 ? checkByteOrderMark(bytes, skip) : kAutomaticCodePage;
     // Detection runs on the file's first bytes, the mark included, even when a mark decides.
     const std::optional<std::vector<int>> candidates =
         m_service->detectCandidates(bytes.first(std::min(bytes.size(), kDetectionWindow)));
@@ -88,37 +85,31 @@ int CTextDecoder::ChooseAutomaticCodePage(std::span<const std::byte> bytes) cons
                                                             : std::span<const int>());
 }
 
-DecodeStatus CTextDecoder::ReadTextFile(const std::filesystem::path& path, std::u16string& text,
-                                        int requestedCodePage)
+Outcome TextDecoder::readTextFile(const std::filesystem::path& path, std::u16string& text, int requestedCodePage)
 {
     WaitCursor waitCursor(m_host);
-    FileBytes file = readWholeFile(path);
-    switch (file.status) {
-    case FileBytes::Status::Read: break;
-    case FileBytes::Status::CannotRead: return failed(DecodeStatus::Kind::CannotRead, std::move(file.reason));
-    case FileBytes::Status::TooLarge: return failed(DecodeStatus::Kind::TooLarge, std::move(file.reason));
-    }
-    DecodeStatus status = Decode(file.bytes, text, requestedCodePage);
-    if (!status.ok()) status.reason = displayPath(path) + ": " + status.reason;
-    return status;
+    platform::FileBytes file = platform::readWholeFile(path);
+    if (!file.outcome.ok()) return std::move(file.outcome);
+    Outcome outcome = decode(file.bytes, text, requestedCodePage);
+    if (!outcome.ok()) outcome.reason = platform::displayPath(path) + ": " + outcome.reason;
+    return outcome;
 }
 
-DecodeStatus CTextDecoder::DecodeBytes(std::span<const std::byte> bytes, std::u16string& text,
-                                       int requestedCodePage)
+Outcome TextDecoder::decodeBytes(std::span<const std::byte> bytes, std::u16string& text, int requestedCodePage)
 {
     WaitCursor waitCursor(m_host);
-    return Decode(bytes, text, requestedCodePage);
+    return decode(bytes, text, requestedCodePage);
 }
 
-DecodeStatus CTextDecoder::Decode(std::span<const std::byte> bytes, std::u16string& text, int requestedCodePage)
+Outcome TextDecoder::decode(std::span<const std::byte> bytes, std::u16string& text, int requestedCodePage)
 {
     std::size_t skip = 0;
     int codePage = requestedCodePage;
     if (requestedCodePage == kAutomaticCodePage) {
-        if (bytes.size() >= 2) CheckByteOrderMark(bytes, skip);
-        codePage = ChooseAutomaticCodePage(bytes);
+        if (bytes.size() >= 2) checkByteOrderMark(bytes, skip);
+        codePage = automaticCodePage(bytes);
     }
-    m_nCodePage = codePage;
+    m_codePage = codePage;
 
     ConversionStatus conversion = ConversionStatus::Converted;
     const std::size_t textStart = text.size();
@@ -126,15 +117,15 @@ DecodeStatus CTextDecoder::Decode(std::span<const std::byte> bytes, std::u16stri
         conversion = m_service->convert(bytes.subspan(skip), codePage, text);
     } catch (const std::bad_alloc&) {
         text.resize(textStart);
-        return failed(DecodeStatus::Kind::TooLarge, "the text is too large to be held in memory");
+        return Outcome::fail(Failure::TooLarge, "the text is too large to be held in memory");
     }
     switch (conversion) {
     case ConversionStatus::Converted: return {};
-    case ConversionStatus::NotSupported: return failed(DecodeStatus::Kind::NotSupported, notSupportedReason(codePage));
+    case ConversionStatus::NotSupported: return Outcome::fail(Failure::NotSupported, notSupportedReason(codePage));
     case ConversionStatus::ConverterUnavailable:
         if (m_host) m_host->showMessage(kConvertServiceMessage);
-        return failed(DecodeStatus::Kind::NotSupported,
-                      "code page " + std::to_string(codePage) + ": the converter could not be opened");
+        return Outcome::fail(Failure::NotSupported,
+                             "code page " + std::to_string(codePage) + ": the converter could not be opened");
     }
     return {};
 }

@@ -3,6 +3,7 @@
 // by its byte-order mark or by detection that prefers code page 932.
 
 #include "decode/decoder_host.h"
+#include "platform/failure.h"
 
 #include <cstddef>
 #include <filesystem>
@@ -13,41 +14,35 @@ namespace zunvelo::decode {
 
 class CodePageService;
 
-struct DecodeStatus {
-    enum class Kind { Ok, CannotRead, NotSupported, TooLarge };
-    Kind kind = Kind::Ok;
-    std::string reason;  // UTF-8, names the file or the code page and the system's reason
-
-    bool ok() const { return kind == Kind::Ok; }
-};
-
-class CTextDecoder {
+class TextDecoder {
 public:
     // Without a service the ICU/iconv/uchardet one is used; without a host nothing is shown.
-    // Failures come back as a DecodeStatus; the host only shows the service messages.
-    explicit CTextDecoder(DecoderHost* host = nullptr, const CodePageService* service = nullptr);
+    // Failures (CannotRead, TooLarge, NotSupported) come back with a reason naming the file
+    // or the code page; the host only shows the service messages.
+    explicit TextDecoder(DecoderHost* host = nullptr, const CodePageService* service = nullptr);
 
-    // Appends the decoded text to `text`; m_nCodePage holds the code page used.
-    DecodeStatus ReadTextFile(const std::filesystem::path& path, std::u16string& text,
-                              int requestedCodePage);
+    // Appends the decoded text to `text`; codePage() then tells the code page used.
+    Outcome readTextFile(const std::filesystem::path& path, std::u16string& text, int requestedCodePage);
 
     // The same for bytes already in memory (standard input).
-    DecodeStatus DecodeBytes(std::span<const std::byte> bytes, std::u16string& text,
-                             int requestedCodePage);
+    Outcome decodeBytes(std::span<const std::byte> bytes, std::u16string& text, int requestedCodePage);
 
     // The code page that automatic recognition (50001) chooses for these bytes.
-    int ChooseAutomaticCodePage(std::span<const std::byte> bytes) const;
+    int automaticCodePage(std::span<const std::byte> bytes) const;
 
     // 65001, 1200 or 1201 with `skip` the mark's length, or 50001 with `skip` 0.
-    static int CheckByteOrderMark(std::span<const std::byte> bytes, std::size_t& skip);
+    static int checkByteOrderMark(std::span<const std::byte> bytes, std::size_t& skip);
 
-    int m_nCodePage = 0;
+    // The code page the last read converted from (or was asked to); 0 while the decoder
+    // has not got as far as choosing one.
+    int codePage() const { return m_codePage; }
 
 private:
-    DecodeStatus Decode(std::span<const std::byte> bytes, std::u16string& text, int requestedCodePage);
+    Outcome decode(std::span<const std::byte> bytes, std::u16string& text, int requestedCodePage);
 
     DecoderHost* m_host;
     const CodePageService* m_service;
+    int m_codePage = 0;
 };
 
 }  // namespace zunvelo::decode

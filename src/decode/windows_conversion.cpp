@@ -1,4 +1,5 @@
 #include "decode/windows_conversion.h"
+#include "decode/system_conversion.h"
 
 #include <windows.h>
 
@@ -105,6 +106,13 @@ ConversionResult convertWithWindowsCodePage(unsigned codePage, std::span<const s
         bytes = bytes.subspan(block.size());
     }
     return result;
+}
+
+// Windows reads these pages with its own tables, JIS X 0212 pairs of 20932 included.
+ConversionResult convertWithSystemTables(const CodePageEntry& entry, std::span<const std::byte> bytes,
+                                         std::u16string& text)
+{
+    return convertWithWindowsCodePage(static_cast<unsigned>(entry.codePage), bytes, text);
 }
 
 }  // namespace zunvelo::decode

@@ -1,10 +1,14 @@
 #pragma once
 // A file that appears under its name only once every byte is on disk: the bytes go to a
-// temporary file in the same folder, which is renamed over the target at the end. A
-// failure at any point removes the temporary file and leaves the target as it was.
+// temporary file in the same folder, which is synced and then renamed over the target;
+// the folder is synced after the rename (write-through on Windows). So once commit()
+// returns true, the target holds every byte even after a power loss, and at no moment
+// does it hold anything but the old or the new content. A failure at any point removes
+// the temporary file and leaves the target as it was (a failed folder sync after the
+// rename is reported, though the new content is then already in place).
 
 #include "engine/formatted_output.h"
-#include "engine/platform_file.h"
+#include "platform/file_calls.h"
 
 #include <filesystem>
 #include <string>

@@ -6,6 +6,7 @@
 #include <exception>
 #include <stdexcept>
 #include <thread>
+#include <utility>
 
 namespace zunvelo {
 
@@ -41,10 +42,6 @@ SearchError searchErrorFor(ElementKind kind, std::size_t lineNumber, const std::
 void releaseSpareRoom(std::u16string& text) {
     if (text.capacity() - text.size() > text.size() / 8) text.shrink_to_fit();
 }
-
-// Below this size a text is searched on one thread: starting threads and compiling the
-// rules once more for each would cost more than they save.
-constexpr std::size_t kParallelTextUnits = std::size_t{1} << 20;
 
 // The first kind, in test order, whose rule takes the line; kNoKind when none does.
 // `searching` tells which kind a failed search (the library's std::runtime_error) was for.
@@ -96,11 +93,7 @@ std::vector<Classifier::LineVerdicts> Classifier::judgeLinesInParallel(
         try {
             // Each thread searches with its own compiled copies: shared ones would keep
             // the threads waiting on the reference counts every search touches.
-            RuleSet rules;
-            for (std::size_t k = 0; k < kClassifyingKindCount; ++k) {
-                const ElementKind kind = kElementKinds[k].kind;
-                if (m_uses[k] && m_rules.rule(kind).isSet()) rules.CompileRule(kind, m_rules.rule(kind).text);
-            }
+            const RuleSet rules = m_rules.copyForAnotherThread();
             U16Searcher searcher;
             LineVerdicts& verdict = verdicts[part];
             forEachLine(subject, bounds[part], bounds[part + 1], [&](std::size_t pos, std::size_t end) {
@@ -132,16 +125,17 @@ std::vector<Classifier::LineVerdicts> Classifier::judgeLinesInParallel(
     return verdicts;
 }
 
-std::optional<SearchError> Classifier::ClassifyText(std::u16string_view text) {
+Classification Classifier::classifyText(std::u16string_view text) {
     m_list.clear();
     m_list.emplace_back();
 
-    const std::u16string_view subject = text.substr(0, std::min(text.find(u'\0'), text.size()));
+    // A NUL is a character like any other: the whole text is classified.
+    const std::u16string_view subject = text;
 
     // With several workers every line is searched ahead, on all of them; the walk that
     // builds the list then only reads their verdicts, in order.
     std::vector<LineVerdicts> verdicts;
-    if (m_workers > 1 && subject.size() >= kParallelTextUnits) verdicts = judgeLinesInParallel(subject);
+    if (m_workers > 1 && subject.size() >= m_parallelUnits) verdicts = judgeLinesInParallel(subject);
     std::size_t part = 0;
     std::size_t lineInPart = 0;
 
@@ -180,26 +174,9 @@ std::optional<SearchError> Classifier::ClassifyText(std::u16string_view text) {
         }
         return true;
     });
-    if (error) {
-        m_unitsLeft = kUnknownUnitsLeft;
-        return error;
-    }
     m_unitsLeft = kUnknownUnitsLeft;
-    releaseSpareRoom(m_list.back().text);
-    return std::nullopt;
-}
-
-bool Classifier::ApplyRule(std::u16string_view tagCode, bool useState, const Rule& rule,
-                           bool closesElement) {
-    return applyRule(tagCode, useState, rule, closesElement, hasSurrogatePair(m_currentLine));
-}
-
-bool Classifier::applyRule(std::u16string_view tagCode, bool useState, const Rule& rule,
-                           bool closesElement, bool lineHasPairs) {
-    if (!useState || !rule.isSet()) return false;
-    if (!m_searcher.contains(*rule.regex, m_currentLine, lineHasPairs)) return false;
-    takeLine(tagCode, closesElement);
-    return true;
+    if (!error) releaseSpareRoom(m_list.back().text);
+    return {std::exchange(m_list, {}), std::move(error)};
 }
 
 void Classifier::takeLine(std::u16string_view tagCode, bool closesElement) {

@@ -15,24 +15,35 @@
 
 namespace zunvelo {
 
+// What classification gives: the list, or, when a search gave up, the list as far as it
+// got and the error.
+struct Classification {
+    ElementList elements;
+    std::optional<SearchError> error;
+};
+
 class Classifier {
 public:
-    Classifier(const RuleSet& rules, const UseStates& uses, ElementList& list,
-               std::u16string& currentLine)
-        : m_rules(rules), m_uses(uses), m_list(list), m_currentLine(currentLine) {}
+    Classifier(const RuleSet& rules, const UseStates& uses) : m_rules(rules), m_uses(uses) {}
 
-    // Empties the list and fills it from the text. On a search error the list holds
-    // what was classified so far and the error is returned.
-    std::optional<SearchError> ClassifyText(std::u16string_view text);
+    // Splits the text into lines and builds its ElementList. The current line is the
+    // text's last line afterwards.
+    Classification classifyText(std::u16string_view text);
 
-    // Lets a large text's lines be tested against the rules on this many threads. The
-    // list that comes out is the same; only the searching is shared out.
-    void setWorkers(unsigned workers) { m_workers = workers == 0 ? 1 : workers; }
+    // Lets a text of at least `parallelUnits` UTF-16 units have its lines tested against
+    // the rules on this many threads. The list that comes out is the same; only the
+    // searching is shared out.
+    void setWorkers(unsigned workers, std::size_t parallelUnits = kParallelTextUnits) {
+        m_workers = workers == 0 ? 1 : workers;
+        m_parallelUnits = parallelUnits;
+    }
 
-    // Tests the current line against one kind; true when the rule took the line.
-    // Throws boost's std::runtime_error when the search itself fails.
-    bool ApplyRule(std::u16string_view tagCode, bool useState, const Rule& rule,
-                   bool closesElement);
+    // Below this size a text is searched on one thread: starting threads and compiling
+    // the rules once more for each would cost more than they save.
+    static constexpr std::size_t kParallelTextUnits = std::size_t{1} << 20;
+
+    // The line classified last.
+    const std::u16string& currentLine() const { return m_currentLine; }
 
     // What the rules said about the lines of one stretch of text, searched ahead of the
     // walk that builds the list: the taking kind of each line in order (kNoKind for none),
@@ -45,9 +56,6 @@ public:
     };
 
 private:
-    // ApplyRule for a line whose surrogate pairs have been looked for once, not per kind.
-    bool applyRule(std::u16string_view tagCode, bool useState, const Rule& rule,
-                   bool closesElement, bool lineHasPairs);
     // What a rule that took the current line does to the list.
     void takeLine(std::u16string_view tagCode, bool closesElement);
     std::vector<LineVerdicts> judgeLinesInParallel(std::u16string_view subject) const;
@@ -59,12 +67,13 @@ private:
 
     const RuleSet& m_rules;
     const UseStates& m_uses;
-    ElementList& m_list;
-    std::u16string& m_currentLine;
+    ElementList m_list;
+    std::u16string m_currentLine;
     U16Searcher m_searcher;
     // Code units from the current line's start to the end of the text being classified.
     std::size_t m_unitsLeft = kUnknownUnitsLeft;
     unsigned m_workers = 1;
+    std::size_t m_parallelUnits = kParallelTextUnits;
 };
 
 }  // namespace zunvelo

@@ -4,10 +4,23 @@
 #include <unicode/ucnv_err.h>
 #include <unicode/utf16.h>
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 
 namespace zunvelo {
+namespace {
+
+struct ConverterCloser {
+    void operator()(UConverter* converter) const { ucnv_close(converter); }
+};
+
+void throwIfFailed(UErrorCode status, const char* step) {
+    if (U_FAILURE(status))
+        throw std::runtime_error(std::string("cp932 converter: ") + step + ": " + u_errorName(status));
+}
+
+}  // namespace
 
 const Cp932Table& Cp932Table::instance() {
     static const Cp932Table table;
@@ -18,15 +31,14 @@ Cp932Table::Cp932Table() {
     m_table.fill(kUnrepresentable);
 
     UErrorCode status = U_ZERO_ERROR;
-    UConverter* converter = ucnv_open("windows-932", &status);
-    if (U_FAILURE(status)) {
-        throw std::runtime_error(std::string("cannot open the cp932 converter: ") +
-                                 u_errorName(status));
-    }
+    const std::unique_ptr<UConverter, ConverterCloser> owned(ucnv_open("windows-932", &status));
+    throwIfFailed(status, "open");
+    UConverter* const converter = owned.get();
     // Windows converts with its best-fit mappings (e.g. a fallback to a similar kanji).
     ucnv_setFallback(converter, true);
     ucnv_setFromUCallBack(converter, UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr,
                           &status);
+    throwIfFailed(status, "stop at unmapped characters");
 
     for (std::uint32_t unit = 0x80; unit < 0x10000; ++unit) {
         if (U16_IS_SURROGATE(unit)) continue;
@@ -41,7 +53,6 @@ Cp932Table::Cp932Table() {
                                     : static_cast<std::uint16_t>(
                                           (b0 << 8) | static_cast<unsigned char>(bytes[1]));
     }
-    ucnv_close(converter);
 
     // ASCII maps to itself (the library's table rotates 1A/1C/7F; Windows does not).
     for (std::uint16_t unit = 0; unit < 0x80; ++unit) m_table[unit] = unit;

@@ -83,12 +83,7 @@ std::size_t appendUtf8Text(std::u16string_view text, ChunkedWriter& writer) {
 
 }  // namespace
 
-OutputMode modeFromText(std::u16string_view modeText) {
-    return modeText.find(u"拡張") != std::u16string_view::npos ? OutputMode::Extended
-                                                              : OutputMode::Normal;
-}
-
-std::size_t WriteFormattedBytes(const ElementList& list, OutputMode mode,
+std::size_t writeFormattedBytes(const ElementList& list, OutputMode mode,
                                 OutputEncoding encoding, ByteSink& sink) {
     const Cp932Table* table = encoding == OutputEncoding::Cp932 ? &Cp932Table::instance() : nullptr;
     const auto append = [&](std::u16string_view text, ChunkedWriter& writer) {

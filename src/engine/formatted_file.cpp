@@ -8,49 +8,44 @@ namespace zunvelo {
 
 namespace {
 
-// The path's length as the 260-unit limit counts it: in UTF-16 code units.
-std::size_t utf16PathLength(const std::filesystem::path& path) {
-#ifdef _WIN32
-    return path.native().size();
-#else
-    return utf16Length(path.native());
-#endif
+// The path's length as the 260-unit limit counts it: in UTF-16 code units. Paths are
+// UTF-16 already where the system keeps them so, UTF-8 elsewhere.
+template <class Native>
+std::size_t utf16Units(const Native& native) {
+    if constexpr (sizeof(typename Native::value_type) == sizeof(char16_t))
+        return native.size();
+    else
+        return utf16Length(std::string_view(native));
 }
 
-OutputResult cannotWrite(const std::filesystem::path& target, std::string reason) {
+OutputResult refused(Failure failure, const std::filesystem::path& target, std::string reason) {
     OutputResult result;
-    result.status = OutputResult::Status::CannotWrite;
-    result.reason = std::move(reason);
+    result.outcome = Outcome::fail(failure, std::move(reason));
     result.path = target;
     return result;
 }
 
 }  // namespace
 
-OutputResult WriteFormattedFile(const std::filesystem::path& inputPath, const ElementList& list,
+OutputResult writeFormattedFile(const std::filesystem::path& inputPath, const ElementList& list,
                                 OutputMode mode, OutputEncoding encoding) {
-    const std::filesystem::path target = FormattedPath(inputPath);
-    if (utf16PathLength(target) > kMaxFormattedPathLength) {
-        OutputResult result;
-        result.status = OutputResult::Status::NameTooLong;
-        result.reason = std::string(kNameTooLongMessage);
-        result.path = target;
-        return result;
-    }
-    return WriteFormattedFileTo(target, list, mode, encoding);
+    const std::filesystem::path target = formattedPath(inputPath);
+    if (utf16Units(target.native()) > kMaxFormattedPathLength)
+        return refused(Failure::NameTooLong, target, std::string(kNameTooLongMessage));
+    return writeFormattedFileTo(target, list, mode, encoding);
 }
 
-OutputResult WriteFormattedFileTo(const std::filesystem::path& target, const ElementList& list,
+OutputResult writeFormattedFileTo(const std::filesystem::path& target, const ElementList& list,
                                   OutputMode mode, OutputEncoding encoding) {
     AtomicFileWriter file(target);
-    if (!file.open()) return cannotWrite(target, file.error());
+    if (!file.open()) return refused(Failure::CannotWrite, target, file.error());
     std::size_t replaced = 0;
     try {
-        replaced = WriteFormattedBytes(list, mode, encoding, file);
+        replaced = writeFormattedBytes(list, mode, encoding, file);
     } catch (const std::exception& error) {
-        return cannotWrite(target, error.what());
+        return refused(Failure::CannotWrite, target, error.what());
     }
-    if (!file.commit()) return cannotWrite(target, file.error());
+    if (!file.commit()) return refused(Failure::CannotWrite, target, file.error());
 
     OutputResult result;
     result.replaced = replaced;

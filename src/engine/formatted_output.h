@@ -2,6 +2,7 @@
 // The formatted file: its name beside the input, its lines and its bytes.
 
 #include "engine/element_record.h"
+#include "platform/failure.h"
 
 #include <cstddef>
 #include <filesystem>
@@ -13,9 +14,6 @@ namespace zunvelo {
 enum class OutputMode { Normal, Extended };
 enum class OutputEncoding { Cp932, Utf8 };
 
-// Extended when the mode box's text contains "拡張"; normal otherwise, empty included.
-OutputMode modeFromText(std::u16string_view modeText);
-
 // Receives the formatted bytes: a file, standard output, a buffer in tests.
 class ByteSink {
 public:
@@ -26,11 +24,11 @@ public:
 // Writes one line per record (normal: text; extended: tag, tab, text), each ended by
 // CR LF. In cp932 a character the code page lacks becomes one '?'. Returns how many
 // characters were replaced.
-std::size_t WriteFormattedBytes(const ElementList& list, OutputMode mode,
+std::size_t writeFormattedBytes(const ElementList& list, OutputMode mode,
                                 OutputEncoding encoding, ByteSink& sink);
 
 // 'dir/paper.txt' -> 'dir/paper.整形済.txt'; 'dir/notes' -> 'dir/notes.整形済'.
-std::filesystem::path FormattedPath(const std::filesystem::path& input);
+std::filesystem::path formattedPath(const std::filesystem::path& input);
 
 // Longest formatted path, in UTF-16 code units, that still fits the 260-unit limit.
 inline constexpr std::size_t kMaxFormattedPathLength = 259;
@@ -39,20 +37,18 @@ inline constexpr std::string_view kNameTooLongMessage =
     "整形済みテキストファイルのファイル名の長さが260文字を超えたので保存できませんでした。";
 
 struct OutputResult {
-    enum class Status { Written, NameTooLong, CannotWrite };
-    Status status = Status::Written;
-    std::size_t replaced = 0;  // characters written as '?'
-    std::string reason;        // the system's reason for CannotWrite (UTF-8)
+    Outcome outcome;             // NameTooLong or CannotWrite with the system's reason
+    std::size_t replaced = 0;    // characters written as '?'
     std::filesystem::path path;  // the formatted file (or the one that was refused)
 };
 
 // Writes the formatted file beside the input, through a temporary file in the same
 // folder that replaces the target only once every byte is on disk.
-OutputResult WriteFormattedFile(const std::filesystem::path& inputPath, const ElementList& list,
+OutputResult writeFormattedFile(const std::filesystem::path& inputPath, const ElementList& list,
                                 OutputMode mode, OutputEncoding encoding = OutputEncoding::Cp932);
 
 // The same, to an explicit target path (no name-length limit, no name building).
-OutputResult WriteFormattedFileTo(const std::filesystem::path& target, const ElementList& list,
+OutputResult writeFormattedFileTo(const std::filesystem::path& target, const ElementList& list,
                                   OutputMode mode, OutputEncoding encoding = OutputEncoding::Cp932);
 
 }  // namespace zunvelo

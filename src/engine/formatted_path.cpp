@@ -17,17 +17,14 @@ std::size_t componentsStart(const NativeString& s) {
     return s.size() >= 2 && s[1] == NativeChar(':') ? 2 : 0;
 }
 
-NativeString insertion() {
-#ifdef _WIN32
-    return L".整形済";
-#else
-    return reinterpret_cast<const char*>(u8".整形済");
-#endif
+const NativeString& insertion() {
+    static const NativeString text = std::filesystem::path(u8".整形済").native();
+    return text;
 }
 
 }  // namespace
 
-std::filesystem::path FormattedPath(const std::filesystem::path& input) {
+std::filesystem::path formattedPath(const std::filesystem::path& input) {
     NativeString s = input.native();
     const std::size_t start = componentsStart(s);
     const std::size_t lastSeparator = s.find_last_of(kSeparators);

@@ -38,7 +38,7 @@ std::string withoutPatternEcho(std::string message) {
 
 }  // namespace
 
-std::optional<PatternError> RuleSet::CompileRule(ElementKind kind,
+std::optional<PatternError> RuleSet::compileRule(ElementKind kind,
                                                  const std::u16string& patternText) {
     if (patternText.empty()) return std::nullopt;
     try {
@@ -53,6 +53,32 @@ std::optional<PatternError> RuleSet::CompileRule(ElementKind kind,
     } catch (const std::runtime_error& error) {
         return PatternError{kind, patternText, error.what(), -1};
     }
+}
+
+std::vector<PatternError> RuleSet::compileRules(const PatternTexts& patterns) {
+    std::vector<PatternError> errors;
+    for (const ElementKind kind : kWindowRowOrder) {
+        if (auto error = compileRule(kind, patterns[static_cast<std::size_t>(kind)]))
+            errors.push_back(std::move(*error));
+    }
+    return errors;
+}
+
+RuleSet RuleSet::copyForAnotherThread() const {
+    RuleSet copy;
+    for (std::size_t k = 0; k < kElementKindCount; ++k) {
+        const Rule& rule = m_rules[k];
+        if (!rule.isSet()) continue;
+        copy.m_rules[k].regex = compilePattern(rule.text);  // compiled once already
+        copy.m_rules[k].text = rule.text;
+    }
+    return copy;
+}
+
+PatternTexts RuleSet::texts() const {
+    PatternTexts texts;
+    for (std::size_t k = 0; k < kElementKindCount; ++k) texts[k] = m_rules[k].text;
+    return texts;
 }
 
 std::string PatternError::describe() const {

@@ -8,6 +8,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace zunvelo {
 
@@ -32,13 +33,26 @@ struct PatternError {
     std::string describe() const;
 };
 
+// The fifteen pattern texts, indexed by ElementKind.
+using PatternTexts = std::array<std::u16string, kElementKindCount>;
+
 class RuleSet {
 public:
     // An empty text leaves the rule as it is; a text that compiles replaces rule and
     // text together; one that does not compile leaves the rule as it was and reports why.
-    std::optional<PatternError> CompileRule(ElementKind kind, const std::u16string& patternText);
+    std::optional<PatternError> compileRule(ElementKind kind, const std::u16string& patternText);
+
+    // compileRule for every kind, in the window's row order; the errors in that order.
+    std::vector<PatternError> compileRules(const PatternTexts& patterns);
+
+    // The same rules with compiled expressions of their own. A plain copy shares them,
+    // and the reference counts every search touches would keep threads waiting.
+    RuleSet copyForAnotherThread() const;
 
     const Rule& rule(ElementKind kind) const { return m_rules[static_cast<std::size_t>(kind)]; }
+
+    // Every rule's text (empty where unset), indexed by ElementKind.
+    PatternTexts texts() const;
 
 private:
     std::array<Rule, kElementKindCount> m_rules;

@@ -87,7 +87,7 @@ SearchError sentenceSearchError(std::size_t recordIndex, const std::exception& e
 
 }  // namespace
 
-std::optional<SearchError> SplitSentences(ElementList& list, const Rule& sentenceRule) {
+std::optional<SearchError> splitSentences(ElementList& list, const Rule& sentenceRule) {
     Matches matches;
     matches.perRecord.resize(list.size(), 0);
     U16Searcher searcher;

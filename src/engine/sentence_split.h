@@ -11,6 +11,6 @@ namespace zunvelo {
 
 // Linear in the size of the list: the new list is built in one pass. A zero-length
 // match cuts nothing; the search resumes one character after it.
-std::optional<SearchError> SplitSentences(ElementList& list, const Rule& sentenceRule);
+std::optional<SearchError> splitSentences(ElementList& list, const Rule& sentenceRule);
 
 }  // namespace zunvelo

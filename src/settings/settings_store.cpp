@@ -96,37 +96,37 @@ std::unique_ptr<QSettings> openStore(const std::string& applicationName) {
 
 }  // namespace
 
-std::u16string SettingsStore::readMode() const {
+Configuration SettingsStore::load() const {
     const auto store = openStore(m_applicationName);
-    return readText(store->value(sectionKey("Mode", "Selected"))).value_or(u"通常");
+    Configuration configuration;
+    const std::u16string mode =
+        readText(store->value(sectionKey("Mode", "Selected"))).value_or(u"通常");
+    configuration.mode = modeFromSavedText(mode);
+    for (const ElementKind kind : kWindowRowOrder) {
+        const ElementKindInfo& info = kindInfo(kind);
+        const auto index = static_cast<std::size_t>(kind);
+        configuration.uses[index] =
+            readNumber(store->value(kindKey(kind, "Use"))).value_or(info.defaultUse ? 1 : 0) != 0;
+        configuration.patterns[index] = readText(store->value(kindKey(kind, "RegularExpression")))
+                                            .value_or(std::u16string(info.defaultPattern));
+    }
+    return configuration;
 }
 
-void SettingsStore::writeMode(const std::u16string& text) const {
+void SettingsStore::save(const Configuration& configuration) const {
     const auto store = openStore(m_applicationName);
-    store->setValue(sectionKey("Mode", "Selected"), toQString(text));
+    store->setValue(sectionKey("Mode", "Selected"), toQString(modeText(configuration.mode)));
+    for (const ElementKind kind : kWindowRowOrder) {
+        const auto index = static_cast<std::size_t>(kind);
+        store->setValue(kindKey(kind, "Use"), configuration.uses[index] ? 1 : 0);
+        store->setValue(kindKey(kind, "RegularExpression"), toQString(configuration.patterns[index]));
+    }
     store->sync();
 }
 
-int SettingsStore::readUse(ElementKind kind) const {
+void SettingsStore::saveMode(std::optional<OutputMode> mode) const {
     const auto store = openStore(m_applicationName);
-    return readNumber(store->value(kindKey(kind, "Use"))).value_or(kindInfo(kind).defaultUse ? 1 : 0);
-}
-
-void SettingsStore::writeUse(ElementKind kind, int checkState) const {
-    const auto store = openStore(m_applicationName);
-    store->setValue(kindKey(kind, "Use"), checkState);
-    store->sync();
-}
-
-std::u16string SettingsStore::readPattern(ElementKind kind) const {
-    const auto store = openStore(m_applicationName);
-    return readText(store->value(kindKey(kind, "RegularExpression")))
-        .value_or(std::u16string(kindInfo(kind).defaultPattern));
-}
-
-void SettingsStore::writePattern(ElementKind kind, const std::u16string& text) const {
-    const auto store = openStore(m_applicationName);
-    store->setValue(kindKey(kind, "RegularExpression"), toQString(text));
+    store->setValue(sectionKey("Mode", "Selected"), toQString(modeText(mode)));
     store->sync();
 }
 

@@ -1,24 +1,16 @@
 #pragma once
 // The saved mode, use flags and patterns. QSettings with organisation "zunvelo" and the
 // executable's name as application: the registry on Windows, an INI file elsewhere.
-// Every call opens, reads or writes one value and closes again; nothing is cached.
+// Every call opens the store, reads or writes, and closes it again; nothing is cached.
 
-#include "engine/element_kind.h"
+#include "settings/configuration.h"
 
-#include <array>
+#include <optional>
 #include <string>
-#include <string_view>
 
 namespace zunvelo::settings {
 
 inline constexpr char kOrganisation[] = "zunvelo";
-
-// The mode box's entries in order; a saved mode text selects the first entry that
-// begins with it.
-inline constexpr std::array<std::u16string_view, 2> kModeEntries{
-    u"通常整形（不要な改行を削除する）",
-    u"拡張整形（通常整形に加え、文の属性を出力します）",
-};
 
 class SettingsStore {
 public:
@@ -26,17 +18,19 @@ public:
     // started as 'zunvelo'); empty means the running executable's name without extension.
     explicit SettingsStore(std::string applicationName = {});
 
-    std::u16string readMode() const;  // "Mode"/"Selected", default "通常"
-    void writeMode(const std::u16string& text) const;
+    // Every value at once:
+    // - "Mode"/"Selected": the mode whose entry begins with the stored text (default "通常");
+    // - "<Kind>"/"Use": used when the stored number is not 0; the kind's default when
+    //   missing or not a number;
+    // - "<Kind>"/"RegularExpression": the stored text (an empty one included), or the kind's
+    //   default pattern when missing.
+    Configuration load() const;
 
-    // "<Kind>"/"Use": the stored number, or the kind's default when missing or unreadable.
-    int readUse(ElementKind kind) const;
-    void writeUse(ElementKind kind, int checkState) const;
+    // Writes every value in the window's row order, and the file once.
+    void save(const Configuration& configuration) const;
 
-    // "<Kind>"/"RegularExpression": the stored text (an empty one included), or the
-    // kind's default pattern when missing.
-    std::u16string readPattern(ElementKind kind) const;
-    void writePattern(ElementKind kind, const std::u16string& text) const;
+    // Writes the mode alone, as each intake does.
+    void saveMode(std::optional<OutputMode> mode) const;
 
     const std::string& applicationName() const { return m_applicationName; }
 

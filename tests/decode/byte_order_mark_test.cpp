@@ -22,7 +22,7 @@ TEST_P(ByteOrderMarkTest, AnswersThePageAndTheMarkLength)
 {
     const MarkCase& c = GetParam();
     std::size_t skip = 99;
-    EXPECT_EQ(CTextDecoder::CheckByteOrderMark(bytesOf(c.bytes), skip), c.codePage);
+    EXPECT_EQ(TextDecoder::checkByteOrderMark(bytesOf(c.bytes), skip), c.codePage);
     EXPECT_EQ(skip, c.skip);
 }
 

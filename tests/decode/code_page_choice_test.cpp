@@ -83,10 +83,10 @@ TEST(AutomaticDecoding, AMarkDecidesButDetectionStillRunsAndTheMarkIsNotConverte
 {
     StandInService service;
     service.candidates = std::vector{932};
-    CTextDecoder decoder(nullptr, &service);
+    TextDecoder decoder(nullptr, &service);
     std::u16string text;
-    ASSERT_TRUE(decoder.DecodeBytes(bytesOf("\xEF\xBB\xBF" "abc"sv), text, 50001).ok());
-    EXPECT_EQ(decoder.m_nCodePage, 65001);
+    ASSERT_TRUE(decoder.decodeBytes(bytesOf("\xEF\xBB\xBF" "abc"sv), text, 50001).ok());
+    EXPECT_EQ(decoder.codePage(), 65001);
     EXPECT_EQ(service.detectedWindowSizes, std::vector<std::size_t>{6});
     ASSERT_EQ(service.conversions.size(), 1u);
     EXPECT_EQ(service.conversions[0], std::make_pair(65001, "abc"s));
@@ -96,11 +96,11 @@ TEST(AutomaticDecoding, DetectionSeesTheFirstTenThousandBytesAndConversionTheWho
 {
     StandInService service;
     service.candidates = std::vector{1252};
-    CTextDecoder decoder(nullptr, &service);
+    TextDecoder decoder(nullptr, &service);
     const std::string file(25000, 'x');
     std::u16string text;
-    ASSERT_TRUE(decoder.DecodeBytes(bytesOf(file), text, 50001).ok());
-    EXPECT_EQ(decoder.m_nCodePage, 1252);
+    ASSERT_TRUE(decoder.decodeBytes(bytesOf(file), text, 50001).ok());
+    EXPECT_EQ(decoder.codePage(), 1252);
     EXPECT_EQ(service.detectedWindowSizes, std::vector<std::size_t>{10000});
     ASSERT_EQ(service.conversions.size(), 1u);
     EXPECT_EQ(service.conversions[0].second.size(), 25000u);
@@ -110,20 +110,20 @@ TEST(AutomaticDecoding, AOneByteFileGetsNoMarkTestButDetection)
 {
     StandInService service;
     service.candidates = std::vector{20127, 932};
-    CTextDecoder decoder(nullptr, &service);
+    TextDecoder decoder(nullptr, &service);
     std::u16string text;
-    ASSERT_TRUE(decoder.DecodeBytes(bytesOf("\xEF"sv), text, 50001).ok());
-    EXPECT_EQ(decoder.m_nCodePage, 932);
+    ASSERT_TRUE(decoder.decodeBytes(bytesOf("\xEF"sv), text, 50001).ok());
+    EXPECT_EQ(decoder.codePage(), 932);
     EXPECT_EQ(service.conversions[0].second, "\xEF"s);
 }
 
 TEST(RequestedDecoding, ARequestedPageSkipsMarkTestAndDetection)
 {
     StandInService service;
-    CTextDecoder decoder(nullptr, &service);
+    TextDecoder decoder(nullptr, &service);
     std::u16string text;
-    ASSERT_TRUE(decoder.DecodeBytes(bytesOf("\xFF\xFE" "a\0"sv), text, 1200).ok());
-    EXPECT_EQ(decoder.m_nCodePage, 1200);
+    ASSERT_TRUE(decoder.decodeBytes(bytesOf("\xFF\xFE" "a\0"sv), text, 1200).ok());
+    EXPECT_EQ(decoder.codePage(), 1200);
     EXPECT_TRUE(service.detectedWindowSizes.empty());
     // The whole file goes to the conversion; dropping its own mark is the service's part.
     EXPECT_EQ(service.conversions[0].second, "\xFF\xFE" "a\0"s);
@@ -135,11 +135,11 @@ TEST(ServiceFailures, WithoutTheServiceBothMessagesAppearDetectionFirstAndNothin
     service.candidates = std::nullopt;
     service.conversion = ConversionStatus::ConverterUnavailable;
     RecordingHost host;
-    CTextDecoder decoder(&host, &service);
+    TextDecoder decoder(&host, &service);
     std::u16string text;
-    const DecodeStatus status = decoder.DecodeBytes(bytesOf("abc"sv), text, 50001);
+    const Outcome status = decoder.decodeBytes(bytesOf("abc"sv), text, 50001);
     EXPECT_FALSE(status.ok());
-    EXPECT_EQ(decoder.m_nCodePage, 1200);
+    EXPECT_EQ(decoder.codePage(), 1200);
     EXPECT_TRUE(text.empty());
     EXPECT_EQ(host.messages, (std::vector<std::string>{std::string(kDetectServiceMessage),
                                                        std::string(kConvertServiceMessage)}));
@@ -152,14 +152,14 @@ TEST(ServiceFailures, AnUnsupportedPageIsAnErrorNamingThePage)
     StandInService service;
     service.conversion = ConversionStatus::NotSupported;
     RecordingHost host;
-    CTextDecoder decoder(&host, &service);
+    TextDecoder decoder(&host, &service);
     std::u16string text;
-    const DecodeStatus status = decoder.DecodeBytes(bytesOf("abc"sv), text, 10001);
-    EXPECT_EQ(status.kind, DecodeStatus::Kind::NotSupported);
+    const Outcome status = decoder.decodeBytes(bytesOf("abc"sv), text, 10001);
+    EXPECT_EQ(status.failure, Failure::NotSupported);
     EXPECT_NE(status.reason.find("10001"), std::string::npos);
     EXPECT_NE(status.reason.find("not supported"), std::string::npos);
     EXPECT_TRUE(host.messages.empty());
-    EXPECT_EQ(decoder.m_nCodePage, 10001);
+    EXPECT_EQ(decoder.codePage(), 10001);
 }
 
 }  // namespace

@@ -45,11 +45,11 @@ TEST(CodePageList, EveryEntryConvertsOrIsReportedAsNotSupported)
     const auto sample = test::bytesOf("Table 1\r\n"sv);
     for (const CodePageEntry& entry : codePageList()) {
         SCOPED_TRACE(entry.text);
-        CTextDecoder decoder;
+        TextDecoder decoder;
         std::u16string text;
-        const DecodeStatus status = decoder.DecodeBytes(sample, text, entry.codePage);
+        const Outcome status = decoder.decodeBytes(sample, text, entry.codePage);
         if (kNotSupported.contains(entry.codePage)) {
-            EXPECT_EQ(status.kind, DecodeStatus::Kind::NotSupported);
+            EXPECT_EQ(status.failure, Failure::NotSupported);
             EXPECT_NE(status.reason.find(std::to_string(entry.codePage)), std::string::npos);
             EXPECT_TRUE(text.empty());
         } else {

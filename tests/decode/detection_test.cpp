@@ -32,11 +32,11 @@ class AutomaticRecognitionTest : public ::testing::TestWithParam<SampleCase> {};
 
 TEST_P(AutomaticRecognitionTest, FindsThePageAndReadsTheJapaneseText)
 {
-    CTextDecoder decoder;
+    TextDecoder decoder;
     std::u16string text;
-    const DecodeStatus status = decoder.ReadTextFile(fixturePath(GetParam().fixture), text, 50001);
+    const Outcome status = decoder.readTextFile(fixturePath(GetParam().fixture), text, 50001);
     ASSERT_TRUE(status.ok()) << status.reason;
-    EXPECT_EQ(decoder.m_nCodePage, GetParam().codePage);
+    EXPECT_EQ(decoder.codePage(), GetParam().codePage);
     EXPECT_EQ(codeUnits(text), codeUnits(kJapaneseSample));
 }
 
@@ -70,10 +70,10 @@ TEST(AutomaticRecognition, TextAtTheDetectionWindowsEndIsReadRight)
     for (const Case& c : cases) {
         std::string file(c.padding, 'a');
         file += c.tail;
-        CTextDecoder decoder;
+        TextDecoder decoder;
         std::u16string text;
-        ASSERT_TRUE(decoder.DecodeBytes(bytesOf(file), text, 50001).ok()) << c.name;
-        EXPECT_EQ(decoder.m_nCodePage, c.codePage) << c.name;
+        ASSERT_TRUE(decoder.decodeBytes(bytesOf(file), text, 50001).ok()) << c.name;
+        EXPECT_EQ(decoder.codePage(), c.codePage) << c.name;
         EXPECT_EQ(text.substr(c.padding), c.text) << c.name;
     }
 }
@@ -95,26 +95,26 @@ TEST(AutomaticRecognition, AShortLineOfJapaneseIsReadAsJapanese)
         {"\xBB\xB2\xB9\xCD\xCA\xB8\xB8\xA5\r\n", 51932, u"参考文献\r\n"},
     };
     for (const Case& c : cases) {
-        CTextDecoder decoder;
+        TextDecoder decoder;
         std::u16string text;
-        ASSERT_TRUE(decoder.DecodeBytes(bytesOf(c.bytes), text, 50001).ok());
-        EXPECT_EQ(decoder.m_nCodePage, c.codePage) << c.codePage;
+        ASSERT_TRUE(decoder.decodeBytes(bytesOf(c.bytes), text, 50001).ok());
+        EXPECT_EQ(decoder.codePage(), c.codePage) << c.codePage;
         EXPECT_EQ(text, c.text) << c.codePage;
     }
 
     // Bytes no Japanese page reads stay with the detector.
-    CTextDecoder decoder;
+    TextDecoder decoder;
     std::u16string text;
-    ASSERT_TRUE(decoder.DecodeBytes(bytesOf("caf\xE9 cr\xE8me\r\n"), text, 50001).ok());
-    EXPECT_NE(decoder.m_nCodePage, 932);
-    EXPECT_NE(decoder.m_nCodePage, 51932);
+    ASSERT_TRUE(decoder.decodeBytes(bytesOf("caf\xE9 cr\xE8me\r\n"), text, 50001).ok());
+    EXPECT_NE(decoder.codePage(), 932);
+    EXPECT_NE(decoder.codePage(), 51932);
 }
 
 TEST(AutomaticRecognition, AnEmptyFileGivesAnEmptyText)
 {
-    CTextDecoder decoder;
+    TextDecoder decoder;
     std::u16string text;
-    EXPECT_TRUE(decoder.DecodeBytes({}, text, 50001).ok());
+    EXPECT_TRUE(decoder.decodeBytes({}, text, 50001).ok());
     EXPECT_TRUE(text.empty());
 }
 
@@ -122,9 +122,9 @@ TEST(RequestedPage, AMarkedFileAskedForInItsOwnPageDoesNotBeginWithTheMark)
 {
     // As for the second of two marked files: the first set the requested page.
     for (const SampleCase& c : {SampleCase{"ja_utf8_mark.txt", 65001}, SampleCase{"ja_utf16le_mark.txt", 1200}}) {
-        CTextDecoder decoder;
+        TextDecoder decoder;
         std::u16string text;
-        ASSERT_TRUE(decoder.ReadTextFile(fixturePath(c.fixture), text, c.codePage).ok()) << c.fixture;
+        ASSERT_TRUE(decoder.readTextFile(fixturePath(c.fixture), text, c.codePage).ok()) << c.fixture;
         EXPECT_EQ(codeUnits(text), codeUnits(kJapaneseSample)) << c.fixture;
     }
 }
@@ -140,11 +140,11 @@ class AutoSelectTest : public ::testing::TestWithParam<AutoSelectCase> {};
 TEST_P(AutoSelectTest, DetectsWithinTheLanguageAndKeepsTheRequestedNumber)
 {
     const AutoSelectCase& c = GetParam();
-    CTextDecoder decoder;
+    TextDecoder decoder;
     std::u16string text;
-    const DecodeStatus status = decoder.ReadTextFile(fixturePath(c.fixture), text, c.codePage);
+    const Outcome status = decoder.readTextFile(fixturePath(c.fixture), text, c.codePage);
     ASSERT_TRUE(status.ok()) << status.reason;
-    EXPECT_EQ(decoder.m_nCodePage, c.codePage);
+    EXPECT_EQ(decoder.codePage(), c.codePage);
     EXPECT_EQ(codeUnits(text), codeUnits(c.text));
 }
 

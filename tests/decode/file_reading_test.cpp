@@ -65,15 +65,15 @@ TEST_F(FileReadingTest, AFileThatCannotBeReadIsAnErrorWithTheSystemsReason)
     for (const Case& c : {Case{m_dir / "missing.txt", missingFileText()},
                           Case{folder, "Is a directory"}}) {
         SCOPED_TRACE(c.path.string());
-        CTextDecoder decoder;
+        TextDecoder decoder;
         std::u16string text;
-        const DecodeStatus status = decoder.ReadTextFile(c.path, text, 50001);
-        EXPECT_EQ(status.kind, DecodeStatus::Kind::CannotRead);
+        const Outcome status = decoder.readTextFile(c.path, text, 50001);
+        EXPECT_EQ(status.failure, Failure::CannotRead);
         EXPECT_NE(status.reason.find(c.path.string()), std::string::npos) << status.reason;
         EXPECT_NE(status.reason.find(c.reason), std::string::npos) << status.reason;
         EXPECT_TRUE(text.empty());
         // No page was chosen, so the caller keeps its requested one.
-        EXPECT_EQ(decoder.m_nCodePage, 0);
+        EXPECT_EQ(decoder.codePage(), 0);
     }
 }
 
@@ -85,10 +85,10 @@ TEST_F(FileReadingTest, AFileWithoutReadPermissionIsAnError)
     const fs::path locked = m_dir / "locked.txt";
     std::ofstream(locked) << "text";
     fs::permissions(locked, fs::perms::none);
-    CTextDecoder decoder;
+    TextDecoder decoder;
     std::u16string text;
-    const DecodeStatus status = decoder.ReadTextFile(locked, text, 932);
-    EXPECT_EQ(status.kind, DecodeStatus::Kind::CannotRead);
+    const Outcome status = decoder.readTextFile(locked, text, 932);
+    EXPECT_EQ(status.failure, Failure::CannotRead);
     EXPECT_NE(status.reason.find("Permission denied"), std::string::npos) << status.reason;
 }
 
@@ -99,10 +99,10 @@ TEST_F(FileReadingTest, AFileWithoutReadPermissionIsAnError)
     const rlim_t oneGibibyte = rlim_t{1} << 30;
     const rlimit limit{oneGibibyte, oneGibibyte};
     ::setrlimit(RLIMIT_AS, &limit);
-    CTextDecoder decoder;
+    TextDecoder decoder;
     std::u16string text;
-    const DecodeStatus status = decoder.ReadTextFile(path, text, 932);
-    const bool refused = status.kind == DecodeStatus::Kind::TooLarge &&
+    const Outcome status = decoder.readTextFile(path, text, 932);
+    const bool refused = status.failure == Failure::TooLarge &&
                          status.reason.find("5368709121") != std::string::npos && text.empty();
     std::_Exit(refused ? 0 : 1);
 }
@@ -123,21 +123,21 @@ TEST_F(FileReadingTest, ANameInJapaneseIsReadAndNamedInErrors)
 {
     const fs::path named = m_dir / fs::u8path("論文.txt");
     std::ofstream(named, std::ios::binary) << "\x82\xA0";
-    CTextDecoder decoder;
+    TextDecoder decoder;
     std::u16string text;
-    ASSERT_TRUE(decoder.ReadTextFile(named, text, 932).ok());
+    ASSERT_TRUE(decoder.readTextFile(named, text, 932).ok());
     EXPECT_EQ(text, u"あ");
 
-    const DecodeStatus status = decoder.ReadTextFile(m_dir / fs::u8path("無い.txt"), text, 932);
+    const Outcome status = decoder.readTextFile(m_dir / fs::u8path("無い.txt"), text, 932);
     EXPECT_NE(status.reason.find("無い.txt"), std::string::npos) << status.reason;
 }
 
 TEST_F(FileReadingTest, AnUnsupportedPageNamesTheFile)
 {
-    CTextDecoder decoder;
+    TextDecoder decoder;
     std::u16string text;
-    const DecodeStatus status = decoder.ReadTextFile(test::fixturePath("ascii.txt"), text, 20000);
-    EXPECT_EQ(status.kind, DecodeStatus::Kind::NotSupported);
+    const Outcome status = decoder.readTextFile(test::fixturePath("ascii.txt"), text, 20000);
+    EXPECT_EQ(status.failure, Failure::NotSupported);
     EXPECT_NE(status.reason.find("ascii.txt"), std::string::npos) << status.reason;
     EXPECT_NE(status.reason.find("20000"), std::string::npos) << status.reason;
 }

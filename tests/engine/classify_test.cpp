@@ -1,5 +1,7 @@
 #include "engine/classify.h"
 
+#include "test_support.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -22,16 +24,16 @@ struct WindowState {
 
     explicit WindowState(const std::vector<KindSetting>& changes = {}) {
         for (const ElementKindInfo& info : kElementKinds) {
-            EXPECT_EQ(rules.CompileRule(info.kind, std::u16string(info.defaultPattern)), std::nullopt);
+            EXPECT_EQ(rules.compileRule(info.kind, std::u16string(info.defaultPattern)), std::nullopt);
         }
         for (const KindSetting& change : changes) {
             uses[static_cast<std::size_t>(change.kind)] = change.use;
-            EXPECT_EQ(rules.CompileRule(change.kind, change.pattern), std::nullopt);
+            EXPECT_EQ(rules.compileRule(change.kind, change.pattern), std::nullopt);
         }
     }
 };
 
-ElementRecord rec(std::u16string tag, std::u16string text) { return {std::move(tag), std::move(text)}; }
+using test::rec;
 
 struct ClassifyCase {
     const char* name;
@@ -47,11 +49,11 @@ class ClassifyTextTest : public ::testing::TestWithParam<ClassifyCase> {};
 TEST_P(ClassifyTextTest, BuildsTheElementList) {
     const ClassifyCase& c = GetParam();
     WindowState setup(c.changes);
-    ElementList list{rec(u"old", u"left from the previous file")};
-    std::u16string currentLine;
-    Classifier classifier(setup.rules, setup.uses, list, currentLine);
-    ASSERT_EQ(classifier.ClassifyText(c.text), std::nullopt);
-    EXPECT_EQ(list, c.expected);
+    Classifier classifier(setup.rules, setup.uses);
+    ASSERT_EQ(classifier.classifyText(u"old\nleft from the previous file").error, std::nullopt);
+    const Classification result = classifier.classifyText(c.text);
+    ASSERT_EQ(result.error, std::nullopt);
+    EXPECT_EQ(result.elements, c.expected);
 }
 
 const KindSetting kParagraphAtFullStop{ElementKind::Paragraph, true, u"[。．]$"};
@@ -79,8 +81,8 @@ INSTANTIATE_TEST_SUITE_P(
                      {rec(u"sec", u"1. A"), rec(u"sec", u"2. B"), rec(u"", u"")}},
         ClassifyCase{"EmptyText", u"", {}, {rec(u"", u"")}},
         ClassifyCase{"OnlyLineBreaks", u"\r\n\n\r\r", {}, {rec(u"", u"")}},
-        ClassifyCase{"StopsAtTheFirstNul", std::u16string(u"abc\ndef\0" u"1. X\nghi", 16), {},
-                     {rec(u"", u"abcdef")}},
+        ClassifyCase{"NulIsACharacterLikeAnyOther", std::u16string(u"abc\ndef\0" u"1. X\nghi", 16), {},
+                     {rec(u"", std::u16string(u"abcdef\0" u"1. Xghi", 14))}},
         ClassifyCase{"SpacesStayPartOfTheLine", u"  a  \n   \n", {}, {rec(u"", u"  a     ")}},
         ClassifyCase{"CrLfCrAndLfEndLinesAlike", u"a\rb\nc\r\nd\n\re", {},
                      {rec(u"", u"abcde")}},
@@ -106,25 +108,23 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ClassifyText, KeepsTheLastLineAsTheCurrentLine) {
     WindowState setup;
-    ElementList list;
-    std::u16string currentLine;
-    Classifier classifier(setup.rules, setup.uses, list, currentLine);
-    ASSERT_EQ(classifier.ClassifyText(u"first\nlast\n\n"), std::nullopt);
-    EXPECT_EQ(currentLine, u"last");
+    Classifier classifier(setup.rules, setup.uses);
+    ASSERT_EQ(classifier.classifyText(u"first\nlast\n\n").error, std::nullopt);
+    EXPECT_EQ(classifier.currentLine(), u"last");
 }
 
 TEST(ClassifyText, ListKeepsItsShapeOnAMixedText) {
     // Only the last record may be empty; tagged records other than "par" hold one line.
     WindowState setup({kParagraphAtFullStop});
-    ElementList list;
-    std::u16string currentLine;
-    Classifier classifier(setup.rules, setup.uses, list, currentLine);
+    Classifier classifier(setup.rules, setup.uses);
     std::u16string text;
     for (int i = 0; i < 50; ++i) {
         text += (i % 7 == 0) ? u"3.1 節\n" : (i % 5 == 0) ? u"文の終わり。\n" : u"続く行\n";
         if (i % 11 == 0) text += u"\n";
     }
-    ASSERT_EQ(classifier.ClassifyText(text), std::nullopt);
+    const Classification result = classifier.classifyText(text);
+    ASSERT_EQ(result.error, std::nullopt);
+    const ElementList& list = result.elements;
     ASSERT_FALSE(list.empty());
     for (std::size_t i = 0; i + 1 < list.size(); ++i) {
         EXPECT_FALSE(list[i].tag.empty() && list[i].text.empty()) << i;
@@ -149,39 +149,42 @@ TEST(ClassifyText, LongElementsKeepEveryLine) {
         text += u"続き\n";
         second += u"続き";
     }
-    ElementList list;
-    std::u16string currentLine;
-    Classifier classifier(setup.rules, setup.uses, list, currentLine);
-    ASSERT_EQ(classifier.ClassifyText(text), std::nullopt);
-    EXPECT_EQ(list, (ElementList{rec(u"", first), rec(u"sec", u"2. 次の節"), rec(u"", second)}));
+    Classifier classifier(setup.rules, setup.uses);
+    const Classification result = classifier.classifyText(text);
+    ASSERT_EQ(result.error, std::nullopt);
+    EXPECT_EQ(result.elements, (ElementList{rec(u"", first), rec(u"sec", u"2. 次の節"), rec(u"", second)}));
 }
 
 TEST(ClassifyText, SearchThatGivesUpFailsNamingTheKind) {
     // Nested repeats on a long line exceed the library's bound on work instead of hanging.
     WindowState setup({{ElementKind::Keyword, true, u"(a+a+)+b"}});
-    ElementList list;
-    std::u16string currentLine;
-    Classifier classifier(setup.rules, setup.uses, list, currentLine);
+    Classifier classifier(setup.rules, setup.uses);
     const std::u16string text = u"1. A\nxyz\n" + std::u16string(5000, u'a') + u"\n";
-    const std::optional<SearchError> error = classifier.ClassifyText(text);
+    const std::optional<SearchError> error = classifier.classifyText(text).error;
     ASSERT_TRUE(error.has_value());
     EXPECT_EQ(error->kind, ElementKind::Keyword);
     EXPECT_NE(error->message.find("Keyword"), std::string::npos) << error->message;
     EXPECT_NE(error->message.find("line 3"), std::string::npos) << error->message;
 }
 
-// Classifies `text` with `workers` threads; the list, the current line and any error.
+// Classifies `text` with `workers` threads, sharing out texts from a few kilobytes on;
+// the list, the current line and any error.
 struct Classified {
     ElementList list;
     std::u16string currentLine;
     std::optional<std::string> error;
 };
 
+constexpr std::size_t kSmallParallelText = 4096;
+
 Classified classifyWith(const WindowState& setup, const std::u16string& text, unsigned workers) {
     Classified out;
-    Classifier classifier(setup.rules, setup.uses, out.list, out.currentLine);
-    classifier.setWorkers(workers);
-    if (auto error = classifier.ClassifyText(text)) out.error = error->message;
+    Classifier classifier(setup.rules, setup.uses);
+    classifier.setWorkers(workers, kSmallParallelText);
+    Classification result = classifier.classifyText(text);
+    out.list = std::move(result.elements);
+    out.currentLine = classifier.currentLine();
+    if (result.error) out.error = result.error->message;
     return out;
 }
 
@@ -190,7 +193,7 @@ TEST(ClassifyText, SeveralWorkersBuildTheSameListAsOne) {
     // headers, paragraph ends, empty lines and CR LF pairs near every possible cut.
     WindowState setup({kParagraphAtFullStop});
     std::u16string text;
-    for (int i = 0; text.size() < (std::size_t{3} << 20); ++i) {
+    for (int i = 0; text.size() < 12 * kSmallParallelText; ++i) {
         text += (i % 13 == 0)  ? u"3.1 節の見出し\r\n"
                 : (i % 17 == 0) ? u"--" + std::u16string(1, static_cast<char16_t>(u'0' + i % 10)) + u"\f\n"
                 : (i % 5 == 0)  ? u"文の終わり。\n"
@@ -212,41 +215,14 @@ TEST(ClassifyText, SeveralWorkersStopAtTheSameFailedSearch) {
     // it are those of a single thread, and a later stretch's verdicts are not used.
     WindowState setup({{ElementKind::Keyword, true, u"(a+a+)+b"}});
     std::u16string text;
-    while (text.size() < (std::size_t{2} << 20)) text += u"1. 見出し\n本文の行\n";
+    while (text.size() < 8 * kSmallParallelText) text += u"1. 見出し\n本文の行\n";
     text += std::u16string(5000, u'a') + u"\n";
-    while (text.size() < (std::size_t{3} << 20)) text += u"2. 後の見出し\n";
+    while (text.size() < 12 * kSmallParallelText) text += u"2. 後の見出し\n";
     const Classified one = classifyWith(setup, text, 1);
     ASSERT_TRUE(one.error.has_value());
     const Classified two = classifyWith(setup, text, 2);
     EXPECT_EQ(two.error, one.error);
     EXPECT_EQ(two.list, one.list);
-}
-
-TEST(ApplyRule, TakesOrLeavesTheCurrentLine) {
-    RuleSet rules;
-    ASSERT_EQ(rules.CompileRule(ElementKind::Footnote, u"^\\*"), std::nullopt);
-    const UseStates uses{};
-    ElementList list{rec(u"", u"open text")};
-    std::u16string currentLine = u"* note";
-    Classifier classifier(rules, uses, list, currentLine);
-    const Rule& rule = rules.rule(ElementKind::Footnote);
-
-    EXPECT_FALSE(classifier.ApplyRule(u"ftn", false, rule, false));
-    EXPECT_FALSE(classifier.ApplyRule(u"ftn", true, rules.rule(ElementKind::Title), false));
-    EXPECT_EQ(list.size(), 1u);
-
-    EXPECT_TRUE(classifier.ApplyRule(u"ftn", true, rule, false));
-    EXPECT_EQ(list, (ElementList{rec(u"", u"open text"), rec(u"ftn", u"* note"), rec(u"", u"")}));
-
-    currentLine = u"plain";
-    EXPECT_FALSE(classifier.ApplyRule(u"ftn", true, rule, false));
-
-    // Paragraph: the line joins the open record, which is then closed.
-    list.back().text = u"前半";
-    currentLine = u"* 後半";
-    EXPECT_TRUE(classifier.ApplyRule(u"par", true, rule, true));
-    EXPECT_EQ(list, (ElementList{rec(u"", u"open text"), rec(u"ftn", u"* note"),
-                                 rec(u"par", u"前半* 後半"), rec(u"", u"")}));
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "engine/formatted_output.h"
 
+#include "test_support.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,7 +16,7 @@ public:
     std::string bytes;
 };
 
-ElementRecord rec(std::u16string tag, std::u16string text) { return {std::move(tag), std::move(text)}; }
+using test::rec;
 
 struct Written {
     std::string bytes;
@@ -24,7 +26,7 @@ struct Written {
 Written write(const ElementList& list, OutputMode mode = OutputMode::Normal,
               OutputEncoding encoding = OutputEncoding::Cp932) {
     StringSink sink;
-    const std::size_t replaced = WriteFormattedBytes(list, mode, encoding, sink);
+    const std::size_t replaced = writeFormattedBytes(list, mode, encoding, sink);
     return {sink.bytes, replaced};
 }
 
@@ -112,13 +114,6 @@ TEST(WriteFormattedBytes, LongOutputArrivesWholeAndInOrder) {
         expected += "\x82\xA0" + std::string(1, static_cast<char>('0' + i % 10)) + "\x82\xA2\r\n";
     }
     EXPECT_EQ(write(list).bytes, expected);
-}
-
-TEST(ModeFromText, ExtendedOnlyWhenTheTextSaysSo) {
-    EXPECT_EQ(modeFromText(u"拡張整形（通常整形に加え、文の属性を出力します）"), OutputMode::Extended);
-    EXPECT_EQ(modeFromText(u"通常整形（不要な改行を削除する）"), OutputMode::Normal);
-    EXPECT_EQ(modeFromText(u""), OutputMode::Normal);
-    EXPECT_EQ(modeFromText(u"拡"), OutputMode::Normal);
 }
 
 }  // namespace

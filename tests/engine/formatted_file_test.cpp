@@ -1,5 +1,7 @@
 #include "engine/formatted_output.h"
 
+#include "test_support.h"
+
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -11,8 +13,6 @@
 
 #ifdef _WIN32
 #include "platform/windows_error_text.h"
-
-#include <random>
 #else
 #include <sys/resource.h>
 #include <unistd.h>
@@ -23,7 +23,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-ElementRecord rec(std::u16string tag, std::u16string text) { return {std::move(tag), std::move(text)}; }
+using test::rec;
 
 fs::path u8path(const char8_t* text) { return fs::path(std::u8string(text)); }
 
@@ -49,7 +49,7 @@ void PrintTo(const PathCase& c, std::ostream* out) { *out << bytesOf(c.input); }
 class FormattedPathTest : public ::testing::TestWithParam<PathCase> {};
 
 TEST_P(FormattedPathTest, InsertsBeforeTheLastFullStopOfTheName) {
-    EXPECT_EQ(bytesOf(FormattedPath(u8path(GetParam().input)).u8string()),
+    EXPECT_EQ(bytesOf(formattedPath(u8path(GetParam().input)).u8string()),
               bytesOf(GetParam().formatted));
 }
 
@@ -68,29 +68,8 @@ INSTANTIATE_TEST_SUITE_P(
 // A fresh folder for each test, removed afterwards.
 class FormattedFileTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-#ifdef _WIN32
-        m_dir = fs::temp_directory_path() / ("zunvelo-engine-" + std::to_string(std::random_device{}()));
-        ASSERT_TRUE(fs::create_directory(m_dir));
-#else
-        std::string pattern = (fs::temp_directory_path() / "zunvelo-engine-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        m_dir = pattern;
-#endif
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::permissions(m_dir, fs::perms::owner_all, ignored);
-        fs::remove_all(m_dir, ignored);
-    }
-
-    static std::string readBytes(const fs::path& path) {
-        std::ifstream in(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
-    static void writeBytes(const fs::path& path, const std::string& bytes) {
-        std::ofstream(path, std::ios::binary) << bytes;
-    }
+    static std::string readBytes(const fs::path& path) { return test::readFile(path); }
+    static void writeBytes(const fs::path& path, const std::string& bytes) { test::writeFile(path, bytes); }
     // Every name in the folder: a failed write must leave no temporary file behind.
     std::vector<std::string> names() const {
         std::vector<std::string> result;
@@ -99,7 +78,8 @@ protected:
         return result;
     }
 
-    fs::path m_dir;
+    test::TemporaryFolder m_folder{"zunvelo-engine"};
+    const fs::path m_dir = m_folder.path();
 };
 
 const ElementList kList{rec(u"sec", u"1. 序論"), rec(u"", u"本文。")};
@@ -110,14 +90,14 @@ TEST_F(FormattedFileTest, WritesBesideTheInputAndReplacesAnEarlierRun) {
     const fs::path output = m_dir / u8path(u8"paper.整形済.txt");
     writeBytes(output, "an earlier, longer formatted file\r\n");
 
-    OutputResult result = WriteFormattedFile(input, kList, OutputMode::Normal);
-    EXPECT_EQ(result.status, OutputResult::Status::Written);
+    OutputResult result = writeFormattedFile(input, kList, OutputMode::Normal);
+    EXPECT_EQ(result.outcome.failure, Failure::None);
     EXPECT_EQ(result.path, output);
     EXPECT_EQ(result.replaced, 0u);
     EXPECT_EQ(readBytes(output), kNormalBytes);
 
-    result = WriteFormattedFile(input, {rec(u"", u"\uFB01")}, OutputMode::Extended);
-    EXPECT_EQ(result.status, OutputResult::Status::Written);
+    result = writeFormattedFile(input, {rec(u"", u"\uFB01")}, OutputMode::Extended);
+    EXPECT_EQ(result.outcome.failure, Failure::None);
     EXPECT_EQ(result.replaced, 1u);
     EXPECT_EQ(readBytes(output), "\t?\r\n");
     EXPECT_EQ(names(), std::vector<std::string>{output.filename().string()});
@@ -135,21 +115,21 @@ TEST_F(FormattedFileTest, PathLengthLimitCountsUtf16Units) {
         return folder / ("/" + std::string(units - folderUnits - 5, 'p') + ".txt").substr(1);
     };
     const fs::path longest = inputOfLength(255);
-    const OutputResult written = WriteFormattedFile(longest, kList, OutputMode::Normal);
-    EXPECT_EQ(written.status, OutputResult::Status::Written) << written.reason;
-    EXPECT_EQ(readBytes(FormattedPath(longest)), kNormalBytes);
+    const OutputResult written = writeFormattedFile(longest, kList, OutputMode::Normal);
+    EXPECT_EQ(written.outcome.failure, Failure::None) << written.outcome.reason;
+    EXPECT_EQ(readBytes(formattedPath(longest)), kNormalBytes);
 
     const fs::path tooLong = inputOfLength(256);
-    const OutputResult refused = WriteFormattedFile(tooLong, kList, OutputMode::Normal);
-    EXPECT_EQ(refused.status, OutputResult::Status::NameTooLong);
-    EXPECT_EQ(refused.reason, kNameTooLongMessage);
-    EXPECT_FALSE(fs::exists(FormattedPath(tooLong)));
+    const OutputResult refused = writeFormattedFile(tooLong, kList, OutputMode::Normal);
+    EXPECT_EQ(refused.outcome.failure, Failure::NameTooLong);
+    EXPECT_EQ(refused.outcome.reason, kNameTooLongMessage);
+    EXPECT_FALSE(fs::exists(formattedPath(tooLong)));
 }
 
 TEST_F(FormattedFileTest, MissingFolderIsReportedWithTheSystemReason) {
-    const OutputResult result = WriteFormattedFile(m_dir / "gone" / "paper.txt", kList, OutputMode::Normal);
-    EXPECT_EQ(result.status, OutputResult::Status::CannotWrite);
-    EXPECT_EQ(result.reason, systemText("No such file or directory", 3 /* ERROR_PATH_NOT_FOUND */));
+    const OutputResult result = writeFormattedFile(m_dir / "gone" / "paper.txt", kList, OutputMode::Normal);
+    EXPECT_EQ(result.outcome.failure, Failure::CannotWrite);
+    EXPECT_EQ(result.outcome.reason, systemText("No such file or directory", 3 /* ERROR_PATH_NOT_FOUND */));
 }
 
 TEST_F(FormattedFileTest, FolderOfTheFormattedNameStaysUntouched) {
@@ -157,9 +137,9 @@ TEST_F(FormattedFileTest, FolderOfTheFormattedNameStaysUntouched) {
     fs::create_directory(output);
     writeBytes(output / "inside", "kept");
 
-    const OutputResult result = WriteFormattedFile(m_dir / "paper.txt", kList, OutputMode::Normal);
-    EXPECT_EQ(result.status, OutputResult::Status::CannotWrite);
-    EXPECT_FALSE(result.reason.empty());
+    const OutputResult result = writeFormattedFile(m_dir / "paper.txt", kList, OutputMode::Normal);
+    EXPECT_EQ(result.outcome.failure, Failure::CannotWrite);
+    EXPECT_FALSE(result.outcome.reason.empty());
     EXPECT_EQ(readBytes(output / "inside"), "kept");
     EXPECT_EQ(names(), std::vector<std::string>{output.filename().string()});
 }
@@ -169,9 +149,9 @@ TEST_F(FormattedFileTest, FolderOfTheFormattedNameStaysUntouched) {
 TEST_F(FormattedFileTest, ReadOnlyFolderIsReported) {
     if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
     fs::permissions(m_dir, fs::perms::owner_read | fs::perms::owner_exec);
-    const OutputResult result = WriteFormattedFile(m_dir / "paper.txt", kList, OutputMode::Normal);
-    EXPECT_EQ(result.status, OutputResult::Status::CannotWrite);
-    EXPECT_EQ(result.reason, "Permission denied");
+    const OutputResult result = writeFormattedFile(m_dir / "paper.txt", kList, OutputMode::Normal);
+    EXPECT_EQ(result.outcome.failure, Failure::CannotWrite);
+    EXPECT_EQ(result.outcome.reason, "Permission denied");
 }
 
 TEST_F(FormattedFileTest, ALinkedFormattedFileIsWrittenThrough) {
@@ -181,8 +161,8 @@ TEST_F(FormattedFileTest, ALinkedFormattedFileIsWrittenThrough) {
     const fs::path output = m_dir / u8path(u8"paper.整形済.txt");
     fs::create_symlink(fs::path("keep") / "real.txt", output);
 
-    const OutputResult result = WriteFormattedFile(m_dir / "paper.txt", kList, OutputMode::Normal);
-    EXPECT_EQ(result.status, OutputResult::Status::Written) << result.reason;
+    const OutputResult result = writeFormattedFile(m_dir / "paper.txt", kList, OutputMode::Normal);
+    EXPECT_EQ(result.outcome.failure, Failure::None) << result.outcome.reason;
     EXPECT_TRUE(fs::is_symlink(output));
     EXPECT_EQ(readBytes(m_dir / "keep" / "real.txt"), kNormalBytes);
     EXPECT_EQ(names(), (std::vector<std::string>{"keep", output.filename().string()}));
@@ -194,8 +174,8 @@ TEST_F(FormattedFileTest, AReplacedFileKeepsItsPermissions) {
     const fs::perms mode = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read;
     fs::permissions(output, mode);
 
-    const OutputResult result = WriteFormattedFile(m_dir / "paper.txt", kList, OutputMode::Normal);
-    EXPECT_EQ(result.status, OutputResult::Status::Written) << result.reason;
+    const OutputResult result = writeFormattedFile(m_dir / "paper.txt", kList, OutputMode::Normal);
+    EXPECT_EQ(result.outcome.failure, Failure::None) << result.outcome.reason;
     EXPECT_EQ(fs::status(output).permissions(), mode);
     EXPECT_EQ(readBytes(output), kNormalBytes);
 }
@@ -209,9 +189,9 @@ TEST_F(FormattedFileTest, AReadOnlyFormattedFileIsRefusedNotReplaced) {
     writeBytes(output, "protected\r\n");
     fs::permissions(output, fs::perms::owner_read);
 
-    const OutputResult result = WriteFormattedFile(m_dir / "paper.txt", kList, OutputMode::Normal);
-    EXPECT_EQ(result.status, OutputResult::Status::CannotWrite);
-    EXPECT_EQ(result.reason, systemText("Permission denied", 5 /* ERROR_ACCESS_DENIED */));
+    const OutputResult result = writeFormattedFile(m_dir / "paper.txt", kList, OutputMode::Normal);
+    EXPECT_EQ(result.outcome.failure, Failure::CannotWrite);
+    EXPECT_EQ(result.outcome.reason, systemText("Permission denied", 5 /* ERROR_ACCESS_DENIED */));
     EXPECT_EQ(readBytes(output), "protected\r\n");
 }
 
@@ -229,12 +209,12 @@ TEST_F(FormattedFileTest, FullDiskKeepsTheEarlierFormattedFile) {
     rlimit small = saved;
     small.rlim_cur = 4096;
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    const OutputResult result = WriteFormattedFile(m_dir / "paper.txt", big, OutputMode::Normal);
+    const OutputResult result = writeFormattedFile(m_dir / "paper.txt", big, OutputMode::Normal);
     ::setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, oldHandler);
 
-    EXPECT_EQ(result.status, OutputResult::Status::CannotWrite);
-    EXPECT_EQ(result.reason, "File too large");
+    EXPECT_EQ(result.outcome.failure, Failure::CannotWrite);
+    EXPECT_EQ(result.outcome.reason, "File too large");
     EXPECT_EQ(readBytes(output), "earlier run\r\n");
     EXPECT_EQ(names(), std::vector<std::string>{output.filename().string()});
 }
@@ -242,8 +222,8 @@ TEST_F(FormattedFileTest, FullDiskKeepsTheEarlierFormattedFile) {
 
 TEST_F(FormattedFileTest, ExplicitTargetIsWrittenAsGiven) {
     const fs::path target = m_dir / "out.txt";
-    const OutputResult result = WriteFormattedFileTo(target, kList, OutputMode::Extended);
-    EXPECT_EQ(result.status, OutputResult::Status::Written);
+    const OutputResult result = writeFormattedFileTo(target, kList, OutputMode::Extended);
+    EXPECT_EQ(result.outcome.failure, Failure::None);
     EXPECT_EQ(readBytes(target), "sec\t1. \x8F\x98\x98\x5F\r\n\t\x96\x7B\x95\xB6\x81\x42\r\n");
 }
 

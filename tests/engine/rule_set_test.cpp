@@ -24,11 +24,11 @@ TEST(CompileRule, AllRulesStartUnset) {
 
 TEST(CompileRule, EmptyTextNeverChangesTheRule) {
     RuleSet rules;
-    EXPECT_EQ(rules.CompileRule(ElementKind::Title, u""), std::nullopt);
+    EXPECT_EQ(rules.compileRule(ElementKind::Title, u""), std::nullopt);
     EXPECT_FALSE(rules.rule(ElementKind::Title).isSet());
 
-    ASSERT_EQ(rules.CompileRule(ElementKind::Title, u"^Title"), std::nullopt);
-    EXPECT_EQ(rules.CompileRule(ElementKind::Title, u""), std::nullopt);
+    ASSERT_EQ(rules.compileRule(ElementKind::Title, u"^Title"), std::nullopt);
+    EXPECT_EQ(rules.compileRule(ElementKind::Title, u""), std::nullopt);
     EXPECT_TRUE(rules.rule(ElementKind::Title).isSet());
     EXPECT_EQ(rules.rule(ElementKind::Title).text, u"^Title");
     EXPECT_TRUE(takes(rules.rule(ElementKind::Title), u"Title page"));
@@ -36,8 +36,8 @@ TEST(CompileRule, EmptyTextNeverChangesTheRule) {
 
 TEST(CompileRule, NewPatternReplacesPatternAndTextTogether) {
     RuleSet rules;
-    ASSERT_EQ(rules.CompileRule(ElementKind::Author, u"^by "), std::nullopt);
-    ASSERT_EQ(rules.CompileRule(ElementKind::Author, u"著者"), std::nullopt);
+    ASSERT_EQ(rules.compileRule(ElementKind::Author, u"^by "), std::nullopt);
+    ASSERT_EQ(rules.compileRule(ElementKind::Author, u"著者"), std::nullopt);
     const Rule& rule = rules.rule(ElementKind::Author);
     EXPECT_EQ(rule.text, u"著者");
     EXPECT_TRUE(takes(rule, u"著者: 山田"));
@@ -46,9 +46,9 @@ TEST(CompileRule, NewPatternReplacesPatternAndTextTogether) {
 
 TEST(CompileRule, BadPatternKeepsThePreviousRuleAndSaysWhy) {
     RuleSet rules;
-    ASSERT_EQ(rules.CompileRule(ElementKind::Section, u"^[0-9]+ "), std::nullopt);
+    ASSERT_EQ(rules.compileRule(ElementKind::Section, u"^[0-9]+ "), std::nullopt);
 
-    const std::optional<PatternError> error = rules.CompileRule(ElementKind::Section, u"^([0-9]+ ");
+    const std::optional<PatternError> error = rules.compileRule(ElementKind::Section, u"^([0-9]+ ");
     ASSERT_TRUE(error.has_value());
     EXPECT_EQ(error->kind, ElementKind::Section);
     EXPECT_EQ(error->pattern, u"^([0-9]+ ");
@@ -66,7 +66,7 @@ TEST(CompileRule, ErrorReadsWellForJapanesePatterns) {
     RuleSet rules;
     // The position counts UTF-16 units, like the edit box; the message does not repeat a
     // garbled copy of the pattern.
-    const std::optional<PatternError> error = rules.CompileRule(ElementKind::Title, u"\U0002000B表(");
+    const std::optional<PatternError> error = rules.compileRule(ElementKind::Title, u"\U0002000B表(");
     ASSERT_TRUE(error.has_value());
     EXPECT_EQ(error->position, 4);
     EXPECT_EQ(error->message.find("HERE"), std::string::npos) << error->message;
@@ -76,7 +76,7 @@ TEST(CompileRule, ErrorReadsWellForJapanesePatterns) {
 
 TEST(CompileRule, BadFirstPatternLeavesTheRuleUnset) {
     RuleSet rules;
-    EXPECT_TRUE(rules.CompileRule(ElementKind::Sentence, u"[。").has_value());
+    EXPECT_TRUE(rules.compileRule(ElementKind::Sentence, u"[。").has_value());
     EXPECT_FALSE(rules.rule(ElementKind::Sentence).isSet());
     EXPECT_TRUE(rules.rule(ElementKind::Sentence).text.empty());
 }
@@ -112,7 +112,7 @@ class PatternMeaningTest : public ::testing::TestWithParam<MatchCase> {};
 TEST_P(PatternMeaningTest, SearchesTheLine) {
     const MatchCase& c = GetParam();
     RuleSet rules;
-    ASSERT_EQ(rules.CompileRule(ElementKind::Content, c.pattern), std::nullopt);
+    ASSERT_EQ(rules.compileRule(ElementKind::Content, c.pattern), std::nullopt);
     EXPECT_EQ(takes(rules.rule(ElementKind::Content), c.line), c.matches);
 }
 

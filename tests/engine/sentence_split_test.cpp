@@ -1,5 +1,7 @@
 #include "engine/sentence_split.h"
 
+#include "test_support.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,11 +9,11 @@
 namespace zunvelo {
 namespace {
 
-ElementRecord rec(std::u16string tag, std::u16string text) { return {std::move(tag), std::move(text)}; }
+using test::rec;
 
 Rule sentenceRule(const std::u16string& pattern) {
     RuleSet rules;
-    EXPECT_EQ(rules.CompileRule(ElementKind::Sentence, pattern), std::nullopt);
+    EXPECT_EQ(rules.compileRule(ElementKind::Sentence, pattern), std::nullopt);
     return rules.rule(ElementKind::Sentence);
 }
 
@@ -29,7 +31,7 @@ class SplitSentencesTest : public ::testing::TestWithParam<SplitCase> {};
 TEST_P(SplitSentencesTest, CutsEveryRecord) {
     const SplitCase& c = GetParam();
     ElementList list = c.before;
-    ASSERT_EQ(SplitSentences(list, sentenceRule(c.pattern)), std::nullopt);
+    ASSERT_EQ(splitSentences(list, sentenceRule(c.pattern)), std::nullopt);
     EXPECT_EQ(list, c.after);
 }
 
@@ -74,14 +76,14 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(SplitSentences, UnsetRuleOnlyRemovesAnEmptyLastRecord) {
     ElementList list{rec(u"sec", u"1. A"), rec(u"", u"x。y。"), rec(u"", u"")};
-    ASSERT_EQ(SplitSentences(list, Rule{}), std::nullopt);
+    ASSERT_EQ(splitSentences(list, Rule{}), std::nullopt);
     EXPECT_EQ(list, (ElementList{rec(u"sec", u"1. A"), rec(u"", u"x。y。")}));
 }
 
 TEST(SplitSentences, SearchThatGivesUpFailsNamingTheSentenceKind) {
     const ElementList before{rec(u"", u"ok"), rec(u"", std::u16string(5000, u'a'))};
     ElementList list = before;
-    const std::optional<SearchError> error = SplitSentences(list, sentenceRule(u"(a+a+)+b"));
+    const std::optional<SearchError> error = splitSentences(list, sentenceRule(u"(a+a+)+b"));
     ASSERT_TRUE(error.has_value());
     EXPECT_EQ(error->kind, ElementKind::Sentence);
     EXPECT_NE(error->message.find("Sentence"), std::string::npos) << error->message;
@@ -94,7 +96,7 @@ TEST(SplitSentences, HandlesALongRecordOfManySentences) {
     std::u16string text;
     for (int i = 0; i < 200000; ++i) text += u"文" + std::u16string(1, static_cast<char16_t>(u'0' + i % 10)) + u"。";
     ElementList list{rec(u"par", text)};
-    ASSERT_EQ(SplitSentences(list, sentenceRule(kSentence)), std::nullopt);
+    ASSERT_EQ(splitSentences(list, sentenceRule(kSentence)), std::nullopt);
     ASSERT_EQ(list.size(), 200000u);
     EXPECT_EQ(list.front(), rec(u"par", u"文0。"));
     EXPECT_EQ(list[123457], rec(u"", u"文7。"));

@@ -32,62 +32,86 @@ protected:
     SettingsStore m_store{"settings-test"};
 };
 
+std::size_t at(ElementKind kind) { return static_cast<std::size_t>(kind); }
+
 TEST_F(SettingsStoreTest, FirstStartGivesTheDefaultsOfTheKindsTable) {
-    EXPECT_EQ(m_store.readMode(), u"通常");
+    const Configuration loaded = m_store.load();
+    EXPECT_EQ(loaded.mode, OutputMode::Normal);  // "通常" selects the normal entry
     for (const ElementKindInfo& info : kElementKinds) {
         SCOPED_TRACE(std::string(info.name));
-        EXPECT_EQ(m_store.readUse(info.kind), info.defaultUse ? 1 : 0);
-        EXPECT_EQ(m_store.readPattern(info.kind), info.defaultPattern);
+        EXPECT_EQ(loaded.uses[at(info.kind)], info.defaultUse);
+        EXPECT_EQ(loaded.patterns[at(info.kind)], info.defaultPattern);
     }
-    EXPECT_EQ(m_store.readUse(ElementKind::Section), 1);
-    EXPECT_EQ(m_store.readPattern(ElementKind::Footer), u"^\\-\\-[0-9]+");
+    EXPECT_TRUE(loaded.uses[at(ElementKind::Section)]);
+    EXPECT_EQ(loaded.patterns[at(ElementKind::Footer)], u"^\\-\\-[0-9]+");
 }
 
 TEST_F(SettingsStoreTest, ValuesSurviveIntoANewStoreAndLandInTheNamedSections) {
-    const std::u16string mode = u"拡張整形（通常整形に加え、文の属性を出力します）";
     const std::u16string pattern = u"^図[0-9]+, \"x\"=\\d{1,3};#";
-    m_store.writeMode(mode);
-    m_store.writeUse(ElementKind::FigCaption, 1);
-    m_store.writeUse(ElementKind::Section, 0);
-    m_store.writePattern(ElementKind::FigCaption, pattern);
+    Configuration saved = Configuration::builtIn();
+    saved.mode = OutputMode::Extended;
+    saved.uses[at(ElementKind::FigCaption)] = true;
+    saved.uses[at(ElementKind::Section)] = false;
+    saved.patterns[at(ElementKind::FigCaption)] = pattern;
+    saved.patterns[at(ElementKind::Section)] = u"";
+    m_store.save(saved);
 
-    const SettingsStore again{"settings-test"};
-    EXPECT_EQ(again.readMode(), mode);
-    EXPECT_EQ(again.readUse(ElementKind::FigCaption), 1);
-    EXPECT_EQ(again.readUse(ElementKind::Section), 0);
-    EXPECT_EQ(again.readPattern(ElementKind::FigCaption), pattern);
+    const Configuration loaded = SettingsStore{"settings-test"}.load();
+    EXPECT_EQ(loaded.mode, OutputMode::Extended);
+    EXPECT_EQ(loaded.uses, saved.uses);
+    EXPECT_EQ(loaded.patterns, saved.patterns);  // the empty Section pattern stays empty
 
-    // Written through to disk at once, under organisation "zunvelo", sections by kind name.
+    // On disk at once, under organisation "zunvelo", sections by kind name, the mode as
+    // its entry's full text and the use flags as numbers.
     QSettings raw(iniPath(), QSettings::IniFormat);
-    EXPECT_EQ(raw.value("Mode/Selected").toString().toStdU16String(), mode);
-    EXPECT_EQ(raw.value("FigCaption/Use").toInt(), 1);
+    EXPECT_EQ(raw.value("Mode/Selected").toString().toStdU16String(),
+              u"拡張整形（通常整形に加え、文の属性を出力します）");
+    EXPECT_EQ(raw.value("FigCaption/Use").toString(), "1");
+    EXPECT_EQ(raw.value("Section/Use").toString(), "0");
     EXPECT_EQ(raw.value("FigCaption/RegularExpression").toString().toStdU16String(), pattern);
+    EXPECT_EQ(raw.childGroups().size(), 16);  // Mode and the fifteen kinds
 }
 
-TEST_F(SettingsStoreTest, AStoredEmptyPatternIsReadAsEmptyNotAsTheDefault) {
-    m_store.writePattern(ElementKind::Section, u"");
-    EXPECT_EQ(SettingsStore{"settings-test"}.readPattern(ElementKind::Section), u"");
+TEST_F(SettingsStoreTest, SavedModeTextsSelectTheFirstEntryTheyBegin) {
+    const struct {
+        std::string stored;
+        std::optional<OutputMode> mode;
+    } cases[] = {
+        {"通常", OutputMode::Normal},
+        {"拡張", OutputMode::Extended},
+        {"拡張整形（通常整形に加え、文の属性を出力します）", OutputMode::Extended},
+        {"", OutputMode::Normal},
+        {"Extended", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        writeIni("[Mode]\nSelected=" + c.stored + "\n");
+        EXPECT_EQ(SettingsStore{"settings-test"}.load().mode, c.mode) << c.stored;
+    }
+    // A mode box without a selection saves an empty text.
+    m_store.saveMode(std::nullopt);
+    EXPECT_EQ(QSettings(iniPath(), QSettings::IniFormat).value("Mode/Selected").toString(), "");
 }
 
 TEST_F(SettingsStoreTest, UseValuesAsTheFileHoldsThem) {
     writeIni("[Section]\nUse=abc\n[Header]\nUse=\n[Title]\nUse=5\n[Footer]\nUse=0\n"
              "[Content]\nUse=99999999999\n");
-    const SettingsStore store{"settings-test"};
-    EXPECT_EQ(store.readUse(ElementKind::Section), 1);    // not a number: the default
-    EXPECT_EQ(store.readUse(ElementKind::Header), 1);     // empty: the default
-    EXPECT_EQ(store.readUse(ElementKind::Title), 5);      // any number counts as checked
-    EXPECT_EQ(store.readUse(ElementKind::Footer), 0);
-    EXPECT_EQ(store.readUse(ElementKind::Content), 0);    // beyond 32 bits: the default
+    const Configuration loaded = SettingsStore{"settings-test"}.load();
+    EXPECT_TRUE(loaded.uses[at(ElementKind::Section)]);   // not a number: the default
+    EXPECT_TRUE(loaded.uses[at(ElementKind::Header)]);    // empty: the default
+    EXPECT_TRUE(loaded.uses[at(ElementKind::Title)]);     // any number but 0 counts as checked
+    EXPECT_FALSE(loaded.uses[at(ElementKind::Footer)]);
+    EXPECT_FALSE(loaded.uses[at(ElementKind::Content)]);  // beyond 32 bits: the default
 }
 
 TEST_F(SettingsStoreTest, AHandEditedPatternWithACommaIsKeptWhole) {
     writeIni("[Chapter]\nRegularExpression=^[0-9]{1,2}$\n");
-    EXPECT_EQ(SettingsStore{"settings-test"}.readPattern(ElementKind::Chapter), u"^[0-9]{1,2}$");
+    EXPECT_EQ(SettingsStore{"settings-test"}.load().patterns[at(ElementKind::Chapter)],
+              u"^[0-9]{1,2}$");
 }
 
 TEST_F(SettingsStoreTest, ApplicationNamesKeepTheirOwnSettings) {
-    m_store.writeMode(u"拡張");
-    EXPECT_EQ(SettingsStore{"another-name"}.readMode(), u"通常");
+    m_store.saveMode(OutputMode::Extended);
+    EXPECT_EQ(SettingsStore{"another-name"}.load().mode, OutputMode::Normal);
 }
 
 TEST(SettingsStoreName, DefaultsToTheRunningExecutableWithoutItsExtension) {

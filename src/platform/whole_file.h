@@ -1,17 +1,17 @@
 #pragma once
 // Reads a whole file into memory, with 64-bit sizes and the system's reason on failure.
 
+#include "platform/failure.h"
+
 #include <cstddef>
 #include <filesystem>
 #include <string>
 #include <vector>
 
-namespace zunvelo::decode {
+namespace zunvelo::platform {
 
 struct FileBytes {
-    enum class Status { Read, CannotRead, TooLarge };
-    Status status = Status::Read;
-    std::string reason;  // UTF-8: the file and what went wrong
+    Outcome outcome;  // CannotRead or TooLarge, the reason naming the file
     std::vector<std::byte> bytes;
 };
 
@@ -20,4 +20,4 @@ FileBytes readWholeFile(const std::filesystem::path& path);
 // The path as UTF-8 text for messages.
 std::string displayPath(const std::filesystem::path& path);
 
-}  // namespace zunvelo::decode
+}  // namespace zunvelo::platform

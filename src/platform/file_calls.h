@@ -2,20 +2,14 @@
 // The few file calls a safely replaced file needs, over POSIX or Win32. Failures carry the
 // system's error number (errno, or GetLastError() on Windows), 0 meaning success.
 
+#include "platform/error_text.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <string>
 
 namespace zunvelo::platform {
-
-using ErrorNumber = int;
-
-// The system's reason for a failure, as UTF-8.
-std::string errorText(ErrorNumber error);
-
-// True when the failure says that a file of that name is already there.
-bool alreadyExists(ErrorNumber error);
 
 // What replacing an existing target has to respect.
 struct ExistingTarget {
@@ -50,7 +44,8 @@ private:
     std::intptr_t m_handle = kClosed;  // a descriptor, or a HANDLE on Windows
 };
 
-// Renames `from` over `to`, in one step where the system allows it.
+// Renames `from` over `to`, in one step where the system allows it, and puts the
+// rename itself on disk: on POSIX by syncing the folder, on Windows by write-through.
 ErrorNumber replaceFile(const std::filesystem::path& from, const std::filesystem::path& to);
 
 void removeFile(const std::filesystem::path& path);

@@ -1,8 +1,8 @@
-#include "decode/file_bytes.h"
+#include "platform/whole_file.h"
+
+#include "platform/error_text.h"
 
 #ifdef _WIN32
-#include "platform/windows_error_text.h"
-
 #include <windows.h>
 #else
 #include <fcntl.h>
@@ -12,12 +12,11 @@
 
 #include <cerrno>
 #include <algorithm>
-#include <cstring>
 #include <new>
 #include <optional>
 #include <stdexcept>
 
-namespace zunvelo::decode {
+namespace zunvelo::platform {
 namespace {
 
 // Reads in steps that every system's read() accepts whole.
@@ -56,7 +55,7 @@ private:
 
 #ifdef _WIN32
 
-std::string lastErrorText() { return platform::windowsErrorText(::GetLastError()); }
+std::string lastErrorText() { return errorText(static_cast<ErrorNumber>(::GetLastError())); }
 
 InputFile::InputFile(const std::filesystem::path& path)
 {
@@ -103,12 +102,12 @@ std::ptrdiff_t InputFile::read(std::byte* target, std::size_t want)
 InputFile::InputFile(const std::filesystem::path& path) : m_fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC))
 {
     if (m_fd < 0) {
-        failWith(std::strerror(errno));
+        failWith(errorText(errno));
         return;
     }
     struct stat info {};
     if (::fstat(m_fd, &info) != 0) {
-        failWith(std::strerror(errno));
+        failWith(errorText(errno));
         return;
     }
     m_open = true;
@@ -127,29 +126,28 @@ std::ptrdiff_t InputFile::read(std::byte* target, std::size_t want)
         const ssize_t got = ::read(m_fd, target, want);
         if (got >= 0) return got;
         if (errno == EINTR) continue;
-        failWith(std::strerror(errno));
+        failWith(errorText(errno));
         return -1;
     }
 }
 
 #endif
 
-FileBytes failure(FileBytes::Status status, const std::filesystem::path& path, const std::string& why)
+FileBytes failure(Failure kind, const std::filesystem::path& path, const std::string& why)
 {
     FileBytes result;
-    result.status = status;
-    result.reason = displayPath(path) + ": " + why;
+    result.outcome = Outcome::fail(kind, displayPath(path) + ": " + why);
     return result;
 }
 
 FileBytes systemFailure(const std::filesystem::path& path, const std::string& reason)
 {
-    return failure(FileBytes::Status::CannotRead, path, reason);
+    return failure(Failure::CannotRead, path, reason);
 }
 
 FileBytes tooLarge(const std::filesystem::path& path, std::size_t size)
 {
-    return failure(FileBytes::Status::TooLarge, path,
+    return failure(Failure::TooLarge, path,
                    "the file (" + std::to_string(size) + " bytes) is too large to be read into memory");
 }
 
@@ -165,7 +163,7 @@ FileBytes readWholeFile(const std::filesystem::path& path)
 {
     InputFile file(path);
     if (!file.isOpen()) return systemFailure(path, file.reason());
-    if (file.isDirectory()) return systemFailure(path, std::strerror(EISDIR));
+    if (file.isDirectory()) return systemFailure(path, errorText(EISDIR));
 
     // The size is only a hint: the file may change while it is read, and pipes have none.
     const std::size_t expected = file.sizeHint().value_or(0);
@@ -195,4 +193,4 @@ FileBytes readWholeFile(const std::filesystem::path& path)
     return result;
 }
 
-}  // namespace zunvelo::decode
+}  // namespace zunvelo::platform

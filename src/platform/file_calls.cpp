@@ -1,8 +1,6 @@
-#include "engine/platform_file.h"
+#include "platform/file_calls.h"
 
 #ifdef _WIN32
-#include "platform/windows_error_text.h"
-
 #include <windows.h>
 #else
 #include <cerrno>
@@ -26,10 +24,6 @@ HANDLE handleOf(std::intptr_t value) { return reinterpret_cast<HANDLE>(value); }
 ErrorNumber lastError() { return static_cast<ErrorNumber>(::GetLastError()); }
 
 }  // namespace
-
-std::string errorText(ErrorNumber error) { return windowsErrorText(static_cast<DWORD>(error)); }
-
-bool alreadyExists(ErrorNumber error) { return error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS; }
 
 ErrorNumber inspectTarget(const std::filesystem::path& target, ExistingTarget& existing)
 {
@@ -88,10 +82,6 @@ void removeFile(const std::filesystem::path& path) { ::DeleteFileW(path.c_str())
 
 #else
 
-std::string errorText(ErrorNumber error) { return std::system_category().message(error); }
-
-bool alreadyExists(ErrorNumber error) { return error == EEXIST; }
-
 ErrorNumber inspectTarget(const std::filesystem::path& target, ExistingTarget& existing)
 {
     struct stat info {};
@@ -145,7 +135,16 @@ void NewFile::close()
 
 ErrorNumber replaceFile(const std::filesystem::path& from, const std::filesystem::path& to)
 {
-    return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+    if (std::rename(from.c_str(), to.c_str()) != 0) return errno;
+    // The new name is only as durable as the folder entry that holds it.
+    std::filesystem::path folder = to.parent_path();
+    if (folder.empty()) folder = ".";
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return errno;
+    const int synced = ::fsync(fd) == 0 ? 0 : errno;
+    ::close(fd);
+    // Some file systems cannot sync a folder at all; the rename itself has happened.
+    return synced == EINVAL || synced == EROFS ? 0 : synced;
 }
 
 void removeFile(const std::filesystem::path& path) { ::unlink(path.c_str()); }

@@ -1,0 +1,38 @@
+#pragma once
+// The one vocabulary of failures: every layer says what went wrong with a kind and a
+// UTF-8 reason that names the file and the system's words. The mark "o"/"x" is derived
+// from the kind, so the two can never disagree.
+
+#include <string>
+#include <string_view>
+
+namespace zunvelo {
+
+enum class Failure {
+    None,
+    NameTooLong,   // the formatted file's name is beyond the length limit
+    CannotRead,    // the input could not be opened or read
+    TooLarge,      // the input does not fit in memory
+    NotSupported,  // no converter for the code page
+    CannotWrite,   // the formatted file could not be written
+    SearchError,   // a pattern gave up while searching
+    Unexpected,    // out of memory, no thread, or any other exception during a run
+};
+
+// What one step did: nothing went wrong, or what did and why.
+struct Outcome {
+    Failure failure = Failure::None;
+    std::string reason;  // UTF-8, empty when all went well
+
+    bool ok() const { return failure == Failure::None; }
+
+    static Outcome fail(Failure failure, std::string reason) { return {failure, std::move(reason)}; }
+};
+
+enum class Mark { Ok, Failed };  // shown as "o" and "x"
+
+constexpr Mark markOf(Failure failure) { return failure == Failure::None ? Mark::Ok : Mark::Failed; }
+
+constexpr std::string_view markText(Mark mark) { return mark == Mark::Ok ? "o" : "x"; }
+
+}  // namespace zunvelo

@@ -1,0 +1,75 @@
+#include "run/formatting_run.h"
+
+#include "decode/text_decoder.h"
+#include "engine/classify.h"
+#include "engine/sentence_split.h"
+
+#include <exception>
+#include <new>
+#include <optional>
+
+namespace zunvelo {
+namespace {
+
+OutputResult writeTo(const RunSource& source, const RunTarget& target, const ElementList& list,
+                     const RunOptions& options) {
+    if (const auto* explicitPath = std::get_if<std::filesystem::path>(&target))
+        return writeFormattedFileTo(*explicitPath, list, options.mode, options.encoding);
+    if (ByteSink* const* sink = std::get_if<ByteSink*>(&target)) {
+        OutputResult result;
+        result.replaced = writeFormattedBytes(list, options.mode, options.encoding, **sink);
+        return result;
+    }
+    return writeFormattedFile(source.path, list, options.mode, options.encoding);
+}
+
+RunResult run(const RunSource& source, const RunTarget& target, const RuleSet& rules,
+              const RunOptions& options, int& codePage) {
+    std::u16string text;
+    decode::TextDecoder decoder(options.host);
+    const Outcome decoded =
+        source.inMemory ? decoder.decodeBytes(source.bytes, text, options.requestedCodePage)
+                        : decoder.readTextFile(source.path, text, options.requestedCodePage);
+    codePage = decoder.codePage();
+
+    // A file that could not be read or converted must not replace a good formatted file
+    // with an empty one.
+    if (!decoded.ok()) return RunResult::failed(decoded.failure, decoded.reason, codePage);
+
+    Classifier classifier(rules, options.uses);
+    classifier.setWorkers(options.workers, options.parallelUnits);
+    Classification classified = classifier.classifyText(text);
+    // The records now hold the text; giving the decoded copy back keeps the peak of a
+    // large file at about twice its UTF-16 size instead of three times.
+    std::u16string().swap(text);
+    std::optional<SearchError> searchError = std::move(classified.error);
+    const bool splitsSentences = options.uses[static_cast<std::size_t>(ElementKind::Sentence)];
+    if (!searchError && splitsSentences)
+        searchError = splitSentences(classified.elements, rules.rule(ElementKind::Sentence));
+    if (searchError) return RunResult::failed(Failure::SearchError, searchError->message, codePage);
+
+    const OutputResult output = writeTo(source, target, classified.elements, options);
+    RunResult result;
+    result.failure = output.outcome.failure;
+    result.reason = output.outcome.reason;
+    result.codePage = codePage;
+    result.replaced = output.replaced;
+    result.outputPath = output.path;
+    return result;
+}
+
+}  // namespace
+
+RunResult formatFile(const RunSource& source, const RunTarget& target, const RuleSet& rules,
+                     const RunOptions& options) {
+    int codePage = 0;
+    try {
+        return run(source, target, rules, options, codePage);
+    } catch (const std::bad_alloc&) {
+        return RunResult::failed(Failure::Unexpected, "out of memory", codePage);
+    } catch (const std::exception& error) {
+        return RunResult::failed(Failure::Unexpected, error.what(), codePage);
+    }
+}
+
+}  // namespace zunvelo

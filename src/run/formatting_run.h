@@ -1,0 +1,75 @@
+#pragma once
+// One formatting run per file: decode, classify, split sentences, write. A plain function
+// of its inputs, so that the window and the command-line tool drive it the same way and
+// nothing of one file stays alive into the next.
+
+#include "decode/decoder_host.h"
+#include "decode/code_page_list.h"
+#include "engine/classify.h"
+#include "engine/element_kind.h"
+#include "engine/formatted_output.h"
+#include "engine/rule_set.h"
+#include "platform/failure.h"
+
+#include <cstddef>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <variant>
+
+namespace zunvelo {
+
+struct RunResult {
+    Failure failure = Failure::None;
+    std::string reason;         // UTF-8, for "x"
+    int codePage = 0;           // the code page the file was decoded with; 0 if none was chosen
+    std::size_t replaced = 0;   // characters written as '?'
+    std::filesystem::path outputPath;
+
+    Mark mark() const { return markOf(failure); }
+
+    static RunResult failed(Failure failure, std::string reason, int codePage = 0) {
+        RunResult result;
+        result.failure = failure;
+        result.reason = std::move(reason);
+        result.codePage = codePage;
+        return result;
+    }
+};
+
+// What a run reads: a file, or bytes already in memory (standard input) with a name
+// that only labels them.
+struct RunSource {
+    std::filesystem::path path;
+    std::span<const std::byte> bytes;
+    bool inMemory = false;
+
+    static RunSource file(std::filesystem::path path) { return {std::move(path), {}, false}; }
+    static RunSource memory(std::span<const std::byte> bytes, std::filesystem::path label) {
+        return {std::move(label), bytes, true};
+    }
+};
+
+// Where the formatted bytes go: beside the input under the formatted name, to a named
+// file, or to a sink such as standard output.
+struct BesideInput {};
+using RunTarget = std::variant<BesideInput, std::filesystem::path, ByteSink*>;
+
+struct RunOptions {
+    UseStates uses{};  // each kind's use state; Sentence's decides the splitting
+    OutputMode mode = OutputMode::Normal;
+    OutputEncoding encoding = OutputEncoding::Cp932;
+    int requestedCodePage = decode::kAutomaticCodePage;
+    // Threads that may share the searching of one large file (see Classifier).
+    unsigned workers = 1;
+    std::size_t parallelUnits = Classifier::kParallelTextUnits;
+    decode::DecoderHost* host = nullptr;  // messages and the wait cursor; none when null
+};
+
+// Formats one input. An input that cannot be read or converted, a search that fails, and
+// anything thrown on the way (out of memory, no thread) write nothing and give "x" with
+// the reason; this never throws.
+RunResult formatFile(const RunSource& source, const RunTarget& target, const RuleSet& rules,
+                     const RunOptions& options);
+
+}  // namespace zunvelo

@@ -1,0 +1,165 @@
+// Runs over real files in a temporary folder: decode, classify, split, write, mark.
+#include "run/formatting_run.h"
+
+#include "test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace zunvelo {
+namespace {
+
+namespace fs = std::filesystem;
+using test::readFile;
+
+class MemorySink : public ByteSink {
+public:
+    void write(const char* data, std::size_t size) override { bytes.append(data, size); }
+    std::string bytes;
+};
+
+class FormattingRunTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const ElementKindInfo& info : kElementKinds)
+            m_rules.compileRule(info.kind, std::u16string(info.defaultPattern));
+        m_options.uses = defaultUseStates();
+    }
+
+    fs::path writeFile(const std::string& name, const std::string& bytes) { return m_dir.write(name, bytes); }
+
+    RunResult format(const fs::path& input, int codePage = 50001) {
+        m_options.requestedCodePage = codePage;
+        return formatFile(RunSource::file(input), BesideInput{}, m_rules, m_options);
+    }
+
+    test::TemporaryFolder m_dir{"zunvelo-run"};
+    RuleSet m_rules;
+    RunOptions m_options;
+};
+
+// "論文" / "1. 序論" / "本文です。" in cp932, CR LF.
+const std::string kSjisPaper =
+    "\x98\x5F\x95\xB6\r\n1. \x8F\x98\x98\x5F\r\n\x96\x7B\x95\xB6\x82\xC5\x82\xB7\x81\x42\r\n";
+
+TEST_F(FormattingRunTest, WritesTheFormattedFileBesideTheInputAndMarksIt) {
+    const fs::path input = writeFile("paper.txt", kSjisPaper);
+    m_options.mode = OutputMode::Extended;
+    const RunResult result = format(input, 932);
+    EXPECT_EQ(result.mark(), Mark::Ok);
+    EXPECT_EQ(result.codePage, 932);
+    EXPECT_EQ(result.outputPath, m_dir.path() / fs::u8path("paper.整形済.txt"));
+    EXPECT_EQ(readFile(result.outputPath),
+              "\t\x98\x5F\x95\xB6\r\nsec\t1. \x8F\x98\x98\x5F\r\n"
+              "\t\x96\x7B\x95\xB6\x82\xC5\x82\xB7\x81\x42\r\n");
+}
+
+TEST_F(FormattingRunTest, TellsTheCodePageItUsedAndReadsTheOneAskedFor) {
+    const fs::path marked = writeFile("a.txt", "\xEF\xBB\xBF" "abc\n");
+    const fs::path plain = writeFile("b.txt", "\xE3\x81\x82\n");  // "あ" in UTF-8
+    EXPECT_EQ(format(marked).codePage, 65001);
+    const RunResult second = format(plain, 65001);
+    EXPECT_EQ(second.codePage, 65001);
+    EXPECT_EQ(readFile(second.outputPath), "\x82\xA0\r\n");
+}
+
+TEST_F(FormattingRunTest, NulCharactersAreKeptLikeAnyOther) {
+    const RunResult result = format(writeFile("nul.txt", std::string("ab\0cd\nef\0\n", 10)), 932);
+    EXPECT_EQ(result.mark(), Mark::Ok);
+    EXPECT_EQ(readFile(result.outputPath), std::string("ab\0cdef\0\r\n", 10));
+}
+
+TEST_F(FormattingRunTest, AnEmptyFileStillGetsItsFormattedFile) {
+    m_options.mode = OutputMode::Extended;
+    const RunResult result = format(writeFile("empty.txt", ""));
+    EXPECT_EQ(result.mark(), Mark::Ok);
+    EXPECT_EQ(readFile(result.outputPath), "\t\r\n");
+}
+
+TEST_F(FormattingRunTest, AnUnreadableInputWritesNothingAndKeepsTheOlderFormattedFile) {
+    const fs::path older = writeFile("gone.整形済.txt", "older result\r\n");
+    const fs::path folder = m_dir.path() / "folder.txt";
+    fs::create_directory(folder);
+    for (const fs::path& input : {m_dir.path() / "gone.txt", folder}) {
+        SCOPED_TRACE(input.string());
+        const RunResult result = format(input, 932);
+        EXPECT_EQ(result.mark(), Mark::Failed);
+        EXPECT_EQ(result.failure, Failure::CannotRead);
+        EXPECT_FALSE(result.reason.empty());
+    }
+    EXPECT_EQ(readFile(older), "older result\r\n");
+    EXPECT_FALSE(fs::exists(m_dir.path() / fs::u8path("folder.整形済.txt")));
+}
+
+TEST_F(FormattingRunTest, ACodePageThatCannotBeConvertedWritesNothing) {
+    const fs::path input = writeFile("p.txt", "abc\n");
+    const RunResult result = format(input, 12345);
+    EXPECT_EQ(result.mark(), Mark::Failed);
+    EXPECT_EQ(result.failure, Failure::NotSupported);
+    EXPECT_EQ(result.codePage, 12345);
+    EXPECT_FALSE(fs::exists(m_dir.path() / fs::u8path("p.整形済.txt")));
+}
+
+TEST_F(FormattingRunTest, ASearchThatGivesUpWritesNothing) {
+    ASSERT_FALSE(m_rules.compileRule(ElementKind::Title, u"(a*)*(b|c)*\\d"));
+    m_options.uses[static_cast<std::size_t>(ElementKind::Title)] = true;
+    const fs::path input = writeFile("hard.txt", std::string(4000, 'a') + "\n");
+    const RunResult result = format(input);
+    EXPECT_EQ(result.mark(), Mark::Failed);
+    EXPECT_EQ(result.failure, Failure::SearchError);
+    EXPECT_FALSE(fs::exists(m_dir.path() / fs::u8path("hard.整形済.txt")));
+}
+
+TEST_F(FormattingRunTest, TheSentenceStepRunsOnlyWhenItsKindIsUsed) {
+    ASSERT_FALSE(m_rules.compileRule(ElementKind::Sentence, u"[^。]+。"));
+    const fs::path input = writeFile("s.txt", "AB\xE3\x80\x82" "CD\xE3\x80\x82\n");
+    m_options.requestedCodePage = 65001;
+    MemorySink joined;
+    formatFile(RunSource::file(input), &joined, m_rules, m_options);
+    EXPECT_EQ(joined.bytes, "AB\x81\x42" "CD\x81\x42\r\n");
+
+    m_options.uses[static_cast<std::size_t>(ElementKind::Sentence)] = true;
+    MemorySink split;
+    formatFile(RunSource::file(input), &split, m_rules, m_options);
+    EXPECT_EQ(split.bytes, "AB\x81\x42\r\nCD\x81\x42\r\n");
+}
+
+TEST_F(FormattingRunTest, BytesInMemoryGoToANamedFileOrASink) {
+    const std::string text = "caf\xC3\xA9\n";  // "é" is not in cp932
+    const auto bytes = std::as_bytes(std::span(text.data(), text.size()));
+    m_options.requestedCodePage = 65001;
+
+    const fs::path target = m_dir.path() / "out.bin";
+    const RunResult toFile = formatFile(RunSource::memory(bytes, "-"), target, m_rules, m_options);
+    EXPECT_EQ(toFile.mark(), Mark::Ok);
+    EXPECT_EQ(toFile.replaced, 1u);
+    EXPECT_EQ(readFile(target), "caf?\r\n");
+
+    MemorySink sink;
+    m_options.encoding = OutputEncoding::Utf8;
+    const RunResult toSink = formatFile(RunSource::memory(bytes, "-"), &sink, m_rules, m_options);
+    EXPECT_EQ(toSink.replaced, 0u);
+    EXPECT_EQ(sink.bytes, "caf\xC3\xA9\r\n");
+}
+
+TEST_F(FormattingRunTest, AFormattedNameBeyondTheLimitIsRefused) {
+    // Folders of at most 100 characters make the input path exactly 256 characters long.
+    const std::string name = "n.txt";
+    std::string folders(256 - m_dir.path().string().size() - 1 - name.size() - 1, 'd');
+    for (std::size_t i = 100; i + 1 < folders.size(); i += 101) folders[i] = '/';
+    const fs::path folder = m_dir.path() / folders;
+    fs::create_directories(folder);
+    const fs::path input = folder / name;
+    std::ofstream(input) << "x\n";
+    ASSERT_EQ(input.string().size(), 256u);
+    const RunResult result = format(input);
+    EXPECT_EQ(result.failure, Failure::NameTooLong);
+    EXPECT_EQ(result.reason, kNameTooLongMessage);
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+}
+
+}  // namespace
+}  // namespace zunvelo

@@ -1,0 +1,39 @@
+#pragma once
+// What the engine, decoder, run and command-line tests share: a temporary folder of their
+// own, whole files in and out as bytes, and element records written short.
+
+#include "engine/element_record.h"
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace zunvelo::test {
+
+// A new empty folder under the system's temporary folder, removed with everything in it
+// when the object goes.
+class TemporaryFolder {
+public:
+    explicit TemporaryFolder(std::string_view prefix = "zunvelo-test");
+    ~TemporaryFolder();
+    TemporaryFolder(const TemporaryFolder&) = delete;
+    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+
+    const std::filesystem::path& path() const { return m_path; }
+    // Writes `bytes` to the UTF-8 `name` inside the folder and gives its path.
+    std::filesystem::path write(std::string_view name, std::string_view bytes) const;
+
+private:
+    std::filesystem::path m_path;
+};
+
+// Every byte of a file; empty when it cannot be read.
+std::string readFile(const std::filesystem::path& path);
+
+void writeFile(const std::filesystem::path& path, std::string_view bytes);
+
+inline ElementRecord rec(std::u16string tag, std::u16string text) {
+    return {std::move(tag), std::move(text)};
+}
+
+}  // namespace zunvelo::test
