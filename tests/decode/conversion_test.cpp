@@ -107,13 +107,16 @@ TEST(Conversion, APageWithoutConverterIsNotSupportedAndAddsNothing)
 
 TEST(Conversion, ACharacterCutByAnInternalChunkBoundaryIsReadWhole)
 {
-    // Over 8 MiB, with five- and three-byte repeats so that some step ends inside a character.
+    // ICU pages are converted 4 MiB of bytes at a time: over 8 MiB of three-byte repeats in
+    // EUC-JP puts a lead byte last in the first step (4 MiB = 3k + 1) and its trail first in
+    // the next. UTF-8 and the cp932 table cross their own, smaller steps the same way.
     struct Repeat {
         int codePage;
         std::string_view bytes;
         std::u16string_view text;
     };
-    for (const Repeat& repeat : {Repeat{65001, "\xE3\x81\x82" "ab"sv, u"あab"sv}, Repeat{932, "\x82\xA0" "a"sv, u"あa"sv}}) {
+    for (const Repeat& repeat : {Repeat{51932, "\xA4\xA2" "a"sv, u"あa"sv}, Repeat{65001, "\xE3\x81\x82" "ab"sv, u"あab"sv},
+                                 Repeat{932, "\x82\xA0" "a"sv, u"あa"sv}}) {
         std::string bytes;
         std::u16string expected;
         while (bytes.size() < (std::size_t{1} << 23) + 7) {
