@@ -1,14 +1,13 @@
 // Reading the file itself: what the user is told when it cannot be read.
 
 #include "decode/text_decoder.h"
+#include "support/test_support.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
 
 #ifdef _WIN32
 #include "platform/windows_error_text.h"
-
-#include <process.h>
 #else
 #include <sys/resource.h>
 #include <unistd.h>
@@ -23,15 +22,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-int processId()
-{
-#ifdef _WIN32
-    return ::_getpid();
-#else
-    return ::getpid();
-#endif
-}
-
 // The system's wording for a file that is not there.
 std::string missingFileText()
 {
@@ -44,14 +34,8 @@ std::string missingFileText()
 
 class FileReadingTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        m_dir = fs::temp_directory_path() / ("zunvelo-decode-" + std::to_string(processId()));
-        fs::create_directories(m_dir);
-    }
-    void TearDown() override { fs::remove_all(m_dir); }
-
-    fs::path m_dir;
+    zunvelo::test::TemporaryFolder m_folder{"zunvelo-decode"};
+    const fs::path m_dir = m_folder.path();
 };
 
 TEST_F(FileReadingTest, AFileThatCannotBeReadIsAnErrorWithTheSystemsReason)

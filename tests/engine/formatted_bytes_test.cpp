@@ -1,6 +1,6 @@
 #include "engine/formatted_output.h"
 
-#include "test_support.h"
+#include "support/test_support.h"
 
 #include <gtest/gtest.h>
 

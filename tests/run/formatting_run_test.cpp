@@ -1,7 +1,7 @@
 // Runs over real files in a temporary folder: decode, classify, split, write, mark.
 #include "run/formatting_run.h"
 
-#include "test_support.h"
+#include "support/test_support.h"
 
 #include <gtest/gtest.h>
 
