@@ -1,7 +1,7 @@
 // Speed of the engine's steps on generated paper-like text, and (with --peak-memory) the
 // peak memory of one formatting of such a text.
 
-#include "engine/classify.h"
+#include "engine/classifier.h"
 #include "engine/formatted_output.h"
 #include "engine/sentence_split.h"
 #include "paper_text.h"

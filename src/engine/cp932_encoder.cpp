@@ -22,12 +22,12 @@ void throwIfFailed(UErrorCode status, const char* step) {
 
 }  // namespace
 
-const Cp932Table& Cp932Table::instance() {
-    static const Cp932Table table;
+const Cp932Encoder& Cp932Encoder::instance() {
+    static const Cp932Encoder table;
     return table;
 }
 
-Cp932Table::Cp932Table() {
+Cp932Encoder::Cp932Encoder() {
     m_table.fill(kUnrepresentable);
 
     UErrorCode status = U_ZERO_ERROR;

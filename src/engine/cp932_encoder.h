@@ -7,20 +7,20 @@
 
 namespace zunvelo {
 
-class Cp932Table {
+class Cp932Encoder {
 public:
     // Marks a code unit that cp932 cannot represent.
     static constexpr std::uint16_t kUnrepresentable = 0xFFFF;
 
     // The shared table, built on first use (thread-safe).
-    static const Cp932Table& instance();
+    static const Cp932Encoder& instance();
 
     // The encoding of a code unit: a value below 0x100 is one byte, otherwise two bytes
     // (high byte first), or kUnrepresentable. Surrogates are unrepresentable.
     std::uint16_t encode(char16_t unit) const { return m_table[unit]; }
 
 private:
-    Cp932Table();
+    Cp932Encoder();
     std::array<std::uint16_t, 0x10000> m_table{};
 };
 

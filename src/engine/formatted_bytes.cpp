@@ -33,7 +33,7 @@ private:
 };
 
 // Appends `text` in cp932; returns how many characters became '?'.
-std::size_t appendCp932(std::u16string_view text, const Cp932Table& table, ChunkedWriter& writer) {
+std::size_t appendCp932(std::u16string_view text, const Cp932Encoder& table, ChunkedWriter& writer) {
     std::size_t replaced = 0;
     std::string& out = writer.buffer();
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -43,7 +43,7 @@ std::size_t appendCp932(std::u16string_view text, const Cp932Table& table, Chunk
             out.append("\r\n");  // a line feed is always written as CR LF
         } else if (code < 0x100) {
             out.push_back(static_cast<char>(code));
-        } else if (code != Cp932Table::kUnrepresentable) {
+        } else if (code != Cp932Encoder::kUnrepresentable) {
             out.push_back(static_cast<char>(code >> 8));
             out.push_back(static_cast<char>(code & 0xFF));
         } else {
@@ -85,7 +85,7 @@ std::size_t appendUtf8Text(std::u16string_view text, ChunkedWriter& writer) {
 
 std::size_t writeFormattedBytes(const ElementList& list, OutputMode mode,
                                 OutputEncoding encoding, ByteSink& sink) {
-    const Cp932Table* table = encoding == OutputEncoding::Cp932 ? &Cp932Table::instance() : nullptr;
+    const Cp932Encoder* table = encoding == OutputEncoding::Cp932 ? &Cp932Encoder::instance() : nullptr;
     const auto append = [&](std::u16string_view text, ChunkedWriter& writer) {
         return table != nullptr ? appendCp932(text, *table, writer) : appendUtf8Text(text, writer);
     };

@@ -1,7 +1,7 @@
 #include "run/formatting_run.h"
 
 #include "decode/text_decoder.h"
-#include "engine/classify.h"
+#include "engine/classifier.h"
 #include "engine/sentence_split.h"
 
 #include <exception>

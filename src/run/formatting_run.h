@@ -5,7 +5,7 @@
 
 #include "decode/decoder_host.h"
 #include "decode/code_page_list.h"
-#include "engine/classify.h"
+#include "engine/classifier.h"
 #include "engine/element_kind.h"
 #include "engine/formatted_output.h"
 #include "engine/rule_set.h"

@@ -1,4 +1,4 @@
-#include "engine/classify.h"
+#include "engine/classifier.h"
 
 #include "engine/utf8.h"
 

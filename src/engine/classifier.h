@@ -3,7 +3,7 @@
 
 #include "engine/element_kind.h"
 #include "engine/element_record.h"
-#include "engine/engine_error.h"
+#include "engine/search_error.h"
 #include "engine/rule_set.h"
 #include "engine/u16_search.h"
 

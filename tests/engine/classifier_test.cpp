@@ -1,4 +1,4 @@
-#include "engine/classify.h"
+#include "engine/classifier.h"
 
 #include "support/test_support.h"
 

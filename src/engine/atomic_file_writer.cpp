@@ -1,4 +1,4 @@
-#include "engine/atomic_file.h"
+#include "engine/atomic_file_writer.h"
 
 #include <cstdint>
 #include <random>
