@@ -8,25 +8,17 @@ namespace {
 
 std::size_t at(ElementKind kind) { return static_cast<std::size_t>(kind); }
 
-TEST(RunSettings, BuiltInRulesAreTheKindsTable) {
-    const StartingRules start = builtInRules();
-    for (const ElementKindInfo& info : kElementKinds) {
-        EXPECT_EQ(start.uses[at(info.kind)], info.defaultUse) << info.name;
-        EXPECT_EQ(start.patterns[at(info.kind)], info.defaultPattern) << info.name;
-    }
-    EXPECT_EQ(modeFromStoredText(start.modeText), OutputMode::Normal);
-}
+using settings::Configuration;
 
-TEST(RunSettings, StoredModeTextChoosesTheEntryItBegins) {
-    const std::vector<std::pair<std::u16string, OutputMode>> cases{
-        {u"通常", OutputMode::Normal},
-        {u"拡張", OutputMode::Extended},
-        {u"拡張整形（通常整形に加え、文の属性を出力します）", OutputMode::Extended},
-        {u"abc", OutputMode::Normal},  // begins no entry: no selection, normal
-        {u"", OutputMode::Normal},
-        {u"整形", OutputMode::Normal},  // inside an entry, not at its start
-    };
-    for (const auto& [text, mode] : cases) EXPECT_EQ(modeFromStoredText(text), mode);
+TEST(RunSettings, TheConfigurationsModeHoldsUnlessTheCommandLineNamesOne) {
+    Configuration start = Configuration::builtIn();
+    start.mode = OutputMode::Extended;
+    EXPECT_EQ(std::get<RunSettings>(buildRunSettings(start, CliOptions{})).mode, OutputMode::Extended);
+    start.mode = std::nullopt;  // a saved text that named neither entry
+    EXPECT_EQ(std::get<RunSettings>(buildRunSettings(start, CliOptions{})).mode, OutputMode::Normal);
+    CliOptions options;
+    options.mode = OutputMode::Extended;
+    EXPECT_EQ(std::get<RunSettings>(buildRunSettings(start, options)).mode, OutputMode::Extended);
 }
 
 TEST(RunSettings, OverridesApplyInOrderAndAnEmptyRuleKeepsThePattern) {
@@ -35,7 +27,7 @@ TEST(RunSettings, OverridesApplyInOrderAndAnEmptyRuleKeepsThePattern) {
     options.useOverrides = {{ElementKind::Title, true}, {ElementKind::Section, false}};
     options.ruleOverrides = {{ElementKind::Title, u"^first"}, {ElementKind::Title, u"^second"},
                              {ElementKind::Section, u""}};
-    const auto built = buildRunSettings(builtInRules(), options);
+    const auto built = buildRunSettings(Configuration::builtIn(), options);
     ASSERT_TRUE(std::holds_alternative<RunSettings>(built));
     const RunSettings& settings = std::get<RunSettings>(built);
     EXPECT_EQ(settings.mode, OutputMode::Extended);
@@ -51,7 +43,7 @@ TEST(RunSettings, AnInvalidCommandLinePatternIsAUsageErrorWithItsPosition) {
     CliOptions options;
     // Even one that a later --rule of the same kind would replace.
     options.ruleOverrides = {{ElementKind::Footer, u"a(b"}, {ElementKind::Footer, u"ok"}};
-    const auto built = buildRunSettings(builtInRules(), options);
+    const auto built = buildRunSettings(Configuration::builtIn(), options);
     ASSERT_TRUE(std::holds_alternative<UsageError>(built));
     const std::string& message = std::get<UsageError>(built).message;
     EXPECT_NE(message.find("Footer"), std::string::npos) << message;
@@ -59,7 +51,7 @@ TEST(RunSettings, AnInvalidCommandLinePatternIsAUsageErrorWithItsPosition) {
 }
 
 TEST(RunSettings, AnInvalidSavedPatternLeavesItsKindUnsetWithAWarning) {
-    StartingRules start = builtInRules();
+    Configuration start = Configuration::builtIn();
     start.patterns[at(ElementKind::Header)] = u"[";
     const auto built = buildRunSettings(start, CliOptions{});
     ASSERT_TRUE(std::holds_alternative<RunSettings>(built));

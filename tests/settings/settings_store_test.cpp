@@ -82,6 +82,7 @@ TEST_F(SettingsStoreTest, SavedModeTextsSelectTheFirstEntryTheyBegin) {
         {"拡張整形（通常整形に加え、文の属性を出力します）", OutputMode::Extended},
         {"", OutputMode::Normal},
         {"Extended", std::nullopt},
+        {"整形", std::nullopt},  // inside an entry, not at its start
     };
     for (const auto& c : cases) {
         writeIni("[Mode]\nSelected=" + c.stored + "\n");
