@@ -10,9 +10,7 @@
 #include "engine/atomic_file.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <memory>
 #include <optional>
 #include <system_error>
@@ -57,7 +55,10 @@ public:
             m_sink.emplace(stdout, "standard output");
         } else if (isStreamTarget(path)) {
             m_file.reset(openForWriting(path));
-            if (!m_file) m_openError = "cannot write '" + path.string() + "': " + std::strerror(errno);
+            if (!m_file) {
+                const std::string reason = lastIoErrorText();
+                m_openError = "cannot write '" + path.string() + "': " + reason;
+            }
             if (m_file) m_sink.emplace(m_file.get(), path.string());
         } else {
             m_path = followLinks(path);

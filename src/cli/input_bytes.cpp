@@ -4,8 +4,6 @@
 #include "decode/file_bytes.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 
 namespace zunvelo::cli {
 
@@ -23,7 +21,10 @@ InputBytes readWholeStream(std::FILE* stream, const std::string& label) {
     for (;;) {
         if (filled == bytes.size()) bytes.resize(std::max<std::size_t>(bytes.size() * 2, 65536));
         const std::ptrdiff_t got = readSome(fd, bytes.data() + filled, bytes.size() - filled);
-        if (got < 0) return ReadFailure{"cannot read '" + label + "': " + std::strerror(errno)};
+        if (got < 0) {
+            const std::string reason = lastIoErrorText();
+            return ReadFailure{"cannot read '" + label + "': " + reason};
+        }
         if (got == 0) break;
         filled += static_cast<std::size_t>(got);
     }
