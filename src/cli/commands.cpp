@@ -4,6 +4,7 @@
 #include "cli/ordered_batch.h"
 #include "cli/platform_io.h"
 #include "cli/report.h"
+#include "cli/run_failure.h"
 #include "cli/stderr_host.h"
 #include "cli/stream_sink.h"
 #include "decode/text_decoder.h"
@@ -20,14 +21,6 @@ namespace zunvelo::cli {
 namespace {
 
 namespace fs = std::filesystem;
-
-RunResult failedWith(RunResult::Failure failure, std::string reason) {
-    RunResult result;
-    result.mark = Mark::Failed;
-    result.failure = failure;
-    result.reason = std::move(reason);
-    return result;
-}
 
 bool isStandardStream(const fs::path& path) { return path == kStandardStream; }
 
@@ -71,11 +64,8 @@ public:
         if (!m_sink) return run.Format(source, m_path, settings.uses, settings.mode, encoding);
         RunResult result = run.Format(source, static_cast<ByteSink*>(&*m_sink), settings.uses,
                                       settings.mode, encoding);
-        if (!m_sink->finish() && result.mark == Mark::Ok) {
-            result.mark = Mark::Failed;
-            result.failure = RunResult::Failure::CannotWrite;
-            result.reason = m_sink->error();
-        }
+        if (!m_sink->finish() && markOf(result) == Mark::Ok)
+            setFailure(result, RunResult::Failure::CannotWrite, m_sink->error());
         return result;
     }
 
@@ -119,7 +109,7 @@ int runBatch(const CliOptions& options, std::FILE* report, decode::DecoderHost& 
         .deliver =
             [&](std::size_t index, const RunResult& result) {
                 progress.clear();
-                anyFailed |= result.mark == Mark::Failed;
+                anyFailed |= markOf(result) == Mark::Failed;
                 const std::string text = line(options.files[index].string(), result);
                 std::fputs(text.c_str(), report);
                 std::fflush(report);

@@ -1,5 +1,7 @@
 #include "cli/ordered_batch.h"
 
+#include "cli/run_failure.h"
+
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
@@ -25,8 +27,8 @@ void runOrderedBatch(const OrderedBatch& batch) {
             try {
                 result = batch.work(index, run);
             } catch (const std::exception& error) {  // out of memory, above all: one file fails
-                result.mark = Mark::Failed;
-                result.reason = error.what();
+                // Reading is what takes the most memory.
+                result = failedWith(RunResult::Failure::CannotRead, error.what());
             }
             {
                 const std::lock_guard lock(mutex);
