@@ -1,6 +1,6 @@
 #include "cli/run_failure.h"
 
-#include <utility>
+#include <new>
 
 namespace zunvelo::cli {
 
@@ -19,6 +19,18 @@ RunResult failedWith(RunResult::Failure failure, std::string reason) {
     RunResult result;
     setFailure(result, failure, std::move(reason));
     return result;
+}
+
+std::string exceptionText(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::bad_alloc&) {
+        return "not enough memory";
+    } catch (const std::exception& caught) {
+        return caught.what();
+    } catch (...) {
+        return "unexpected failure";
+    }
 }
 
 }  // namespace zunvelo::cli

@@ -4,6 +4,7 @@
 
 #include "engine/formatting_run.h"
 
+#include <exception>
 #include <string>
 
 namespace zunvelo::cli {
@@ -14,5 +15,8 @@ Mark markOf(const RunResult& result);
 void setFailure(RunResult& result, RunResult::Failure failure, std::string reason);
 
 RunResult failedWith(RunResult::Failure failure, std::string reason);
+
+// The words for an exception caught where no better reason is known.
+std::string exceptionText(const std::exception_ptr& error);
 
 }  // namespace zunvelo::cli
