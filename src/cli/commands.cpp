@@ -1,8 +1,11 @@
 #include "cli/commands.h"
 
+#include "cli/checked_output.h"
+#include "cli/guarded_run.h"
 #include "cli/input_bytes.h"
 #include "cli/ordered_batch.h"
 #include "cli/platform_io.h"
+#include "cli/progress_line.h"
 #include "cli/report.h"
 #include "cli/run_failure.h"
 #include "cli/stderr_host.h"
@@ -92,10 +95,12 @@ struct Batch {
     LineOf line;
 };
 
-// Runs the batch over every FILE and prints each file's line to `report` in argument order.
-// Returns the exit status: 1 when a file failed.
-int runBatch(const CliOptions& options, std::FILE* report, const Batch& batch) {
+// Runs the batch over every FILE and prints each file's line to `reportStream` in argument
+// order. Returns the exit status: 1 when a file failed or the report or progress line could
+// not be written.
+int runBatch(const CliOptions& options, std::FILE* reportStream, const Batch& batch) {
     std::vector<RunResult> results(options.files.size());
+    CheckedOutput report(reportStream, "the report");
     ProgressLine progress(stderr, options.files.size(), isTerminal(stderr));
     bool anyFailed = false;
     runOrderedBatch({
@@ -120,13 +125,18 @@ int runBatch(const CliOptions& options, std::FILE* report, const Batch& batch) {
             [&](std::size_t index) {
                 progress.clear();
                 anyFailed |= markOf(results[index]) == Mark::Failed;
-                const std::string text = batch.line(options.files[index].string(), results[index]);
-                std::fputs(text.c_str(), report);
-                std::fflush(report);
+                report.write(batch.line(options.files[index].string(), results[index]));
             },
         .tick = [&](std::size_t finished, auto elapsed) { progress.show(finished, elapsed); },
     });
-    return anyFailed ? 1 : 0;
+    progress.clear();
+    int status = anyFailed ? 1 : 0;
+    for (const std::string& error : {report.error(), progress.error()}) {
+        if (error.empty()) continue;
+        printMessage(stderr, error);
+        status = 1;
+    }
+    return status;
 }
 
 // The formatted name's length limit counts the whole path, as the window sees it for a

@@ -40,18 +40,4 @@ std::string detectionLine(std::string_view path, const RunResult& result) {
     return line;
 }
 
-void ProgressLine::show(std::size_t finished, std::chrono::steady_clock::duration elapsed) {
-    if (!m_enabled || elapsed < std::chrono::seconds(1)) return;
-    std::fprintf(m_stream, "\r\033[K%zu/%zu", finished, m_total);
-    std::fflush(m_stream);
-    m_shown = true;
-}
-
-void ProgressLine::clear() {
-    if (!m_shown) return;
-    std::fputs("\r\033[K", m_stream);
-    std::fflush(m_stream);
-    m_shown = false;
-}
-
 }  // namespace zunvelo::cli

@@ -81,6 +81,13 @@ protected:
                     const std::map<std::string, std::string>& environment = {}) const {
         return runChild(ZUNVELO_CLI_PATH, args, input, environment, m_dir.string());
     }
+    // The same from a shell line that sets up the tool's surroundings (limits, redirections);
+    // in it, "$0" "$@" is the tool with `args`.
+    ChildResult cliFromShell(const std::string& line, const std::vector<std::string>& args) const {
+        std::vector<std::string> shellArgs{"-c", line, ZUNVELO_CLI_PATH};
+        shellArgs.insert(shellArgs.end(), args.begin(), args.end());
+        return runChild("/bin/sh", shellArgs, {}, {}, m_dir.string());
+    }
 
     fs::path m_dir;
 };
@@ -307,6 +314,33 @@ TEST_F(CliEndToEnd, TheBundledSampleFormats) {
     for (const char* line : {"hea\t11 日本語処理研究 2024\r\n", "sec\t1. はじめに\r\n",
                              "sec\t2.1 行の分類\r\n", "foo\t--1--\f\r\n"})
         EXPECT_NE(result.out.find(line), std::string::npos) << line;
+}
+
+TEST_F(CliEndToEnd, OutputThatCannotBeWrittenEndsInAMessageAndStatusOne) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string err;  // standard error, exactly
+        bool formats;     // the formatted file is written all the same
+    };
+    const std::string full = "No space left on device";
+    const std::vector<Case> cases{
+        {{"--detect", "paper.txt"}, "zunvelo-cli: cannot write the report: " + full + "\n", false},
+        {{"--defaults", "paper.txt"}, "zunvelo-cli: cannot write the report: " + full + "\n", true},
+        {{"--help"}, "zunvelo-cli: cannot write the help text: " + full + "\n", false},
+        {{"--version"}, "zunvelo-cli: cannot write the version: " + full + "\n", false},
+        // The formatted text's failure is the file's "x", told once.
+        {{"--defaults", "-o", "-", "paper.txt"},
+         "x\tpaper.txt\tcannot write 'standard output': " + full + "\n", false},
+    };
+    write("paper.txt", sjis(kPaperUtf8));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[0]);
+        fs::remove(m_dir / kFormattedName);
+        const ChildResult result = cliFromShell(R"(exec "$0" "$@" >/dev/full)", c.args);
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_EQ(result.err, c.err);
+        EXPECT_EQ(exists(kFormattedName), c.formats);
+    }
 }
 
 TEST_F(CliEndToEnd, HelpAndVersion) {

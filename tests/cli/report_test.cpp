@@ -1,9 +1,8 @@
-// The report line of one file and the progress line on a terminal.
+// The report line and the detection line of one file.
 #include "cli/report.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 
 namespace zunvelo::cli {
@@ -46,32 +45,6 @@ TEST(ReportLine, TheMarkComesFromTheFailureAlone) {
             EXPECT_EQ(detectionLine("a.txt", r), failed ? "x\ta.txt\twhy\n" : "932\ta.txt\n");
         }
     }
-}
-
-std::string contents(std::FILE* file) {
-    std::rewind(file);
-    std::string text;
-    for (int c; (c = std::fgetc(file)) != EOF;) text += static_cast<char>(c);
-    return text;
-}
-
-TEST(ProgressLine, AppearsAfterASecondAndIsErasedBeforeOtherOutput) {
-    std::FILE* file = std::tmpfile();
-    {
-        ProgressLine progress(file, 10, true);
-        progress.show(2, std::chrono::milliseconds(500));
-        EXPECT_EQ(contents(file), "");
-        std::fseek(file, 0, SEEK_END);
-        progress.show(3, std::chrono::milliseconds(1500));
-        progress.clear();
-    }
-    EXPECT_EQ(contents(file), "\r\033[K3/10\r\033[K");
-
-    std::FILE* notTerminal = std::tmpfile();
-    ProgressLine(notTerminal, 10, false).show(3, std::chrono::seconds(5));
-    EXPECT_EQ(contents(notTerminal), "");
-    std::fclose(file);
-    std::fclose(notTerminal);
 }
 
 }  // namespace
