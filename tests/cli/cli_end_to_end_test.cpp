@@ -21,6 +21,19 @@
 namespace zunvelo {
 namespace {
 
+// An address sanitizer reserves far more address space than the limits some tests set.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSpaceCanBeLimited = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kAddressSpaceCanBeLimited = false;
+#else
+constexpr bool kAddressSpaceCanBeLimited = true;
+#endif
+#else
+constexpr bool kAddressSpaceCanBeLimited = true;
+#endif
+
 namespace fs = std::filesystem;
 using testing::ChildResult;
 using testing::runChild;
@@ -341,6 +354,32 @@ TEST_F(CliEndToEnd, OutputThatCannotBeWrittenEndsInAMessageAndStatusOne) {
         EXPECT_EQ(result.err, c.err);
         EXPECT_EQ(exists(kFormattedName), c.formats);
     }
+}
+
+TEST_F(CliEndToEnd, StandardInputTooLargeForMemoryGetsX) {
+    if (!kAddressSpaceCanBeLimited) GTEST_SKIP() << "address space cannot be limited here";
+    // An endless input in a small address space: reading it must fail, not abort.
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--detect", "-"}, {"--defaults", "-o", "out.txt", "-"}}) {
+        SCOPED_TRACE(args[1]);
+        const ChildResult result = cliFromShell(R"(ulimit -v 300000 && exec "$0" "$@" </dev/zero)", args);
+        EXPECT_EQ(result.exitCode, 1) << result.err;
+        EXPECT_TRUE(result.out.starts_with("x\t-\tcannot read 'standard input': too large")) << result.out;
+        EXPECT_FALSE(exists("out.txt"));
+    }
+}
+
+TEST_F(CliEndToEnd, ABatchRunsEvenWhenNoThreadCanBeStarted) {
+    if (!kAddressSpaceCanBeLimited) GTEST_SKIP() << "address space cannot be limited here";
+    write("a.txt", sjis(kPaperUtf8));
+    write("b.txt", sjis(kPaperUtf8));
+    // Every thread's stack is as large as the stack limit, which the address space cannot hold.
+    const ChildResult result = cliFromShell(R"(ulimit -s 4194304 && ulimit -v 2097152 && exec "$0" "$@")",
+                                            {"--defaults", "-j", "2", "a.txt", "b.txt"});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.out, "o\ta.txt\no\tb.txt\n");
+    EXPECT_EQ(read("a.整形済.txt"), sjis(kNormalUtf8));
+    EXPECT_EQ(read("b.整形済.txt"), sjis(kNormalUtf8));
 }
 
 TEST_F(CliEndToEnd, HelpAndVersion) {
