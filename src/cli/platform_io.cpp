@@ -10,6 +10,7 @@
 
 #ifdef _WIN32
 #include <io.h>
+#include <stdlib.h>  // _doserrno
 #else
 #include <unistd.h>
 #endif
