@@ -1,35 +1,31 @@
 #include "cli/commands.h"
 
+#include "cli/checked_output.h"
+#include "cli/guarded_run.h"
 #include "cli/input_bytes.h"
 #include "cli/ordered_batch.h"
 #include "cli/platform_io.h"
+#include "cli/progress_line.h"
 #include "cli/report.h"
+#include "cli/run_failure.h"
 #include "cli/stderr_host.h"
 #include "cli/stream_sink.h"
+#include "decode/file_bytes.h"
 #include "decode/text_decoder.h"
 #include "engine/atomic_file.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <memory>
 #include <optional>
 #include <system_error>
 #include <variant>
+#include <vector>
 
 namespace zunvelo::cli {
 namespace {
 
 namespace fs = std::filesystem;
-
-RunResult failedWith(RunResult::Failure failure, std::string reason) {
-    RunResult result;
-    result.mark = Mark::Failed;
-    result.failure = failure;
-    result.reason = std::move(reason);
-    return result;
-}
 
 bool isStandardStream(const fs::path& path) { return path == kStandardStream; }
 
@@ -57,7 +53,10 @@ public:
             m_sink.emplace(stdout, "standard output");
         } else if (isStreamTarget(path)) {
             m_file.reset(openForWriting(path));
-            if (!m_file) m_openError = "cannot write '" + path.string() + "': " + std::strerror(errno);
+            if (!m_file) {
+                const std::string reason = lastIoErrorText();
+                m_openError = "cannot write '" + path.string() + "': " + reason;
+            }
             if (m_file) m_sink.emplace(m_file.get(), path.string());
         } else {
             m_path = followLinks(path);
@@ -70,11 +69,8 @@ public:
         if (!m_sink) return run.Format(source, m_path, settings.uses, settings.mode, encoding);
         RunResult result = run.Format(source, static_cast<ByteSink*>(&*m_sink), settings.uses,
                                       settings.mode, encoding);
-        if (!m_sink->finish() && result.mark == Mark::Ok) {
-            result.mark = Mark::Failed;
-            result.failure = RunResult::Failure::CannotWrite;
-            result.reason = m_sink->error();
-        }
+        if (!m_sink->finish() && markOf(result) == Mark::Ok)
+            setFailure(result, RunResult::Failure::CannotWrite, m_sink->error());
         return result;
     }
 
@@ -88,44 +84,59 @@ private:
     std::string m_openError;
 };
 
-// Runs `work` over every FILE and prints `line` for each, in argument order, to `report`.
-template <typename Work, typename Line>
-int runBatch(const CliOptions& options, std::FILE* report, decode::DecoderHost& host,
-             const RuleSet& rules, Work work, Line line) {
-    bool anyFailed = false;
+// Does one file on a worker thread; made once per thread, with what that thread keeps.
+using FileWork = std::function<RunResult(std::size_t index)>;
+using LineOf = std::string (*)(std::string_view path, const RunResult& result);
+
+struct Batch {
+    std::function<FileWork()> makeWorker;
+    // "cannot format": begins the reason of a file whose work threw.
+    std::string_view failedAction;
+    LineOf line;
+};
+
+// Runs the batch over every FILE and prints each file's line to `reportStream` in argument
+// order. Returns the exit status: 1 when a file failed or the report or progress line could
+// not be written.
+int runBatch(const CliOptions& options, std::FILE* reportStream, const Batch& batch) {
+    std::vector<RunResult> results(options.files.size());
+    CheckedOutput report(reportStream, "the report");
     ProgressLine progress(stderr, options.files.size(), isTerminal(stderr));
+    bool anyFailed = false;
     runOrderedBatch({
         .count = options.files.size(),
         .threads = options.jobs,
-        .makeRun =
-            [&] {
-                // Each worker compiles its own rules: copies would share one compiled
-                // pattern, and its shared counter, touched by every search, would keep
-                // the cores waiting on each other.
-                FormattingRun run(&host);
-                // Cores that no file of the batch would keep busy help with each file's
-                // searching instead: a single large file then uses them all.
-                const std::size_t jobs = std::max(1u, options.jobs);
-                const std::size_t files = std::clamp<std::size_t>(options.files.size(), 1, jobs);
-                run.setWorkers(static_cast<unsigned>(jobs / files));
-                for (const ElementKindInfo& info : kElementKinds) {
-                    const Rule& rule = rules.rule(info.kind);
-                    if (rule.isSet()) run.rules().CompileRule(info.kind, rule.text);
-                }
-                return run;
+        .makeWorker =
+            [&]() -> std::function<void(std::size_t)> {
+                return [&results, work = batch.makeWorker()](std::size_t index) {
+                    results[index] = work(index);
+                };
             },
-        .work = work,
+        .fail =
+            [&](std::size_t index, const std::exception_ptr& error) {
+                // Out of memory, above all: this file fails and the others go on. Reading
+                // is what takes the most memory.
+                results[index] = failedWith(
+                    RunResult::Failure::CannotRead,
+                    std::string(batch.failedAction) + " '" + decode::displayPath(options.files[index]) +
+                        "': " + exceptionText(error));
+            },
         .deliver =
-            [&](std::size_t index, const RunResult& result) {
+            [&](std::size_t index) {
                 progress.clear();
-                anyFailed |= result.mark == Mark::Failed;
-                const std::string text = line(options.files[index].string(), result);
-                std::fputs(text.c_str(), report);
-                std::fflush(report);
+                anyFailed |= markOf(results[index]) == Mark::Failed;
+                report.write(batch.line(options.files[index].string(), results[index]));
             },
         .tick = [&](std::size_t finished, auto elapsed) { progress.show(finished, elapsed); },
     });
-    return anyFailed ? 1 : 0;
+    progress.clear();
+    int status = anyFailed ? 1 : 0;
+    for (const std::string& error : {report.error(), progress.error()}) {
+        if (error.empty()) continue;
+        printMessage(stderr, error);
+        status = 1;
+    }
+    return status;
 }
 
 // The formatted name's length limit counts the whole path, as the window sees it for a
@@ -144,32 +155,50 @@ int formatFiles(const CliOptions& options, const RunSettings& settings) {
     std::optional<ExplicitTarget> explicitTarget;
     if (options.outputPath) explicitTarget.emplace(*options.outputPath);
 
-    const auto work = [&](std::size_t index, FormattingRun& run) -> RunResult {
-        const fs::path& file = options.files[index];
-        // Each file is decided on its own: nothing carries over from the one before.
-        run.setRequestedCodePage(options.codePage);
-        RunSource source = RunSource::file(fullPath(file));
-        if (isStandardStream(file)) {
-            if (const auto* failure = std::get_if<ReadFailure>(&*standardInput))
-                return failedWith(RunResult::Failure::CannotRead, failure->reason);
-            source = RunSource::memory(std::get<std::vector<std::byte>>(*standardInput), file);
+    const auto makeWorker = [&]() -> FileWork {
+        // Each worker compiles its own rules: copies would share one compiled pattern, and
+        // its shared counter, touched by every search, would keep the cores waiting on
+        // each other.
+        auto run = std::make_shared<FormattingRun>(&host);
+        // Cores that no file of the batch would keep busy help with each file's searching
+        // instead: a single large file then uses them all.
+        const std::size_t jobs = std::max(1u, options.jobs);
+        const std::size_t files = std::clamp<std::size_t>(options.files.size(), 1, jobs);
+        run->setWorkers(static_cast<unsigned>(jobs / files));
+        for (const ElementKindInfo& info : kElementKinds) {
+            const Rule& rule = settings.rules.rule(info.kind);
+            if (rule.isSet()) run->rules().CompileRule(info.kind, rule.text);
         }
-        if (explicitTarget)
-            return explicitTarget->format(run, source, settings, options.outputEncoding);
-        return run.Format(source, BesideInput{}, settings.uses, settings.mode,
-                          options.outputEncoding);
+        return [&, run](std::size_t index) -> RunResult {
+            const fs::path& file = options.files[index];
+            // Each file is decided on its own: nothing carries over from the one before.
+            run->setRequestedCodePage(options.codePage);
+            RunSource source = RunSource::file(fullPath(file));
+            if (isStandardStream(file)) {
+                if (const auto* failure = std::get_if<ReadFailure>(&*standardInput))
+                    return failedWith(RunResult::Failure::CannotRead, failure->reason);
+                source = RunSource::memory(std::get<std::vector<std::byte>>(*standardInput), file);
+            }
+            if (explicitTarget)
+                return explicitTarget->format(*run, source, settings, options.outputEncoding);
+            return run->Format(source, BesideInput{}, settings.uses, settings.mode,
+                               options.outputEncoding);
+        };
     };
     // With the formatted text on standard output, the report must not mix into it.
     std::FILE* report = options.writesToStandardOutput() ? stderr : stdout;
-    return runBatch(options, report, host, settings.rules, work, reportLine);
+    return runBatch(options, report, {makeWorker, "cannot format", reportLine});
 }
 
 int detectCodePages(const CliOptions& options) {
     StderrHost host;
     const std::optional<InputBytes> standardInput = readStandardInputIfNamed(options);
-    const auto work = [&](std::size_t index, FormattingRun&) -> RunResult {
+    // Detection keeps nothing from file to file: no run, no rules.
+    const auto detect = [&](std::size_t index) -> RunResult {
         const fs::path& file = options.files[index];
-        const InputBytes input = isStandardStream(file) ? *standardInput : readWholeFile(file);
+        std::optional<InputBytes> read;
+        if (!isStandardStream(file)) read = readWholeFile(file);
+        const InputBytes& input = read ? *read : *standardInput;
         if (const auto* failure = std::get_if<ReadFailure>(&input))
             return failedWith(RunResult::Failure::CannotRead, failure->reason);
         const decode::CTextDecoder decoder(&host);
@@ -177,7 +206,7 @@ int detectCodePages(const CliOptions& options) {
         result.codePage = decoder.ChooseAutomaticCodePage(std::get<std::vector<std::byte>>(input));
         return result;
     };
-    return runBatch(options, stdout, host, RuleSet{}, work, detectionLine);
+    return runBatch(options, stdout, {[&]() -> FileWork { return detect; }, "cannot read", detectionLine});
 }
 
 }  // namespace zunvelo::cli

@@ -1,6 +1,9 @@
 // zunvelo-cli: the command-line twin of the window, for batches and scripts.
+#include "cli/checked_output.h"
 #include "cli/cli_options.h"
 #include "cli/commands.h"
+#include "cli/guarded_run.h"
+#include "cli/platform_io.h"
 #include "cli/run_settings.h"
 
 #include <cstdio>
@@ -11,6 +14,8 @@
 
 namespace {
 
+using namespace zunvelo::cli;
+
 // The window's settings: the tool reads what the window saved and never writes it.
 constexpr char kWindowSettingsName[] = "zunvelo";
 
@@ -20,24 +25,22 @@ int usageFailure(const std::string& message) {
     return 2;
 }
 
-}  // namespace
+// What standard output carries, for the message when it cannot be written.
+std::string standardOutputContents(const CliOptions& options) {
+    if (options.showHelp) return "the help text";
+    if (options.showVersion) return "the version";
+    if (options.writesToStandardOutput()) return "the formatted text";
+    return "the report";
+}
 
-int main(int argc, char** argv) {
-    using namespace zunvelo::cli;
-    const std::span<const char* const> args(argv + 1, static_cast<std::size_t>(argc - 1));
-    auto parsed = parseCommandLine(args, std::thread::hardware_concurrency());
-    if (const auto* error = std::get_if<UsageError>(&parsed)) return usageFailure(error->message);
-    const CliOptions& options = std::get<CliOptions>(parsed);
+int printOnStandardOutput(std::string_view text, const CliOptions& options) {
+    CheckedOutput output(stdout, standardOutputContents(options));
+    if (output.write(text)) return 0;
+    printMessage(stderr, output.error());
+    return 1;
+}
 
-    if (options.showHelp) {
-        std::fputs(usageText().c_str(), stdout);
-        return 0;
-    }
-    if (options.showVersion) {
-        std::puts("zunvelo-cli " ZUNVELO_VERSION);
-        return 0;
-    }
-
+int runCommand(const CliOptions& options) {
     // Every command-line pattern is checked before any file is touched, --detect included.
     const bool fromDefaults = options.useDefaults || options.detect;
     auto settings = buildRunSettings(fromDefaults ? builtInRules() : savedRules(kWindowSettingsName),
@@ -48,4 +51,35 @@ int main(int argc, char** argv) {
     for (const std::string& warning : std::get<RunSettings>(settings).warnings)
         std::fprintf(stderr, "zunvelo-cli: warning: %s\n", warning.c_str());
     return formatFiles(options, std::get<RunSettings>(settings));
+}
+
+// Closing standard output pushes out what is still buffered, and a file system may report
+// a failed write only now: the exit status must still hear of it. A failure already
+// reported (the report, or a file's "x") is not reported twice.
+int closeStandardOutput(int status, const CliOptions& options) {
+    const bool reported = std::ferror(stdout) != 0;
+    if (std::fclose(stdout) == 0) return status;
+    const std::string reason = lastIoErrorText();
+    if (!reported) printMessage(stderr, "cannot write " + standardOutputContents(options) + ": " + reason);
+    return 1;
+}
+
+int runTool(std::span<const char* const> args) {
+    auto parsed = parseCommandLine(args, std::thread::hardware_concurrency());
+    if (const auto* error = std::get_if<UsageError>(&parsed)) return usageFailure(error->message);
+    const CliOptions& options = std::get<CliOptions>(parsed);
+
+    int status = 0;
+    if (options.showHelp) status = printOnStandardOutput(usageText(), options);
+    else if (options.showVersion) status = printOnStandardOutput("zunvelo-cli " ZUNVELO_VERSION "\n", options);
+    else status = runCommand(options);
+    return closeStandardOutput(status, options);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // A program may be started with no arguments at all, not even its own name.
+    const std::span<const char* const> args(argv, static_cast<std::size_t>(argc));
+    return runGuarded([&] { return runTool(args.empty() ? args : args.subspan(1)); }, stderr);
 }

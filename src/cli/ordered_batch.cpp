@@ -3,57 +3,76 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
-#include <exception>
 #include <mutex>
-#include <optional>
+#include <stop_token>
 #include <thread>
 #include <vector>
 
 namespace zunvelo::cli {
 
 void runOrderedBatch(const OrderedBatch& batch) {
-    std::vector<std::optional<RunResult>> results(batch.count);
+    std::vector<char> done(batch.count, 0);
     std::atomic<std::size_t> nextToStart{0};
     std::size_t finished = 0;
+    std::exception_ptr unrecorded;  // thrown by `fail` itself: no item can carry it
     std::mutex mutex;
-    std::condition_variable done;
+    std::condition_variable changed;
 
-    const auto worker = [&] {
-        FormattingRun run = batch.makeRun();
-        for (std::size_t index; (index = nextToStart.fetch_add(1)) < batch.count;) {
-            RunResult result;
+    // Nothing may leave a worker thread: an exception there would end the whole process.
+    const auto doItems = [&](std::stop_token stop) {
+        std::function<void(std::size_t)> work;
+        for (std::size_t index; !stop.stop_requested() && (index = nextToStart.fetch_add(1)) < batch.count;) {
+            std::exception_ptr lost;
             try {
-                result = batch.work(index, run);
-            } catch (const std::exception& error) {  // out of memory, above all: one file fails
-                result.mark = Mark::Failed;
-                result.reason = error.what();
+                try {
+                    if (!work) work = batch.makeWorker();
+                    work(index);
+                } catch (...) {
+                    // What the worker keeps may be half changed; the next item starts afresh.
+                    work = nullptr;
+                    batch.fail(index, std::current_exception());
+                }
+            } catch (...) {
+                lost = std::current_exception();
             }
             {
                 const std::lock_guard lock(mutex);
-                results[index] = std::move(result);
-                ++finished;
+                if (lost) {
+                    if (!unrecorded) unrecorded = lost;
+                } else {
+                    done[index] = 1;
+                    ++finished;
+                }
             }
-            done.notify_one();
+            changed.notify_one();
+            if (lost) return;
         }
     };
 
-    const unsigned threadCount =
-        static_cast<unsigned>(std::clamp<std::size_t>(batch.count, 1, std::max(1u, batch.threads)));
-    std::vector<std::jthread> workers;
-    workers.reserve(threadCount);
-    for (unsigned i = 0; i < threadCount; ++i) workers.emplace_back(worker);
+    const std::size_t wanted = std::clamp<std::size_t>(batch.count, 1, std::max(1u, batch.threads));
+    std::vector<std::jthread> workers;  // declared after what they use: joined before it goes
+    workers.reserve(wanted);
+    try {
+        while (workers.size() < wanted) workers.emplace_back(doItems);
+    } catch (const std::exception&) {
+        // The system refused another thread: those already running share the items, and
+        // with none the calling thread does them all before delivering.
+        if (workers.empty()) doItems(std::stop_token{});
+    }
 
     const auto start = std::chrono::steady_clock::now();
     for (std::size_t next = 0; next < batch.count;) {
         std::unique_lock lock(mutex);
-        done.wait_for(lock, std::chrono::milliseconds(100), [&] { return results[next].has_value(); });
-        // Deliver everything that is ready outside the lock, so workers never wait on output.
-        std::vector<std::pair<std::size_t, RunResult>> ready;
-        for (; next < batch.count && results[next]; ++next)
-            ready.emplace_back(next, std::move(*results[next]));
+        changed.wait_for(lock, std::chrono::milliseconds(100),
+                         [&] { return done[next] != 0 || unrecorded; });
+        // Leaving destroys the workers, which asks them to stop and waits for them.
+        if (unrecorded) std::rethrow_exception(unrecorded);
+        std::size_t ready = next;
+        while (ready < batch.count && done[ready]) ++ready;
         const std::size_t finishedNow = finished;
+        // Deliver outside the lock, so workers never wait on output.
         lock.unlock();
-        for (const auto& [index, result] : ready) batch.deliver(index, result);
+        for (; next < ready; ++next) batch.deliver(next);
         if (next < batch.count && batch.tick)
             batch.tick(finishedNow, std::chrono::steady_clock::now() - start);
     }

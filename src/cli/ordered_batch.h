@@ -1,11 +1,11 @@
 #pragma once
-// Runs the files of a batch on several threads and hands their results back in the
-// order of the arguments, each as soon as it and all before it are done.
-
-#include "engine/formatting_run.h"
+// Runs the items of a batch on several threads and hands them back in index order, each
+// as soon as it and all before it are done. The batch knows nothing of what an item makes:
+// the caller keeps results by index.
 
 #include <chrono>
 #include <cstddef>
+#include <exception>
 #include <functional>
 
 namespace zunvelo::cli {
@@ -13,17 +13,23 @@ namespace zunvelo::cli {
 struct OrderedBatch {
     std::size_t count = 0;
     unsigned threads = 1;
-    // Makes one worker's run (its own rules copy, decoder host ...); called once per thread.
-    std::function<FormattingRun()> makeRun;
-    // Does item `index` on a worker thread.
-    std::function<RunResult(std::size_t index, FormattingRun& run)> work;
-    // Called on the calling thread, in index order.
-    std::function<void(std::size_t index, const RunResult& result)> deliver;
+    // Called on a worker thread before its first item; the function it gives does one item
+    // there and holds whatever that thread reuses from item to item (its own compiled rules,
+    // say). After a throw, the next item gets a freshly made one.
+    std::function<std::function<void(std::size_t index)>()> makeWorker;
+    // Called on a worker thread when making the worker or doing item `index` threw: that
+    // item fails alone and the batch goes on.
+    std::function<void(std::size_t index, const std::exception_ptr& error)> fail;
+    // Called on the calling thread, in index order, once item `index` is done or failed.
+    std::function<void(std::size_t index)> deliver;
     // Called on the calling thread about ten times a second while items are still running,
     // with the number finished so far.
     std::function<void(std::size_t finished, std::chrono::steady_clock::duration elapsed)> tick;
 };
 
+// Returns once every item is delivered. When no thread can be started, the calling thread
+// does the items itself. An exception from `deliver`, `tick` or `fail` stops the workers and
+// leaves here, on the calling thread.
 void runOrderedBatch(const OrderedBatch& batch);
 
 }  // namespace zunvelo::cli

@@ -1,12 +1,16 @@
 #include "cli/platform_io.h"
 
+#include "engine/platform_file.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <fcntl.h>
+#include <system_error>
 
 #ifdef _WIN32
 #include <io.h>
+#include <stdlib.h>  // _doserrno
 #else
 #include <unistd.h>
 #endif
@@ -29,6 +33,16 @@ std::ptrdiff_t readSome(int fd, void* buffer, std::size_t size)
 
 int descriptorOf(std::FILE* stream) { return ::_fileno(stream); }
 
+std::string lastIoErrorText()
+{
+    // errno holds the C runtime's own numbers; the system's error behind them, when there
+    // was one, is kept in _doserrno, which is what the system's texts are keyed by.
+    const int errnoValue = errno;
+    const unsigned long systemError = _doserrno;
+    if (systemError != 0) return platform::errorText(static_cast<platform::ErrorNumber>(systemError));
+    return std::generic_category().message(errnoValue);
+}
+
 #else
 
 bool isTerminal(std::FILE* stream) { return ::isatty(::fileno(stream)) == 1; }
@@ -46,6 +60,8 @@ std::ptrdiff_t readSome(int fd, void* buffer, std::size_t size)
 }
 
 int descriptorOf(std::FILE* stream) { return ::fileno(stream); }
+
+std::string lastIoErrorText() { return platform::errorText(errno); }
 
 #endif
 

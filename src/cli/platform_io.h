@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <filesystem>
+#include <string>
 
 namespace zunvelo::cli {
 
@@ -20,5 +21,9 @@ std::FILE* openForWriting(const std::filesystem::path& path);
 std::ptrdiff_t readSome(int fd, void* buffer, std::size_t size);
 
 int descriptorOf(std::FILE* stream);
+
+// The system's words for the failure of the stream or descriptor call just made; ask at
+// once, before another call changes errno.
+std::string lastIoErrorText();
 
 }  // namespace zunvelo::cli

@@ -1,5 +1,7 @@
 #include "cli/report.h"
 
+#include "cli/run_failure.h"
+
 #include <algorithm>
 
 namespace zunvelo::cli {
@@ -14,10 +16,11 @@ std::string oneLine(std::string text) {
 }  // namespace
 
 std::string reportLine(std::string_view path, const RunResult& result) {
-    std::string line(markText(result.mark));
+    const Mark mark = markOf(result);
+    std::string line(markText(mark));
     line += '\t';
     line += path;
-    if (result.mark == Mark::Failed) {
+    if (mark == Mark::Failed) {
         line += '\t';
         line += oneLine(result.reason);
     } else if (result.replaced > 0) {
@@ -29,26 +32,12 @@ std::string reportLine(std::string_view path, const RunResult& result) {
 }
 
 std::string detectionLine(std::string_view path, const RunResult& result) {
-    if (result.mark == Mark::Failed) return reportLine(path, result);
+    if (markOf(result) == Mark::Failed) return reportLine(path, result);
     std::string line = std::to_string(result.codePage);
     line += '\t';
     line += path;
     line += '\n';
     return line;
-}
-
-void ProgressLine::show(std::size_t finished, std::chrono::steady_clock::duration elapsed) {
-    if (!m_enabled || elapsed < std::chrono::seconds(1)) return;
-    std::fprintf(m_stream, "\r\033[K%zu/%zu", finished, m_total);
-    std::fflush(m_stream);
-    m_shown = true;
-}
-
-void ProgressLine::clear() {
-    if (!m_shown) return;
-    std::fputs("\r\033[K", m_stream);
-    std::fflush(m_stream);
-    m_shown = false;
 }
 
 }  // namespace zunvelo::cli

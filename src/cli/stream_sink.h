@@ -2,11 +2,10 @@
 // Formatted bytes to an open stream (standard output, a device or a pipe named by -o),
 // remembering the first failure so the file's report can say so.
 
+#include "cli/platform_io.h"
 #include "engine/formatted_output.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 namespace zunvelo::cli {
@@ -26,7 +25,10 @@ public:
     const std::string& error() const { return m_error; }
 
 private:
-    void fail() { m_error = "cannot write '" + m_label + "': " + std::strerror(errno); }
+    void fail() {
+        const std::string reason = lastIoErrorText();
+        m_error = "cannot write '" + m_label + "': " + reason;
+    }
 
     std::FILE* m_stream;
     std::string m_label;

@@ -21,6 +21,19 @@
 namespace zunvelo {
 namespace {
 
+// An address sanitizer reserves far more address space than the limits some tests set.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSpaceCanBeLimited = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kAddressSpaceCanBeLimited = false;
+#else
+constexpr bool kAddressSpaceCanBeLimited = true;
+#endif
+#else
+constexpr bool kAddressSpaceCanBeLimited = true;
+#endif
+
 namespace fs = std::filesystem;
 using testing::ChildResult;
 using testing::runChild;
@@ -80,6 +93,13 @@ protected:
     ChildResult cli(const std::vector<std::string>& args, const std::string& input = {},
                     const std::map<std::string, std::string>& environment = {}) const {
         return runChild(ZUNVELO_CLI_PATH, args, input, environment, m_dir.string());
+    }
+    // The same from a shell line that sets up the tool's surroundings (limits, redirections);
+    // in it, "$0" "$@" is the tool with `args`.
+    ChildResult cliFromShell(const std::string& line, const std::vector<std::string>& args) const {
+        std::vector<std::string> shellArgs{"-c", line, ZUNVELO_CLI_PATH};
+        shellArgs.insert(shellArgs.end(), args.begin(), args.end());
+        return runChild("/bin/sh", shellArgs, {}, {}, m_dir.string());
     }
 
     fs::path m_dir;
@@ -307,6 +327,59 @@ TEST_F(CliEndToEnd, TheBundledSampleFormats) {
     for (const char* line : {"hea\t11 日本語処理研究 2024\r\n", "sec\t1. はじめに\r\n",
                              "sec\t2.1 行の分類\r\n", "foo\t--1--\f\r\n"})
         EXPECT_NE(result.out.find(line), std::string::npos) << line;
+}
+
+TEST_F(CliEndToEnd, OutputThatCannotBeWrittenEndsInAMessageAndStatusOne) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string err;  // standard error, exactly
+        bool formats;     // the formatted file is written all the same
+    };
+    const std::string full = "No space left on device";
+    const std::vector<Case> cases{
+        {{"--detect", "paper.txt"}, "zunvelo-cli: cannot write the report: " + full + "\n", false},
+        {{"--defaults", "paper.txt"}, "zunvelo-cli: cannot write the report: " + full + "\n", true},
+        {{"--help"}, "zunvelo-cli: cannot write the help text: " + full + "\n", false},
+        {{"--version"}, "zunvelo-cli: cannot write the version: " + full + "\n", false},
+        // The formatted text's failure is the file's "x", told once.
+        {{"--defaults", "-o", "-", "paper.txt"},
+         "x\tpaper.txt\tcannot write 'standard output': " + full + "\n", false},
+    };
+    write("paper.txt", sjis(kPaperUtf8));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[0]);
+        fs::remove(m_dir / kFormattedName);
+        const ChildResult result = cliFromShell(R"(exec "$0" "$@" >/dev/full)", c.args);
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_EQ(result.err, c.err);
+        EXPECT_EQ(exists(kFormattedName), c.formats);
+    }
+}
+
+TEST_F(CliEndToEnd, StandardInputTooLargeForMemoryGetsX) {
+    if (!kAddressSpaceCanBeLimited) GTEST_SKIP() << "address space cannot be limited here";
+    // An endless input in a small address space: reading it must fail, not abort.
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--detect", "-"}, {"--defaults", "-o", "out.txt", "-"}}) {
+        SCOPED_TRACE(args[1]);
+        const ChildResult result = cliFromShell(R"(ulimit -v 300000 && exec "$0" "$@" </dev/zero)", args);
+        EXPECT_EQ(result.exitCode, 1) << result.err;
+        EXPECT_TRUE(result.out.starts_with("x\t-\tcannot read 'standard input': too large")) << result.out;
+        EXPECT_FALSE(exists("out.txt"));
+    }
+}
+
+TEST_F(CliEndToEnd, ABatchRunsEvenWhenNoThreadCanBeStarted) {
+    if (!kAddressSpaceCanBeLimited) GTEST_SKIP() << "address space cannot be limited here";
+    write("a.txt", sjis(kPaperUtf8));
+    write("b.txt", sjis(kPaperUtf8));
+    // Every thread's stack is as large as the stack limit, which the address space cannot hold.
+    const ChildResult result = cliFromShell(R"(ulimit -s 4194304 && ulimit -v 2097152 && exec "$0" "$@")",
+                                            {"--defaults", "-j", "2", "a.txt", "b.txt"});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.out, "o\ta.txt\no\tb.txt\n");
+    EXPECT_EQ(read("a.整形済.txt"), sjis(kNormalUtf8));
+    EXPECT_EQ(read("b.整形済.txt"), sjis(kNormalUtf8));
 }
 
 TEST_F(CliEndToEnd, HelpAndVersion) {
