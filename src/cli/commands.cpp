@@ -4,15 +4,15 @@
 #include "cli/guarded_run.h"
 #include "cli/input_bytes.h"
 #include "cli/ordered_batch.h"
-#include "cli/platform_io.h"
+#include "platform/console.h"
 #include "cli/progress_line.h"
 #include "cli/report.h"
 #include "cli/run_failure.h"
 #include "cli/stderr_host.h"
 #include "cli/stream_sink.h"
-#include "decode/file_bytes.h"
 #include "decode/text_decoder.h"
-#include "engine/atomic_file.h"
+#include "engine/atomic_file_writer.h"
+#include "platform/whole_file.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -49,12 +49,12 @@ class ExplicitTarget {
 public:
     explicit ExplicitTarget(const fs::path& path) {
         if (isStandardStream(path)) {
-            useBinaryMode(stdout);  // the formatted bytes carry their own CRLF
+            platform::useBinaryMode(stdout);  // the formatted bytes carry their own CRLF
             m_sink.emplace(stdout, "standard output");
         } else if (isStreamTarget(path)) {
-            m_file.reset(openForWriting(path));
+            m_file.reset(platform::openForWriting(path));
             if (!m_file) {
-                const std::string reason = lastIoErrorText();
+                const std::string reason = platform::lastIoErrorText();
                 m_openError = "cannot write '" + path.string() + "': " + reason;
             }
             if (m_file) m_sink.emplace(m_file.get(), path.string());
@@ -63,14 +63,12 @@ public:
         }
     }
 
-    RunResult format(FormattingRun& run, const RunSource& source, const RunSettings& settings,
-                     OutputEncoding encoding) {
-        if (!m_openError.empty()) return failedWith(RunResult::Failure::CannotWrite, m_openError);
-        if (!m_sink) return run.Format(source, m_path, settings.uses, settings.mode, encoding);
-        RunResult result = run.Format(source, static_cast<ByteSink*>(&*m_sink), settings.uses,
-                                      settings.mode, encoding);
-        if (!m_sink->finish() && markOf(result) == Mark::Ok)
-            setFailure(result, RunResult::Failure::CannotWrite, m_sink->error());
+    RunResult format(const RunSource& source, const RuleSet& rules, const RunOptions& options) {
+        if (!m_openError.empty()) return RunResult::failed(Failure::CannotWrite, m_openError);
+        if (!m_sink) return formatFile(source, m_path, rules, options);
+        RunResult result = formatFile(source, static_cast<ByteSink*>(&*m_sink), rules, options);
+        if (!m_sink->finish() && result.mark() == Mark::Ok)
+            setFailure(result, Failure::CannotWrite, m_sink->error());
         return result;
     }
 
@@ -101,7 +99,7 @@ struct Batch {
 int runBatch(const CliOptions& options, std::FILE* reportStream, const Batch& batch) {
     std::vector<RunResult> results(options.files.size());
     CheckedOutput report(reportStream, "the report");
-    ProgressLine progress(stderr, options.files.size(), isTerminal(stderr));
+    ProgressLine progress(stderr, options.files.size(), platform::isTerminal(stderr));
     bool anyFailed = false;
     runOrderedBatch({
         .count = options.files.size(),
@@ -114,17 +112,16 @@ int runBatch(const CliOptions& options, std::FILE* reportStream, const Batch& ba
             },
         .fail =
             [&](std::size_t index, const std::exception_ptr& error) {
-                // Out of memory, above all: this file fails and the others go on. Reading
-                // is what takes the most memory.
-                results[index] = failedWith(
-                    RunResult::Failure::CannotRead,
-                    std::string(batch.failedAction) + " '" + decode::displayPath(options.files[index]) +
+                // Out of memory, above all: this file fails and the others go on.
+                results[index] = RunResult::failed(
+                    Failure::Unexpected,
+                    std::string(batch.failedAction) + " '" + platform::displayPath(options.files[index]) +
                         "': " + exceptionText(error));
             },
         .deliver =
             [&](std::size_t index) {
                 progress.clear();
-                anyFailed |= markOf(results[index]) == Mark::Failed;
+                anyFailed |= results[index].mark() == Mark::Failed;
                 report.write(batch.line(options.files[index].string(), results[index]));
             },
         .tick = [&](std::size_t finished, auto elapsed) { progress.show(finished, elapsed); },
@@ -155,34 +152,33 @@ int formatFiles(const CliOptions& options, const RunSettings& settings) {
     std::optional<ExplicitTarget> explicitTarget;
     if (options.outputPath) explicitTarget.emplace(*options.outputPath);
 
+    // Each file is decided on its own: nothing carries over from the one before.
+    RunOptions runOptions;
+    runOptions.uses = settings.uses;
+    runOptions.mode = settings.mode;
+    runOptions.encoding = options.outputEncoding;
+    runOptions.requestedCodePage = options.codePage;
+    runOptions.host = &host;
+    // Cores that no file of the batch would keep busy help with each file's searching
+    // instead: a single large file then uses them all.
+    const std::size_t jobs = std::max(1u, options.jobs);
+    const std::size_t files = std::clamp<std::size_t>(options.files.size(), 1, jobs);
+    runOptions.workers = static_cast<unsigned>(jobs / files);
+
     const auto makeWorker = [&]() -> FileWork {
-        // Each worker compiles its own rules: copies would share one compiled pattern, and
-        // its shared counter, touched by every search, would keep the cores waiting on
-        // each other.
-        auto run = std::make_shared<FormattingRun>(&host);
-        // Cores that no file of the batch would keep busy help with each file's searching
-        // instead: a single large file then uses them all.
-        const std::size_t jobs = std::max(1u, options.jobs);
-        const std::size_t files = std::clamp<std::size_t>(options.files.size(), 1, jobs);
-        run->setWorkers(static_cast<unsigned>(jobs / files));
-        for (const ElementKindInfo& info : kElementKinds) {
-            const Rule& rule = settings.rules.rule(info.kind);
-            if (rule.isSet()) run->rules().CompileRule(info.kind, rule.text);
-        }
-        return [&, run](std::size_t index) -> RunResult {
+        // Each worker searches with its own compiled rules: a shared compiled pattern's
+        // counter, touched by every search, would keep the cores waiting on each other.
+        auto rules = std::make_shared<const RuleSet>(settings.rules.copyForAnotherThread());
+        return [&, rules](std::size_t index) -> RunResult {
             const fs::path& file = options.files[index];
-            // Each file is decided on its own: nothing carries over from the one before.
-            run->setRequestedCodePage(options.codePage);
             RunSource source = RunSource::file(fullPath(file));
             if (isStandardStream(file)) {
                 if (const auto* failure = std::get_if<ReadFailure>(&*standardInput))
-                    return failedWith(RunResult::Failure::CannotRead, failure->reason);
+                    return RunResult::failed(Failure::CannotRead, failure->reason);
                 source = RunSource::memory(std::get<std::vector<std::byte>>(*standardInput), file);
             }
-            if (explicitTarget)
-                return explicitTarget->format(*run, source, settings, options.outputEncoding);
-            return run->Format(source, BesideInput{}, settings.uses, settings.mode,
-                               options.outputEncoding);
+            if (explicitTarget) return explicitTarget->format(source, *rules, runOptions);
+            return formatFile(source, BesideInput{}, *rules, runOptions);
         };
     };
     // With the formatted text on standard output, the report must not mix into it.
@@ -200,10 +196,10 @@ int detectCodePages(const CliOptions& options) {
         if (!isStandardStream(file)) read = readWholeFile(file);
         const InputBytes& input = read ? *read : *standardInput;
         if (const auto* failure = std::get_if<ReadFailure>(&input))
-            return failedWith(RunResult::Failure::CannotRead, failure->reason);
-        const decode::CTextDecoder decoder(&host);
+            return RunResult::failed(Failure::CannotRead, failure->reason);
+        const decode::TextDecoder decoder(&host);
         RunResult result;
-        result.codePage = decoder.ChooseAutomaticCodePage(std::get<std::vector<std::byte>>(input));
+        result.codePage = decoder.automaticCodePage(std::get<std::vector<std::byte>>(input));
         return result;
     };
     return runBatch(options, stdout, {[&]() -> FileWork { return detect; }, "cannot read", detectionLine});

@@ -1,7 +1,7 @@
 #include "cli/input_bytes.h"
 
-#include "cli/platform_io.h"
-#include "decode/file_bytes.h"
+#include "platform/console.h"
+#include "platform/whole_file.h"
 
 #include <algorithm>
 #include <new>
@@ -20,22 +20,22 @@ ReadFailure tooLarge(const std::string& label, std::size_t filled, std::vector<s
 }  // namespace
 
 InputBytes readWholeFile(const std::filesystem::path& path) {
-    decode::FileBytes file = decode::readWholeFile(path);
-    if (file.status != decode::FileBytes::Status::Read) return ReadFailure{std::move(file.reason)};
+    platform::FileBytes file = platform::readWholeFile(path);
+    if (!file.outcome.ok()) return ReadFailure{std::move(file.outcome.reason)};
     return std::move(file.bytes);
 }
 
 InputBytes readWholeStream(std::FILE* stream, const std::string& label) {
-    useBinaryMode(stream);
-    const int fd = descriptorOf(stream);
+    platform::useBinaryMode(stream);
+    const int fd = platform::descriptorOf(stream);
     std::vector<std::byte> bytes;
     std::size_t filled = 0;
     try {
         for (;;) {
             if (filled == bytes.size()) bytes.resize(std::max<std::size_t>(bytes.size() * 2, 65536));
-            const std::ptrdiff_t got = readSome(fd, bytes.data() + filled, bytes.size() - filled);
+            const std::ptrdiff_t got = platform::readSome(fd, bytes.data() + filled, bytes.size() - filled);
             if (got < 0) {
-                const std::string reason = lastIoErrorText();
+                const std::string reason = platform::lastIoErrorText();
                 return ReadFailure{"cannot read '" + label + "': " + reason};
             }
             if (got == 0) break;

@@ -3,8 +3,9 @@
 #include "cli/cli_options.h"
 #include "cli/commands.h"
 #include "cli/guarded_run.h"
-#include "cli/platform_io.h"
+#include "platform/console.h"
 #include "cli/run_settings.h"
+#include "settings/settings_store.h"
 
 #include <cstdio>
 #include <span>
@@ -43,7 +44,8 @@ int printOnStandardOutput(std::string_view text, const CliOptions& options) {
 int runCommand(const CliOptions& options) {
     // Every command-line pattern is checked before any file is touched, --detect included.
     const bool fromDefaults = options.useDefaults || options.detect;
-    auto settings = buildRunSettings(fromDefaults ? builtInRules() : savedRules(kWindowSettingsName),
+    auto settings = buildRunSettings(fromDefaults ? zunvelo::settings::Configuration::builtIn()
+                                                  : zunvelo::settings::SettingsStore(kWindowSettingsName).load(),
                                      options);
     if (const auto* error = std::get_if<UsageError>(&settings)) return usageFailure(error->message);
     if (options.detect) return detectCodePages(options);
@@ -59,7 +61,7 @@ int runCommand(const CliOptions& options) {
 int closeStandardOutput(int status, const CliOptions& options) {
     const bool reported = std::ferror(stdout) != 0;
     if (std::fclose(stdout) == 0) return status;
-    const std::string reason = lastIoErrorText();
+    const std::string reason = zunvelo::platform::lastIoErrorText();
     if (!reported) printMessage(stderr, "cannot write " + standardOutputContents(options) + ": " + reason);
     return 1;
 }

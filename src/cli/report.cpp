@@ -1,7 +1,5 @@
 #include "cli/report.h"
 
-#include "cli/run_failure.h"
-
 #include <algorithm>
 
 namespace zunvelo::cli {
@@ -16,7 +14,7 @@ std::string oneLine(std::string text) {
 }  // namespace
 
 std::string reportLine(std::string_view path, const RunResult& result) {
-    const Mark mark = markOf(result);
+    const Mark mark = result.mark();
     std::string line(markText(mark));
     line += '\t';
     line += path;
@@ -32,7 +30,7 @@ std::string reportLine(std::string_view path, const RunResult& result) {
 }
 
 std::string detectionLine(std::string_view path, const RunResult& result) {
-    if (markOf(result) == Mark::Failed) return reportLine(path, result);
+    if (result.mark() == Mark::Failed) return reportLine(path, result);
     std::string line = std::to_string(result.codePage);
     line += '\t';
     line += path;

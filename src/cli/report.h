@@ -1,7 +1,7 @@
 #pragma once
 // The lines the tool prints for its files: one report line per file, or the detection line.
 
-#include "engine/formatting_run.h"
+#include "run/formatting_run.h"
 
 #include <string>
 #include <string_view>

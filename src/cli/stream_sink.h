@@ -2,7 +2,7 @@
 // Formatted bytes to an open stream (standard output, a device or a pipe named by -o),
 // remembering the first failure so the file's report can say so.
 
-#include "cli/platform_io.h"
+#include "platform/console.h"
 #include "engine/formatted_output.h"
 
 #include <cstdio>
@@ -26,7 +26,7 @@ public:
 
 private:
     void fail() {
-        const std::string reason = lastIoErrorText();
+        const std::string reason = platform::lastIoErrorText();
         m_error = "cannot write '" + m_label + "': " + reason;
     }
 

@@ -247,17 +247,18 @@ TEST_F(CliEndToEnd, SavedSettingsAreUsedAndNeverWritten) {
     EXPECT_EQ(read(kFormattedName), sjis(kNormalUtf8));
     EXPECT_FALSE(fs::exists(settingsFile));
 
-    const settings::SettingsStore store("zunvelo");
-    store.writeMode(u"拡張整形（通常整形に加え、文の属性を出力します）");
-    store.writeUse(ElementKind::Section, 0);
-    store.writePattern(ElementKind::Footer, u"^--[0-9]+--$");
-    store.writePattern(ElementKind::Header, u"[");  // does not compile: the kind stays unset
+    settings::Configuration saved = settings::Configuration::builtIn();
+    saved.mode = OutputMode::Extended;
+    saved.uses[static_cast<std::size_t>(ElementKind::Section)] = false;
+    saved.patterns[static_cast<std::size_t>(ElementKind::Footer)] = u"^--[0-9]+--$";
+    saved.patterns[static_cast<std::size_t>(ElementKind::Header)] = u"[";  // does not compile: the kind stays unset
+    settings::SettingsStore("zunvelo").save(saved);
     ASSERT_TRUE(fs::exists(settingsFile));
     const std::string settingsBefore = readFile(settingsFile);
 
-    const ChildResult saved = cli({"paper.txt"});
-    EXPECT_EQ(saved.exitCode, 0);
-    EXPECT_NE(saved.err.find("Header"), std::string::npos) << "a warning names the bad pattern";
+    const ChildResult withSaved = cli({"paper.txt"});
+    EXPECT_EQ(withSaved.exitCode, 0);
+    EXPECT_NE(withSaved.err.find("Header"), std::string::npos) << "a warning names the bad pattern";
     EXPECT_EQ(read(kFormattedName), sjis("\t1. 序論本文です。\r\nfoo\t--3--\r\n\t\r\n"));
 
     EXPECT_EQ(cli({"--defaults", "paper.txt"}).exitCode, 0);

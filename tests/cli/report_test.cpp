@@ -8,12 +8,11 @@
 namespace zunvelo::cli {
 namespace {
 
-using enum RunResult::Failure;
+using enum Failure;
 
-RunResult result(RunResult::Failure failure, std::size_t replaced = 0, std::string reason = {}) {
+RunResult result(Failure failure, std::size_t replaced = 0, std::string reason = {}) {
     RunResult r;
     r.failure = failure;
-    r.mark = failure == None ? Mark::Ok : Mark::Failed;
     r.replaced = replaced;
     r.reason = std::move(reason);
     r.codePage = 932;
@@ -32,18 +31,14 @@ TEST(ReportLine, MarkPathAndReasonOrCount) {
 }
 
 TEST(ReportLine, TheMarkComesFromTheFailureAlone) {
-    // Whatever the mark field holds, a line can never say "x" without a failure, nor "o"
-    // with one.
-    for (const RunResult::Failure failure :
-         {None, NameTooLong, CannotRead, CannotWrite, NotSupported, SearchError}) {
-        for (const Mark stored : {Mark::Ok, Mark::Failed}) {
-            RunResult r = result(failure, 0, "why");
-            r.mark = stored;
-            SCOPED_TRACE(static_cast<int>(failure));
-            const bool failed = failure != None;
-            EXPECT_EQ(reportLine("a.txt", r), failed ? "x\ta.txt\twhy\n" : "o\ta.txt\n");
-            EXPECT_EQ(detectionLine("a.txt", r), failed ? "x\ta.txt\twhy\n" : "932\ta.txt\n");
-        }
+    // A line can never say "x" without a failure, nor "o" with one.
+    for (const Failure failure :
+         {None, NameTooLong, CannotRead, TooLarge, NotSupported, CannotWrite, SearchError, Unexpected}) {
+        const RunResult r = result(failure, 0, "why");
+        SCOPED_TRACE(static_cast<int>(failure));
+        const bool failed = failure != None;
+        EXPECT_EQ(reportLine("a.txt", r), failed ? "x\ta.txt\twhy\n" : "o\ta.txt\n");
+        EXPECT_EQ(detectionLine("a.txt", r), failed ? "x\ta.txt\twhy\n" : "932\ta.txt\n");
     }
 }
 

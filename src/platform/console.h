@@ -1,5 +1,5 @@
 #pragma once
-// The descriptor-level calls of the command-line tool, over POSIX or the Windows C runtime.
+// Standard streams and descriptors for the command-line tool, over POSIX or the Windows C runtime.
 // Failures set errno, as the C runtime does on both.
 
 #include <cstddef>
@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-namespace zunvelo::cli {
+namespace zunvelo::platform {
 
 bool isTerminal(std::FILE* stream);
 
@@ -26,4 +26,4 @@ int descriptorOf(std::FILE* stream);
 // once, before another call changes errno.
 std::string lastIoErrorText();
 
-}  // namespace zunvelo::cli
+}  // namespace zunvelo::platform

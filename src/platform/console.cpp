@@ -1,6 +1,6 @@
-#include "cli/platform_io.h"
+#include "platform/console.h"
 
-#include "engine/platform_file.h"
+#include "platform/error_text.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -15,7 +15,7 @@
 #include <unistd.h>
 #endif
 
-namespace zunvelo::cli {
+namespace zunvelo::platform {
 
 #ifdef _WIN32
 
@@ -39,7 +39,7 @@ std::string lastIoErrorText()
     // was one, is kept in _doserrno, which is what the system's texts are keyed by.
     const int errnoValue = errno;
     const unsigned long systemError = _doserrno;
-    if (systemError != 0) return platform::errorText(static_cast<platform::ErrorNumber>(systemError));
+    if (systemError != 0) return errorText(static_cast<ErrorNumber>(systemError));
     return std::generic_category().message(errnoValue);
 }
 
@@ -61,8 +61,8 @@ std::ptrdiff_t readSome(int fd, void* buffer, std::size_t size)
 
 int descriptorOf(std::FILE* stream) { return ::fileno(stream); }
 
-std::string lastIoErrorText() { return platform::errorText(errno); }
+std::string lastIoErrorText() { return errorText(errno); }
 
 #endif
 
-}  // namespace zunvelo::cli
+}  // namespace zunvelo::platform
