@@ -1,6 +1,6 @@
 #include "app/demo_hook.h"
 
-#include "app/CReflowDlg.h"
+#include "app/main_window.h"
 
 #include <QDir>
 #include <QPixmap>
@@ -8,19 +8,19 @@
 
 namespace zunvelo::app {
 
-void runDemoHook(CReflowDlg& dialog) {
+void runDemoHook(MainWindow& dialog) {
     const QString files = qEnvironmentVariable("ZUNVELO_DEMO_FILES");
     const QString picture = qEnvironmentVariable("ZUNVELO_DEMO_SCREENSHOT");
     if (files.isEmpty() && picture.isEmpty())
         return;
     QTimer::singleShot(200, &dialog, [&dialog, files, picture] {
         if (!files.isEmpty())
-            dialog.OnDropFiles(files.split(QDir::listSeparator(), Qt::SkipEmptyParts));
+            dialog.takeDroppedFiles(files.split(QDir::listSeparator(), Qt::SkipEmptyParts));
         if (picture.isEmpty())
             return;
         QTimer::singleShot(300, &dialog, [&dialog, picture] {
             dialog.grab().save(picture, "PNG");
-            dialog.OnCancel();
+            dialog.saveAndReject();
         });
     });
 }

@@ -4,10 +4,10 @@
 //   ZUNVELO_DEMO_FILES       paths separated by ':', taken in as one drop
 //   ZUNVELO_DEMO_SCREENSHOT  PNG to save once the intake has ended; the window then closes
 
-class CReflowDlg;
-
 namespace zunvelo::app {
 
-void runDemoHook(CReflowDlg& dialog);
+class MainWindow;
+
+void runDemoHook(MainWindow& dialog);
 
 }  // namespace zunvelo::app

@@ -1,8 +1,8 @@
-#include "app/CReflowApp.h"
+#include "app/application.h"
+#include "app/demo_hook.h"
 
 // The window reads no command line: names given there are not taken in.
 int main(int argc, char** argv) {
-    CReflowApp app(argc, argv);
-    app.InitInstance();
-    return 0;
+    zunvelo::app::Application app(argc, argv);
+    return app.run(zunvelo::app::runDemoHook);
 }

@@ -30,7 +30,7 @@ void FileIntakeTest::dropSkipsEmptyFilesAndFolders() {
     const QString missing = world.folder() + QStringLiteral("/missing.txt");
     world.open();
 
-    world.window->OnDropFiles({empty, b, world.folder(), missing, c});
+    world.window->takeDroppedFiles({empty, b, world.folder(), missing, c});
 
     QCOMPARE(world.rows(), QStringList({row(b, "o"), row(c, "o")}));
     QVERIFY(QFileInfo::exists(world.folder() + QStringLiteral("/b.整形済.txt")));
@@ -44,7 +44,7 @@ void FileIntakeTest::eachRowGetsItsOwnMark() {
     const QString c = world.copyFixture(QStringLiteral("paper-utf8.txt"), QStringLiteral("c.txt"));
     world.open();
 
-    world.window->OnDropFiles({b, b, c});
+    world.window->takeDroppedFiles({b, b, c});
 
     QCOMPARE(world.rows(), QStringList({row(b, "o"), row(b, "o"), row(c, "o")}));
     for (int i = 0; i < 3; ++i)
@@ -54,7 +54,7 @@ void FileIntakeTest::eachRowGetsItsOwnMark() {
 void FileIntakeTest::dropsFromAFileManagerTakeOnlyLocalFiles() {
     WindowFixture world;
     const QString b = world.copyFixture(QStringLiteral("paper-utf8.txt"), QStringLiteral("b.txt"));
-    CReflowDlg& window = world.open();
+    MainWindow& window = world.open();
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
 
@@ -85,15 +85,15 @@ void FileIntakeTest::aDropWithoutFilesKeepsTheList() {
     const QString b = world.copyFixture(QStringLiteral("paper-utf8.txt"), QStringLiteral("b.txt"));
     const QString empty = world.writeFile(QStringLiteral("empty.txt"), {});
     world.open();
-    world.window->OnDropFiles({b});
+    world.window->takeDroppedFiles({b});
     world.modeBox()->setCurrentIndex(1);
 
-    world.window->OnDropFiles({});
+    world.window->takeDroppedFiles({});
     QCOMPARE(world.rows(), QStringList({row(b, "o")}));
     // The rules were compiled all the same, which stores the mode.
     QCOMPARE(world.stored(QStringLiteral("Mode/Selected")).toString(), world.modeBox()->itemText(1));
 
-    world.window->OnDropFiles({empty});
+    world.window->takeDroppedFiles({empty});
     QCOMPARE(world.rows(), QStringList());
 }
 
@@ -108,7 +108,7 @@ void FileIntakeTest::aLongNameIsTakenWhole() {
     QVERIFY(QFileInfo::exists(input));
     world.open();
 
-    world.window->OnDropFiles({input});
+    world.window->takeDroppedFiles({input});
 
     // Taken in whole; only the formatted name is too long to write.
     QCOMPARE(world.rows(), QStringList({row(input, "x")}));
@@ -127,7 +127,7 @@ void FileIntakeTest::openRunsTheChosenFileWithTheChosenCodePage() {
     world.open();
 
     world.answerFileDialog = chooseFile(paper, kUtf8Entry);
-    world.window->OnFileOpen();
+    world.window->openFile();
     QCOMPARE(world.rows(), QStringList({row(paper, "o")}));
     QCOMPARE(world.window->requestedCodePage(), 65001);
     QCOMPARE(world.note(0), kUtf8Entry);
@@ -135,7 +135,7 @@ void FileIntakeTest::openRunsTheChosenFileWithTheChosenCodePage() {
 
     // Open tests nothing beyond existence: an empty file is listed and run.
     world.answerFileDialog = chooseFile(empty);
-    world.window->OnFileOpen();
+    world.window->openFile();
     QCOMPARE(world.resultList()->topLevelItemCount(), 1);
     QCOMPARE(world.resultList()->topLevelItem(0)->text(0), empty);
     QVERIFY(!world.resultList()->topLevelItem(0)->text(1).isEmpty());
@@ -146,11 +146,11 @@ void FileIntakeTest::cancellingOpenChangesNothing() {
     const QString paper = world.copyFixture(QStringLiteral("paper-utf8.txt"));
     world.open();
     world.answerFileDialog = chooseFile(paper, kUtf8Entry);
-    world.window->OnFileOpen();
+    world.window->openFile();
     const QStringList before = world.rows();
 
     world.modeBox()->setCurrentIndex(1);
-    world.answerFileDialog = [](CFileDialog2& dialog) {
+    world.answerFileDialog = [](OpenDialog& dialog) {
         QComboBox* list = encodingList(dialog);
         list->setCurrentIndex(list->findText(QStringLiteral("1201: Unicode (Big-Endian)")));
         dialog.reject();
@@ -173,11 +173,11 @@ void FileIntakeTest::theUsedCodePageCarriesToTheNextDrop() {
     world.open();
 
     world.answerFileDialog = chooseFile(sjis);  // the preset automatic entry
-    world.window->OnFileOpen();
+    world.window->openFile();
     QCOMPARE(world.window->requestedCodePage(), 932);
     QCOMPARE(world.note(0), QStringLiteral("932: Japanese (Shift-JIS)"));
 
-    world.window->OnDropFiles({utf8});
+    world.window->takeDroppedFiles({utf8});
     QVERIFY2(world.note(0).startsWith(u"932: "), qPrintable(world.note(0)));
     QCOMPARE(world.window->requestedCodePage(), 932);
 }
@@ -186,12 +186,12 @@ void FileIntakeTest::anInvalidPatternIsReportedAndTheIntakeGoesOn() {
     WindowFixture world;
     const QString paper = world.copyFixture(QStringLiteral("paper-utf8.txt"));
     world.open();
-    world.window->OnDropFiles({paper});  // the default Section pattern is now its rule
+    world.window->takeDroppedFiles({paper});  // the default Section pattern is now its rule
     const QString previous = world.edit(ElementKind::Section)->text();
 
     QLineEdit* section = world.edit(ElementKind::Section);
     section->setText(QStringLiteral("([0-9]"));
-    world.window->OnDropFiles({paper});
+    world.window->takeDroppedFiles({paper});
 
     QCOMPARE(world.messages.size(), size_t(1));
     QVERIFY(world.messages[0].text.contains(QStringLiteral("Section")));
@@ -207,7 +207,7 @@ void FileIntakeTest::anInvalidPatternIsReportedAndTheIntakeGoesOn() {
 
     // The failed text never became the rule: emptied now, the box saves the old pattern.
     section->clear();
-    world.window->OnOK();
+    world.window->saveAndAccept();
     QCOMPARE(world.stored(QStringLiteral("Section/RegularExpression")).toString(), previous);
 }
 
@@ -218,7 +218,7 @@ void FileIntakeTest::anInvalidFirstPatternSaysTheKindHasNoRule() {
     const QString paper = world.copyFixture(QStringLiteral("paper-utf8.txt"));
     world.open();
     world.edit(ElementKind::FigCaption)->setText(QStringLiteral("図[0-9"));
-    world.window->OnDropFiles({paper});
+    world.window->takeDroppedFiles({paper});
     QCOMPARE(world.messages.size(), size_t(1));
     QVERIFY(world.messages[0].text.contains(QStringLiteral("規則のないまま")));
     QVERIFY(world.messages[0].text.contains(QStringLiteral("Caption (図)")));
@@ -229,7 +229,7 @@ void FileIntakeTest::noSecondIntakeStartsInsideTheFirst() {
     WindowFixture world;
     const QString b = world.copyFixture(QStringLiteral("paper-utf8.txt"), QStringLiteral("b.txt"));
     const QString c = world.copyFixture(QStringLiteral("paper-utf8.txt"), QStringLiteral("c.txt"));
-    CReflowDlg& window = world.open();
+    MainWindow& window = world.open();
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     world.edit(ElementKind::Title)->setText(QStringLiteral("[unclosed"));
@@ -239,11 +239,11 @@ void FileIntakeTest::noSecondIntakeStartsInsideTheFirst() {
     world.onMessage = [&] {
         if (world.messages.size() > 2)
             return;  // a guard that failed would otherwise recurse without end
-        window.OnDropFiles({c});
-        window.OnFileOpen();
+        window.takeDroppedFiles({c});
+        window.openFile();
         window.close();
     };
-    window.OnDropFiles({b});
+    window.takeDroppedFiles({b});
 
     QCOMPARE(world.fileDialogRuns, 0);
     QCOMPARE(world.rows(), QStringList({row(b, "o")}));

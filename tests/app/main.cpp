@@ -1,7 +1,7 @@
 // Runs the window test classes under one QApplication.
-#include "file_dialog_test.h"
 #include "file_intake_test.h"
 #include "main_window_test.h"
+#include "open_dialog_test.h"
 
 #include "app/japanese_font.h"
 #include "window_fixture.h"
@@ -27,7 +27,7 @@ int main(int argc, char** argv) {
         failures += QTest::qExec(&test, argc, argv);
     }
     {
-        zunvelo::app::testing::FileDialogTest test;
+        zunvelo::app::testing::OpenDialogTest test;
         failures += QTest::qExec(&test, argc, argv);
     }
     return failures == 0 ? 0 : 1;

@@ -1,10 +1,11 @@
 #pragma once
 // What the window tests share: settings in a temporary folder, message boxes caught
 // instead of shown, the Open dialog answered by the test, and the window's controls
-// found by their ids.
+// found by their names.
 
-#include "app/CReflowDlg.h"
-#include "app/dialogs/CFileDialog2.h"
+#include "app/kind_row.h"
+#include "app/main_window.h"
+#include "app/open_dialog.h"
 #include "app/message_box.h"
 #include "engine/element_kind.h"
 
@@ -45,7 +46,7 @@ public:
             if (onMessage)
                 onMessage();
         };
-        CFileDialog2::s_modalHook = [this](CFileDialog2& dialog) {
+        OpenDialog::s_modalHook = [this](OpenDialog& dialog) {
             ++fileDialogRuns;
             return answerFileDialog ? answerFileDialog(dialog) : int(QDialog::Rejected);
         };
@@ -55,14 +56,14 @@ public:
         window.reset();
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, g_runSettingsPath);
         g_messageBoxHook = nullptr;
-        CFileDialog2::s_modalHook = nullptr;
+        OpenDialog::s_modalHook = nullptr;
     }
 
     WindowFixture(const WindowFixture&) = delete;
     WindowFixture& operator=(const WindowFixture&) = delete;
 
-    CReflowDlg& open() {
-        window = std::make_unique<CReflowDlg>();
+    MainWindow& open() {
+        window = std::make_unique<MainWindow>();
         return *window;
     }
 
@@ -98,13 +99,13 @@ public:
     QString folder() const { return m_filesDir.path(); }
 
     QLineEdit* edit(ElementKind kind) const {
-        return find<QLineEdit>(QStringLiteral("edit%1").arg(kindInfo(kind).editBoxId));
+        return find<QLineEdit>(editBoxName(kind));
     }
     QCheckBox* check(ElementKind kind) const {
-        return find<QCheckBox>(QStringLiteral("check%1").arg(kindInfo(kind).checkBoxId));
+        return find<QCheckBox>(checkBoxName(kind));
     }
-    QComboBox* modeBox() const { return find<QComboBox>(QStringLiteral("combo1050")); }
-    QTreeWidget* resultList() const { return find<QTreeWidget>(QStringLiteral("list1029")); }
+    QComboBox* modeBox() const { return find<QComboBox>(QStringLiteral("modeBox")); }
+    QTreeWidget* resultList() const { return find<QTreeWidget>(QStringLiteral("resultList")); }
     QAction* action(const QString& name) const { return find<QAction>(name); }
 
     // Rows of the result list as "name|mark".
@@ -117,10 +118,10 @@ public:
     }
     QString note(int row) const { return resultList()->topLevelItem(row)->text(2); }
 
-    std::unique_ptr<CReflowDlg> window;
+    std::unique_ptr<MainWindow> window;
     std::vector<CaughtMessage> messages;
     std::function<void()> onMessage;
-    std::function<int(CFileDialog2&)> answerFileDialog;
+    std::function<int(OpenDialog&)> answerFileDialog;
     int fileDialogRuns = 0;
 
 private:
@@ -135,13 +136,13 @@ private:
 };
 
 // The Open dialog's encoding list, found inside the dialog itself.
-inline QComboBox* encodingList(CFileDialog2& dialog) {
-    return dialog.findChild<QComboBox*>(QStringLiteral("combo1050"));
+inline QComboBox* encodingList(OpenDialog& dialog) {
+    return dialog.findChild<QComboBox*>(QStringLiteral("encodingBox"));
 }
 
 // Answers the Open dialog like a user: picks the entry, names the file, presses Open.
-inline std::function<int(CFileDialog2&)> chooseFile(const QString& path, const QString& entry = {}) {
-    return [path, entry](CFileDialog2& dialog) {
+inline std::function<int(OpenDialog&)> chooseFile(const QString& path, const QString& entry = {}) {
+    return [path, entry](OpenDialog& dialog) {
         if (!entry.isEmpty()) {
             QComboBox* list = encodingList(dialog);
             list->setCurrentIndex(list->findText(entry, Qt::MatchExactly));

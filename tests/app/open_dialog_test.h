@@ -4,7 +4,7 @@
 
 namespace zunvelo::app::testing {
 
-class FileDialogTest : public QObject {
+class OpenDialogTest : public QObject {
     Q_OBJECT
 private slots:
     void encodingListHoldsTheCodePagesInListOrder();

@@ -1,19 +1,20 @@
-#include "app/CReflowDlg.h"
+#include "app/main_window.h"
 
 #include "app/dialog_units.h"
-#include "app/dialogs/CFileDialog2.h"
 #include "app/file_intake.h"
+#include "app/kind_row.h"
 #include "app/message_box.h"
+#include "app/open_dialog.h"
 #include "app/run_note.h"
 #include "engine/formatted_output.h"
-#include "ui_mainwindow.h"
+#include "ui_main_window.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QCursor>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QCursor>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QKeyEvent>
@@ -24,8 +25,7 @@
 #include <algorithm>
 #include <limits>
 
-using zunvelo::ElementKind;
-
+namespace zunvelo::app {
 namespace {
 
 constexpr char kStyleFailedPattern[] = "QLineEdit { border: 2px solid #d00000; }";
@@ -43,46 +43,59 @@ public:
     WaitCursor& operator=(const WaitCursor&) = delete;
 };
 
+// The files are only read: a drag offered as a move must never let the file manager
+// delete its originals afterwards.
+void acceptAsCopy(QDropEvent& event) {
+    event.setDropAction(Qt::CopyAction);
+    event.accept();
+}
+
 }  // namespace
 
 // Marks an intake as running from its first step (compiling the rules may already show
 // a message box, which runs an event loop) to its last, so that no second intake can
 // start inside it.
-class CReflowDlg::IntakeScope {
+class MainWindow::IntakeScope {
 public:
-    explicit IntakeScope(CReflowDlg& dialog) : m_dialog(dialog) { m_dialog.m_bIntakeRunning = true; }
-    ~IntakeScope() { m_dialog.m_bIntakeRunning = false; }
+    explicit IntakeScope(MainWindow& window) : m_window(window) { m_window.m_intakeRunning = true; }
+    ~IntakeScope() { m_window.m_intakeRunning = false; }
     IntakeScope(const IntakeScope&) = delete;
     IntakeScope& operator=(const IntakeScope&) = delete;
 
 private:
-    CReflowDlg& m_dialog;
+    MainWindow& m_window;
 };
 
-CReflowDlg::CReflowDlg(QWidget* parent)
-    : QDialog(parent), m_ui(std::make_unique<Ui::CReflowDlg>()) {
+MainWindow::MainWindow(QWidget* parent)
+    : QDialog(parent), m_ui(std::make_unique<Ui::MainWindow>()) {
     m_ui->setupUi(this);
-    for (const auto& info : zunvelo::kElementKinds) {
-        const auto index = static_cast<std::size_t>(info.kind);
-        m_checkBoxes[index] =
-            findChild<QCheckBox*>(QStringLiteral("check%1").arg(info.checkBoxId));
-        m_editBoxes[index] = findChild<QLineEdit*>(QStringLiteral("edit%1").arg(info.editBoxId));
-    }
-    m_resultList = std::make_unique<zunvelo::app::ResultList>(m_ui->list1029);
-    OnInitDialog();
+    findRows();
+    m_resultList = std::make_unique<ResultList>(m_ui->resultList);
+    initialise();
 }
 
-CReflowDlg::~CReflowDlg() = default;
+MainWindow::~MainWindow() = default;
 
-QCheckBox* CReflowDlg::checkBox(ElementKind kind) const {
+void MainWindow::findRows() {
+    for (const KindRow& row : kKindRows) {
+        const auto index = static_cast<std::size_t>(row.kind);
+        m_checkBoxes[index] = findChild<QCheckBox*>(checkBoxName(row.kind));
+        m_editBoxes[index] = findChild<QLineEdit*>(editBoxName(row.kind));
+        Q_ASSERT(m_checkBoxes[index] != nullptr && m_editBoxes[index] != nullptr);
+        m_checkBoxes[index]->setProperty(kControlIdProperty, row.checkBoxId);
+        m_editBoxes[index]->setProperty(kControlIdProperty, row.editBoxId);
+    }
+}
+
+QCheckBox* MainWindow::checkBox(ElementKind kind) const {
     return m_checkBoxes[static_cast<std::size_t>(kind)];
 }
 
-QLineEdit* CReflowDlg::editBox(ElementKind kind) const {
+QLineEdit* MainWindow::editBox(ElementKind kind) const {
     return m_editBoxes[static_cast<std::size_t>(kind)];
 }
 
-bool CReflowDlg::OnInitDialog() {
+void MainWindow::initialise() {
     QIcon icon;
     for (const int size : {16, 32, 48})
         icon.addFile(QStringLiteral(":/icons/zunvelo-%1.png").arg(size), QSize(size, size));
@@ -90,16 +103,15 @@ bool CReflowDlg::OnInitDialog() {
 
     // The template's geometry is in dialog units of the window's font; the menu bar
     // sits above the client area as a dialog's menu does.
-    const zunvelo::app::DialogBaseUnits units = zunvelo::app::baseUnitsFor(font());
-    zunvelo::app::convertDialogGeometry(m_ui->client, units);
+    convertDialogGeometry(m_ui->clientArea, baseUnitsFor(font()));
     const int menuHeight = m_ui->menuBar->sizeHint().height();
-    m_ui->menuBar->setGeometry(0, 0, m_ui->client->width(), menuHeight);
-    m_ui->client->move(0, menuHeight);
-    m_ui->combo1050->setFixedHeight(
-        std::max(m_ui->combo1050->height(), m_ui->combo1050->sizeHint().height()));
+    m_ui->menuBar->setGeometry(0, 0, m_ui->clientArea->width(), menuHeight);
+    m_ui->clientArea->move(0, menuHeight);
+    m_ui->modeBox->setFixedHeight(
+        std::max(m_ui->modeBox->height(), m_ui->modeBox->sizeHint().height()));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
-    resize(m_ui->client->width(), menuHeight + m_ui->client->height());
+    resize(m_ui->clientArea->width(), menuHeight + m_ui->clientArea->height());
     // A dialog frame: no dragging it smaller than its controls; maximising stays possible.
     setMinimumSize(size());
     move(0, 0);  // the top-left corner of the screen, not centred
@@ -110,58 +122,57 @@ bool CReflowDlg::OnInitDialog() {
         edit->setAcceptDrops(false);  // dropped files are taken in, never pasted as text
         edit->setMaxLength(std::numeric_limits<int>::max());
     }
-    for (const ElementKind kind : zunvelo::kWindowRowOrder)
+    for (const ElementKind kind : kWindowRowOrder)
         connect(editBox(kind), &QLineEdit::textEdited, this,
                 [this, kind] { recheckMarkedPattern(kind); });
 
-    connect(m_ui->actionOpen, &QAction::triggered, this, &CReflowDlg::OnFileOpen);
-    connect(m_ui->actionExit, &QAction::triggered, this, &CReflowDlg::OnFileExit);
+    connect(m_ui->openAction, &QAction::triggered, this, &MainWindow::openFile);
+    connect(m_ui->exitAction, &QAction::triggered, this, &MainWindow::exit);
 
-    for (const std::u16string_view entry : zunvelo::settings::kModeEntries)
-        m_ui->combo1050->addItem(QString::fromUtf16(entry.data(), static_cast<qsizetype>(entry.size())));
-    m_ui->combo1050->setCurrentIndex(-1);
+    for (const std::u16string_view entry : settings::kModeEntries)
+        m_ui->modeBox->addItem(QString::fromUtf16(entry.data(), static_cast<qsizetype>(entry.size())));
+    m_ui->modeBox->setCurrentIndex(-1);
 
-    LoadSettings();
-    m_ui->edit1006->setFocus();
-    return true;
+    loadSettings();
+    editBox(ElementKind::Title)->setFocus();
 }
 
 // The controls keep the template's sizes; where a font's caption is wider than its
 // control ("Caption (図)" and "Caption (表)" differ only at the end), the whole caption
 // shows on hovering.
-void CReflowDlg::showClippedCaptionsAsToolTips() {
-    for (QAbstractButton* box : m_ui->client->findChildren<QAbstractButton*>()) {
+void MainWindow::showClippedCaptionsAsToolTips() {
+    for (QAbstractButton* box : m_ui->clientArea->findChildren<QAbstractButton*>()) {
         if (box->sizeHint().width() > box->width())
             box->setToolTip(box->text());
     }
-    for (QLabel* label : m_ui->client->findChildren<QLabel*>()) {
+    for (QLabel* label : m_ui->clientArea->findChildren<QLabel*>()) {
         if (label->sizeHint().width() > label->width())
             label->setToolTip(label->text());
     }
 }
 
-void CReflowDlg::LoadSettings() {
-    const int modeIndex = m_ui->combo1050->findText(
+void MainWindow::loadSettings() {
+    const int modeIndex = m_ui->modeBox->findText(
         QString::fromStdU16String(m_settings.readMode()), Qt::MatchStartsWith);
     if (modeIndex >= 0)
-        m_ui->combo1050->setCurrentIndex(modeIndex);
-    for (const ElementKind kind : zunvelo::kWindowRowOrder) {
+        m_ui->modeBox->setCurrentIndex(modeIndex);
+    for (const ElementKind kind : kWindowRowOrder) {
         checkBox(kind)->setChecked(m_settings.readUse(kind) != 0);
         editBox(kind)->setText(QString::fromStdU16String(m_settings.readPattern(kind)));
     }
 }
 
-void CReflowDlg::SaveSettings() {
-    CompileRules();
-    for (const ElementKind kind : zunvelo::kWindowRowOrder) {
+void MainWindow::saveSettings() {
+    compileRules();
+    for (const ElementKind kind : kWindowRowOrder) {
         m_settings.writeUse(kind, checkBox(kind)->isChecked() ? 1 : 0);
         m_settings.writePattern(kind, m_run.rules().rule(kind).text);
     }
 }
 
-void CReflowDlg::CompileRules() {
-    m_settings.writeMode(m_ui->combo1050->currentText().toStdU16String());
-    for (const ElementKind kind : zunvelo::kWindowRowOrder) {
+void MainWindow::compileRules() {
+    m_settings.writeMode(m_ui->modeBox->currentText().toStdU16String());
+    for (const ElementKind kind : kWindowRowOrder) {
         const QString text = editBox(kind)->text();
         if (text.isEmpty())
             continue;
@@ -171,52 +182,51 @@ void CReflowDlg::CompileRules() {
             // The kind keeps its previous rule; the user learns which box and why, and
             // whether there was a previous rule to keep at all.
             const bool kept = m_run.rules().rule(kind).isSet();
-            zunvelo::app::showOwnedMessage(
+            showOwnedMessage(
                 this, QString(),
                 QStringLiteral("正規表現を解釈できませんでした。%1\n項目：%2\n%3")
                     .arg(kept ? QStringLiteral("前の設定のまま続けます。")
                               : QStringLiteral("この項目は規則のないまま続けます。"),
-                         fromUtf8(zunvelo::kindInfo(kind).checkBoxCaption),
-                         QString::fromStdString(error->describe())));
+                         captionOf(kind), QString::fromStdString(error->describe())));
         }
     }
 }
 
-void CReflowDlg::markPatternBox(ElementKind kind, bool failed) {
+void MainWindow::markPatternBox(ElementKind kind, bool failed) {
     editBox(kind)->setStyleSheet(failed ? QString::fromLatin1(kStyleFailedPattern) : QString());
 }
 
-void CReflowDlg::recheckMarkedPattern(ElementKind kind) {
+void MainWindow::recheckMarkedPattern(ElementKind kind) {
     QLineEdit* edit = editBox(kind);
     if (edit->styleSheet().isEmpty())
         return;
-    zunvelo::RuleSet scratch;
+    RuleSet scratch;
     if (edit->text().isEmpty() || !scratch.CompileRule(kind, edit->text().toStdU16String()))
         markPatternBox(kind, false);
 }
 
-zunvelo::UseStates CReflowDlg::currentUseStates() const {
-    zunvelo::UseStates uses{};
-    for (const ElementKind kind : zunvelo::kWindowRowOrder)
+UseStates MainWindow::currentUseStates() const {
+    UseStates uses{};
+    for (const ElementKind kind : kWindowRowOrder)
         uses[static_cast<std::size_t>(kind)] = checkBox(kind)->isChecked();
     return uses;
 }
 
-void CReflowDlg::OnDropFiles(const QStringList& names) {
-    if (m_bIntakeRunning)
+void MainWindow::takeDroppedFiles(const QStringList& names) {
+    if (m_intakeRunning)
         return;
     {
         IntakeScope scope(*this);
-        CompileRules();
+        compileRules();
         if (!names.isEmpty()) {
             const WaitCursor wait;
             m_resultList->clear();
             for (const QString& name : names) {
-                if (!zunvelo::app::isTakeableFile(name))
+                if (!isTakeableFile(name))
                     continue;
                 const int row = m_resultList->addRow(name);
                 showProgress();
-                SetFileResult(row, FormatFile(name));
+                showResult(row, runFile(name));
                 showProgress();
             }
         }
@@ -224,25 +234,24 @@ void CReflowDlg::OnDropFiles(const QStringList& names) {
     closeIfRequested();
 }
 
-void CReflowDlg::OnFileOpen() {
-    if (m_bIntakeRunning)
+void MainWindow::openFile() {
+    if (m_intakeRunning)
         return;
     {
         IntakeScope scope(*this);
-        CompileRules();
+        compileRules();
         QString selectionText;
-        CFileDialog2 dialog(QString(), QString(), QStringLiteral("すべてのファイル (*.*)"), this);
-        dialog.m_pSelectionText = &selectionText;
-        const QString path =
-            dialog.DoModal() == QDialog::Accepted ? dialog.GetPathName() : QString();
+        OpenDialog dialog(QString(), QString(), QStringLiteral("すべてのファイル (*.*)"), this);
+        dialog.m_selectionText = &selectionText;
+        const QString path = dialog.run() == QDialog::Accepted ? dialog.selectedPath() : QString();
         if (!path.isEmpty()) {
             const WaitCursor wait;
             m_resultList->clear();
             const int row = m_resultList->addRow(path);
-            if (const auto codePage = zunvelo::app::codePageOfSelection(selectionText))
+            if (const auto codePage = codePageOfSelection(selectionText))
                 m_run.setRequestedCodePage(*codePage);
             showProgress();
-            SetFileResult(row, FormatFile(path));
+            showResult(row, runFile(path));
         }
     }
     closeIfRequested();
@@ -250,107 +259,101 @@ void CReflowDlg::OnFileOpen() {
 
 // Formatting stays on this thread, in order; letting the window paint between files
 // shows each row and its mark as it comes. User input waits until the intake ends.
-void CReflowDlg::showProgress() {
+void MainWindow::showProgress() {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
-zunvelo::RunResult CReflowDlg::FormatFile(const QString& path) {
-    const zunvelo::RunResult result =
-        m_run.FormatFile(zunvelo::app::toFileSystemPath(path), currentUseStates(),
-                         zunvelo::modeFromText(m_ui->combo1050->currentText().toStdU16String()));
-    if (result.failure == zunvelo::RunResult::Failure::NameTooLong)
-        zunvelo::app::showOwnedMessage(this, QString::fromStdString(m_settings.applicationName()),
-                                       fromUtf8(zunvelo::kNameTooLongMessage));
+RunResult MainWindow::runFile(const QString& path) {
+    const RunResult result =
+        m_run.FormatFile(toFileSystemPath(path), currentUseStates(),
+                         modeFromText(m_ui->modeBox->currentText().toStdU16String()));
+    if (result.failure == RunResult::Failure::NameTooLong)
+        showOwnedMessage(this, QString::fromStdString(m_settings.applicationName()),
+                         fromUtf8(kNameTooLongMessage));
     return result;
 }
 
-void CReflowDlg::SetFileResult(int row, const zunvelo::RunResult& result) {
-    m_resultList->setResult(row, fromUtf8(zunvelo::markText(result.mark)),
-                            zunvelo::app::runNote(result));
+void MainWindow::showResult(int row, const RunResult& result) {
+    m_resultList->setResult(row, fromUtf8(markText(result.mark)), runNote(result));
 }
 
-void CReflowDlg::OnOK() {
+void MainWindow::saveAndAccept() {
     saveAndClose(QDialog::Accepted);
 }
 
-void CReflowDlg::OnCancel() {
+void MainWindow::saveAndReject() {
     saveAndClose(QDialog::Rejected);
 }
 
 // A close asked for during an intake waits for its end. Saving may show a box about a
 // pattern; nothing may start inside the closing either.
-void CReflowDlg::saveAndClose(DialogCode code) {
-    if (m_bIntakeRunning) {
-        m_bCloseRequested = true;
+void MainWindow::saveAndClose(DialogCode code) {
+    if (m_intakeRunning) {
+        m_closeRequested = true;
         return;
     }
     {
         IntakeScope scope(*this);
-        SaveSettings();
-        m_bCloseRequested = false;
+        saveSettings();
+        m_closeRequested = false;
     }
     QDialog::done(code);
 }
 
-void CReflowDlg::OnFileExit() {
-    OnOK();
+void MainWindow::exit() {
+    saveAndAccept();
 }
 
-void CReflowDlg::closeIfRequested() {
-    if (m_bCloseRequested) {
-        m_bCloseRequested = false;
-        OnCancel();
+void MainWindow::closeIfRequested() {
+    if (m_closeRequested) {
+        m_closeRequested = false;
+        saveAndReject();
     }
 }
 
-void CReflowDlg::keyPressEvent(QKeyEvent* event) {
+void MainWindow::keyPressEvent(QKeyEvent* event) {
     // No push buttons here: Enter is the OK command and Escape the Cancel command.
     switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        OnOK();
+        saveAndAccept();
         return;
     case Qt::Key_Escape:
-        OnCancel();
+        saveAndReject();
         return;
     default:
         QDialog::keyPressEvent(event);
     }
 }
 
-void CReflowDlg::closeEvent(QCloseEvent* event) {
-    if (m_bIntakeRunning) {
-        m_bCloseRequested = true;
+void MainWindow::closeEvent(QCloseEvent* event) {
+    if (m_intakeRunning) {
+        m_closeRequested = true;
         event->ignore();
         return;
     }
     QDialog::closeEvent(event);
 }
 
-// The files are only read: a drag offered as a move must never let the file manager
-// delete its originals afterwards.
-static void acceptAsCopy(QDropEvent& event) {
-    event.setDropAction(Qt::CopyAction);
-    event.accept();
-}
-
-void CReflowDlg::dragEnterEvent(QDragEnterEvent* event) {
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
     // Only local files are taken in; a drag of anything else is refused at the door.
-    if (!m_bIntakeRunning && (event->possibleActions() & Qt::CopyAction) &&
-        !zunvelo::app::localPathsOf(*event->mimeData()).isEmpty()) {
+    if (!m_intakeRunning && (event->possibleActions() & Qt::CopyAction) &&
+        !localPathsOf(*event->mimeData()).isEmpty()) {
         acceptAsCopy(*event);
     } else {
         event->ignore();
     }
 }
 
-void CReflowDlg::dropEvent(QDropEvent* event) {
-    const QStringList paths = zunvelo::app::localPathsOf(*event->mimeData());
-    if (m_bIntakeRunning || paths.isEmpty()) {
+void MainWindow::dropEvent(QDropEvent* event) {
+    const QStringList paths = localPathsOf(*event->mimeData());
+    if (m_intakeRunning || paths.isEmpty()) {
         event->ignore();
         return;
     }
     acceptAsCopy(*event);
     // The file manager waits until the drop event returns; the intake runs right after.
-    QMetaObject::invokeMethod(this, [this, paths] { OnDropFiles(paths); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, [this, paths] { takeDroppedFiles(paths); }, Qt::QueuedConnection);
 }
+
+}  // namespace zunvelo::app

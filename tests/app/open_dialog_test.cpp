@@ -1,6 +1,6 @@
 // The Open dialog's encoding panel: the code page list in its own order, the preset
 // automatic entry, the selection text handed back, and the disabled controls.
-#include "file_dialog_test.h"
+#include "open_dialog_test.h"
 
 #include "window_fixture.h"
 
@@ -17,11 +17,11 @@ const QString kAutomatic = QStringLiteral("50001: 自動判別");
 
 }  // namespace
 
-void FileDialogTest::encodingListHoldsTheCodePagesInListOrder() {
+void OpenDialogTest::encodingListHoldsTheCodePagesInListOrder() {
     QString selection;
-    CFileDialog2 dialog(QString(), QString(), QStringLiteral("すべてのファイル (*.*)"), nullptr);
-    dialog.m_pSelectionText = &selection;
-    dialog.OnInitDialog();
+    OpenDialog dialog(QString(), QString(), QStringLiteral("すべてのファイル (*.*)"), nullptr);
+    dialog.m_selectionText = &selection;
+    dialog.initialise();
 
     QComboBox* list = encodingList(dialog);
     QVERIFY(list != nullptr);
@@ -39,22 +39,22 @@ void FileDialogTest::encodingListHoldsTheCodePagesInListOrder() {
     QCOMPARE(selection, kAutomatic);
 }
 
-void FileDialogTest::selectionTextFollowsTheChosenEntry() {
+void OpenDialogTest::selectionTextFollowsTheChosenEntry() {
     WindowFixture world;
     world.open();
     QStringList seenAtOpening;
     QStringList handedBack;
-    world.answerFileDialog = [&](CFileDialog2& dialog) {
-        seenAtOpening << encodingList(dialog)->currentText() + u'|' + *dialog.m_pSelectionText;
+    world.answerFileDialog = [&](OpenDialog& dialog) {
+        seenAtOpening << encodingList(dialog)->currentText() + u'|' + *dialog.m_selectionText;
         if (seenAtOpening.size() == 1) {
             QComboBox* list = encodingList(dialog);
             list->setCurrentIndex(list->findText(QStringLiteral("1201: Unicode (Big-Endian)")));
         }
-        handedBack << *dialog.m_pSelectionText;
+        handedBack << *dialog.m_selectionText;
         return int(QDialog::Rejected);
     };
-    world.window->OnFileOpen();
-    world.window->OnFileOpen();
+    world.window->openFile();
+    world.window->openFile();
 
     // Every opening presets the automatic entry, whatever the previous one chose.
     QCOMPARE(seenAtOpening, QStringList({kAutomatic + u'|' + kAutomatic,
@@ -62,15 +62,15 @@ void FileDialogTest::selectionTextFollowsTheChosenEntry() {
     QCOMPARE(handedBack, QStringList({QStringLiteral("1201: Unicode (Big-Endian)"), kAutomatic}));
 }
 
-void FileDialogTest::lineBreakAndByteOrderMarkAreDisabled() {
+void OpenDialogTest::lineBreakAndByteOrderMarkAreDisabled() {
     QString selection;
-    CFileDialog2 dialog(QString(), QString(), QStringLiteral("すべてのファイル (*.*)"), nullptr);
-    dialog.m_pSelectionText = &selection;
-    dialog.OnInitDialog();
+    OpenDialog dialog(QString(), QString(), QStringLiteral("すべてのファイル (*.*)"), nullptr);
+    dialog.m_selectionText = &selection;
+    dialog.initialise();
 
-    auto* byteOrderMark = dialog.findChild<QCheckBox*>(QStringLiteral("check1017"));
-    auto* lineBreaks = dialog.findChild<QComboBox*>(QStringLiteral("combo1051"));
-    auto* lineBreakLabel = dialog.findChild<QLabel*>(QStringLiteral("label1053"));
+    auto* byteOrderMark = dialog.findChild<QCheckBox*>(QStringLiteral("markCheck"));
+    auto* lineBreaks = dialog.findChild<QComboBox*>(QStringLiteral("lineBreakBox"));
+    auto* lineBreakLabel = dialog.findChild<QLabel*>(QStringLiteral("lineBreakLabel"));
     QVERIFY(byteOrderMark && lineBreaks && lineBreakLabel);
     QVERIFY(!byteOrderMark->isEnabled());
     QVERIFY(!lineBreaks->isEnabled());
