@@ -182,12 +182,11 @@ void MainWindow::compileRules() {
             // The kind keeps its previous rule; the user learns which box and why, and
             // whether there was a previous rule to keep at all.
             const bool kept = m_run.rules().rule(kind).isSet();
-            showOwnedMessage(
-                this, QString(),
-                QStringLiteral("正規表現を解釈できませんでした。%1\n項目：%2\n%3")
-                    .arg(kept ? QStringLiteral("前の設定のまま続けます。")
-                              : QStringLiteral("この項目は規則のないまま続けます。"),
-                         captionOf(kind), QString::fromStdString(error->describe())));
+            MessageBox::show(this, QString(),
+                             QStringLiteral("正規表現を解釈できませんでした。%1\n項目：%2\n%3")
+                                 .arg(kept ? QStringLiteral("前の設定のまま続けます。")
+                                           : QStringLiteral("この項目は規則のないまま続けます。"),
+                                      captionOf(kind), QString::fromStdString(error->describe())));
         }
     }
 }
@@ -240,18 +239,14 @@ void MainWindow::openFile() {
     {
         IntakeScope scope(*this);
         compileRules();
-        QString selectionText;
-        OpenDialog dialog(QString(), QString(), QStringLiteral("すべてのファイル (*.*)"), this);
-        dialog.m_selectionText = &selectionText;
+        OpenDialog dialog(this);
         const QString path = dialog.run() == QDialog::Accepted ? dialog.selectedPath() : QString();
         if (!path.isEmpty()) {
             const WaitCursor wait;
             m_resultList->clear();
             const int row = m_resultList->addRow(path);
-            if (const auto codePage = codePageOfSelection(selectionText))
-                m_run.setRequestedCodePage(*codePage);
             showProgress();
-            showResult(row, runFile(path));
+            showResult(row, runFile(path, dialog.selectedCodePage()));
         }
     }
     closeIfRequested();
@@ -263,12 +258,14 @@ void MainWindow::showProgress() {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
-RunResult MainWindow::runFile(const QString& path) {
+RunResult MainWindow::runFile(const QString& path, std::optional<int> codePage) {
+    if (codePage)
+        m_run.setRequestedCodePage(*codePage);
     const RunResult result =
         m_run.FormatFile(toFileSystemPath(path), currentUseStates(),
                          modeFromText(m_ui->modeBox->currentText().toStdU16String()));
     if (result.failure == RunResult::Failure::NameTooLong)
-        showOwnedMessage(this, QString::fromStdString(m_settings.applicationName()),
+        MessageBox::show(this, QString::fromStdString(m_settings.applicationName()),
                          fromUtf8(kNameTooLongMessage));
     return result;
 }

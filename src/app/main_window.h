@@ -13,6 +13,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 
 class QCheckBox;
 class QLineEdit;
@@ -61,8 +62,9 @@ private:
     void saveSettings();
     void compileRules();
 
-    // The only place a file is formatted.
-    RunResult runFile(const QString& path);
+    // The only place a file is formatted; `codePage` is the one chosen to read it with,
+    // otherwise the run reads it as it read the previous file.
+    RunResult runFile(const QString& path, std::optional<int> codePage = std::nullopt);
     void showResult(int row, const RunResult& result);
     UseStates currentUseStates() const;
 

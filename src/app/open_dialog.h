@@ -4,8 +4,8 @@
 #include <QFileDialog>
 #include <QString>
 
-#include <functional>
 #include <memory>
+#include <optional>
 
 namespace Ui {
 class OpenDialogPanel;
@@ -16,29 +16,32 @@ namespace zunvelo::app {
 class OpenDialog : public QFileDialog {
     Q_OBJECT
 public:
-    // `filter` is shown as the dialog's one file type, e.g. "すべてのファイル (*.*)".
-    OpenDialog(const QString& defaultExtension, const QString& fileName, const QString& filter,
-               QWidget* parent);
+    // Opens on the automatic entry, whatever an earlier dialog chose.
+    explicit OpenDialog(QWidget* parent = nullptr);
     ~OpenDialog() override;
 
-    // Fills the encoding list and presets the automatic entry; run calls it.
-    bool initialise();
-    void rememberSelection(int index);
-
-    // Runs the dialog; QDialog::Accepted or QDialog::Rejected.
+    // Shows the dialog until it is answered: QDialog::Accepted or QDialog::Rejected.
     int run();
     QString selectedPath() const;
+    // The code page of the chosen encoding entry.
+    int selectedCodePage() const;
 
-    // The chosen entry's full text is written here; the caller owns the string.
-    QString* m_selectionText = nullptr;
-
-    // When set, run hands the initialised dialog here instead of showing it; the
-    // hook picks a file and an entry through the real controls and returns the result.
-    static inline std::function<int(OpenDialog&)> s_modalHook;
+    // Test seams. The next run() shows nothing and answers as a user would: it picks the
+    // entry of the next code page if one is set, then opens the next file name through
+    // the Open button's own checks, or cancels when that name is empty. Each answer is
+    // used once; clearNextAnswer drops one that no dialog took.
+    static void setNextFileName(const QString& fileName);
+    static void setNextCodePage(int codePage);
+    static void clearNextAnswer();
 
 private:
+    void fillEncodingList();
+    int answerWithoutShowing(const QString& fileName, std::optional<int> codePage);
+
     std::unique_ptr<Ui::OpenDialogPanel> m_panel;
-    QWidget* m_panelWidget = nullptr;
+
+    static inline std::optional<QString> s_nextFileName;
+    static inline std::optional<int> s_nextCodePage;
 };
 
 }  // namespace zunvelo::app

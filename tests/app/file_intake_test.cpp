@@ -35,7 +35,7 @@ void FileIntakeTest::dropSkipsEmptyFilesAndFolders() {
     QCOMPARE(world.rows(), QStringList({row(b, "o"), row(c, "o")}));
     QVERIFY(QFileInfo::exists(world.folder() + QStringLiteral("/b.整形済.txt")));
     QVERIFY(!QFileInfo::exists(world.folder() + QStringLiteral("/a.整形済.txt")));
-    QVERIFY(world.messages.empty());
+    QVERIFY(world.messages().empty());
 }
 
 void FileIntakeTest::eachRowGetsItsOwnMark() {
@@ -114,9 +114,9 @@ void FileIntakeTest::aLongNameIsTakenWhole() {
     QCOMPARE(world.rows(), QStringList({row(input, "x")}));
     const QString tooLong = QString::fromUtf8(kNameTooLongMessage.data(),
                                               static_cast<qsizetype>(kNameTooLongMessage.size()));
-    QCOMPARE(world.messages.size(), size_t(1));
-    QCOMPARE(world.messages[0].text, tooLong);
-    QCOMPARE(world.messages[0].caption, QStringLiteral("app_tests"));
+    QCOMPARE(world.messages().size(), size_t(1));
+    QCOMPARE(world.messages()[0].text, tooLong);
+    QCOMPARE(world.messages()[0].caption, QStringLiteral("app_tests"));
     QVERIFY(world.note(0).contains(tooLong));
 }
 
@@ -126,7 +126,8 @@ void FileIntakeTest::openRunsTheChosenFileWithTheChosenCodePage() {
     const QString empty = world.writeFile(QStringLiteral("empty.txt"), {});
     world.open();
 
-    world.answerFileDialog = chooseFile(paper, kUtf8Entry);
+    OpenDialog::setNextCodePage(65001);
+    OpenDialog::setNextFileName(paper);
     world.window->openFile();
     QCOMPARE(world.rows(), QStringList({row(paper, "o")}));
     QCOMPARE(world.window->requestedCodePage(), 65001);
@@ -134,7 +135,7 @@ void FileIntakeTest::openRunsTheChosenFileWithTheChosenCodePage() {
     QVERIFY(QFileInfo::exists(world.folder() + QStringLiteral("/paper-utf8.整形済.txt")));
 
     // Open tests nothing beyond existence: an empty file is listed and run.
-    world.answerFileDialog = chooseFile(empty);
+    OpenDialog::setNextFileName(empty);
     world.window->openFile();
     QCOMPARE(world.resultList()->topLevelItemCount(), 1);
     QCOMPARE(world.resultList()->topLevelItem(0)->text(0), empty);
@@ -145,24 +146,21 @@ void FileIntakeTest::cancellingOpenChangesNothing() {
     WindowFixture world;
     const QString paper = world.copyFixture(QStringLiteral("paper-utf8.txt"));
     world.open();
-    world.answerFileDialog = chooseFile(paper, kUtf8Entry);
+    OpenDialog::setNextCodePage(65001);
+    OpenDialog::setNextFileName(paper);
     world.window->openFile();
     const QStringList before = world.rows();
 
     world.modeBox()->setCurrentIndex(1);
-    world.answerFileDialog = [](OpenDialog& dialog) {
-        QComboBox* list = encodingList(dialog);
-        list->setCurrentIndex(list->findText(QStringLiteral("1201: Unicode (Big-Endian)")));
-        dialog.reject();
-        return dialog.result();
-    };
+    OpenDialog::setNextCodePage(1201);  // chosen, then cancelled
+    OpenDialog::setNextFileName(QString());
     world.window->show();
     QVERIFY(QTest::qWaitForWindowActive(world.window.get()));
     QTest::keyClick(world.window.get(), Qt::Key_O, Qt::ControlModifier);  // File > Open
 
-    QCOMPARE(world.fileDialogRuns, 2);
     QCOMPARE(world.rows(), before);
     QCOMPARE(world.window->requestedCodePage(), 65001);
+    // Open compiled the rules before the dialog came up, which stores the mode.
     QCOMPARE(world.stored(QStringLiteral("Mode/Selected")).toString(), world.modeBox()->itemText(1));
 }
 
@@ -172,7 +170,7 @@ void FileIntakeTest::theUsedCodePageCarriesToTheNextDrop() {
     const QString utf8 = world.copyFixture(QStringLiteral("paper-utf8.txt"));
     world.open();
 
-    world.answerFileDialog = chooseFile(sjis);  // the preset automatic entry
+    OpenDialog::setNextFileName(sjis);  // on the preset automatic entry
     world.window->openFile();
     QCOMPARE(world.window->requestedCodePage(), 932);
     QCOMPARE(world.note(0), QStringLiteral("932: Japanese (Shift-JIS)"));
@@ -193,10 +191,10 @@ void FileIntakeTest::anInvalidPatternIsReportedAndTheIntakeGoesOn() {
     section->setText(QStringLiteral("([0-9]"));
     world.window->takeDroppedFiles({paper});
 
-    QCOMPARE(world.messages.size(), size_t(1));
-    QVERIFY(world.messages[0].text.contains(QStringLiteral("Section")));
-    QVERIFY(world.messages[0].text.contains(QStringLiteral("([0-9]")));
-    QVERIFY(world.messages[0].text.contains(QStringLiteral("前の設定のまま続けます")));
+    QCOMPARE(world.messages().size(), size_t(1));
+    QVERIFY(world.messages()[0].text.contains(QStringLiteral("Section")));
+    QVERIFY(world.messages()[0].text.contains(QStringLiteral("([0-9]")));
+    QVERIFY(world.messages()[0].text.contains(QStringLiteral("前の設定のまま続けます")));
     QVERIFY(!section->styleSheet().isEmpty());  // marked until its text compiles
     QCOMPARE(world.rows(), QStringList({row(paper, "o")}));
 
@@ -219,9 +217,9 @@ void FileIntakeTest::anInvalidFirstPatternSaysTheKindHasNoRule() {
     world.open();
     world.edit(ElementKind::FigCaption)->setText(QStringLiteral("図[0-9"));
     world.window->takeDroppedFiles({paper});
-    QCOMPARE(world.messages.size(), size_t(1));
-    QVERIFY(world.messages[0].text.contains(QStringLiteral("規則のないまま")));
-    QVERIFY(world.messages[0].text.contains(QStringLiteral("Caption (図)")));
+    QCOMPARE(world.messages().size(), size_t(1));
+    QVERIFY(world.messages()[0].text.contains(QStringLiteral("規則のないまま")));
+    QVERIFY(world.messages()[0].text.contains(QStringLiteral("Caption (図)")));
     QCOMPARE(world.rows(), QStringList({row(paper, "o")}));
 }
 
@@ -234,23 +232,23 @@ void FileIntakeTest::noSecondIntakeStartsInsideTheFirst() {
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     world.edit(ElementKind::Title)->setText(QStringLiteral("[unclosed"));
 
-    // Each message box spins an event loop; whatever arrives meanwhile must wait.
-    world.answerFileDialog = chooseFile(c);
-    world.onMessage = [&] {
-        if (world.messages.size() > 2)
+    // Each message box spins an event loop; whatever arrives meanwhile must wait. An Open
+    // that got through would list c.
+    OpenDialog::setNextFileName(c);
+    world.onMessage([&] {
+        if (world.messages().size() > 2)
             return;  // a guard that failed would otherwise recurse without end
         window.takeDroppedFiles({c});
         window.openFile();
         window.close();
-    };
+    });
     window.takeDroppedFiles({b});
 
-    QCOMPARE(world.fileDialogRuns, 0);
     QCOMPARE(world.rows(), QStringList({row(b, "o")}));
     // The close asked for during the intake came after it (its own compiling showed
     // the second box), and the closing saved.
     QVERIFY(!window.isVisible());
-    QCOMPARE(world.messages.size(), size_t(2));
+    QCOMPARE(world.messages().size(), size_t(2));
     // The pattern that never compiled left the Title rule unset, so nothing is saved.
     QVERIFY(world.stored(QStringLiteral("Title/RegularExpression")).isValid());
     QCOMPARE(world.stored(QStringLiteral("Title/RegularExpression")).toString(), QString());

@@ -15,7 +15,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setFont(zunvelo::app::chooseJapaneseFont(QApplication::font()));
     const QTemporaryDir settingsOfTheRun;
-    zunvelo::app::testing::g_runSettingsPath = settingsOfTheRun.path();
+    zunvelo::app::testing::WindowFixture::s_runSettingsPath = settingsOfTheRun.path();
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsOfTheRun.path());
     int failures = 0;
     {

@@ -1,5 +1,6 @@
 // The Open dialog's encoding panel: the code page list in its own order, the preset
-// automatic entry, the selection text handed back, and the disabled controls.
+// automatic entry, the chosen code page handed back as its number, and the disabled
+// controls.
 #include "open_dialog_test.h"
 
 #include "window_fixture.h"
@@ -15,15 +16,15 @@ namespace {
 
 const QString kAutomatic = QStringLiteral("50001: 自動判別");
 
+QComboBox* encodingBox(const OpenDialog& dialog) {
+    return dialog.findChild<QComboBox*>(QStringLiteral("encodingBox"));
+}
+
 }  // namespace
 
 void OpenDialogTest::encodingListHoldsTheCodePagesInListOrder() {
-    QString selection;
-    OpenDialog dialog(QString(), QString(), QStringLiteral("すべてのファイル (*.*)"), nullptr);
-    dialog.m_selectionText = &selection;
-    dialog.initialise();
-
-    QComboBox* list = encodingList(dialog);
+    const OpenDialog dialog;
+    QComboBox* list = encodingBox(dialog);
     QVERIFY(list != nullptr);
     QCOMPARE(list->count(), 154);
     QCOMPARE(list->itemText(0), kAutomatic);
@@ -33,41 +34,34 @@ void OpenDialogTest::encodingListHoldsTheCodePagesInListOrder() {
     for (const auto& entry : decode::codePageList()) {
         QCOMPARE(list->itemText(index),
                  QString::fromUtf8(entry.text.data(), static_cast<qsizetype>(entry.text.size())));
+        QCOMPARE(list->itemData(index).toInt(), entry.codePage);
         ++index;
     }
     QCOMPARE(list->currentText(), kAutomatic);
-    QCOMPARE(selection, kAutomatic);
+    QCOMPARE(dialog.selectedCodePage(), decode::kAutomaticCodePage);
 }
 
-void OpenDialogTest::selectionTextFollowsTheChosenEntry() {
+void OpenDialogTest::everyOpeningStartsOnTheAutomaticEntry() {
     WindowFixture world;
+    const QString sjis = world.copyFixture(QStringLiteral("paper-sjis.txt"));
     world.open();
-    QStringList seenAtOpening;
-    QStringList handedBack;
-    world.answerFileDialog = [&](OpenDialog& dialog) {
-        seenAtOpening << encodingList(dialog)->currentText() + u'|' + *dialog.m_selectionText;
-        if (seenAtOpening.size() == 1) {
-            QComboBox* list = encodingList(dialog);
-            list->setCurrentIndex(list->findText(QStringLiteral("1201: Unicode (Big-Endian)")));
-        }
-        handedBack << *dialog.m_selectionText;
-        return int(QDialog::Rejected);
-    };
-    world.window->openFile();
-    world.window->openFile();
 
-    // Every opening presets the automatic entry, whatever the previous one chose.
-    QCOMPARE(seenAtOpening, QStringList({kAutomatic + u'|' + kAutomatic,
-                                         kAutomatic + u'|' + kAutomatic}));
-    QCOMPARE(handedBack, QStringList({QStringLiteral("1201: Unicode (Big-Endian)"), kAutomatic}));
+    // Read as UTF-8 by choice ...
+    OpenDialog::setNextCodePage(65001);
+    OpenDialog::setNextFileName(sjis);
+    world.window->openFile();
+    QCOMPARE(world.window->requestedCodePage(), 65001);
+    QVERIFY2(world.note(0).startsWith(u"65001: "), qPrintable(world.note(0)));
+
+    // ... and the next dialog, answered without touching the list, detects Shift-JIS.
+    OpenDialog::setNextFileName(sjis);
+    world.window->openFile();
+    QCOMPARE(world.window->requestedCodePage(), 932);
+    QCOMPARE(world.note(0), QStringLiteral("932: Japanese (Shift-JIS)"));
 }
 
 void OpenDialogTest::lineBreakAndByteOrderMarkAreDisabled() {
-    QString selection;
-    OpenDialog dialog(QString(), QString(), QStringLiteral("すべてのファイル (*.*)"), nullptr);
-    dialog.m_selectionText = &selection;
-    dialog.initialise();
-
+    const OpenDialog dialog;
     auto* byteOrderMark = dialog.findChild<QCheckBox*>(QStringLiteral("markCheck"));
     auto* lineBreaks = dialog.findChild<QComboBox*>(QStringLiteral("lineBreakBox"));
     auto* lineBreakLabel = dialog.findChild<QLabel*>(QStringLiteral("lineBreakLabel"));
@@ -77,7 +71,7 @@ void OpenDialogTest::lineBreakAndByteOrderMarkAreDisabled() {
     QVERIFY(!lineBreakLabel->isEnabled());
     QCOMPARE(lineBreaks->currentIndex(), -1);
     QCOMPARE(byteOrderMark->text(), QStringLiteral("BOMをつける(&G)"));
-    QVERIFY(encodingList(dialog)->isEnabled());
+    QVERIFY(encodingBox(dialog)->isEnabled());
 }
 
 }  // namespace zunvelo::app::testing

@@ -8,7 +8,7 @@ class OpenDialogTest : public QObject {
     Q_OBJECT
 private slots:
     void encodingListHoldsTheCodePagesInListOrder();
-    void selectionTextFollowsTheChosenEntry();
+    void everyOpeningStartsOnTheAutomaticEntry();
     void lineBreakAndByteOrderMarkAreDisabled();
 };
 
