@@ -1,8 +1,7 @@
 #include "app/application.h"
-#include "app/demo_hook.h"
 
 // The window reads no command line: names given there are not taken in.
 int main(int argc, char** argv) {
     zunvelo::app::Application app(argc, argv);
-    return app.run(zunvelo::app::runDemoHook);
+    return app.run();
 }
