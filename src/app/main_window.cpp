@@ -24,6 +24,8 @@
 
 #include <algorithm>
 #include <limits>
+#include <new>
+#include <utility>
 
 namespace zunvelo::app {
 namespace {
@@ -259,6 +261,28 @@ void MainWindow::showProgress() {
 }
 
 RunResult MainWindow::runFile(const QString& path, std::optional<int> codePage) {
+    // An exception must not leave through the event loop: the file gets its "x" and the
+    // intake goes on with the next one.
+    const auto failed = [&path](const char* why) {
+        RunResult result;
+        result.mark = Mark::Failed;
+        result.reason = path.toStdString() + ": " + why;
+        return result;
+    };
+    try {
+        return formatFile(path, codePage);
+    } catch (const std::bad_alloc&) {
+        return failed("out of memory");
+    } catch (const std::exception& error) {
+        return failed(error.what());
+    } catch (...) {
+        return failed("unexpected error");
+    }
+}
+
+RunResult MainWindow::formatFile(const QString& path, std::optional<int> codePage) {
+    if (m_nextRunFailure)
+        std::rethrow_exception(std::exchange(m_nextRunFailure, nullptr));
     if (codePage)
         m_run.setRequestedCodePage(*codePage);
     const RunResult result =

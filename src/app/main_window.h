@@ -12,6 +12,7 @@
 #include <QStringList>
 
 #include <array>
+#include <exception>
 #include <memory>
 #include <optional>
 
@@ -41,6 +42,9 @@ public:
 
     int requestedCodePage() const { return m_run.requestedCodePage(); }
 
+    // Test seam: the next file to be formatted throws `failure` where its run begins.
+    void setNextRunFailure(std::exception_ptr failure) { m_nextRunFailure = std::move(failure); }
+
     void accept() override { saveAndAccept(); }
     void reject() override { saveAndReject(); }
 
@@ -63,8 +67,10 @@ private:
     void compileRules();
 
     // The only place a file is formatted; `codePage` is the one chosen to read it with,
-    // otherwise the run reads it as it read the previous file.
+    // otherwise the run reads it as it read the previous file. Whatever the run throws
+    // fails this file alone.
     RunResult runFile(const QString& path, std::optional<int> codePage = std::nullopt);
+    RunResult formatFile(const QString& path, std::optional<int> codePage);
     void showResult(int row, const RunResult& result);
     UseStates currentUseStates() const;
 
@@ -88,6 +94,7 @@ private:
     // event loop); a close asked for meanwhile waits until the intake has ended.
     bool m_intakeRunning = false;
     bool m_closeRequested = false;
+    std::exception_ptr m_nextRunFailure;
 };
 
 }  // namespace zunvelo::app

@@ -1,5 +1,5 @@
 // Files coming in by drop and by Open: which are taken, the rows and their marks, the
-// code page carried from file to file, and the guards around an intake.
+// code page carried from file to file, a failing run, and the guards around an intake.
 #include "file_intake_test.h"
 
 #include "window_fixture.h"
@@ -9,9 +9,15 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QMimeData>
 #include <QTest>
 #include <QUrl>
+
+#include <exception>
+#include <new>
+#include <stdexcept>
+#include <system_error>
 
 namespace zunvelo::app::testing {
 namespace {
@@ -118,6 +124,33 @@ void FileIntakeTest::aLongNameIsTakenWhole() {
     QCOMPARE(world.messages()[0].text, tooLong);
     QCOMPARE(world.messages()[0].caption, QStringLiteral("app_tests"));
     QVERIFY(world.note(0).contains(tooLong));
+}
+
+void FileIntakeTest::anExceptionFailsOnlyItsOwnFile() {
+    WindowFixture world;
+    const QString b = world.copyFixture(QStringLiteral("paper-utf8.txt"), QStringLiteral("b.txt"));
+    const QString c = world.copyFixture(QStringLiteral("paper-utf8.txt"), QStringLiteral("c.txt"));
+    world.open();
+
+    const std::system_error noThread(std::make_error_code(std::errc::resource_unavailable_try_again),
+                                     "cannot start a search thread");
+    const struct {
+        std::exception_ptr failure;
+        QString reason;
+    } cases[] = {
+        {std::make_exception_ptr(std::bad_alloc()), QStringLiteral("out of memory")},
+        {std::make_exception_ptr(noThread), QString::fromStdString(noThread.what())},
+        {std::make_exception_ptr(std::runtime_error("broken table")), QStringLiteral("broken table")},
+        {std::make_exception_ptr(42), QStringLiteral("unexpected error")},
+    };
+    for (const auto& [failure, reason] : cases) {
+        world.window->setNextRunFailure(failure);
+        world.window->takeDroppedFiles({b, c});
+        QCOMPARE(world.rows(), QStringList({row(b, "x"), row(c, "o")}));
+        QCOMPARE(world.note(0), b + QStringLiteral(": ") + reason);
+        QCOMPARE(QGuiApplication::overrideCursor(), nullptr);  // the wait cursor went with the intake
+    }
+    QVERIFY(world.messages().empty());
 }
 
 void FileIntakeTest::openRunsTheChosenFileWithTheChosenCodePage() {
