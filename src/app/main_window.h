@@ -35,7 +35,7 @@ public:
     void takeDroppedFiles(const QStringList& names);
     // File > Open: one file, read with the code page chosen in the dialog.
     void openFile();
-    // Enter and OK save and accept; Escape, the close box and Cancel save and reject.
+    // Enter and Exit(&X) save and accept; Escape and the close box save and reject.
     void saveAndAccept();
     void saveAndReject();
     void exit();
@@ -66,7 +66,7 @@ private:
     void saveSettings();
     void compileRules();
 
-    // The only place a file is formatted; `codePage` is the one chosen to read it with,
+    // The one place the window runs a file; `codePage` is the one chosen to read it with,
     // otherwise the run reads it as it read the previous file. Whatever the run throws
     // fails this file alone.
     RunResult runFile(const QString& path, std::optional<int> codePage = std::nullopt);
