@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
-# Takes docs/screenshot.png: starts the window under Xvfb with a few papers dropped on
-# it, lets the intake finish, saves a picture of the window and closes it. Settings go
-# to a throw-away folder, never the user's own.
+# Takes docs/screenshot.png: starts the window under Xvfb through zunvelo-demo with a
+# few papers dropped on it, lets the intake finish, saves a picture of the window and
+# closes it. Settings go to a throw-away folder, never the user's own.
 #   tools/screenshot.sh [build-dir]
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-build}
 [[ "$build" = /* ]] || build="$here/$build"
-window="$build/src/app/zunvelo"
-[[ -x "$window" ]] || { echo "screenshot: $window not built" >&2; exit 1; }
+demo="$build/src/app/zunvelo-demo"
+[[ -x "$demo" ]] || { echo "screenshot: $demo not built" >&2; exit 1; }
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -23,11 +23,10 @@ cp "$fixtures/paper-utf8.txt" "$papers/notes.txt"
 out="$here/docs/screenshot.png"
 mkdir -p "$(dirname "$out")"
 rm -f "$out"
-files="$papers/整形の研究.txt:$papers/sjis-paper.txt:$papers/empty.txt:$papers/notes.txt"
 
 env -u QT_QPA_PLATFORM HOME="$work/home" XDG_CONFIG_HOME="$work/config" \
     XDG_RUNTIME_DIR="$work" LANG=C.UTF-8 \
-    ZUNVELO_DEMO_FILES="$files" ZUNVELO_DEMO_SCREENSHOT="$out" \
-    timeout 60 xvfb-run -a -s "-screen 0 1280x800x24" "$window"
+    timeout 60 xvfb-run -a -s "-screen 0 1280x800x24" "$demo" --screenshot "$out" \
+    "$papers/整形の研究.txt" "$papers/sjis-paper.txt" "$papers/empty.txt" "$papers/notes.txt"
 [[ -s "$out" ]] || { echo "screenshot: no picture was saved" >&2; exit 1; }
 echo "screenshot: $out"

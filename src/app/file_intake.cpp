@@ -25,17 +25,6 @@ bool isTakeableFile(const QString& path) {
     return file.open(QIODevice::ReadOnly);
 }
 
-std::optional<int> codePageOfSelection(const QString& selectionText) {
-    const qsizetype colon = selectionText.indexOf(u':');
-    if (colon <= 0)
-        return std::nullopt;
-    bool ok = false;
-    const int codePage = selectionText.left(colon).trimmed().toInt(&ok);
-    if (!ok)
-        return std::nullopt;
-    return codePage;
-}
-
 std::filesystem::path toFileSystemPath(const QString& path) {
     return std::filesystem::path(QFile::encodeName(path).toStdString());
 }

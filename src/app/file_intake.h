@@ -1,12 +1,10 @@
 #pragma once
-// What an intake takes in: dropped local files that can be read and are not empty, and
-// the code page chosen in the Open dialog.
+// What an intake takes in: dropped local files that can be read and are not empty.
 
 #include <QString>
 #include <QStringList>
 
 #include <filesystem>
-#include <optional>
 
 class QMimeData;
 
@@ -18,9 +16,6 @@ QStringList localPathsOf(const QMimeData& data);
 // A regular file that is not empty and opens for reading. Folders, empty files,
 // special files and unreadable files are skipped without a row.
 bool isTakeableFile(const QString& path);
-
-// The number before the colon of an entry such as "932: Japanese (Shift-JIS)".
-std::optional<int> codePageOfSelection(const QString& selectionText);
 
 // The name as the file system spells it, so non-UTF-8 names still open.
 std::filesystem::path toFileSystemPath(const QString& path);

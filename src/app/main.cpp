@@ -1,8 +1,7 @@
-#include "app/CReflowApp.h"
+#include "app/application.h"
 
 // The window reads no command line: names given there are not taken in.
 int main(int argc, char** argv) {
-    CReflowApp app(argc, argv);
-    app.InitInstance();
-    return 0;
+    zunvelo::app::Application app(argc, argv);
+    return app.run();
 }

@@ -6,9 +6,9 @@
 
 namespace zunvelo::app {
 
-void showOwnedMessage(QWidget* owner, const QString& caption, const QString& text) {
-    if (g_messageBoxHook) {
-        g_messageBoxHook(caption, text);
+void MessageBox::show(QWidget* owner, const QString& caption, const QString& text) {
+    if (s_catcher != nullptr) {
+        s_catcher->take(caption, text);
         return;
     }
     // An intake shows the wait cursor; the box needs the ordinary one to be answered.
@@ -19,6 +19,14 @@ void showOwnedMessage(QWidget* owner, const QString& caption, const QString& tex
     box.exec();
     if (waiting)
         QGuiApplication::restoreOverrideCursor();
+}
+
+MessageBox::Catcher::Catcher() : m_previous(s_catcher) {
+    s_catcher = this;
+}
+
+MessageBox::Catcher::~Catcher() {
+    s_catcher = m_previous;
 }
 
 }  // namespace zunvelo::app

@@ -8,8 +8,6 @@ class QTreeWidget;
 
 namespace zunvelo::app {
 
-enum ResultColumn { kFilenameColumn = 0, kResultColumn = 1, kNoteColumn = 2 };
-
 class ResultList {
 public:
     explicit ResultList(QTreeWidget* view);
@@ -19,11 +17,8 @@ public:
     // Writes the mark and note of `row`, repaints it and scrolls it into view.
     void setResult(int row, const QString& mark, const QString& note);
 
-    int rowCount() const;
-    QString text(int row, ResultColumn column) const;
-
 private:
-    QTreeWidget* m_pView;
+    QTreeWidget* m_view;
 };
 
 }  // namespace zunvelo::app

@@ -9,7 +9,7 @@
 namespace zunvelo::app {
 
 void WindowDecoderHost::showMessage(std::string_view utf8Text) {
-    showOwnedMessage(m_pOwner, QString(),
+    MessageBox::show(m_owner, QString(),
                      QString::fromUtf8(utf8Text.data(), static_cast<qsizetype>(utf8Text.size())));
 }
 

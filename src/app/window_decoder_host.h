@@ -9,14 +9,14 @@ namespace zunvelo::app {
 
 class WindowDecoderHost : public decode::DecoderHost {
 public:
-    explicit WindowDecoderHost(QWidget* owner) : m_pOwner(owner) {}
+    explicit WindowDecoderHost(QWidget* owner) : m_owner(owner) {}
 
     void showMessage(std::string_view utf8Text) override;
     void beginWaitCursor() override;
     void endWaitCursor() override;
 
 private:
-    QWidget* m_pOwner;
+    QWidget* m_owner;
 };
 
 }  // namespace zunvelo::app

@@ -21,34 +21,30 @@ inline constexpr std::size_t kClassifyingKindCount = 14;
 
 struct ElementKindInfo {
     ElementKind kind;
-    std::string_view name;             // settings section name, e.g. "FigCaption"
-    std::u16string_view tag;           // three-letter tag code, empty for Sentence
-    int checkBoxId;                    // window control ids
-    std::string_view checkBoxCaption;  // UTF-8
-    int editBoxId;
+    std::string_view name;    // settings section name, e.g. "FigCaption"
+    std::u16string_view tag;  // three-letter tag code, empty for Sentence
     bool defaultUse;
     std::u16string_view defaultPattern;
 };
 
 // Indexed by ElementKind, which is also the test order.
 inline constexpr std::array<ElementKindInfo, kElementKindCount> kElementKinds{{
-    {ElementKind::Content, "Content", u"con", 1031, "Content", 1033, false, u""},
-    {ElementKind::Title, "Title", u"tit", 1017, "Title", 1006, false, u""},
-    {ElementKind::Author, "Author", u"aut", 1018, "Author", 1007, false, u""},
-    {ElementKind::Abstract, "Abstract", u"abs", 1019, "Abstract", 1008, false, u""},
-    {ElementKind::Keyword, "Keyword", u"kwd", 1020, "Keyword", 1009, false, u""},
-    {ElementKind::Chapter, "Chapter", u"chp", 1021, "Chapter", 1010, false, u""},
-    {ElementKind::Section, "Section", u"sec", 1022, "Section", 1011, true,
-     u"^([0-9]+\\.)+[0-9]? "},
-    {ElementKind::FigCaption, "FigCaption", u"fig", 1024, "Caption (図)", 1013, false, u""},
-    {ElementKind::TabCaption, "TabCaption", u"tab", 1028, "Caption (表)", 1034, false, u""},
-    {ElementKind::Footnote, "Footnote", u"ftn", 1025, "Footnote", 1014, false, u""},
-    {ElementKind::Header, "Header", u"hea", 1026, "Header", 1015, true,
+    {ElementKind::Content, "Content", u"con", false, u""},
+    {ElementKind::Title, "Title", u"tit", false, u""},
+    {ElementKind::Author, "Author", u"aut", false, u""},
+    {ElementKind::Abstract, "Abstract", u"abs", false, u""},
+    {ElementKind::Keyword, "Keyword", u"kwd", false, u""},
+    {ElementKind::Chapter, "Chapter", u"chp", false, u""},
+    {ElementKind::Section, "Section", u"sec", true, u"^([0-9]+\\.)+[0-9]? "},
+    {ElementKind::FigCaption, "FigCaption", u"fig", false, u""},
+    {ElementKind::TabCaption, "TabCaption", u"tab", false, u""},
+    {ElementKind::Footnote, "Footnote", u"ftn", false, u""},
+    {ElementKind::Header, "Header", u"hea", true,
      u"^(Vol\\. [0-9]+ No\\. |[0-9]+[^0-9]+[0-9]{4})$"},
-    {ElementKind::Footer, "Footer", u"foo", 1027, "Footer", 1016, true, u"^\\-\\-[0-9]+"},
-    {ElementKind::References, "References", u"ref", 1032, "References", 1035, false, u""},
-    {ElementKind::Paragraph, "Paragraph", u"par", 1023, "Paragraph", 1012, true, u"[。．]\\n"},
-    {ElementKind::Sentence, "Sentence", u"", 1052, "Sentence", 1051, false, u""},
+    {ElementKind::Footer, "Footer", u"foo", true, u"^\\-\\-[0-9]+"},
+    {ElementKind::References, "References", u"ref", false, u""},
+    {ElementKind::Paragraph, "Paragraph", u"par", true, u"[。．]\\n"},
+    {ElementKind::Sentence, "Sentence", u"", false, u""},
 }};
 
 // The order of the window's rows, which is also the order in which the rules are

@@ -1,5 +1,5 @@
 // Files coming in by drop and by Open: which are taken, the rows and their marks, the
-// code page carried from file to file, and the guards around an intake.
+// code page carried from file to file, a failing run, and the guards around an intake.
 #include "file_intake_test.h"
 
 #include "window_fixture.h"
@@ -9,9 +9,15 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QMimeData>
 #include <QTest>
 #include <QUrl>
+
+#include <exception>
+#include <new>
+#include <stdexcept>
+#include <system_error>
 
 namespace zunvelo::app::testing {
 namespace {
@@ -30,12 +36,12 @@ void FileIntakeTest::dropSkipsEmptyFilesAndFolders() {
     const QString missing = world.folder() + QStringLiteral("/missing.txt");
     world.open();
 
-    world.window->OnDropFiles({empty, b, world.folder(), missing, c});
+    world.window->takeDroppedFiles({empty, b, world.folder(), missing, c});
 
     QCOMPARE(world.rows(), QStringList({row(b, "o"), row(c, "o")}));
     QVERIFY(QFileInfo::exists(world.folder() + QStringLiteral("/b.整形済.txt")));
     QVERIFY(!QFileInfo::exists(world.folder() + QStringLiteral("/a.整形済.txt")));
-    QVERIFY(world.messages.empty());
+    QVERIFY(world.messages().empty());
 }
 
 void FileIntakeTest::eachRowGetsItsOwnMark() {
@@ -44,7 +50,7 @@ void FileIntakeTest::eachRowGetsItsOwnMark() {
     const QString c = world.copyFixture(QStringLiteral("paper-utf8.txt"), QStringLiteral("c.txt"));
     world.open();
 
-    world.window->OnDropFiles({b, b, c});
+    world.window->takeDroppedFiles({b, b, c});
 
     QCOMPARE(world.rows(), QStringList({row(b, "o"), row(b, "o"), row(c, "o")}));
     for (int i = 0; i < 3; ++i)
@@ -54,7 +60,7 @@ void FileIntakeTest::eachRowGetsItsOwnMark() {
 void FileIntakeTest::dropsFromAFileManagerTakeOnlyLocalFiles() {
     WindowFixture world;
     const QString b = world.copyFixture(QStringLiteral("paper-utf8.txt"), QStringLiteral("b.txt"));
-    CReflowDlg& window = world.open();
+    MainWindow& window = world.open();
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
 
@@ -85,15 +91,15 @@ void FileIntakeTest::aDropWithoutFilesKeepsTheList() {
     const QString b = world.copyFixture(QStringLiteral("paper-utf8.txt"), QStringLiteral("b.txt"));
     const QString empty = world.writeFile(QStringLiteral("empty.txt"), {});
     world.open();
-    world.window->OnDropFiles({b});
+    world.window->takeDroppedFiles({b});
     world.modeBox()->setCurrentIndex(1);
 
-    world.window->OnDropFiles({});
+    world.window->takeDroppedFiles({});
     QCOMPARE(world.rows(), QStringList({row(b, "o")}));
     // The rules were compiled all the same, which stores the mode.
     QCOMPARE(world.stored(QStringLiteral("Mode/Selected")).toString(), world.modeBox()->itemText(1));
 
-    world.window->OnDropFiles({empty});
+    world.window->takeDroppedFiles({empty});
     QCOMPARE(world.rows(), QStringList());
 }
 
@@ -108,16 +114,43 @@ void FileIntakeTest::aLongNameIsTakenWhole() {
     QVERIFY(QFileInfo::exists(input));
     world.open();
 
-    world.window->OnDropFiles({input});
+    world.window->takeDroppedFiles({input});
 
     // Taken in whole; only the formatted name is too long to write.
     QCOMPARE(world.rows(), QStringList({row(input, "x")}));
     const QString tooLong = QString::fromUtf8(kNameTooLongMessage.data(),
                                               static_cast<qsizetype>(kNameTooLongMessage.size()));
-    QCOMPARE(world.messages.size(), size_t(1));
-    QCOMPARE(world.messages[0].text, tooLong);
-    QCOMPARE(world.messages[0].caption, QStringLiteral("app_tests"));
+    QCOMPARE(world.messages().size(), size_t(1));
+    QCOMPARE(world.messages()[0].text, tooLong);
+    QCOMPARE(world.messages()[0].caption, QStringLiteral("app_tests"));
     QVERIFY(world.note(0).contains(tooLong));
+}
+
+void FileIntakeTest::anExceptionFailsOnlyItsOwnFile() {
+    WindowFixture world;
+    const QString b = world.copyFixture(QStringLiteral("paper-utf8.txt"), QStringLiteral("b.txt"));
+    const QString c = world.copyFixture(QStringLiteral("paper-utf8.txt"), QStringLiteral("c.txt"));
+    world.open();
+
+    const std::system_error noThread(std::make_error_code(std::errc::resource_unavailable_try_again),
+                                     "cannot start a search thread");
+    const struct {
+        std::exception_ptr failure;
+        QString reason;
+    } cases[] = {
+        {std::make_exception_ptr(std::bad_alloc()), QStringLiteral("out of memory")},
+        {std::make_exception_ptr(noThread), QString::fromStdString(noThread.what())},
+        {std::make_exception_ptr(std::runtime_error("broken table")), QStringLiteral("broken table")},
+        {std::make_exception_ptr(42), QStringLiteral("unexpected error")},
+    };
+    for (const auto& [failure, reason] : cases) {
+        world.window->setNextRunFailure(failure);
+        world.window->takeDroppedFiles({b, c});
+        QCOMPARE(world.rows(), QStringList({row(b, "x"), row(c, "o")}));
+        QCOMPARE(world.note(0), b + QStringLiteral(": ") + reason);
+        QCOMPARE(QGuiApplication::overrideCursor(), nullptr);  // the wait cursor went with the intake
+    }
+    QVERIFY(world.messages().empty());
 }
 
 void FileIntakeTest::openRunsTheChosenFileWithTheChosenCodePage() {
@@ -126,16 +159,17 @@ void FileIntakeTest::openRunsTheChosenFileWithTheChosenCodePage() {
     const QString empty = world.writeFile(QStringLiteral("empty.txt"), {});
     world.open();
 
-    world.answerFileDialog = chooseFile(paper, kUtf8Entry);
-    world.window->OnFileOpen();
+    OpenDialog::setNextCodePage(65001);
+    OpenDialog::setNextFileName(paper);
+    world.window->openFile();
     QCOMPARE(world.rows(), QStringList({row(paper, "o")}));
     QCOMPARE(world.window->requestedCodePage(), 65001);
     QCOMPARE(world.note(0), kUtf8Entry);
     QVERIFY(QFileInfo::exists(world.folder() + QStringLiteral("/paper-utf8.整形済.txt")));
 
     // Open tests nothing beyond existence: an empty file is listed and run.
-    world.answerFileDialog = chooseFile(empty);
-    world.window->OnFileOpen();
+    OpenDialog::setNextFileName(empty);
+    world.window->openFile();
     QCOMPARE(world.resultList()->topLevelItemCount(), 1);
     QCOMPARE(world.resultList()->topLevelItem(0)->text(0), empty);
     QVERIFY(!world.resultList()->topLevelItem(0)->text(1).isEmpty());
@@ -145,24 +179,21 @@ void FileIntakeTest::cancellingOpenChangesNothing() {
     WindowFixture world;
     const QString paper = world.copyFixture(QStringLiteral("paper-utf8.txt"));
     world.open();
-    world.answerFileDialog = chooseFile(paper, kUtf8Entry);
-    world.window->OnFileOpen();
+    OpenDialog::setNextCodePage(65001);
+    OpenDialog::setNextFileName(paper);
+    world.window->openFile();
     const QStringList before = world.rows();
 
     world.modeBox()->setCurrentIndex(1);
-    world.answerFileDialog = [](CFileDialog2& dialog) {
-        QComboBox* list = encodingList(dialog);
-        list->setCurrentIndex(list->findText(QStringLiteral("1201: Unicode (Big-Endian)")));
-        dialog.reject();
-        return dialog.result();
-    };
+    OpenDialog::setNextCodePage(1201);  // chosen, then cancelled
+    OpenDialog::setNextFileName(QString());
     world.window->show();
     QVERIFY(QTest::qWaitForWindowActive(world.window.get()));
     QTest::keyClick(world.window.get(), Qt::Key_O, Qt::ControlModifier);  // File > Open
 
-    QCOMPARE(world.fileDialogRuns, 2);
     QCOMPARE(world.rows(), before);
     QCOMPARE(world.window->requestedCodePage(), 65001);
+    // Open compiled the rules before the dialog came up, which stores the mode.
     QCOMPARE(world.stored(QStringLiteral("Mode/Selected")).toString(), world.modeBox()->itemText(1));
 }
 
@@ -172,12 +203,12 @@ void FileIntakeTest::theUsedCodePageCarriesToTheNextDrop() {
     const QString utf8 = world.copyFixture(QStringLiteral("paper-utf8.txt"));
     world.open();
 
-    world.answerFileDialog = chooseFile(sjis);  // the preset automatic entry
-    world.window->OnFileOpen();
+    OpenDialog::setNextFileName(sjis);  // on the preset automatic entry
+    world.window->openFile();
     QCOMPARE(world.window->requestedCodePage(), 932);
     QCOMPARE(world.note(0), QStringLiteral("932: Japanese (Shift-JIS)"));
 
-    world.window->OnDropFiles({utf8});
+    world.window->takeDroppedFiles({utf8});
     QVERIFY2(world.note(0).startsWith(u"932: "), qPrintable(world.note(0)));
     QCOMPARE(world.window->requestedCodePage(), 932);
 }
@@ -186,17 +217,17 @@ void FileIntakeTest::anInvalidPatternIsReportedAndTheIntakeGoesOn() {
     WindowFixture world;
     const QString paper = world.copyFixture(QStringLiteral("paper-utf8.txt"));
     world.open();
-    world.window->OnDropFiles({paper});  // the default Section pattern is now its rule
+    world.window->takeDroppedFiles({paper});  // the default Section pattern is now its rule
     const QString previous = world.edit(ElementKind::Section)->text();
 
     QLineEdit* section = world.edit(ElementKind::Section);
     section->setText(QStringLiteral("([0-9]"));
-    world.window->OnDropFiles({paper});
+    world.window->takeDroppedFiles({paper});
 
-    QCOMPARE(world.messages.size(), size_t(1));
-    QVERIFY(world.messages[0].text.contains(QStringLiteral("Section")));
-    QVERIFY(world.messages[0].text.contains(QStringLiteral("([0-9]")));
-    QVERIFY(world.messages[0].text.contains(QStringLiteral("前の設定のまま続けます")));
+    QCOMPARE(world.messages().size(), size_t(1));
+    QVERIFY(world.messages()[0].text.contains(QStringLiteral("Section")));
+    QVERIFY(world.messages()[0].text.contains(QStringLiteral("([0-9]")));
+    QVERIFY(world.messages()[0].text.contains(QStringLiteral("前の設定のまま続けます")));
     QVERIFY(!section->styleSheet().isEmpty());  // marked until its text compiles
     QCOMPARE(world.rows(), QStringList({row(paper, "o")}));
 
@@ -207,7 +238,7 @@ void FileIntakeTest::anInvalidPatternIsReportedAndTheIntakeGoesOn() {
 
     // The failed text never became the rule: emptied now, the box saves the old pattern.
     section->clear();
-    world.window->OnOK();
+    world.window->saveAndAccept();
     QCOMPARE(world.stored(QStringLiteral("Section/RegularExpression")).toString(), previous);
 }
 
@@ -218,10 +249,10 @@ void FileIntakeTest::anInvalidFirstPatternSaysTheKindHasNoRule() {
     const QString paper = world.copyFixture(QStringLiteral("paper-utf8.txt"));
     world.open();
     world.edit(ElementKind::FigCaption)->setText(QStringLiteral("図[0-9"));
-    world.window->OnDropFiles({paper});
-    QCOMPARE(world.messages.size(), size_t(1));
-    QVERIFY(world.messages[0].text.contains(QStringLiteral("規則のないまま")));
-    QVERIFY(world.messages[0].text.contains(QStringLiteral("Caption (図)")));
+    world.window->takeDroppedFiles({paper});
+    QCOMPARE(world.messages().size(), size_t(1));
+    QVERIFY(world.messages()[0].text.contains(QStringLiteral("規則のないまま")));
+    QVERIFY(world.messages()[0].text.contains(QStringLiteral("Caption (図)")));
     QCOMPARE(world.rows(), QStringList({row(paper, "o")}));
 }
 
@@ -229,28 +260,28 @@ void FileIntakeTest::noSecondIntakeStartsInsideTheFirst() {
     WindowFixture world;
     const QString b = world.copyFixture(QStringLiteral("paper-utf8.txt"), QStringLiteral("b.txt"));
     const QString c = world.copyFixture(QStringLiteral("paper-utf8.txt"), QStringLiteral("c.txt"));
-    CReflowDlg& window = world.open();
+    MainWindow& window = world.open();
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     world.edit(ElementKind::Title)->setText(QStringLiteral("[unclosed"));
 
-    // Each message box spins an event loop; whatever arrives meanwhile must wait.
-    world.answerFileDialog = chooseFile(c);
-    world.onMessage = [&] {
-        if (world.messages.size() > 2)
+    // Each message box spins an event loop; whatever arrives meanwhile must wait. An Open
+    // that got through would list c.
+    OpenDialog::setNextFileName(c);
+    world.onMessage([&] {
+        if (world.messages().size() > 2)
             return;  // a guard that failed would otherwise recurse without end
-        window.OnDropFiles({c});
-        window.OnFileOpen();
+        window.takeDroppedFiles({c});
+        window.openFile();
         window.close();
-    };
-    window.OnDropFiles({b});
+    });
+    window.takeDroppedFiles({b});
 
-    QCOMPARE(world.fileDialogRuns, 0);
     QCOMPARE(world.rows(), QStringList({row(b, "o")}));
     // The close asked for during the intake came after it (its own compiling showed
     // the second box), and the closing saved.
     QVERIFY(!window.isVisible());
-    QCOMPARE(world.messages.size(), size_t(2));
+    QCOMPARE(world.messages().size(), size_t(2));
     // The pattern that never compiled left the Title rule unset, so nothing is saved.
     QVERIFY(world.stored(QStringLiteral("Title/RegularExpression")).isValid());
     QCOMPARE(world.stored(QStringLiteral("Title/RegularExpression")).toString(), QString());

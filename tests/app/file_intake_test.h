@@ -12,6 +12,7 @@ private slots:
     void dropsFromAFileManagerTakeOnlyLocalFiles();
     void aDropWithoutFilesKeepsTheList();
     void aLongNameIsTakenWhole();
+    void anExceptionFailsOnlyItsOwnFile();
     void openRunsTheChosenFileWithTheChosenCodePage();
     void cancellingOpenChangesNothing();
     void theUsedCodePageCarriesToTheNextDrop();

@@ -1,7 +1,7 @@
 // Runs the window test classes under one QApplication.
-#include "file_dialog_test.h"
 #include "file_intake_test.h"
 #include "main_window_test.h"
+#include "open_dialog_test.h"
 
 #include "app/japanese_font.h"
 #include "window_fixture.h"
@@ -15,7 +15,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setFont(zunvelo::app::chooseJapaneseFont(QApplication::font()));
     const QTemporaryDir settingsOfTheRun;
-    zunvelo::app::testing::g_runSettingsPath = settingsOfTheRun.path();
+    zunvelo::app::testing::WindowFixture::s_runSettingsPath = settingsOfTheRun.path();
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsOfTheRun.path());
     int failures = 0;
     {
@@ -27,7 +27,7 @@ int main(int argc, char** argv) {
         failures += QTest::qExec(&test, argc, argv);
     }
     {
-        zunvelo::app::testing::FileDialogTest test;
+        zunvelo::app::testing::OpenDialogTest test;
         failures += QTest::qExec(&test, argc, argv);
     }
     return failures == 0 ? 0 : 1;

@@ -26,7 +26,7 @@ QString section(ElementKind kind) {
 
 void MainWindowTest::firstStartShowsTheDefaults() {
     WindowFixture world;
-    CReflowDlg& window = world.open();
+    MainWindow& window = world.open();
 
     QCOMPARE(window.windowTitle(), QStringLiteral("Zunvelo 1.1"));
     QCOMPARE(world.modeBox()->count(), 2);
@@ -35,6 +35,7 @@ void MainWindowTest::firstStartShowsTheDefaults() {
     for (const ElementKindInfo& info : kElementKinds) {
         const QString what = section(info.kind);
         QVERIFY2(world.check(info.kind)->isChecked() == info.defaultUse, qPrintable(what));
+        QCOMPARE(world.check(info.kind)->text(), captionOf(info.kind));
         QVERIFY2(world.edit(info.kind)->text() ==
                      QString::fromStdU16String(std::u16string(info.defaultPattern)),
                  qPrintable(what));
@@ -87,10 +88,10 @@ void MainWindowTest::storedValuesAreLoaded() {
     QCOMPARE(world.edit(ElementKind::Keyword)->text(), QStringLiteral("^キーワード[:：]"));
 
     // The next compilation stores what the box shows: the full item text or nothing.
-    world.window->OnDropFiles({});
+    world.window->takeDroppedFiles({});
     QCOMPARE(world.stored(QStringLiteral("Mode/Selected")).toString(),
              expectedIndex < 0 ? QString() : world.modeBox()->itemText(expectedIndex));
-    world.window->OnCancel();
+    world.window->saveAndReject();
     QCOMPARE(world.stored(QStringLiteral("Title/Use")).toInt(), 1);
 }
 
@@ -105,7 +106,7 @@ void MainWindowTest::everyWayOfClosingSavesTheSameValues_data() {
 void MainWindowTest::everyWayOfClosingSavesTheSameValues() {
     QFETCH(QString, way);
     WindowFixture world;
-    CReflowDlg& window = world.open();
+    MainWindow& window = world.open();
     window.show();
     QVERIFY(QTest::qWaitForWindowActive(&window));
 
@@ -123,7 +124,7 @@ void MainWindowTest::everyWayOfClosingSavesTheSameValues() {
     else if (way == u"close")
         window.close();
     else
-        world.action(QStringLiteral("actionExit"))->trigger();
+        world.action(QStringLiteral("exitAction"))->trigger();
 
     QVERIFY(!window.isVisible());
     QCOMPARE(world.stored(QStringLiteral("Mode/Selected")).toString(), kExtendedMode);
@@ -148,10 +149,10 @@ void MainWindowTest::theSavedPatternIsTheRulesText() {
     const QString paper = world.copyFixture(QStringLiteral("paper-utf8.txt"));
     world.open();
     world.edit(ElementKind::Chapter)->setText(QStringLiteral("^[0-9]+\\. "));
-    world.window->OnDropFiles({paper});  // compiles the box into the Chapter rule
+    world.window->takeDroppedFiles({paper});  // compiles the box into the Chapter rule
     world.edit(ElementKind::Chapter)->clear();
     world.edit(ElementKind::Section)->clear();  // its default was compiled at the drop too
-    world.window->OnOK();
+    world.window->saveAndAccept();
 
     QCOMPARE(world.stored(QStringLiteral("Chapter/RegularExpression")).toString(),
              QStringLiteral("^[0-9]+\\. "));
@@ -165,7 +166,7 @@ void MainWindowTest::theSavedPatternIsTheRulesText() {
 
 void MainWindowTest::controlsKeepTheirPlacesAndTabOrder() {
     WindowFixture world;
-    CReflowDlg& window = world.open();
+    MainWindow& window = world.open();
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QCOMPARE(window.minimumSize(), window.size());  // cannot be dragged over its controls
@@ -193,20 +194,18 @@ void MainWindowTest::controlsKeepTheirPlacesAndTabOrder() {
     for (const auto& [child, rect] : before)
         QVERIFY2(child->geometry() == rect, qPrintable(child->objectName()));
 
-    // Tab order of the tab stops, as the dialog template lists them.
-    const QStringList expected = {
-        "edit1006", "edit1007", "edit1008", "edit1009", "edit1010", "edit1011", "edit1012",
-        "edit1013", "edit1014", "edit1015", "edit1016", "check1017", "check1018", "check1019",
-        "check1020", "check1021", "check1022", "check1023", "check1024", "check1025",
-        "check1026", "check1027", "list1029", "check1028", "check1031", "check1032",
-        "edit1033", "edit1034", "edit1035", "combo1050", "check1052", "edit1051"};
-    QStringList chain;
+    // Tab order of the tab stops, as the dialog template lists them by control id; the
+    // ids must sit on the very widgets the template gave them to.
+    const QList<int> expected = {1006, 1007, 1008, 1009, 1010, 1011, 1012, 1013, 1014, 1015, 1016,
+                                 1017, 1018, 1019, 1020, 1021, 1022, 1023, 1024, 1025, 1026, 1027,
+                                 1029, 1028, 1031, 1032, 1033, 1034, 1035, 1050, 1052, 1051};
+    QList<int> chain;
     QWidget* start = world.edit(ElementKind::Title);
     QWidget* widget = start;
     do {
-        if ((widget->focusPolicy() & Qt::TabFocus) && widget->isVisible() &&
-            !widget->objectName().isEmpty() && !widget->objectName().startsWith(u"qt_"))
-            chain << widget->objectName();
+        const QVariant id = widget->property(kControlIdProperty);
+        if ((widget->focusPolicy() & Qt::TabFocus) && widget->isVisible() && id.isValid())
+            chain << id.toInt();
         widget = widget->nextInFocusChain();
     } while (widget != start && chain.size() <= expected.size());
     QCOMPARE(chain, expected);

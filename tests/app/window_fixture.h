@@ -1,11 +1,12 @@
 #pragma once
 // What the window tests share: settings in a temporary folder, message boxes caught
-// instead of shown, the Open dialog answered by the test, and the window's controls
-// found by their ids.
+// instead of shown, and the window's controls found by their names. The Open dialog is
+// answered through OpenDialog::setNextFileName.
 
-#include "app/CReflowDlg.h"
-#include "app/dialogs/CFileDialog2.h"
+#include "app/kind_row.h"
+#include "app/main_window.h"
 #include "app/message_box.h"
+#include "app/open_dialog.h"
 #include "engine/element_kind.h"
 
 #include <QAction>
@@ -26,13 +27,22 @@
 
 namespace zunvelo::app::testing {
 
-// Where settings go between fixtures (the file dialog keeps its own state there too);
-// main() points it at a folder that lives for the whole run.
-inline QString g_runSettingsPath;
-
 struct CaughtMessage {
     QString caption;
     QString text;
+};
+
+// Keeps every box the window shows; `onMessage` runs where the box's own event loop would.
+class MessageCatcher : public MessageBox::Catcher {
+public:
+    void take(const QString& caption, const QString& text) override {
+        messages.push_back({caption, text});
+        if (onMessage)
+            onMessage();
+    }
+
+    std::vector<CaughtMessage> messages;
+    std::function<void()> onMessage;
 };
 
 // One test's world: a fresh settings folder, a folder for its files and a window on them.
@@ -40,29 +50,19 @@ class WindowFixture {
 public:
     WindowFixture() {
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settingsDir.path());
-        g_messageBoxHook = [this](const QString& caption, const QString& text) {
-            messages.push_back({caption, text});
-            if (onMessage)
-                onMessage();
-        };
-        CFileDialog2::s_modalHook = [this](CFileDialog2& dialog) {
-            ++fileDialogRuns;
-            return answerFileDialog ? answerFileDialog(dialog) : int(QDialog::Rejected);
-        };
     }
 
     ~WindowFixture() {
         window.reset();
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, g_runSettingsPath);
-        g_messageBoxHook = nullptr;
-        CFileDialog2::s_modalHook = nullptr;
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, s_runSettingsPath);
+        OpenDialog::clearNextAnswer();
     }
 
     WindowFixture(const WindowFixture&) = delete;
     WindowFixture& operator=(const WindowFixture&) = delete;
 
-    CReflowDlg& open() {
-        window = std::make_unique<CReflowDlg>();
+    MainWindow& open() {
+        window = std::make_unique<MainWindow>();
         return *window;
     }
 
@@ -97,14 +97,10 @@ public:
 
     QString folder() const { return m_filesDir.path(); }
 
-    QLineEdit* edit(ElementKind kind) const {
-        return find<QLineEdit>(QStringLiteral("edit%1").arg(kindInfo(kind).editBoxId));
-    }
-    QCheckBox* check(ElementKind kind) const {
-        return find<QCheckBox>(QStringLiteral("check%1").arg(kindInfo(kind).checkBoxId));
-    }
-    QComboBox* modeBox() const { return find<QComboBox>(QStringLiteral("combo1050")); }
-    QTreeWidget* resultList() const { return find<QTreeWidget>(QStringLiteral("list1029")); }
+    QLineEdit* edit(ElementKind kind) const { return find<QLineEdit>(editBoxName(kind)); }
+    QCheckBox* check(ElementKind kind) const { return find<QCheckBox>(checkBoxName(kind)); }
+    QComboBox* modeBox() const { return find<QComboBox>(QStringLiteral("modeBox")); }
+    QTreeWidget* resultList() const { return find<QTreeWidget>(QStringLiteral("resultList")); }
     QAction* action(const QString& name) const { return find<QAction>(name); }
 
     // Rows of the result list as "name|mark".
@@ -117,11 +113,14 @@ public:
     }
     QString note(int row) const { return resultList()->topLevelItem(row)->text(2); }
 
-    std::unique_ptr<CReflowDlg> window;
-    std::vector<CaughtMessage> messages;
-    std::function<void()> onMessage;
-    std::function<int(CFileDialog2&)> answerFileDialog;
-    int fileDialogRuns = 0;
+    const std::vector<CaughtMessage>& messages() const { return m_catcher.messages; }
+    void onMessage(std::function<void()> action) { m_catcher.onMessage = std::move(action); }
+
+    // Where settings go between fixtures (the file dialog keeps its own state there too);
+    // main() points it at a folder that lives for the whole run.
+    static inline QString s_runSettingsPath;
+
+    std::unique_ptr<MainWindow> window;
 
 private:
     template <typename T>
@@ -129,28 +128,10 @@ private:
         return window->findChild<T*>(name);
     }
 
+    MessageCatcher m_catcher;
     QTemporaryDir m_settingsDir;
     QTemporaryDir m_filesDirOwner;
     QDir m_filesDir{m_filesDirOwner.path()};
 };
-
-// The Open dialog's encoding list, found inside the dialog itself.
-inline QComboBox* encodingList(CFileDialog2& dialog) {
-    return dialog.findChild<QComboBox*>(QStringLiteral("combo1050"));
-}
-
-// Answers the Open dialog like a user: picks the entry, names the file, presses Open.
-inline std::function<int(CFileDialog2&)> chooseFile(const QString& path, const QString& entry = {}) {
-    return [path, entry](CFileDialog2& dialog) {
-        if (!entry.isEmpty()) {
-            QComboBox* list = encodingList(dialog);
-            list->setCurrentIndex(list->findText(entry, Qt::MatchExactly));
-        }
-        dialog.selectFile(path);
-        // The Open button's own path: the dialog checks the name before it closes.
-        QMetaObject::invokeMethod(&dialog, "accept");
-        return dialog.result();
-    };
-}
 
 }  // namespace zunvelo::app::testing

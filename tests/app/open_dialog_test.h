@@ -4,11 +4,11 @@
 
 namespace zunvelo::app::testing {
 
-class FileDialogTest : public QObject {
+class OpenDialogTest : public QObject {
     Q_OBJECT
 private slots:
     void encodingListHoldsTheCodePagesInListOrder();
-    void selectionTextFollowsTheChosenEntry();
+    void everyOpeningStartsOnTheAutomaticEntry();
     void lineBreakAndByteOrderMarkAreDisabled();
 };
 

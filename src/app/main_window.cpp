@@ -1,0 +1,380 @@
+#include "app/main_window.h"
+
+#include "app/dialog_units.h"
+#include "app/file_intake.h"
+#include "app/kind_row.h"
+#include "app/message_box.h"
+#include "app/open_dialog.h"
+#include "app/run_note.h"
+#include "engine/formatted_output.h"
+#include "ui_main_window.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QCursor>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+
+#include <algorithm>
+#include <limits>
+#include <new>
+#include <utility>
+
+namespace zunvelo::app {
+namespace {
+
+constexpr char kStyleFailedPattern[] = "QLineEdit { border: 2px solid #d00000; }";
+
+QString fromUtf8(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// The wait cursor while files are formatted (not while the Open dialog is up).
+class WaitCursor {
+public:
+    WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+// The files are only read: a drag offered as a move must never let the file manager
+// delete its originals afterwards.
+void acceptAsCopy(QDropEvent& event) {
+    event.setDropAction(Qt::CopyAction);
+    event.accept();
+}
+
+}  // namespace
+
+// Marks an intake as running from its first step (compiling the rules may already show
+// a message box, which runs an event loop) to its last, so that no second intake can
+// start inside it.
+class MainWindow::IntakeScope {
+public:
+    explicit IntakeScope(MainWindow& window) : m_window(window) { m_window.m_intakeRunning = true; }
+    ~IntakeScope() { m_window.m_intakeRunning = false; }
+    IntakeScope(const IntakeScope&) = delete;
+    IntakeScope& operator=(const IntakeScope&) = delete;
+
+private:
+    MainWindow& m_window;
+};
+
+MainWindow::MainWindow(QWidget* parent)
+    : QDialog(parent), m_ui(std::make_unique<Ui::MainWindow>()) {
+    m_ui->setupUi(this);
+    findRows();
+    m_resultList = std::make_unique<ResultList>(m_ui->resultList);
+    initialise();
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::findRows() {
+    for (const KindRow& row : kKindRows) {
+        const auto index = static_cast<std::size_t>(row.kind);
+        m_checkBoxes[index] = findChild<QCheckBox*>(checkBoxName(row.kind));
+        m_editBoxes[index] = findChild<QLineEdit*>(editBoxName(row.kind));
+        Q_ASSERT(m_checkBoxes[index] != nullptr && m_editBoxes[index] != nullptr);
+        m_checkBoxes[index]->setProperty(kControlIdProperty, row.checkBoxId);
+        m_editBoxes[index]->setProperty(kControlIdProperty, row.editBoxId);
+    }
+}
+
+QCheckBox* MainWindow::checkBox(ElementKind kind) const {
+    return m_checkBoxes[static_cast<std::size_t>(kind)];
+}
+
+QLineEdit* MainWindow::editBox(ElementKind kind) const {
+    return m_editBoxes[static_cast<std::size_t>(kind)];
+}
+
+void MainWindow::initialise() {
+    QIcon icon;
+    for (const int size : {16, 32, 48})
+        icon.addFile(QStringLiteral(":/icons/zunvelo-%1.png").arg(size), QSize(size, size));
+    setWindowIcon(icon);
+
+    // The template's geometry is in dialog units of the window's font; the menu bar
+    // sits above the client area as a dialog's menu does.
+    convertDialogGeometry(m_ui->clientArea, baseUnitsFor(font()));
+    const int menuHeight = m_ui->menuBar->sizeHint().height();
+    m_ui->menuBar->setGeometry(0, 0, m_ui->clientArea->width(), menuHeight);
+    m_ui->clientArea->move(0, menuHeight);
+    m_ui->modeBox->setFixedHeight(
+        std::max(m_ui->modeBox->height(), m_ui->modeBox->sizeHint().height()));
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
+    resize(m_ui->clientArea->width(), menuHeight + m_ui->clientArea->height());
+    // A dialog frame: no dragging it smaller than its controls; maximising stays possible.
+    setMinimumSize(size());
+    move(0, 0);  // the top-left corner of the screen, not centred
+    showClippedCaptionsAsToolTips();
+
+    setAcceptDrops(true);
+    for (QLineEdit* edit : m_editBoxes) {
+        edit->setAcceptDrops(false);  // dropped files are taken in, never pasted as text
+        edit->setMaxLength(std::numeric_limits<int>::max());
+    }
+    for (const ElementKind kind : kWindowRowOrder)
+        connect(editBox(kind), &QLineEdit::textEdited, this,
+                [this, kind] { recheckMarkedPattern(kind); });
+
+    connect(m_ui->openAction, &QAction::triggered, this, &MainWindow::openFile);
+    connect(m_ui->exitAction, &QAction::triggered, this, &MainWindow::exit);
+
+    for (const std::u16string_view entry : settings::kModeEntries)
+        m_ui->modeBox->addItem(QString::fromUtf16(entry.data(), static_cast<qsizetype>(entry.size())));
+    m_ui->modeBox->setCurrentIndex(-1);
+
+    loadSettings();
+    editBox(ElementKind::Title)->setFocus();
+}
+
+// The controls keep the template's sizes; where a font's caption is wider than its
+// control ("Caption (図)" and "Caption (表)" differ only at the end), the whole caption
+// shows on hovering.
+void MainWindow::showClippedCaptionsAsToolTips() {
+    for (QAbstractButton* box : m_ui->clientArea->findChildren<QAbstractButton*>()) {
+        if (box->sizeHint().width() > box->width())
+            box->setToolTip(box->text());
+    }
+    for (QLabel* label : m_ui->clientArea->findChildren<QLabel*>()) {
+        if (label->sizeHint().width() > label->width())
+            label->setToolTip(label->text());
+    }
+}
+
+void MainWindow::loadSettings() {
+    const int modeIndex = m_ui->modeBox->findText(
+        QString::fromStdU16String(m_settings.readMode()), Qt::MatchStartsWith);
+    if (modeIndex >= 0)
+        m_ui->modeBox->setCurrentIndex(modeIndex);
+    for (const ElementKind kind : kWindowRowOrder) {
+        checkBox(kind)->setChecked(m_settings.readUse(kind) != 0);
+        editBox(kind)->setText(QString::fromStdU16String(m_settings.readPattern(kind)));
+    }
+}
+
+void MainWindow::saveSettings() {
+    compileRules();
+    for (const ElementKind kind : kWindowRowOrder) {
+        m_settings.writeUse(kind, checkBox(kind)->isChecked() ? 1 : 0);
+        m_settings.writePattern(kind, m_run.rules().rule(kind).text);
+    }
+}
+
+void MainWindow::compileRules() {
+    m_settings.writeMode(m_ui->modeBox->currentText().toStdU16String());
+    for (const ElementKind kind : kWindowRowOrder) {
+        const QString text = editBox(kind)->text();
+        if (text.isEmpty())
+            continue;
+        const auto error = m_run.rules().CompileRule(kind, text.toStdU16String());
+        markPatternBox(kind, error.has_value());
+        if (error) {
+            // The kind keeps its previous rule; the user learns which box and why, and
+            // whether there was a previous rule to keep at all.
+            const bool kept = m_run.rules().rule(kind).isSet();
+            MessageBox::show(this, QString(),
+                             QStringLiteral("正規表現を解釈できませんでした。%1\n項目：%2\n%3")
+                                 .arg(kept ? QStringLiteral("前の設定のまま続けます。")
+                                           : QStringLiteral("この項目は規則のないまま続けます。"),
+                                      captionOf(kind), QString::fromStdString(error->describe())));
+        }
+    }
+}
+
+void MainWindow::markPatternBox(ElementKind kind, bool failed) {
+    editBox(kind)->setStyleSheet(failed ? QString::fromLatin1(kStyleFailedPattern) : QString());
+}
+
+void MainWindow::recheckMarkedPattern(ElementKind kind) {
+    QLineEdit* edit = editBox(kind);
+    if (edit->styleSheet().isEmpty())
+        return;
+    RuleSet scratch;
+    if (edit->text().isEmpty() || !scratch.CompileRule(kind, edit->text().toStdU16String()))
+        markPatternBox(kind, false);
+}
+
+UseStates MainWindow::currentUseStates() const {
+    UseStates uses{};
+    for (const ElementKind kind : kWindowRowOrder)
+        uses[static_cast<std::size_t>(kind)] = checkBox(kind)->isChecked();
+    return uses;
+}
+
+void MainWindow::takeDroppedFiles(const QStringList& names) {
+    if (m_intakeRunning)
+        return;
+    {
+        IntakeScope scope(*this);
+        compileRules();
+        if (!names.isEmpty()) {
+            const WaitCursor wait;
+            m_resultList->clear();
+            for (const QString& name : names) {
+                if (!isTakeableFile(name))
+                    continue;
+                const int row = m_resultList->addRow(name);
+                showProgress();
+                showResult(row, runFile(name));
+                showProgress();
+            }
+        }
+    }
+    closeIfRequested();
+}
+
+void MainWindow::openFile() {
+    if (m_intakeRunning)
+        return;
+    {
+        IntakeScope scope(*this);
+        compileRules();
+        OpenDialog dialog(this);
+        const QString path = dialog.run() == QDialog::Accepted ? dialog.selectedPath() : QString();
+        if (!path.isEmpty()) {
+            const WaitCursor wait;
+            m_resultList->clear();
+            const int row = m_resultList->addRow(path);
+            showProgress();
+            showResult(row, runFile(path, dialog.selectedCodePage()));
+        }
+    }
+    closeIfRequested();
+}
+
+// Formatting stays on this thread, in order; letting the window paint between files
+// shows each row and its mark as it comes. User input waits until the intake ends.
+void MainWindow::showProgress() {
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+RunResult MainWindow::runFile(const QString& path, std::optional<int> codePage) {
+    // An exception must not leave through the event loop: the file gets its "x" and the
+    // intake goes on with the next one.
+    const auto failed = [&path](const char* why) {
+        RunResult result;
+        result.mark = Mark::Failed;
+        result.reason = path.toStdString() + ": " + why;
+        return result;
+    };
+    try {
+        return formatFile(path, codePage);
+    } catch (const std::bad_alloc&) {
+        return failed("out of memory");
+    } catch (const std::exception& error) {
+        return failed(error.what());
+    } catch (...) {
+        return failed("unexpected error");
+    }
+}
+
+RunResult MainWindow::formatFile(const QString& path, std::optional<int> codePage) {
+    if (m_nextRunFailure)
+        std::rethrow_exception(std::exchange(m_nextRunFailure, nullptr));
+    if (codePage)
+        m_run.setRequestedCodePage(*codePage);
+    const RunResult result =
+        m_run.FormatFile(toFileSystemPath(path), currentUseStates(),
+                         modeFromText(m_ui->modeBox->currentText().toStdU16String()));
+    if (result.failure == RunResult::Failure::NameTooLong)
+        MessageBox::show(this, QString::fromStdString(m_settings.applicationName()),
+                         fromUtf8(kNameTooLongMessage));
+    return result;
+}
+
+void MainWindow::showResult(int row, const RunResult& result) {
+    m_resultList->setResult(row, fromUtf8(markText(result.mark)), runNote(result));
+}
+
+void MainWindow::saveAndAccept() {
+    saveAndClose(QDialog::Accepted);
+}
+
+void MainWindow::saveAndReject() {
+    saveAndClose(QDialog::Rejected);
+}
+
+// A close asked for during an intake waits for its end. Saving may show a box about a
+// pattern; nothing may start inside the closing either.
+void MainWindow::saveAndClose(DialogCode code) {
+    if (m_intakeRunning) {
+        m_closeRequested = true;
+        return;
+    }
+    {
+        IntakeScope scope(*this);
+        saveSettings();
+        m_closeRequested = false;
+    }
+    QDialog::done(code);
+}
+
+void MainWindow::exit() {
+    saveAndAccept();
+}
+
+void MainWindow::closeIfRequested() {
+    if (m_closeRequested) {
+        m_closeRequested = false;
+        saveAndReject();
+    }
+}
+
+void MainWindow::keyPressEvent(QKeyEvent* event) {
+    // No push buttons here: Enter is the OK command and Escape the Cancel command.
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        saveAndAccept();
+        return;
+    case Qt::Key_Escape:
+        saveAndReject();
+        return;
+    default:
+        QDialog::keyPressEvent(event);
+    }
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    if (m_intakeRunning) {
+        m_closeRequested = true;
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
+    // Only local files are taken in; a drag of anything else is refused at the door.
+    if (!m_intakeRunning && (event->possibleActions() & Qt::CopyAction) &&
+        !localPathsOf(*event->mimeData()).isEmpty()) {
+        acceptAsCopy(*event);
+    } else {
+        event->ignore();
+    }
+}
+
+void MainWindow::dropEvent(QDropEvent* event) {
+    const QStringList paths = localPathsOf(*event->mimeData());
+    if (m_intakeRunning || paths.isEmpty()) {
+        event->ignore();
+        return;
+    }
+    acceptAsCopy(*event);
+    // The file manager waits until the drop event returns; the intake runs right after.
+    QMetaObject::invokeMethod(this, [this, paths] { takeDroppedFiles(paths); }, Qt::QueuedConnection);
+}
+
+}  // namespace zunvelo::app

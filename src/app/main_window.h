@@ -1,0 +1,100 @@
+#pragma once
+// The main window: the mode, the fifteen rows of rules, the result list and the File
+// menu. It owns the formatting run (rules, last records, requested code page).
+
+#include "app/result_list.h"
+#include "app/window_decoder_host.h"
+#include "engine/element_kind.h"
+#include "engine/formatting_run.h"
+#include "settings/settings_store.h"
+
+#include <QDialog>
+#include <QStringList>
+
+#include <array>
+#include <exception>
+#include <memory>
+#include <optional>
+
+class QCheckBox;
+class QLineEdit;
+
+namespace Ui {
+class MainWindow;
+}
+
+namespace zunvelo::app {
+
+class MainWindow : public QDialog {
+    Q_OBJECT
+public:
+    explicit MainWindow(QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    // One intake of dropped names, in drop order.
+    void takeDroppedFiles(const QStringList& names);
+    // File > Open: one file, read with the code page chosen in the dialog.
+    void openFile();
+    // Enter and Exit(&X) save and accept; Escape and the close box save and reject.
+    void saveAndAccept();
+    void saveAndReject();
+    void exit();
+
+    int requestedCodePage() const { return m_run.requestedCodePage(); }
+
+    // Test seam: the next file to be formatted throws `failure` where its run begins.
+    void setNextRunFailure(std::exception_ptr failure) { m_nextRunFailure = std::move(failure); }
+
+    void accept() override { saveAndAccept(); }
+    void reject() override { saveAndReject(); }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    class IntakeScope;
+
+    void initialise();
+    void findRows();
+    void showClippedCaptionsAsToolTips();
+
+    // The saved values and the widgets: the only places that read or write settings.
+    void loadSettings();
+    void saveSettings();
+    void compileRules();
+
+    // The one place the window runs a file; `codePage` is the one chosen to read it with,
+    // otherwise the run reads it as it read the previous file. Whatever the run throws
+    // fails this file alone.
+    RunResult runFile(const QString& path, std::optional<int> codePage = std::nullopt);
+    RunResult formatFile(const QString& path, std::optional<int> codePage);
+    void showResult(int row, const RunResult& result);
+    UseStates currentUseStates() const;
+
+    void markPatternBox(ElementKind kind, bool failed);
+    void recheckMarkedPattern(ElementKind kind);
+    void closeIfRequested();
+    void saveAndClose(DialogCode code);
+    void showProgress();
+
+    QCheckBox* checkBox(ElementKind kind) const;
+    QLineEdit* editBox(ElementKind kind) const;
+
+    std::unique_ptr<Ui::MainWindow> m_ui;
+    std::unique_ptr<ResultList> m_resultList;
+    std::array<QCheckBox*, kElementKindCount> m_checkBoxes{};  // by ElementKind
+    std::array<QLineEdit*, kElementKindCount> m_editBoxes{};
+    settings::SettingsStore m_settings;
+    WindowDecoderHost m_decoderHost{this};
+    FormattingRun m_run{&m_decoderHost};
+    // A second intake must never start inside the first one (message boxes spin an
+    // event loop); a close asked for meanwhile waits until the intake has ended.
+    bool m_intakeRunning = false;
+    bool m_closeRequested = false;
+    std::exception_ptr m_nextRunFailure;
+};
+
+}  // namespace zunvelo::app
