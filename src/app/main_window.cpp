@@ -154,36 +154,56 @@ void MainWindow::showClippedCaptionsAsToolTips() {
 }
 
 void MainWindow::loadSettings() {
-    const int modeIndex = m_ui->modeBox->findText(
-        QString::fromStdU16String(m_settings.readMode()), Qt::MatchStartsWith);
-    if (modeIndex >= 0)
-        m_ui->modeBox->setCurrentIndex(modeIndex);
+    showConfiguration(m_settings.load());
+}
+
+// What is saved of a pattern is the rule it compiled to: a pattern that did not compile
+// leaves the one before it.
+void MainWindow::saveSettings() {
+    compileRules();
+    m_settings.save(configuration());
+}
+
+void MainWindow::showConfiguration(const settings::Configuration& configuration) {
+    if (configuration.mode)
+        m_ui->modeBox->setCurrentIndex(static_cast<int>(*configuration.mode));
     for (const ElementKind kind : kWindowRowOrder) {
-        checkBox(kind)->setChecked(m_settings.readUse(kind) != 0);
-        editBox(kind)->setText(QString::fromStdU16String(m_settings.readPattern(kind)));
+        const auto index = static_cast<std::size_t>(kind);
+        checkBox(kind)->setChecked(configuration.uses[index]);
+        editBox(kind)->setText(QString::fromStdU16String(configuration.patterns[index]));
     }
 }
 
-void MainWindow::saveSettings() {
-    compileRules();
-    for (const ElementKind kind : kWindowRowOrder) {
-        m_settings.writeUse(kind, checkBox(kind)->isChecked() ? 1 : 0);
-        m_settings.writePattern(kind, m_run.rules().rule(kind).text);
-    }
+settings::Configuration MainWindow::configuration() const {
+    settings::Configuration configuration;
+    configuration.mode = currentMode();
+    configuration.uses = currentUseStates();
+    configuration.patterns = m_rules.texts();
+    return configuration;
+}
+
+// The box's entries are the modes in order; no selection is no mode.
+std::optional<OutputMode> MainWindow::currentMode() const {
+    const int index = m_ui->modeBox->currentIndex();
+    if (index < 0)
+        return std::nullopt;
+    return static_cast<OutputMode>(index);
 }
 
 void MainWindow::compileRules() {
-    m_settings.writeMode(m_ui->modeBox->currentText().toStdU16String());
+    PatternTexts patterns;
+    for (const ElementKind kind : kWindowRowOrder)
+        patterns[static_cast<std::size_t>(kind)] = editBox(kind)->text().toStdU16String();
+    const std::vector<PatternError> errors = m_rules.compileRules(patterns);
     for (const ElementKind kind : kWindowRowOrder) {
-        const QString text = editBox(kind)->text();
-        if (text.isEmpty())
-            continue;
-        const auto error = m_run.rules().CompileRule(kind, text.toStdU16String());
-        markPatternBox(kind, error.has_value());
-        if (error) {
+        if (patterns[static_cast<std::size_t>(kind)].empty())
+            continue;  // an empty box keeps its rule, and its mark
+        const auto error = std::ranges::find(errors, kind, &PatternError::kind);
+        markPatternBox(kind, error != errors.end());
+        if (error != errors.end()) {
             // The kind keeps its previous rule; the user learns which box and why, and
             // whether there was a previous rule to keep at all.
-            const bool kept = m_run.rules().rule(kind).isSet();
+            const bool kept = m_rules.rule(kind).isSet();
             MessageBox::show(this, QString(),
                              QStringLiteral("正規表現を解釈できませんでした。%1\n項目：%2\n%3")
                                  .arg(kept ? QStringLiteral("前の設定のまま続けます。")
@@ -202,7 +222,7 @@ void MainWindow::recheckMarkedPattern(ElementKind kind) {
     if (edit->styleSheet().isEmpty())
         return;
     RuleSet scratch;
-    if (edit->text().isEmpty() || !scratch.CompileRule(kind, edit->text().toStdU16String()))
+    if (edit->text().isEmpty() || !scratch.compileRule(kind, edit->text().toStdU16String()))
         markPatternBox(kind, false);
 }
 
@@ -218,6 +238,7 @@ void MainWindow::takeDroppedFiles(const QStringList& names) {
         return;
     {
         IntakeScope scope(*this);
+        m_settings.saveMode(currentMode());  // each intake records the mode it ran in
         compileRules();
         if (!names.isEmpty()) {
             const WaitCursor wait;
@@ -240,6 +261,7 @@ void MainWindow::openFile() {
         return;
     {
         IntakeScope scope(*this);
+        m_settings.saveMode(currentMode());  // each intake records the mode it ran in
         compileRules();
         OpenDialog dialog(this);
         const QString path = dialog.run() == QDialog::Accepted ? dialog.selectedPath() : QString();
@@ -264,10 +286,7 @@ RunResult MainWindow::runFile(const QString& path, std::optional<int> codePage) 
     // An exception must not leave through the event loop: the file gets its "x" and the
     // intake goes on with the next one.
     const auto failed = [&path](const char* why) {
-        RunResult result;
-        result.mark = Mark::Failed;
-        result.reason = path.toStdString() + ": " + why;
-        return result;
+        return RunResult::failed(Failure::Unexpected, path.toStdString() + ": " + why);
     };
     try {
         return formatFile(path, codePage);
@@ -284,18 +303,26 @@ RunResult MainWindow::formatFile(const QString& path, std::optional<int> codePag
     if (m_nextRunFailure)
         std::rethrow_exception(std::exchange(m_nextRunFailure, nullptr));
     if (codePage)
-        m_run.setRequestedCodePage(*codePage);
+        m_requestedCodePage = *codePage;
+    RunOptions options;
+    options.uses = currentUseStates();
+    options.mode = currentMode().value_or(OutputMode::Normal);
+    options.requestedCodePage = m_requestedCodePage;
+    options.host = &m_decoderHost;
     const RunResult result =
-        m_run.FormatFile(toFileSystemPath(path), currentUseStates(),
-                         modeFromText(m_ui->modeBox->currentText().toStdU16String()));
-    if (result.failure == RunResult::Failure::NameTooLong)
+        zunvelo::formatFile(RunSource::file(toFileSystemPath(path)), BesideInput{}, m_rules, options);
+    // The next file is asked for the code page this one was read with, as long as the
+    // decoder got far enough to choose one.
+    if (result.codePage != 0)
+        m_requestedCodePage = result.codePage;
+    if (result.failure == Failure::NameTooLong)
         MessageBox::show(this, QString::fromStdString(m_settings.applicationName()),
                          fromUtf8(kNameTooLongMessage));
     return result;
 }
 
 void MainWindow::showResult(int row, const RunResult& result) {
-    m_resultList->setResult(row, fromUtf8(markText(result.mark)), runNote(result));
+    m_resultList->setResult(row, fromUtf8(markText(result.mark())), runNote(result));
 }
 
 void MainWindow::saveAndAccept() {

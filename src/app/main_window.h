@@ -1,11 +1,12 @@
 #pragma once
 // The main window: the mode, the fifteen rows of rules, the result list and the File
-// menu. It owns the formatting run (rules, last records, requested code page).
+// menu. It owns the compiled rules and the code page the next file is asked for.
 
 #include "app/result_list.h"
 #include "app/window_decoder_host.h"
 #include "engine/element_kind.h"
-#include "engine/formatting_run.h"
+#include "engine/rule_set.h"
+#include "run/formatting_run.h"
 #include "settings/settings_store.h"
 
 #include <QDialog>
@@ -40,7 +41,7 @@ public:
     void saveAndReject();
     void exit();
 
-    int requestedCodePage() const { return m_run.requestedCodePage(); }
+    int requestedCodePage() const { return m_requestedCodePage; }
 
     // Test seam: the next file to be formatted throws `failure` where its run begins.
     void setNextRunFailure(std::exception_ptr failure) { m_nextRunFailure = std::move(failure); }
@@ -64,6 +65,10 @@ private:
     // The saved values and the widgets: the only places that read or write settings.
     void loadSettings();
     void saveSettings();
+    void showConfiguration(const settings::Configuration& configuration);
+    // The controls as they stand, with each kind's pattern as last compiled.
+    settings::Configuration configuration() const;
+    std::optional<OutputMode> currentMode() const;
     void compileRules();
 
     // The one place the window runs a file; `codePage` is the one chosen to read it with,
@@ -89,7 +94,10 @@ private:
     std::array<QLineEdit*, kElementKindCount> m_editBoxes{};
     settings::SettingsStore m_settings;
     WindowDecoderHost m_decoderHost{this};
-    FormattingRun m_run{&m_decoderHost};
+    RuleSet m_rules;
+    // The next file is asked for the code page the last one was read with, until File >
+    // Open chooses another.
+    int m_requestedCodePage = decode::kAutomaticCodePage;
     // A second intake must never start inside the first one (message boxes spin an
     // event loop); a close asked for meanwhile waits until the intake has ended.
     bool m_intakeRunning = false;

@@ -4,14 +4,16 @@
 
 namespace zunvelo::app {
 
-static QString fallbackReason(RunResult::Failure failure) {
+static QString fallbackReason(Failure failure) {
     switch (failure) {
-    case RunResult::Failure::None: return {};
-    case RunResult::Failure::NameTooLong: return QStringLiteral("出力ファイル名が長すぎます");
-    case RunResult::Failure::CannotRead: return QStringLiteral("読み込めません");
-    case RunResult::Failure::CannotWrite: return QStringLiteral("書き込めません");
-    case RunResult::Failure::NotSupported: return QStringLiteral("対応していない文字コードです");
-    case RunResult::Failure::SearchError: return QStringLiteral("パターンの検索に失敗しました");
+    case Failure::None: return {};
+    case Failure::NameTooLong: return QStringLiteral("出力ファイル名が長すぎます");
+    case Failure::CannotRead:
+    case Failure::TooLarge: return QStringLiteral("読み込めません");
+    case Failure::CannotWrite: return QStringLiteral("書き込めません");
+    case Failure::NotSupported: return QStringLiteral("対応していない文字コードです");
+    case Failure::SearchError: return QStringLiteral("パターンの検索に失敗しました");
+    case Failure::Unexpected: return QStringLiteral("処理できませんでした");
     }
     return {};
 }
@@ -32,7 +34,7 @@ QString runNote(const RunResult& result) {
             return;
         note += note.isEmpty() ? part : QStringLiteral(", ") + part;
     };
-    if (result.mark == Mark::Failed) {
+    if (result.mark() == Mark::Failed) {
         append(result.reason.empty() ? fallbackReason(result.failure)
                                      : QString::fromStdString(result.reason));
     } else if (result.replaced > 0) {

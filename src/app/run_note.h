@@ -2,7 +2,7 @@
 // The "Note" column: which code page a file was read with, why it failed, and how many
 // characters the output could not hold.
 
-#include "engine/formatting_run.h"
+#include "run/formatting_run.h"
 
 #include <QString>
 
