@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QProcess>
 #include <QTest>
 #include <QUrl>
 
@@ -285,6 +286,44 @@ void FileIntakeTest::noSecondIntakeStartsInsideTheFirst() {
     // The pattern that never compiled left the Title rule unset, so nothing is saved.
     QVERIFY(world.stored(QStringLiteral("Title/RegularExpression")).isValid());
     QCOMPARE(world.stored(QStringLiteral("Title/RegularExpression")).toString(), QString());
+}
+
+// The window and zunvelo-cli share the run and the saved settings: the same file with
+// the same settings gives the same bytes. The settings the window saves are handed to the
+// tool as the window's own, in a configuration folder of the test's.
+void FileIntakeTest::theCommandLineToolWritesTheSameBytes() {
+    WindowFixture world;
+    const QString input = world.copyFixture(QStringLiteral("paper-sjis.txt"), QStringLiteral("w/paper.txt"));
+    world.copyFixture(QStringLiteral("paper-sjis.txt"), QStringLiteral("c/paper.txt"));
+    world.open();
+    world.modeBox()->setCurrentIndex(1);
+    world.check(ElementKind::Title)->setChecked(true);
+    world.edit(ElementKind::Title)->setText(QStringLiteral("^本研究"));
+    world.check(ElementKind::Sentence)->setChecked(true);
+    world.edit(ElementKind::Sentence)->setText(QStringLiteral("[^。]+。"));
+    world.window->takeDroppedFiles({input});
+    QCOMPARE(world.rows(), QStringList({row(input, "o")}));
+    world.window->saveAndAccept();
+
+    const QString config = world.settingsFolder() + QStringLiteral("/zunvelo");
+    QVERIFY(QFile::copy(config + QStringLiteral("/app_tests.conf"), config + QStringLiteral("/zunvelo.conf")));
+    QProcess cli;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), world.settingsFolder());
+    cli.setProcessEnvironment(environment);
+    cli.setWorkingDirectory(world.folder() + QStringLiteral("/c"));
+    cli.start(QStringLiteral(ZUNVELO_CLI_PATH), {QStringLiteral("paper.txt")});
+    QVERIFY(cli.waitForFinished(60000));
+    QCOMPARE(cli.exitCode(), 0);
+    QCOMPARE(cli.readAllStandardOutput(), QByteArray("o\tpaper.txt\n"));
+
+    QFile windowOutput(world.folder() + QStringLiteral("/w/paper.整形済.txt"));
+    QFile toolOutput(world.folder() + QStringLiteral("/c/paper.整形済.txt"));
+    QVERIFY(windowOutput.open(QIODevice::ReadOnly));
+    QVERIFY(toolOutput.open(QIODevice::ReadOnly));
+    const QByteArray bytes = windowOutput.readAll();
+    QVERIFY(bytes.contains("tit\t"));  // the settings did reach the run
+    QCOMPARE(toolOutput.readAll(), bytes);
 }
 
 }  // namespace zunvelo::app::testing

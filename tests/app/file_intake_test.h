@@ -19,6 +19,7 @@ private slots:
     void anInvalidPatternIsReportedAndTheIntakeGoesOn();
     void anInvalidFirstPatternSaysTheKindHasNoRule();
     void noSecondIntakeStartsInsideTheFirst();
+    void theCommandLineToolWritesTheSameBytes();
 };
 
 }  // namespace zunvelo::app::testing

@@ -96,6 +96,8 @@ public:
     }
 
     QString folder() const { return m_filesDir.path(); }
+    // Where QSettings keeps this test's store: <folder>/zunvelo/app_tests.conf.
+    QString settingsFolder() const { return m_settingsDir.path(); }
 
     QLineEdit* edit(ElementKind kind) const { return find<QLineEdit>(editBoxName(kind)); }
     QCheckBox* check(ElementKind kind) const { return find<QCheckBox>(checkBoxName(kind)); }
