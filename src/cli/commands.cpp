@@ -2,7 +2,6 @@
 
 #include "cli/checked_output.h"
 #include "cli/guarded_run.h"
-#include "cli/input_bytes.h"
 #include "cli/ordered_batch.h"
 #include "platform/console.h"
 #include "cli/progress_line.h"
@@ -30,9 +29,9 @@ namespace fs = std::filesystem;
 bool isStandardStream(const fs::path& path) { return path == kStandardStream; }
 
 // Standard input is read once, before the batch starts, by the calling thread.
-std::optional<InputBytes> readStandardInputIfNamed(const CliOptions& options) {
+std::optional<platform::FileBytes> readStandardInputIfNamed(const CliOptions& options) {
     for (const fs::path& file : options.files)
-        if (isStandardStream(file)) return readWholeStream(stdin, "standard input");
+        if (isStandardStream(file)) return platform::readWholeStream(stdin, "standard input");
     return std::nullopt;
 }
 
@@ -148,7 +147,7 @@ fs::path fullPath(const fs::path& file) {
 
 int formatFiles(const CliOptions& options, const RunSettings& settings) {
     StderrHost host;
-    const std::optional<InputBytes> standardInput = readStandardInputIfNamed(options);
+    const std::optional<platform::FileBytes> standardInput = readStandardInputIfNamed(options);
     std::optional<ExplicitTarget> explicitTarget;
     if (options.outputPath) explicitTarget.emplace(*options.outputPath);
 
@@ -173,9 +172,9 @@ int formatFiles(const CliOptions& options, const RunSettings& settings) {
             const fs::path& file = options.files[index];
             RunSource source = RunSource::file(fullPath(file));
             if (isStandardStream(file)) {
-                if (const auto* failure = std::get_if<ReadFailure>(&*standardInput))
-                    return RunResult::failed(Failure::CannotRead, failure->reason);
-                source = RunSource::memory(std::get<std::vector<std::byte>>(*standardInput), file);
+                if (!standardInput->outcome.ok())
+                    return RunResult::failed(standardInput->outcome.failure, standardInput->outcome.reason);
+                source = RunSource::memory(standardInput->bytes, file);
             }
             if (explicitTarget) return explicitTarget->format(source, *rules, runOptions);
             return formatFile(source, BesideInput{}, *rules, runOptions);
@@ -188,18 +187,17 @@ int formatFiles(const CliOptions& options, const RunSettings& settings) {
 
 int detectCodePages(const CliOptions& options) {
     StderrHost host;
-    const std::optional<InputBytes> standardInput = readStandardInputIfNamed(options);
+    const std::optional<platform::FileBytes> standardInput = readStandardInputIfNamed(options);
     // Detection keeps nothing from file to file: no run, no rules.
     const auto detect = [&](std::size_t index) -> RunResult {
         const fs::path& file = options.files[index];
-        std::optional<InputBytes> read;
-        if (!isStandardStream(file)) read = readWholeFile(file);
-        const InputBytes& input = read ? *read : *standardInput;
-        if (const auto* failure = std::get_if<ReadFailure>(&input))
-            return RunResult::failed(Failure::CannotRead, failure->reason);
+        std::optional<platform::FileBytes> read;
+        if (!isStandardStream(file)) read = platform::readWholeFile(file);
+        const platform::FileBytes& input = read ? *read : *standardInput;
+        if (!input.outcome.ok()) return RunResult::failed(input.outcome.failure, input.outcome.reason);
         const decode::TextDecoder decoder(&host);
         RunResult result;
-        result.codePage = decoder.automaticCodePage(std::get<std::vector<std::byte>>(input));
+        result.codePage = decoder.automaticCodePage(input.bytes);
         return result;
     };
     return runBatch(options, stdout, {[&]() -> FileWork { return detect; }, "cannot read", detectionLine});

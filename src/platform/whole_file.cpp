@@ -1,5 +1,6 @@
 #include "platform/whole_file.h"
 
+#include "platform/console.h"
 #include "platform/error_text.h"
 
 #ifdef _WIN32
@@ -188,6 +189,51 @@ FileBytes readWholeFile(const std::filesystem::path& path)
         return tooLarge(path, std::max(expected, filled));
     } catch (const std::length_error&) {
         return tooLarge(path, std::max(expected, filled));
+    }
+    result.bytes.resize(filled);
+    return result;
+}
+
+namespace {
+
+// A stream has no size to be refused by beforehand, as a file has: it fails on the way.
+FileBytes streamTooLarge(const std::string& label, std::size_t filled)
+{
+    FileBytes result;
+    result.outcome = Outcome::fail(Failure::TooLarge, "cannot read '" + label +
+                                                          "': too large to be read into memory (more than " +
+                                                          std::to_string(filled) + " bytes)");
+    return result;
+}
+
+}  // namespace
+
+FileBytes readWholeStream(std::FILE* stream, const std::string& label)
+{
+    useBinaryMode(stream);
+    const int fd = descriptorOf(stream);
+    FileBytes result;
+    std::size_t filled = 0;
+    try {
+        for (;;) {
+            if (filled == result.bytes.size())
+                result.bytes.resize(std::max<std::size_t>(result.bytes.size() * 2, kUnknownSizeStep));
+            const std::ptrdiff_t got = readSome(fd, result.bytes.data() + filled, result.bytes.size() - filled);
+            if (got < 0) {
+                const std::string reason = lastIoErrorText();
+                result.bytes.clear();
+                result.outcome = Outcome::fail(Failure::CannotRead, "cannot read '" + label + "': " + reason);
+                return result;
+            }
+            if (got == 0) break;
+            filled += static_cast<std::size_t>(got);
+        }
+    } catch (const std::bad_alloc&) {
+        std::vector<std::byte>().swap(result.bytes);  // the words need memory too
+        return streamTooLarge(label, filled);
+    } catch (const std::length_error&) {
+        std::vector<std::byte>().swap(result.bytes);
+        return streamTooLarge(label, filled);
     }
     result.bytes.resize(filled);
     return result;

@@ -4,6 +4,7 @@
 #include "platform/failure.h"
 
 #include <cstddef>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -16,6 +17,9 @@ struct FileBytes {
 };
 
 FileBytes readWholeFile(const std::filesystem::path& path);
+
+// Every byte of a stream up to its end, such as standard input; `label` names it in reasons.
+FileBytes readWholeStream(std::FILE* stream, const std::string& label);
 
 // The path as UTF-8 text for messages.
 std::string displayPath(const std::filesystem::path& path);
