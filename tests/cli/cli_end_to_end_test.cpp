@@ -4,6 +4,8 @@
 #include "engine/formatted_output.h"
 #include "settings/settings_store.h"
 
+#include "support/test_support.h"
+
 #include <gtest/gtest.h>
 
 #include <iconv.h>
@@ -52,10 +54,7 @@ std::string sjis(const std::string& utf8) {
     return out;
 }
 
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
+using zunvelo::test::readFile;
 
 // Every file of a folder with its bytes: what a run that must touch nothing compares.
 std::map<std::string, std::string> snapshot(const fs::path& dir) {
@@ -74,12 +73,7 @@ const std::string kFormattedName = "paper.整形済.txt";
 
 class CliEndToEnd : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::random_device seed;
-        m_dir = fs::temp_directory_path() / ("zunvelo-cli-" + std::to_string(seed()));
-        fs::create_directories(m_dir);
-    }
-    void TearDown() override { fs::remove_all(m_dir); }
+    zunvelo::test::TemporaryFolder m_folder{"zunvelo-cli"};
 
     fs::path write(const std::string& name, const std::string& bytes) {
         const fs::path path = m_dir / name;
@@ -102,7 +96,7 @@ protected:
         return runChild("/bin/sh", shellArgs, {}, {}, m_dir.string());
     }
 
-    fs::path m_dir;
+    const fs::path m_dir = m_folder.path();
 };
 
 TEST_F(CliEndToEnd, RunsOfTheToolAndTheBytesTheyWrite) {

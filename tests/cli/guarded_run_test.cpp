@@ -1,6 +1,8 @@
 // What reaches main as an exception ends in one message and status 1, never in an abort.
 #include "cli/guarded_run.h"
 
+#include "support/test_support.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -13,12 +15,7 @@
 namespace zunvelo::cli {
 namespace {
 
-std::string contents(std::FILE* file) {
-    std::rewind(file);
-    std::string text;
-    for (int c; (c = std::fgetc(file)) != EOF;) text += static_cast<char>(c);
-    return text;
-}
+std::string contents(std::FILE* file) { return test::readStream(file); }
 
 TEST(GuardedRun, AnExceptionBecomesAMessageAndStatusOne) {
     struct Case {

@@ -2,6 +2,8 @@
 // write is kept for the exit status.
 #include "cli/progress_line.h"
 
+#include "support/test_support.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -10,12 +12,7 @@
 namespace zunvelo::cli {
 namespace {
 
-std::string contents(std::FILE* file) {
-    std::rewind(file);
-    std::string text;
-    for (int c; (c = std::fgetc(file)) != EOF;) text += static_cast<char>(c);
-    return text;
-}
+std::string contents(std::FILE* file) { return test::readStream(file); }
 
 TEST(ProgressLine, AppearsAfterASecondAndIsErasedBeforeOtherOutput) {
     std::FILE* file = std::tmpfile();

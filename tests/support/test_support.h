@@ -4,6 +4,7 @@
 
 #include "engine/element_record.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -29,6 +30,9 @@ private:
 
 // Every byte of a file; empty when it cannot be read.
 std::string readFile(const std::filesystem::path& path);
+
+// Everything written to a stream so far (a std::tmpfile, say), from its start.
+std::string readStream(std::FILE* stream);
 
 void writeFile(const std::filesystem::path& path, std::string_view bytes);
 
