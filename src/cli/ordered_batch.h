@@ -20,8 +20,8 @@ struct OrderedBatch {
     // Called on the calling thread, in index order.
     std::function<void(std::size_t index, const RunResult& result)> deliver;
     // Called on the calling thread about ten times a second while items are still running,
-    // with the number finished so far.
-    std::function<void(std::size_t finished, std::chrono::steady_clock::duration elapsed)> tick;
+    // with the number finished so far; may be left empty.
+    std::function<void(std::size_t finished, std::chrono::steady_clock::duration elapsed)> tick{};
 };
 
 void runOrderedBatch(const OrderedBatch& batch);
