@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc)
 # ON turns compiler warnings into errors in the default build.
 WERROR ?= OFF
 
-.PHONY: deps configure build test run bench screenshot install sanitize clean
+.PHONY: deps configure build test run bench screenshot install format sanitize clean
 
 deps:
 	@bash tools/install-deps.sh
@@ -30,6 +30,9 @@ screenshot: build
 
 install: build
 	cmake --install $(BUILD)
+
+format: configure
+	cmake --build $(BUILD) --target format
 
 # AddressSanitizer + UBSan in build-asan; the sanitizer options live in the "asan" test preset.
 sanitize: deps
