@@ -1,14 +1,17 @@
-# The two everyday commands: `make test` and `make run`.
+# The two everyday commands: `make test` and `make run`. `.ci/run` runs `make test
+# WERROR=ON` and `make sanitize`.
 BUILD ?= build
 JOBS ?= $(shell nproc)
+# ON turns compiler warnings into errors in the default build.
+WERROR ?= OFF
 
-.PHONY: deps configure build test run bench screenshot install clean
+.PHONY: deps configure build test run bench screenshot install format sanitize clean
 
 deps:
 	@bash tools/install-deps.sh
 
 configure: deps
-	cmake --preset default
+	cmake --preset default -DZUNVELO_WERROR=$(WERROR)
 
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
@@ -28,5 +31,14 @@ screenshot: build
 install: build
 	cmake --install $(BUILD)
 
+format: configure
+	cmake --build $(BUILD) --target format
+
+# AddressSanitizer + UBSan in build-asan; the sanitizer options live in the "asan" test preset.
+sanitize: deps
+	cmake --preset asan
+	cmake --build --preset asan -j $(JOBS)
+	ctest --preset asan -j $(JOBS)
+
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) build-asan

@@ -40,7 +40,7 @@ std::variant<std::pair<ElementKind, std::string_view>, UsageError> splitKindValu
 struct Parser {
     std::span<const char* const> args;
     unsigned defaultJobs;
-    CliOptions options;
+    CliOptions options{};
     std::size_t next = 0;
     bool jobsGiven = false;
 

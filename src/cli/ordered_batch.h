@@ -23,8 +23,8 @@ struct OrderedBatch {
     // Called on the calling thread, in index order, once item `index` is done or failed.
     std::function<void(std::size_t index)> deliver;
     // Called on the calling thread about ten times a second while items are still running,
-    // with the number finished so far.
-    std::function<void(std::size_t finished, std::chrono::steady_clock::duration elapsed)> tick;
+    // with the number finished so far; may be left empty.
+    std::function<void(std::size_t finished, std::chrono::steady_clock::duration elapsed)> tick{};
 };
 
 // Returns once every item is delivered. When no thread can be started, the calling thread

@@ -4,6 +4,7 @@
 #include "engine/utf8.h"
 
 #include <stdexcept>
+#include <vector>
 
 namespace zunvelo {
 
@@ -12,8 +13,14 @@ RuleRegex compilePattern(const std::u16string& patternText) {
     // surrogate in a pattern is a character rather than an error.
     const char16_t* begin = patternText.data();
     const char16_t* end = begin + patternText.size();
-    return RuleRegex(CodePointIterator(begin, begin, end), CodePointIterator(end, begin, end),
-                     boost::regex::perl);
+    std::vector<UChar32> codePoints(CodePointIterator(begin, begin, end),
+                                    CodePointIterator(end, begin, end));
+    // Boost 1.74 reads one character past the end of a pattern cut off inside a range
+    // ("[0-9"); a terminator behind the pattern keeps that read inside the buffer.
+    const std::size_t length = codePoints.size();
+    codePoints.push_back(0);
+    const UChar32* first = codePoints.data();
+    return RuleRegex(first, first + length, boost::regex::perl);
 }
 
 namespace {

@@ -36,7 +36,7 @@ INSTANTIATE_TEST_SUITE_P(
                       MarkCase{"Utf8MarkCutShort", "\xEF\xBB"sv, 50001, 0},
                       MarkCase{"NoMark", "abc"sv, 50001, 0},
                       MarkCase{"Empty", ""sv, 50001, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 }  // namespace
 }  // namespace zunvelo::decode

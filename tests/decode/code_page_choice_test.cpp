@@ -72,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(Candidates, ChoiceRuleTest,
                                            ChoiceCase{"FirstWithoutShiftJis", {1252, 20127}, 1252},
                                            ChoiceCase{"NoCandidate", {}, 1200},
                                            ChoiceCase{"OnlyCandidate", {65001}, 65001}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST(ChoiceRule, AMarkDecidesWhateverTheCandidates)
 {

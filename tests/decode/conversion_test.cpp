@@ -67,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
         ConversionCase{"Utf8DropsItsMark", 65001, "\xEF\xBB\xBF\xE3\x81\x82"sv, u"あ"sv},
         // Only a page's own mark is dropped.
         ConversionCase{"Utf16LeKeepsAUtf8Mark", 1200, "\xEF\xBB"sv, u"\uBBEF"sv}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 class BadBytesTest : public ::testing::TestWithParam<ConversionCase> {};
 
@@ -93,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
         ConversionCase{"IconvUnassignedPair", 10003, "\xC9\xA1\xB0\xA1"sv, u"\uFFFD가"sv},
         ConversionCase{"IconvLeadBeforeLineBreak", 10003, "\xB0\n\xB0\xA1"sv, u"\uFFFD\n가"sv},
         ConversionCase{"IconvCutAtTheEnd", 1361, "a\x88"sv, u"a\uFFFD"sv}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST(Conversion, APageWithoutConverterIsNotSupportedAndAddsNothing)
 {

@@ -48,7 +48,7 @@ INSTANTIATE_TEST_SUITE_P(Samples, AutomaticRecognitionTest,
                                            SampleCase{"ja_utf16le_mark.txt", 1200},
                                            SampleCase{"ja_utf16be.txt", 1201},
                                            SampleCase{"ja_utf16be_mark.txt", 1201}),
-                         [](const auto& info) { return caseName(info.param.fixture); });
+                         [](const auto& testCase) { return caseName(testCase.param.fixture); });
 
 TEST(AutomaticRecognition, TextAtTheDetectionWindowsEndIsReadRight)
 {
@@ -160,7 +160,7 @@ INSTANTIATE_TEST_SUITE_P(
                       AutoSelectCase{50950, "zh_big5.txt", u"第二章 實驗方法\r\n這是中文的句子。\r\n"},
                       AutoSelectCase{51251, "ru_cp1251.txt",
                                      u"Глава 2. Методы эксперимента\r\nЭто русский текст статьи.\r\n"}),
-    [](const auto& info) { return std::to_string(info.param.codePage) + caseName(info.param.fixture); });
+    [](const auto& testCase) { return std::to_string(testCase.param.codePage) + caseName(testCase.param.fixture); });
 
 }  // namespace
 }  // namespace zunvelo::decode

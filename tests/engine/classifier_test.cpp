@@ -128,7 +128,9 @@ TEST(ClassifyText, ListKeepsItsShapeOnAMixedText) {
     ASSERT_FALSE(list.empty());
     for (std::size_t i = 0; i + 1 < list.size(); ++i) {
         EXPECT_FALSE(list[i].tag.empty() && list[i].text.empty()) << i;
-        if (list[i].tag == u"sec") EXPECT_EQ(list[i].text, u"3.1 節");
+        if (list[i].tag == u"sec") {
+            EXPECT_EQ(list[i].text, u"3.1 節");
+        }
     }
 }
 

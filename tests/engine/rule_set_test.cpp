@@ -81,6 +81,15 @@ TEST(CompileRule, BadFirstPatternLeavesTheRuleUnset) {
     EXPECT_TRUE(rules.rule(ElementKind::Sentence).text.empty());
 }
 
+TEST(CompileRule, APatternCutOffInsideASetIsAnError) {
+    for (const char16_t* pattern : {u"図[0-9", u"[0-", u"[a-z-", u"[^", u"["}) {
+        RuleSet rules;
+        EXPECT_TRUE(rules.CompileRule(ElementKind::FigCaption, pattern).has_value())
+            << toUtf8(pattern);
+        EXPECT_FALSE(rules.rule(ElementKind::FigCaption).isSet()) << toUtf8(pattern);
+    }
+}
+
 struct MatchCase {
     std::u16string pattern;
     std::u16string line;

@@ -1,0 +1,16 @@
+# AddressSanitizer and UndefinedBehaviorSanitizer for the whole build (preset "asan",
+# `make sanitize`). Set for every target alike: code built without them would hide
+# faults behind the calls it makes into instrumented code.
+
+option(ZUNVELO_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+
+if(ZUNVELO_SANITIZE)
+  if(MSVC)
+    add_compile_options(/fsanitize=address)
+  else()
+    # Undefined behaviour stops the test that hits it instead of printing and going on.
+    add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all
+                        -fno-omit-frame-pointer)
+    add_link_options(-fsanitize=address,undefined)
+  endif()
+endif()
