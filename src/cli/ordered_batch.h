@@ -19,7 +19,7 @@ struct OrderedBatch {
     std::function<std::function<void(std::size_t index)>()> makeWorker;
     // Called on a worker thread when making the worker or doing item `index` threw: that
     // item fails alone and the batch goes on.
-    std::function<void(std::size_t index, const std::exception_ptr& error)> fail;
+    std::function<void(std::size_t index, const std::exception_ptr& error)> fail{};
     // Called on the calling thread, in index order, once item `index` is done or failed.
     std::function<void(std::size_t index)> deliver;
     // Called on the calling thread about ten times a second while items are still running,

@@ -84,7 +84,7 @@ TEST(CompileRule, BadFirstPatternLeavesTheRuleUnset) {
 TEST(CompileRule, APatternCutOffInsideASetIsAnError) {
     for (const char16_t* pattern : {u"図[0-9", u"[0-", u"[a-z-", u"[^", u"["}) {
         RuleSet rules;
-        EXPECT_TRUE(rules.CompileRule(ElementKind::FigCaption, pattern).has_value())
+        EXPECT_TRUE(rules.compileRule(ElementKind::FigCaption, pattern).has_value())
             << toUtf8(pattern);
         EXPECT_FALSE(rules.rule(ElementKind::FigCaption).isSet()) << toUtf8(pattern);
     }
