@@ -28,27 +28,24 @@ constexpr std::u16string_view kParagraph =
     u"（CIFAR-10, ImageNet, COCO）を用いた評価実験を行った。図1に結果を示す。\r\n"
     u"The results are shown in Table 1; 精度は平均で12.5%向上した。\r\n";
 
-std::string encode(std::u16string_view text, const char* converterName)
-{
+std::string encode(std::u16string_view text, const char* converterName) {
     UErrorCode error = U_ZERO_ERROR;
     std::string out(text.size() * 4, '\0');
-    const int32_t length = ucnv_convert(converterName, "UTF-16LE", out.data(), static_cast<int32_t>(out.size()),
-                                        reinterpret_cast<const char*>(text.data()),
-                                        static_cast<int32_t>(text.size() * 2), &error);
+    const int32_t length = ucnv_convert(
+        converterName, "UTF-16LE", out.data(), static_cast<int32_t>(out.size()),
+        reinterpret_cast<const char*>(text.data()), static_cast<int32_t>(text.size() * 2), &error);
     out.resize(U_SUCCESS(error) ? static_cast<std::size_t>(length) : 0);
     return out;
 }
 
-std::string repeatTo(const std::string& unit, std::size_t size)
-{
+std::string repeatTo(const std::string& unit, std::size_t size) {
     std::string out;
     out.reserve(size + unit.size());
     while (out.size() < size) out += unit;
     return out;
 }
 
-std::string sampleBytes(int codePage)
-{
+std::string sampleBytes(int codePage) {
     switch (codePage) {
     case 932: return encode(kParagraph, "windows-932");
     case 65001: return encode(kParagraph, "UTF-8");
@@ -57,20 +54,19 @@ std::string sampleBytes(int codePage)
 }
 
 // One 50 MB file per code page, written once into a temporary folder.
-const fs::path& benchmarkFile(int codePage)
-{
+const fs::path& benchmarkFile(int codePage) {
     static std::map<int, fs::path> files;
     auto found = files.find(codePage);
     if (found != files.end()) return found->second;
-    const fs::path folder = fs::temp_directory_path() / ("zunvelo-decode-bench-" + std::to_string(::getpid()));
+    const fs::path folder =
+        fs::temp_directory_path() / ("zunvelo-decode-bench-" + std::to_string(::getpid()));
     fs::create_directories(folder);
     const fs::path path = folder / ("paper-" + std::to_string(codePage) + ".txt");
     std::ofstream(path, std::ios::binary) << repeatTo(sampleBytes(codePage), kFileSize);
     return files.emplace(codePage, path).first->second;
 }
 
-void BM_ReadTextFile(benchmark::State& state)
-{
+void BM_ReadTextFile(benchmark::State& state) {
     const int codePage = static_cast<int>(state.range(0));
     const fs::path& path = benchmarkFile(codePage);
     const auto size = fs::file_size(path);
@@ -82,13 +78,18 @@ void BM_ReadTextFile(benchmark::State& state)
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * size));
 }
-BENCHMARK(BM_ReadTextFile)->Arg(932)->Arg(65001)->Arg(1200)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ReadTextFile)
+    ->Arg(932)
+    ->Arg(65001)
+    ->Arg(1200)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
-void BM_DecodeBytesInMemory(benchmark::State& state)
-{
+void BM_DecodeBytesInMemory(benchmark::State& state) {
     const int codePage = static_cast<int>(state.range(0));
     const std::string bytes = repeatTo(sampleBytes(codePage), kFileSize);
-    const std::span<const std::byte> view(reinterpret_cast<const std::byte*>(bytes.data()), bytes.size());
+    const std::span<const std::byte> view(reinterpret_cast<const std::byte*>(bytes.data()),
+                                          bytes.size());
     for (auto _ : state) {
         TextDecoder decoder;
         std::u16string text;
@@ -97,15 +98,20 @@ void BM_DecodeBytesInMemory(benchmark::State& state)
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
 }
-BENCHMARK(BM_DecodeBytesInMemory)->Arg(932)->Arg(65001)->Arg(1200)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DecodeBytesInMemory)
+    ->Arg(932)
+    ->Arg(65001)
+    ->Arg(1200)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // Detection on the first 10000 bytes: cp932 goes all the way to the detector library,
 // UTF-8 stops at the validity test.
-void BM_DetectWindow(benchmark::State& state)
-{
+void BM_DetectWindow(benchmark::State& state) {
     const int codePage = static_cast<int>(state.range(0));
     const std::string window = repeatTo(sampleBytes(codePage), 10000).substr(0, 10000);
-    const std::span<const std::byte> view(reinterpret_cast<const std::byte*>(window.data()), window.size());
+    const std::span<const std::byte> view(reinterpret_cast<const std::byte*>(window.data()),
+                                          window.size());
     const auto& service = zunvelo::decode::systemCodePageService();
     for (auto _ : state) benchmark::DoNotOptimize(service.detectCandidates(view));
 }

@@ -9,10 +9,10 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -82,7 +82,8 @@ void BM_Classify(benchmark::State& state) {
 
 void BM_SplitSentences(benchmark::State& state) {
     const DefaultSettings settings;
-    const ElementList classified = classify(settings, paperText(static_cast<std::size_t>(state.range(0))));
+    const ElementList classified =
+        classify(settings, paperText(static_cast<std::size_t>(state.range(0))));
     const Rule& rule = settings.rules.rule(ElementKind::Sentence);
     std::size_t sentences = 0;
     for (auto _ : state) {
@@ -119,10 +120,12 @@ void BM_WriteBytes(benchmark::State& state) {
 // The whole output step: temporary file, every byte flushed to disk, rename.
 void BM_WriteFile(benchmark::State& state) {
     const ElementList list = splitList(static_cast<std::size_t>(state.range(0)));
-    const std::filesystem::path input = std::filesystem::temp_directory_path() / "zunvelo-bench-paper.txt";
+    const std::filesystem::path input =
+        std::filesystem::temp_directory_path() / "zunvelo-bench-paper.txt";
     for (auto _ : state) {
         const OutputResult result = writeFormattedFile(input, list, OutputMode::Normal);
-        if (result.outcome.failure != Failure::None) state.SkipWithError(result.outcome.reason.c_str());
+        if (result.outcome.failure != Failure::None)
+            state.SkipWithError(result.outcome.reason.c_str());
     }
     std::filesystem::remove(formattedPath(input));
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * utf16Bytes(list)));
@@ -164,15 +167,37 @@ void BM_Linearity(benchmark::State& state) {
 // median, which a busy neighbour disturbs least.
 // Second argument: threads sharing the searching (the command-line tool uses its free
 // cores on a single large file); wall time is what they save.
-BENCHMARK(BM_Classify)->Args({50, 1})->Unit(benchmark::kMillisecond)->MinTime(2)->Repetitions(3)
+BENCHMARK(BM_Classify)
+    ->Args({50, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2)
+    ->Repetitions(3)
     ->ReportAggregatesOnly(true);
-BENCHMARK(BM_Classify)->Args({50, 2})->Unit(benchmark::kMillisecond)->MinTime(2)->Repetitions(3)
-    ->ReportAggregatesOnly(true)->UseRealTime();
-BENCHMARK(BM_SplitSentences)->Arg(50)->Unit(benchmark::kMillisecond)->MinTime(2)->Repetitions(3)
+BENCHMARK(BM_Classify)
+    ->Args({50, 2})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true)
+    ->UseRealTime();
+BENCHMARK(BM_SplitSentences)
+    ->Arg(50)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2)
+    ->Repetitions(3)
     ->ReportAggregatesOnly(true);
-BENCHMARK(BM_WriteBytes)->Args({50, 0})->Args({50, 1})->Unit(benchmark::kMillisecond)->MinTime(2)
-    ->Repetitions(3)->ReportAggregatesOnly(true);
-BENCHMARK(BM_WriteFile)->Arg(50)->Unit(benchmark::kMillisecond)->MinTime(2)->Repetitions(3)
+BENCHMARK(BM_WriteBytes)
+    ->Args({50, 0})
+    ->Args({50, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_WriteFile)
+    ->Arg(50)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2)
+    ->Repetitions(3)
     ->ReportAggregatesOnly(true);
 BENCHMARK(BM_Linearity)->Arg(5)->Iterations(5)->Unit(benchmark::kMillisecond);
 
@@ -184,7 +209,8 @@ std::size_t statusKilobytes(const char* field) {
     std::string line;
     const std::string prefix = std::string(field) + ":";
     while (std::getline(status, line)) {
-        if (line.rfind(prefix, 0) == 0) return std::strtoull(line.c_str() + prefix.size(), nullptr, 10);
+        if (line.rfind(prefix, 0) == 0)
+            return std::strtoull(line.c_str() + prefix.size(), nullptr, 10);
     }
     return 0;
 }

@@ -16,8 +16,7 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
 
 int Application::run(const std::function<void(MainWindow&)>& prepare) {
     MainWindow window;
-    if (prepare)
-        prepare(window);
+    if (prepare) prepare(window);
     window.exec();
     return 0;
 }

@@ -9,8 +9,8 @@ namespace zunvelo::app {
 
 DialogBaseUnits baseUnitsFor(const QFont& font) {
     const QFontMetrics metrics(font);
-    const int alphabetWidth =
-        metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+    const int alphabetWidth = metrics.horizontalAdvance(
+        QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
     return {(alphabetWidth / 26 + 1) / 2, metrics.height()};
 }
 
@@ -25,8 +25,7 @@ QRect toPixels(const QRect& dialogUnits, DialogBaseUnits units) {
 
 void convertDialogGeometry(QWidget* container, DialogBaseUnits units) {
     for (QWidget* child : container->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        if (child->isWindow())
-            continue;
+        if (child->isWindow()) continue;
         child->setGeometry(toPixels(child->geometry(), units));
     }
     const QRect own = toPixels(QRect(QPoint(0, 0), container->size()), units);

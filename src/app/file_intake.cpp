@@ -10,8 +10,7 @@ namespace zunvelo::app {
 QStringList localPathsOf(const QMimeData& data) {
     QStringList paths;
     for (const QUrl& url : data.urls()) {
-        if (url.isLocalFile())
-            paths.append(url.toLocalFile());
+        if (url.isLocalFile()) paths.append(url.toLocalFile());
     }
     return paths;
 }
@@ -19,8 +18,7 @@ QStringList localPathsOf(const QMimeData& data) {
 bool isTakeableFile(const QString& path) {
     // Size and type come first: opening a pipe or a device for reading could block.
     const QFileInfo info(path);
-    if (!info.exists() || info.isDir() || !info.isFile() || info.size() <= 0)
-        return false;
+    if (!info.exists() || info.isDir() || !info.isFile() || info.size() <= 0) return false;
     QFile file(path);
     return file.open(QIODevice::ReadOnly);
 }

@@ -14,12 +14,8 @@ QString captionOf(ElementKind kind) {
     return QString::fromUtf16(caption.data(), static_cast<qsizetype>(caption.size()));
 }
 
-QString checkBoxName(ElementKind kind) {
-    return lowerCamelName(kind) + QStringLiteral("Check");
-}
+QString checkBoxName(ElementKind kind) { return lowerCamelName(kind) + QStringLiteral("Check"); }
 
-QString editBoxName(ElementKind kind) {
-    return lowerCamelName(kind) + QStringLiteral("Edit");
-}
+QString editBoxName(ElementKind kind) { return lowerCamelName(kind) + QStringLiteral("Edit"); }
 
 }  // namespace zunvelo::app

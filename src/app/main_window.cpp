@@ -132,7 +132,8 @@ void MainWindow::initialise() {
     connect(m_ui->exitAction, &QAction::triggered, this, &MainWindow::exit);
 
     for (const std::u16string_view entry : settings::kModeEntries)
-        m_ui->modeBox->addItem(QString::fromUtf16(entry.data(), static_cast<qsizetype>(entry.size())));
+        m_ui->modeBox->addItem(
+            QString::fromUtf16(entry.data(), static_cast<qsizetype>(entry.size())));
     m_ui->modeBox->setCurrentIndex(-1);
 
     loadSettings();
@@ -144,18 +145,14 @@ void MainWindow::initialise() {
 // shows on hovering.
 void MainWindow::showClippedCaptionsAsToolTips() {
     for (QAbstractButton* box : m_ui->clientArea->findChildren<QAbstractButton*>()) {
-        if (box->sizeHint().width() > box->width())
-            box->setToolTip(box->text());
+        if (box->sizeHint().width() > box->width()) box->setToolTip(box->text());
     }
     for (QLabel* label : m_ui->clientArea->findChildren<QLabel*>()) {
-        if (label->sizeHint().width() > label->width())
-            label->setToolTip(label->text());
+        if (label->sizeHint().width() > label->width()) label->setToolTip(label->text());
     }
 }
 
-void MainWindow::loadSettings() {
-    showConfiguration(m_settings.load());
-}
+void MainWindow::loadSettings() { showConfiguration(m_settings.load()); }
 
 // What is saved of a pattern is the rule it compiled to: a pattern that did not compile
 // leaves the one before it.
@@ -165,8 +162,7 @@ void MainWindow::saveSettings() {
 }
 
 void MainWindow::showConfiguration(const settings::Configuration& configuration) {
-    if (configuration.mode)
-        m_ui->modeBox->setCurrentIndex(static_cast<int>(*configuration.mode));
+    if (configuration.mode) m_ui->modeBox->setCurrentIndex(static_cast<int>(*configuration.mode));
     for (const ElementKind kind : kWindowRowOrder) {
         const auto index = static_cast<std::size_t>(kind);
         checkBox(kind)->setChecked(configuration.uses[index]);
@@ -185,8 +181,7 @@ settings::Configuration MainWindow::configuration() const {
 // The box's entries are the modes in order; no selection is no mode.
 std::optional<OutputMode> MainWindow::currentMode() const {
     const int index = m_ui->modeBox->currentIndex();
-    if (index < 0)
-        return std::nullopt;
+    if (index < 0) return std::nullopt;
     return static_cast<OutputMode>(index);
 }
 
@@ -219,8 +214,7 @@ void MainWindow::markPatternBox(ElementKind kind, bool failed) {
 
 void MainWindow::recheckMarkedPattern(ElementKind kind) {
     QLineEdit* edit = editBox(kind);
-    if (edit->styleSheet().isEmpty())
-        return;
+    if (edit->styleSheet().isEmpty()) return;
     RuleSet scratch;
     if (edit->text().isEmpty() || !scratch.compileRule(kind, edit->text().toStdU16String()))
         markPatternBox(kind, false);
@@ -234,8 +228,7 @@ UseStates MainWindow::currentUseStates() const {
 }
 
 void MainWindow::takeDroppedFiles(const QStringList& names) {
-    if (m_intakeRunning)
-        return;
+    if (m_intakeRunning) return;
     {
         IntakeScope scope(*this);
         m_settings.saveMode(currentMode());  // each intake records the mode it ran in
@@ -244,8 +237,7 @@ void MainWindow::takeDroppedFiles(const QStringList& names) {
             const WaitCursor wait;
             m_resultList->clear();
             for (const QString& name : names) {
-                if (!isTakeableFile(name))
-                    continue;
+                if (!isTakeableFile(name)) continue;
                 const int row = m_resultList->addRow(name);
                 showProgress();
                 showResult(row, runFile(name));
@@ -257,8 +249,7 @@ void MainWindow::takeDroppedFiles(const QStringList& names) {
 }
 
 void MainWindow::openFile() {
-    if (m_intakeRunning)
-        return;
+    if (m_intakeRunning) return;
     {
         IntakeScope scope(*this);
         m_settings.saveMode(currentMode());  // each intake records the mode it ran in
@@ -300,21 +291,18 @@ RunResult MainWindow::runFile(const QString& path, std::optional<int> codePage) 
 }
 
 RunResult MainWindow::formatFile(const QString& path, std::optional<int> codePage) {
-    if (m_nextRunFailure)
-        std::rethrow_exception(std::exchange(m_nextRunFailure, nullptr));
-    if (codePage)
-        m_requestedCodePage = *codePage;
+    if (m_nextRunFailure) std::rethrow_exception(std::exchange(m_nextRunFailure, nullptr));
+    if (codePage) m_requestedCodePage = *codePage;
     RunOptions options;
     options.uses = currentUseStates();
     options.mode = currentMode().value_or(OutputMode::Normal);
     options.requestedCodePage = m_requestedCodePage;
     options.host = &m_decoderHost;
-    const RunResult result =
-        zunvelo::formatFile(RunSource::file(toFileSystemPath(path)), BesideInput{}, m_rules, options);
+    const RunResult result = zunvelo::formatFile(RunSource::file(toFileSystemPath(path)),
+                                                 BesideInput{}, m_rules, options);
     // The next file is asked for the code page this one was read with, as long as the
     // decoder got far enough to choose one.
-    if (result.codePage != 0)
-        m_requestedCodePage = result.codePage;
+    if (result.codePage != 0) m_requestedCodePage = result.codePage;
     if (result.failure == Failure::NameTooLong)
         MessageBox::show(this, QString::fromStdString(m_settings.applicationName()),
                          fromUtf8(kNameTooLongMessage));
@@ -325,13 +313,9 @@ void MainWindow::showResult(int row, const RunResult& result) {
     m_resultList->setResult(row, fromUtf8(markText(result.mark())), runNote(result));
 }
 
-void MainWindow::saveAndAccept() {
-    saveAndClose(QDialog::Accepted);
-}
+void MainWindow::saveAndAccept() { saveAndClose(QDialog::Accepted); }
 
-void MainWindow::saveAndReject() {
-    saveAndClose(QDialog::Rejected);
-}
+void MainWindow::saveAndReject() { saveAndClose(QDialog::Rejected); }
 
 // A close asked for during an intake waits for its end. Saving may show a box about a
 // pattern; nothing may start inside the closing either.
@@ -348,9 +332,7 @@ void MainWindow::saveAndClose(DialogCode code) {
     QDialog::done(code);
 }
 
-void MainWindow::exit() {
-    saveAndAccept();
-}
+void MainWindow::exit() { saveAndAccept(); }
 
 void MainWindow::closeIfRequested() {
     if (m_closeRequested) {
@@ -363,14 +345,9 @@ void MainWindow::keyPressEvent(QKeyEvent* event) {
     // No push buttons here: Enter is the OK command and Escape the Cancel command.
     switch (event->key()) {
     case Qt::Key_Return:
-    case Qt::Key_Enter:
-        saveAndAccept();
-        return;
-    case Qt::Key_Escape:
-        saveAndReject();
-        return;
-    default:
-        QDialog::keyPressEvent(event);
+    case Qt::Key_Enter: saveAndAccept(); return;
+    case Qt::Key_Escape: saveAndReject(); return;
+    default: QDialog::keyPressEvent(event);
     }
 }
 
@@ -401,7 +378,8 @@ void MainWindow::dropEvent(QDropEvent* event) {
     }
     acceptAsCopy(*event);
     // The file manager waits until the drop event returns; the intake runs right after.
-    QMetaObject::invokeMethod(this, [this, paths] { takeDroppedFiles(paths); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, paths] { takeDroppedFiles(paths); }, Qt::QueuedConnection);
 }
 
 }  // namespace zunvelo::app

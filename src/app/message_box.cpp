@@ -13,20 +13,14 @@ void MessageBox::show(QWidget* owner, const QString& caption, const QString& tex
     }
     // An intake shows the wait cursor; the box needs the ordinary one to be answered.
     const bool waiting = QGuiApplication::overrideCursor() != nullptr;
-    if (waiting)
-        QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
+    if (waiting) QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
     QMessageBox box(QMessageBox::NoIcon, caption, text, QMessageBox::Ok, owner);
     box.exec();
-    if (waiting)
-        QGuiApplication::restoreOverrideCursor();
+    if (waiting) QGuiApplication::restoreOverrideCursor();
 }
 
-MessageBox::Catcher::Catcher() : m_previous(s_catcher) {
-    s_catcher = this;
-}
+MessageBox::Catcher::Catcher() : m_previous(s_catcher) { s_catcher = this; }
 
-MessageBox::Catcher::~Catcher() {
-    s_catcher = m_previous;
-}
+MessageBox::Catcher::~Catcher() { s_catcher = m_previous; }
 
 }  // namespace zunvelo::app

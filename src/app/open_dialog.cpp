@@ -18,8 +18,7 @@ OpenDialog::OpenDialog(QWidget* parent)
     setFileMode(QFileDialog::ExistingFile);
     setNameFilter(QStringLiteral("すべてのファイル (*.*)"));
     // "*.*" keeps its familiar caption, but here it would hide names without a dot.
-    if (auto* model = findChild<QFileSystemModel*>())
-        model->setNameFilters({QStringLiteral("*")});
+    if (auto* model = findChild<QFileSystemModel*>()) model->setNameFilters({QStringLiteral("*")});
 
     auto* panel = new QWidget(this);
     m_panel->setupUi(panel);
@@ -40,8 +39,9 @@ OpenDialog::~OpenDialog() = default;
 void OpenDialog::fillEncodingList() {
     QComboBox* encodings = m_panel->encodingBox;
     for (const decode::CodePageEntry& entry : decode::codePageList())
-        encodings->addItem(QString::fromUtf8(entry.text.data(), static_cast<qsizetype>(entry.text.size())),
-                           entry.codePage);
+        encodings->addItem(
+            QString::fromUtf8(entry.text.data(), static_cast<qsizetype>(entry.text.size())),
+            entry.codePage);
     encodings->setCurrentIndex(encodings->findData(decode::kAutomaticCodePage));
 }
 
@@ -54,8 +54,7 @@ int OpenDialog::run() {
 }
 
 int OpenDialog::answerWithoutShowing(const QString& fileName, std::optional<int> codePage) {
-    if (codePage)
-        m_panel->encodingBox->setCurrentIndex(m_panel->encodingBox->findData(*codePage));
+    if (codePage) m_panel->encodingBox->setCurrentIndex(m_panel->encodingBox->findData(*codePage));
     if (fileName.isEmpty()) {
         reject();
     } else {
@@ -70,17 +69,11 @@ QString OpenDialog::selectedPath() const {
     return files.isEmpty() ? QString() : files.front();
 }
 
-int OpenDialog::selectedCodePage() const {
-    return m_panel->encodingBox->currentData().toInt();
-}
+int OpenDialog::selectedCodePage() const { return m_panel->encodingBox->currentData().toInt(); }
 
-void OpenDialog::setNextFileName(const QString& fileName) {
-    s_nextFileName = fileName;
-}
+void OpenDialog::setNextFileName(const QString& fileName) { s_nextFileName = fileName; }
 
-void OpenDialog::setNextCodePage(int codePage) {
-    s_nextCodePage = codePage;
-}
+void OpenDialog::setNextCodePage(int codePage) { s_nextCodePage = codePage; }
 
 void OpenDialog::clearNextAnswer() {
     s_nextFileName.reset();

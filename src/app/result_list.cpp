@@ -13,8 +13,8 @@ constexpr int kNoteColumn = 2;
 }  // namespace
 
 ResultList::ResultList(QTreeWidget* view) : m_view(view) {
-    m_view->setHeaderLabels({QStringLiteral("Filename"), QStringLiteral("Result"),
-                             QStringLiteral("Note")});
+    m_view->setHeaderLabels(
+        {QStringLiteral("Filename"), QStringLiteral("Result"), QStringLiteral("Note")});
     m_view->setColumnWidth(kFilenameColumn, 360);
     m_view->setColumnWidth(kResultColumn, 50);
     m_view->setColumnWidth(kNoteColumn, 200);
@@ -24,9 +24,7 @@ ResultList::ResultList(QTreeWidget* view) : m_view(view) {
     m_view->setTextElideMode(Qt::ElideLeft);  // the file's name is at the end of its path
 }
 
-void ResultList::clear() {
-    m_view->clear();
-}
+void ResultList::clear() { m_view->clear(); }
 
 int ResultList::addRow(const QString& fileName) {
     auto* item = new QTreeWidgetItem(m_view);
@@ -38,8 +36,7 @@ int ResultList::addRow(const QString& fileName) {
 
 void ResultList::setResult(int row, const QString& mark, const QString& note) {
     QTreeWidgetItem* item = m_view->topLevelItem(row);
-    if (item == nullptr)
-        return;
+    if (item == nullptr) return;
     item->setText(kResultColumn, mark);
     item->setText(kNoteColumn, note);
     item->setToolTip(kNoteColumn, note);

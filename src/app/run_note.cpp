@@ -20,8 +20,7 @@ static QString fallbackReason(Failure failure) {
 
 // "932: Japanese (Shift-JIS)" says more to a reader than the bare number.
 static QString codePageText(int codePage) {
-    if (codePage == 0)
-        return {};
+    if (codePage == 0) return {};
     if (const decode::CodePageEntry* entry = decode::findCodePage(codePage))
         return QString::fromUtf8(entry->text.data(), static_cast<qsizetype>(entry->text.size()));
     return QString::number(codePage);
@@ -30,8 +29,7 @@ static QString codePageText(int codePage) {
 QString runNote(const RunResult& result) {
     QString note = codePageText(result.codePage);
     auto append = [&note](const QString& part) {
-        if (part.isEmpty())
-            return;
+        if (part.isEmpty()) return;
         note += note.isEmpty() ? part : QStringLiteral(", ") + part;
     };
     if (result.mark() == Mark::Failed) {

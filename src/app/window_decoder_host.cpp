@@ -13,12 +13,8 @@ void WindowDecoderHost::showMessage(std::string_view utf8Text) {
                      QString::fromUtf8(utf8Text.data(), static_cast<qsizetype>(utf8Text.size())));
 }
 
-void WindowDecoderHost::beginWaitCursor() {
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-}
+void WindowDecoderHost::beginWaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
 
-void WindowDecoderHost::endWaitCursor() {
-    QGuiApplication::restoreOverrideCursor();
-}
+void WindowDecoderHost::endWaitCursor() { QGuiApplication::restoreOverrideCursor(); }
 
 }  // namespace zunvelo::app

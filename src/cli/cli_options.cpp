@@ -12,15 +12,15 @@ namespace zunvelo::cli {
 namespace {
 
 bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-    return std::ranges::equal(a, b, [](unsigned char x, unsigned char y) {
-        return std::tolower(x) == std::tolower(y);
-    });
+    return std::ranges::equal(
+        a, b, [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
 }
 
 std::optional<long long> parseWholeNumber(std::string_view text) {
     long long value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc{} || end != text.data() + text.size() || text.empty()) return std::nullopt;
+    if (error != std::errc{} || end != text.data() + text.size() || text.empty())
+        return std::nullopt;
     return value;
 }
 
@@ -33,7 +33,8 @@ std::variant<std::pair<ElementKind, std::string_view>, UsageError> splitKindValu
                           std::string(argument) + "'"};
     const std::string_view name = argument.substr(0, equals);
     const std::optional<ElementKind> kind = findKindByName(name);
-    if (!kind) return UsageError{"unknown kind '" + std::string(name) + "' in " + std::string(option)};
+    if (!kind)
+        return UsageError{"unknown kind '" + std::string(name) + "' in " + std::string(option)};
     return std::pair{*kind, argument.substr(equals + 1)};
 }
 
@@ -67,17 +68,22 @@ std::optional<UsageError> Parser::option(std::string_view name,
     if (name == "--defaults") return flag(options.useDefaults);
     if (name == "--detect") return flag(options.detect);
 
-    static constexpr std::array kValued{"--mode", "--use", "--rule", "--encoding",
-                                        "--output-encoding", "-o", "--output", "-j", "--jobs"};
+    static constexpr std::array kValued{
+        "--mode", "--use",    "--rule", "--encoding", "--output-encoding",
+        "-o",     "--output", "-j",     "--jobs"};
     if (std::ranges::find(kValued, name) == kValued.end())
         return UsageError{"unknown option '" + std::string(name) + "'"};
     const std::optional<std::string_view> value = takeValue(glued);
     if (!value) return UsageError{std::string(name) + " needs a value"};
 
     if (name == "--mode") {
-        if (equalsIgnoringCase(*value, "normal")) options.mode = OutputMode::Normal;
-        else if (equalsIgnoringCase(*value, "extended")) options.mode = OutputMode::Extended;
-        else return UsageError{"--mode expects normal or extended, got '" + std::string(*value) + "'"};
+        if (equalsIgnoringCase(*value, "normal"))
+            options.mode = OutputMode::Normal;
+        else if (equalsIgnoringCase(*value, "extended"))
+            options.mode = OutputMode::Extended;
+        else
+            return UsageError{"--mode expects normal or extended, got '" + std::string(*value) +
+                              "'"};
     } else if (name == "--use") {
         auto split = splitKindValue(name, *value);
         if (auto* error = std::get_if<UsageError>(&split)) return *error;
@@ -104,7 +110,8 @@ std::optional<UsageError> Parser::option(std::string_view name,
     } else if (name == "--output-encoding") {
         const std::optional<OutputEncoding> encoding = parseOutputEncoding(*value);
         if (!encoding)
-            return UsageError{"--output-encoding expects 932 or 65001, got '" + std::string(*value) + "'"};
+            return UsageError{"--output-encoding expects 932 or 65001, got '" +
+                              std::string(*value) + "'"};
         options.outputEncoding = *encoding;
     } else if (name == "-o" || name == "--output") {
         if (value->empty()) return UsageError{"-o needs a path"};
@@ -113,7 +120,8 @@ std::optional<UsageError> Parser::option(std::string_view name,
     } else {  // -j
         const std::optional<long long> number = parseWholeNumber(*value);
         if (!number || *number < 1 || *number > 1024)
-            return UsageError{"-j expects a number from 1 to 1024, got '" + std::string(*value) + "'"};
+            return UsageError{"-j expects a number from 1 to 1024, got '" + std::string(*value) +
+                              "'"};
         options.jobs = static_cast<unsigned>(*number);
         jobsGiven = true;
     }
@@ -123,8 +131,10 @@ std::optional<UsageError> Parser::option(std::string_view name,
 std::optional<UsageError> Parser::check() const {
     if (options.showHelp || options.showVersion) return std::nullopt;
     if (options.files.empty()) return UsageError{"no FILE given"};
-    const auto standardInputs = std::ranges::count(options.files, std::filesystem::path(kStandardStream));
-    if (options.detect && options.outputPath) return UsageError{"--detect writes nothing; -o does not fit"};
+    const auto standardInputs =
+        std::ranges::count(options.files, std::filesystem::path(kStandardStream));
+    if (options.detect && options.outputPath)
+        return UsageError{"--detect writes nothing; -o does not fit"};
     if (options.outputPath && options.files.size() != 1)
         return UsageError{"-o needs exactly one FILE"};
     if (standardInputs > 0 && !options.detect && !options.outputPath)
@@ -136,11 +146,12 @@ std::optional<UsageError> Parser::check() const {
 }  // namespace
 
 std::optional<OutputEncoding> parseOutputEncoding(std::string_view name) {
-    static constexpr std::array kCp932{"932", "cp932", "shift_jis", "shift-jis", "sjis",
-                                       "windows-31j", "ms932"};
+    static constexpr std::array kCp932{"932",  "cp932",       "shift_jis", "shift-jis",
+                                       "sjis", "windows-31j", "ms932"};
     static constexpr std::array kUtf8{"65001", "utf-8", "utf8"};
     const auto named = [&](const auto& names) {
-        return std::ranges::any_of(names, [&](std::string_view n) { return equalsIgnoringCase(name, n); });
+        return std::ranges::any_of(names,
+                                   [&](std::string_view n) { return equalsIgnoringCase(name, n); });
     };
     if (named(kCp932)) return OutputEncoding::Cp932;
     if (named(kUtf8)) return OutputEncoding::Utf8;

@@ -20,16 +20,16 @@ inline constexpr std::string_view kStandardStream = "-";
 struct CliOptions {
     bool showHelp = false;
     bool showVersion = false;
-    bool useDefaults = false;      // start from the kinds table instead of the saved rules
+    bool useDefaults = false;  // start from the kinds table instead of the saved rules
     std::optional<OutputMode> mode;
-    std::vector<std::pair<ElementKind, bool>> useOverrides;            // in command-line order
+    std::vector<std::pair<ElementKind, bool>> useOverrides;             // in command-line order
     std::vector<std::pair<ElementKind, std::u16string>> ruleOverrides;  // in command-line order
-    int codePage = 50001;          // requested for every file anew
+    int codePage = 50001;  // requested for every file anew
     bool detect = false;
     OutputEncoding outputEncoding = OutputEncoding::Cp932;
     std::optional<std::filesystem::path> outputPath;  // "-" is standard output
     unsigned jobs = 1;
-    std::vector<std::filesystem::path> files;         // "-" is standard input
+    std::vector<std::filesystem::path> files;  // "-" is standard input
 
     bool writesToStandardOutput() const { return outputPath && *outputPath == kStandardStream; }
 };

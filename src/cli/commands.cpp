@@ -3,7 +3,6 @@
 #include "cli/checked_output.h"
 #include "cli/guarded_run.h"
 #include "cli/ordered_batch.h"
-#include "platform/console.h"
 #include "cli/progress_line.h"
 #include "cli/report.h"
 #include "cli/run_failure.h"
@@ -11,6 +10,7 @@
 #include "cli/stream_sink.h"
 #include "decode/text_decoder.h"
 #include "engine/atomic_file_writer.h"
+#include "platform/console.h"
 #include "platform/whole_file.h"
 
 #include <algorithm>
@@ -40,7 +40,8 @@ std::optional<platform::FileBytes> readStandardInputIfNamed(const CliOptions& op
 bool isStreamTarget(const fs::path& path) {
     std::error_code error;
     const fs::file_status status = fs::status(path, error);
-    return !error && fs::exists(status) && !fs::is_regular_file(status) && !fs::is_directory(status);
+    return !error && fs::exists(status) && !fs::is_regular_file(status) &&
+           !fs::is_directory(status);
 }
 
 // Where the formatted bytes of the one file go when -o is given.
@@ -103,19 +104,18 @@ int runBatch(const CliOptions& options, std::FILE* reportStream, const Batch& ba
     runOrderedBatch({
         .count = options.files.size(),
         .threads = options.jobs,
-        .makeWorker =
-            [&]() -> std::function<void(std::size_t)> {
-                return [&results, work = batch.makeWorker()](std::size_t index) {
-                    results[index] = work(index);
-                };
-            },
+        .makeWorker = [&]() -> std::function<void(std::size_t)> {
+            return [&results, work = batch.makeWorker()](std::size_t index) {
+                results[index] = work(index);
+            };
+        },
         .fail =
             [&](std::size_t index, const std::exception_ptr& error) {
                 // Out of memory, above all: this file fails and the others go on.
-                results[index] = RunResult::failed(
-                    Failure::Unexpected,
-                    std::string(batch.failedAction) + " '" + platform::displayPath(options.files[index]) +
-                        "': " + exceptionText(error));
+                results[index] = RunResult::failed(Failure::Unexpected,
+                                                   std::string(batch.failedAction) + " '" +
+                                                       platform::displayPath(options.files[index]) +
+                                                       "': " + exceptionText(error));
             },
         .deliver =
             [&](std::size_t index) {
@@ -173,7 +173,8 @@ int formatFiles(const CliOptions& options, const RunSettings& settings) {
             RunSource source = RunSource::file(fullPath(file));
             if (isStandardStream(file)) {
                 if (!standardInput->outcome.ok())
-                    return RunResult::failed(standardInput->outcome.failure, standardInput->outcome.reason);
+                    return RunResult::failed(standardInput->outcome.failure,
+                                             standardInput->outcome.reason);
                 source = RunSource::memory(standardInput->bytes, file);
             }
             if (explicitTarget) return explicitTarget->format(source, *rules, runOptions);
@@ -194,13 +195,15 @@ int detectCodePages(const CliOptions& options) {
         std::optional<platform::FileBytes> read;
         if (!isStandardStream(file)) read = platform::readWholeFile(file);
         const platform::FileBytes& input = read ? *read : *standardInput;
-        if (!input.outcome.ok()) return RunResult::failed(input.outcome.failure, input.outcome.reason);
+        if (!input.outcome.ok())
+            return RunResult::failed(input.outcome.failure, input.outcome.reason);
         const decode::TextDecoder decoder(&host);
         RunResult result;
         result.codePage = decoder.automaticCodePage(input.bytes);
         return result;
     };
-    return runBatch(options, stdout, {[&]() -> FileWork { return detect; }, "cannot read", detectionLine});
+    return runBatch(options, stdout,
+                    {[&]() -> FileWork { return detect; }, "cannot read", detectionLine});
 }
 
 }  // namespace zunvelo::cli

@@ -3,8 +3,8 @@
 #include "cli/cli_options.h"
 #include "cli/commands.h"
 #include "cli/guarded_run.h"
-#include "platform/console.h"
 #include "cli/run_settings.h"
+#include "platform/console.h"
 #include "settings/settings_store.h"
 
 #include <cstdio>
@@ -44,9 +44,10 @@ int printOnStandardOutput(std::string_view text, const CliOptions& options) {
 int runCommand(const CliOptions& options) {
     // Every command-line pattern is checked before any file is touched, --detect included.
     const bool fromDefaults = options.useDefaults || options.detect;
-    auto settings = buildRunSettings(fromDefaults ? zunvelo::settings::Configuration::builtIn()
-                                                  : zunvelo::settings::SettingsStore(kWindowSettingsName).load(),
-                                     options);
+    auto settings = buildRunSettings(
+        fromDefaults ? zunvelo::settings::Configuration::builtIn()
+                     : zunvelo::settings::SettingsStore(kWindowSettingsName).load(),
+        options);
     if (const auto* error = std::get_if<UsageError>(&settings)) return usageFailure(error->message);
     if (options.detect) return detectCodePages(options);
 
@@ -62,7 +63,8 @@ int closeStandardOutput(int status, const CliOptions& options) {
     const bool reported = std::ferror(stdout) != 0;
     if (std::fclose(stdout) == 0) return status;
     const std::string reason = zunvelo::platform::lastIoErrorText();
-    if (!reported) printMessage(stderr, "cannot write " + standardOutputContents(options) + ": " + reason);
+    if (!reported)
+        printMessage(stderr, "cannot write " + standardOutputContents(options) + ": " + reason);
     return 1;
 }
 
@@ -72,9 +74,12 @@ int runTool(std::span<const char* const> args) {
     const CliOptions& options = std::get<CliOptions>(parsed);
 
     int status = 0;
-    if (options.showHelp) status = printOnStandardOutput(usageText(), options);
-    else if (options.showVersion) status = printOnStandardOutput("zunvelo-cli " ZUNVELO_VERSION "\n", options);
-    else status = runCommand(options);
+    if (options.showHelp)
+        status = printOnStandardOutput(usageText(), options);
+    else if (options.showVersion)
+        status = printOnStandardOutput("zunvelo-cli " ZUNVELO_VERSION "\n", options);
+    else
+        status = runCommand(options);
     return closeStandardOutput(status, options);
 }
 

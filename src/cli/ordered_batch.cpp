@@ -21,7 +21,8 @@ void runOrderedBatch(const OrderedBatch& batch) {
     // Nothing may leave a worker thread: an exception there would end the whole process.
     const auto doItems = [&](std::stop_token stop) {
         std::function<void(std::size_t)> work;
-        for (std::size_t index; !stop.stop_requested() && (index = nextToStart.fetch_add(1)) < batch.count;) {
+        for (std::size_t index;
+             !stop.stop_requested() && (index = nextToStart.fetch_add(1)) < batch.count;) {
             std::exception_ptr lost;
             try {
                 try {

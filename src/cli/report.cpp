@@ -7,7 +7,8 @@ namespace {
 
 // A report line holds exactly one line: breaks and tabs inside a reason become spaces.
 std::string oneLine(std::string text) {
-    std::ranges::replace_if(text, [](char c) { return c == '\n' || c == '\r' || c == '\t'; }, ' ');
+    std::ranges::replace_if(
+        text, [](char c) { return c == '\n' || c == '\r' || c == '\t'; }, ' ');
     return text;
 }
 

@@ -7,7 +7,8 @@ std::variant<RunSettings, UsageError> buildRunSettings(settings::Configuration s
     RunSettings settings;
     settings.mode = options.mode.value_or(start.outputMode());
     settings.uses = start.uses;
-    for (const auto& [kind, used] : options.useOverrides) settings.uses[static_cast<std::size_t>(kind)] = used;
+    for (const auto& [kind, used] : options.useOverrides)
+        settings.uses[static_cast<std::size_t>(kind)] = used;
 
     // Every pattern of the command line must compile, even one a later --rule replaces.
     RuleSet scratch;

@@ -2,8 +2,8 @@
 // Formatted bytes to an open stream (standard output, a device or a pipe named by -o),
 // remembering the first failure so the file's report can say so.
 
-#include "platform/console.h"
 #include "engine/formatted_output.h"
+#include "platform/console.h"
 
 #include <cstdio>
 #include <string>
@@ -12,7 +12,8 @@ namespace zunvelo::cli {
 
 class StreamSink : public ByteSink {
 public:
-    StreamSink(std::FILE* stream, std::string label) : m_stream(stream), m_label(std::move(label)) {}
+    StreamSink(std::FILE* stream, std::string label)
+        : m_stream(stream), m_label(std::move(label)) {}
 
     void write(const char* data, std::size_t size) override {
         if (m_error.empty() && std::fwrite(data, 1, size, m_stream) != size) fail();

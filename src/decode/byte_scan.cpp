@@ -5,29 +5,28 @@
 namespace zunvelo::decode {
 namespace {
 
-unsigned at(std::span<const std::byte> bytes, std::size_t i) { return std::to_integer<unsigned>(bytes[i]); }
+unsigned at(std::span<const std::byte> bytes, std::size_t i) {
+    return std::to_integer<unsigned>(bytes[i]);
+}
 
 bool isContinuation(unsigned b) { return (b & 0xC0u) == 0x80u; }
 
 }  // namespace
 
-bool isPureAscii(std::span<const std::byte> bytes)
-{
-    return std::ranges::all_of(bytes, [](std::byte b) { return std::to_integer<unsigned>(b) < 0x80u; });
+bool isPureAscii(std::span<const std::byte> bytes) {
+    return std::ranges::all_of(bytes,
+                               [](std::byte b) { return std::to_integer<unsigned>(b) < 0x80u; });
 }
 
-bool containsByte(std::span<const std::byte> bytes, std::byte value)
-{
+bool containsByte(std::span<const std::byte> bytes, std::byte value) {
     return std::ranges::find(bytes, value) != bytes.end();
 }
 
-bool startsWith(std::span<const std::byte> bytes, std::span<const std::byte> prefix)
-{
+bool startsWith(std::span<const std::byte> bytes, std::span<const std::byte> prefix) {
     return bytes.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), bytes.begin());
 }
 
-bool isValidUtf8(std::span<const std::byte> bytes, bool allowCutEnd)
-{
+bool isValidUtf8(std::span<const std::byte> bytes, bool allowCutEnd) {
     const std::size_t n = bytes.size();
     std::size_t i = 0;
     while (i < n) {
@@ -37,7 +36,8 @@ bool isValidUtf8(std::span<const std::byte> bytes, bool allowCutEnd)
             continue;
         }
         std::size_t length = 0;
-        // Bounds of the second byte exclude overlong forms, surrogates and code points above U+10FFFF.
+        // Bounds of the second byte exclude overlong forms, surrogates and code points above
+        // U+10FFFF.
         unsigned secondLow = 0x80u, secondHigh = 0xBFu;
         if (lead >= 0xC2u && lead <= 0xDFu) {
             length = 2;
@@ -62,8 +62,7 @@ bool isValidUtf8(std::span<const std::byte> bytes, bool allowCutEnd)
     return true;
 }
 
-NulParity countNulBytes(std::span<const std::byte> bytes)
-{
+NulParity countNulBytes(std::span<const std::byte> bytes) {
     NulParity parity;
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         if (bytes[i] != std::byte{0}) continue;

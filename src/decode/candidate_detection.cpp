@@ -24,6 +24,7 @@ struct CharsetPage {
 
 // uchardet's names with a page in the list. EUC-TW, ISO-8859-10/16, UTF-32, VISCII and the
 // others have none and give no candidate.
+// clang-format off
 constexpr auto kCharsetPages = std::to_array<CharsetPage>({
     {"ASCII", 20127},        {"UTF-8", 65001},        {"UTF-16", 1200},         {"UTF-16LE", 1200},
     {"UTF-16BE", 1201},      {"IBM862", 862},         {"SHIFT_JIS", 932},
@@ -38,6 +39,7 @@ constexpr auto kCharsetPages = std::to_array<CharsetPage>({
     {"IBM855", 855},         {"IBM866", 866},         {"KOI8-R", 20866},        {"MAC-CENTRALEUROPE", 10029},
     {"MAC-CYRILLIC", 10007},
 });
+// clang-format on
 
 struct UchardetDeleter {
     void operator()(uchardet* detector) const { uchardet_delete(detector); }
@@ -45,26 +47,25 @@ struct UchardetDeleter {
 
 }  // namespace
 
-int codePageOfCharsetName(std::string_view name)
-{
+int codePageOfCharsetName(std::string_view name) {
     for (const auto& entry : kCharsetPages)
-        if (boost::algorithm::iequals(entry.name, name, std::locale::classic())) return entry.codePage;
+        if (boost::algorithm::iequals(entry.name, name, std::locale::classic()))
+            return entry.codePage;
     return 0;
 }
 
-std::optional<int> guessWithUchardet(std::span<const std::byte> bytes)
-{
+std::optional<int> guessWithUchardet(std::span<const std::byte> bytes) {
     std::unique_ptr<uchardet, UchardetDeleter> detector(uchardet_new());
     if (!detector) return std::nullopt;
-    if (uchardet_handle_data(detector.get(), reinterpret_cast<const char*>(bytes.data()), bytes.size()) != 0)
+    if (uchardet_handle_data(detector.get(), reinterpret_cast<const char*>(bytes.data()),
+                             bytes.size()) != 0)
         return std::nullopt;
     uchardet_data_end(detector.get());
     const char* name = uchardet_get_charset(detector.get());
     return name ? codePageOfCharsetName(name) : 0;
 }
 
-int unicodeByNulParity(std::span<const std::byte> window)
-{
+int unicodeByNulParity(std::span<const std::byte> window) {
     const NulParity nul = countNulBytes(window);
     if (nul.atEvenOffsets + nul.atOddOffsets < 2) return 0;
     if (nul.atOddOffsets > 2 * nul.atEvenOffsets) return 1200;
@@ -72,8 +73,7 @@ int unicodeByNulParity(std::span<const std::byte> window)
     return 0;
 }
 
-std::optional<std::vector<int>> detectCandidateCodePages(std::span<const std::byte> window)
-{
+std::optional<std::vector<int>> detectCandidateCodePages(std::span<const std::byte> window) {
     if (const int unicode = unicodeByNulParity(window)) return std::vector{unicode};
     const bool sevenBit = isPureAscii(window);
     if (!sevenBit && isValidUtf8(window, true)) return std::vector{65001};

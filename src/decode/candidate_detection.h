@@ -1,9 +1,9 @@
 #pragma once
 // Candidate code pages for a window of bytes, in four steps: UTF-16 by NUL parity, UTF-8 by
 // validity, plain ASCII without escape sequences (also read as 932), else uchardet's guess
-// (for a window under 64 bytes, a Japanese page that reads it cleanly first). Chosen by measurement on
-// real samples: passing every charset a detector scores on to the "prefer 932" rule was
-// often wrong, as detectors list Shift_JIS at low confidence for most UTF-8 text.
+// (for a window under 64 bytes, a Japanese page that reads it cleanly first). Chosen by measurement
+// on real samples: passing every charset a detector scores on to the "prefer 932" rule was often
+// wrong, as detectors list Shift_JIS at low confidence for most UTF-8 text.
 
 #include <cstddef>
 #include <optional>

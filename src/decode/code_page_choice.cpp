@@ -6,11 +6,11 @@
 
 namespace zunvelo::decode {
 
-int chooseAutomaticCodePage(int markCodePage, std::span<const int> candidates)
-{
+int chooseAutomaticCodePage(int markCodePage, std::span<const int> candidates) {
     if (markCodePage != kAutomaticCodePage) return markCodePage;
     if (candidates.empty()) return kNoCandidateCodePage;
-    if (std::ranges::find(candidates, kPreferredCodePage) != candidates.end()) return kPreferredCodePage;
+    if (std::ranges::find(candidates, kPreferredCodePage) != candidates.end())
+        return kPreferredCodePage;
     return candidates.front();
 }
 

@@ -6,7 +6,7 @@
 
 namespace zunvelo::decode {
 
-inline constexpr int kPreferredCodePage = 932;      // Japanese Shift-JIS: our users' likeliest text
+inline constexpr int kPreferredCodePage = 932;  // Japanese Shift-JIS: our users' likeliest text
 inline constexpr int kNoCandidateCodePage = 1200;
 
 // A mark decides; else no candidate gives 1200; else 932 if any candidate names it; else

@@ -14,10 +14,13 @@ constexpr std::array kCodePages = std::to_array<CodePageEntry>({
     {50932, "50932: Japanese (Auto-Select)", ConverterFamily::LanguageDetection},
     {932, "932: Japanese (Shift-JIS)", ConverterFamily::IcuPcControls, "windows-932"},
     {51932, "51932: Japanese (EUC)", ConverterFamily::Icu, "euc-jp-2007"},
-    {20932, "20932: Japanese (JIS 0208-1990 and 0212-1990)", ConverterFamily::IconvJis0212Pairs, "EUC-JP"},
+    {20932, "20932: Japanese (JIS 0208-1990 and 0212-1990)", ConverterFamily::IconvJis0212Pairs,
+     "EUC-JP"},
     {50220, "50220: Japanese (JIS)", ConverterFamily::Icu, "ISO_2022,locale=ja,version=3"},
-    {50222, "50222: Japanese (JIS-Allow 1 byte Kana - SO/SI)", ConverterFamily::Icu, "ISO_2022,locale=ja,version=3"},
-    {50221, "50221: Japanese (JIS-Allow 1 byte Kana)", ConverterFamily::Icu, "ISO_2022,locale=ja,version=3"},
+    {50222, "50222: Japanese (JIS-Allow 1 byte Kana - SO/SI)", ConverterFamily::Icu,
+     "ISO_2022,locale=ja,version=3"},
+    {50221, "50221: Japanese (JIS-Allow 1 byte Kana)", ConverterFamily::Icu,
+     "ISO_2022,locale=ja,version=3"},
     {10001, "10001: Japanese (Mac)"},
     {1200, "1200: Unicode", ConverterFamily::Utf16Le},
     {1201, "1201: Unicode (Big-Endian)", ConverterFamily::Utf16Be},
@@ -43,13 +46,15 @@ constexpr std::array kCodePages = std::to_array<CodePageEntry>({
     {936, "936: Chinese Simplified (GB2312)", ConverterFamily::Icu, "windows-936"},
     {20936, "20936: Chinese Simplified (GB2312-80)", ConverterFamily::Iconv, "EUC-CN"},
     {52936, "52936: Chinese Simplified (HZ)", ConverterFamily::Icu, "HZ"},
-    {50227, "50227: Chinese Simplified (ISO-2022)", ConverterFamily::Icu, "ISO_2022,locale=zh,version=0"},
+    {50227, "50227: Chinese Simplified (ISO-2022)", ConverterFamily::Icu,
+     "ISO_2022,locale=zh,version=0"},
     {10008, "10008: Chinese Simplified (Mac)", ConverterFamily::Iconv, "EUC-CN"},
     {50950, "50950: Chinese Traditional (Auto-Select)", ConverterFamily::LanguageDetection},
     {950, "950: Chinese Traditional (Big5)", ConverterFamily::Icu, "windows-950"},
     {20000, "20000: Chinese Traditional (CNS)"},
     {20002, "20002: Chinese Traditional (Eten)"},
-    {50229, "50229: Chinese Traditional (ISO-2022)", ConverterFamily::Icu, "ISO_2022,locale=zh,version=0"},
+    {50229, "50229: Chinese Traditional (ISO-2022)", ConverterFamily::Icu,
+     "ISO_2022,locale=zh,version=0"},
     {10002, "10002: Chinese Traditional (Mac)"},
     {10082, "10082: Croatian (Mac)"},
     {51251, "51251: Cyrillic (Auto-Select)", ConverterFamily::LanguageDetection},
@@ -77,7 +82,8 @@ constexpr std::array kCodePages = std::to_array<CodePageEntry>({
     {1255, "1255: Hebrew (Windows)", ConverterFamily::Icu, "windows-1255"},
     {20420, "20420: IBM EBCDIC (Arabic)", ConverterFamily::Icu, "ibm-420_X120-1999"},
     {20880, "20880: IBM EBCDIC (Cyrillic Russian)", ConverterFamily::Iconv, "IBM880"},
-    {21025, "21025: IBM EBCDIC (Cyrillic Serbian-Bulgarian)", ConverterFamily::Icu, "ibm-1025_P100-1995"},
+    {21025, "21025: IBM EBCDIC (Cyrillic Serbian-Bulgarian)", ConverterFamily::Icu,
+     "ibm-1025_P100-1995"},
     {20277, "20277: IBM EBCDIC (Denmark-Norway)", ConverterFamily::Icu, "ibm-277_P100-1995"},
     {1142, "1142: IBM EBCDIC (Denmark-Norway-Euro)", ConverterFamily::Icu, "ibm-1142_P100-1997"},
     {20278, "20278: IBM EBCDIC (Finland-Sweden)", ConverterFamily::Icu, "ibm-278_P100-1995"},
@@ -95,11 +101,14 @@ constexpr std::array kCodePages = std::to_array<CodePageEntry>({
     {1148, "1148: IBM EBCDIC (International-Euro)", ConverterFamily::Icu, "ibm-1148_P100-1997"},
     {20280, "20280: IBM EBCDIC (Italy)", ConverterFamily::Icu, "ibm-280_P100-1995"},
     {1144, "1144: IBM EBCDIC (Italy-Euro)", ConverterFamily::Icu, "ibm-1144_P100-1997"},
-    {50930, "50930: IBM EBCDIC (Japanese and Japanese Katakana)", ConverterFamily::Icu, "ibm-930_P120-1999"},
-    {50939, "50939: IBM EBCDIC (Japanese and Japanese-Latin)", ConverterFamily::Icu, "ibm-939_P120-1999"},
+    {50930, "50930: IBM EBCDIC (Japanese and Japanese Katakana)", ConverterFamily::Icu,
+     "ibm-930_P120-1999"},
+    {50939, "50939: IBM EBCDIC (Japanese and Japanese-Latin)", ConverterFamily::Icu,
+     "ibm-939_P120-1999"},
     {50931, "50931: IBM EBCDIC (Japanese and US-Canada)", ConverterFamily::Icu, "ibm-931"},
     {20290, "20290: IBM EBCDIC (Japanese katakana)", ConverterFamily::Icu, "ibm-290_P100-1995"},
-    {50933, "50933: IBM EBCDIC (Korean and Korean Extended)", ConverterFamily::Icu, "ibm-933_P110-1995"},
+    {50933, "50933: IBM EBCDIC (Korean and Korean Extended)", ConverterFamily::Icu,
+     "ibm-933_P110-1995"},
     {20833, "20833: IBM EBCDIC (Korean Extended)"},
     {870, "870: IBM EBCDIC (Multilingual Latin-2)", ConverterFamily::Icu, "ibm-870_P100-1995"},
     {50935, "50935: IBM EBCDIC (Simplified Chinese)", ConverterFamily::Icu, "ibm-935_P110-1999"},
@@ -172,8 +181,7 @@ static_assert(kCodePages.size() == 154);
 
 std::span<const CodePageEntry> codePageList() { return kCodePages; }
 
-const CodePageEntry* findCodePage(int codePage)
-{
+const CodePageEntry* findCodePage(int codePage) {
     const auto it = std::ranges::find(kCodePages, codePage, &CodePageEntry::codePage);
     return it == kCodePages.end() ? nullptr : &*it;
 }

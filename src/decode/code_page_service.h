@@ -25,7 +25,8 @@ public:
     virtual ~CodePageService() = default;
 
     // Candidate code pages, likeliest first; std::nullopt when detection cannot run at all.
-    virtual std::optional<std::vector<int>> detectCandidates(std::span<const std::byte> window) const = 0;
+    virtual std::optional<std::vector<int>> detectCandidates(
+        std::span<const std::byte> window) const = 0;
 
     // Appends the UTF-16 text of `bytes` read in `codePage`. A leading byte-order mark of
     // 65001, 1200 or 1201 is not text and is dropped.

@@ -26,16 +26,14 @@ struct Cp932Table {
 };
 
 // What the converter makes of these bytes alone, as a whole file of them would read.
-std::u16string convertAlone(IcuConverter& converter, std::string_view bytes)
-{
+std::u16string convertAlone(IcuConverter& converter, std::string_view bytes) {
     std::u16string text;
     converter.convert(std::as_bytes(std::span(bytes.data(), bytes.size())), text, true);
     return text;
 }
 
 // A lead byte is one that ICU holds back, waiting for a second byte.
-bool holdsBack(UConverter* converter, char byte)
-{
+bool holdsBack(UConverter* converter, char byte) {
     ucnv_resetToUnicode(converter);
     UChar out[4];
     UChar* target = out;
@@ -45,11 +43,10 @@ bool holdsBack(UConverter* converter, char byte)
     return U_SUCCESS(error) && target == out;
 }
 
-std::optional<Cp932Table> buildTable()
-{
+std::optional<Cp932Table> buildTable() {
     UErrorCode error = U_ZERO_ERROR;
-    std::unique_ptr<UConverter, decltype(&ucnv_close)> converter(ucnv_open(kConverterName.data(), &error),
-                                                                  &ucnv_close);
+    std::unique_ptr<UConverter, decltype(&ucnv_close)> converter(
+        ucnv_open(kConverterName.data(), &error), &ucnv_close);
     if (U_FAILURE(error)) return std::nullopt;
 
     IcuConverter whole(kConverterName);
@@ -62,7 +59,8 @@ std::optional<Cp932Table> buildTable()
             for (unsigned t = 0; t < 256; ++t) {
                 const char pair[2] = {byte, static_cast<char>(t)};
                 const std::u16string text = convertAlone(whole, std::string_view(pair, 2));
-                if (text.size() == 1) table.pairs[b << 8 | t] = text[0];  // a character or one U+FFFD
+                if (text.size() == 1)
+                    table.pairs[b << 8 | t] = text[0];  // a character or one U+FFFD
             }
             table.single[b] = kReplacement;  // a lead at the very end
         } else {
@@ -73,16 +71,14 @@ std::optional<Cp932Table> buildTable()
     return table;
 }
 
-const Cp932Table* cp932Table()
-{
+const Cp932Table* cp932Table() {
     static const std::optional<Cp932Table> table = buildTable();
     return table ? &*table : nullptr;
 }
 
 }  // namespace
 
-ConversionResult convertCp932(std::span<const std::byte> bytes, std::u16string& text)
-{
+ConversionResult convertCp932(std::span<const std::byte> bytes, std::u16string& text) {
     ConversionResult result;
     const Cp932Table* table = cp932Table();
     if (!table) return result;

@@ -6,7 +6,8 @@
 
 namespace zunvelo::decode {
 
-inline constexpr std::string_view kDetectServiceMessage = "文字コードの自動推定ができませんでした。";
+inline constexpr std::string_view kDetectServiceMessage =
+    "文字コードの自動推定ができませんでした。";
 inline constexpr std::string_view kConvertServiceMessage = "文字コードの変換ができませんでした。";
 
 class DecoderHost {

@@ -18,11 +18,8 @@ constexpr char16_t kReplacement = 0xFFFD;
 class IconvHandle {
 public:
     explicit IconvHandle(std::string_view name)
-        : m_handle(iconv_open("UTF-16LE", std::string(name).c_str()))
-    {
-    }
-    ~IconvHandle()
-    {
+        : m_handle(iconv_open("UTF-16LE", std::string(name).c_str())) {}
+    ~IconvHandle() {
         if (opened()) iconv_close(m_handle);
     }
     IconvHandle(const IconvHandle&) = delete;
@@ -40,22 +37,20 @@ private:
 class Utf16Sink {
 public:
     Utf16Sink(std::u16string& text, std::size_t expectedUnits)
-        : m_text(text), m_start(text.size()), m_written(text.size())
-    {
+        : m_text(text), m_start(text.size()), m_written(text.size()) {
         m_text.resize(m_written + expectedUnits + 16);
     }
     ~Utf16Sink() { m_text.resize(m_written); }
 
     char* cursor() { return reinterpret_cast<char*>(m_text.data() + m_written); }
     std::size_t roomInBytes() const { return (m_text.size() - m_written) * sizeof(char16_t); }
-    void advanceTo(const char* end)
-    {
-        m_written = static_cast<std::size_t>(reinterpret_cast<const char16_t*>(end) - m_text.data());
+    void advanceTo(const char* end) {
+        m_written =
+            static_cast<std::size_t>(reinterpret_cast<const char16_t*>(end) - m_text.data());
     }
     void discard() { m_written = m_start; }
     void grow() { m_text.resize(m_text.size() + m_text.size() / 2 + 64); }
-    void put(char16_t unit)
-    {
+    void put(char16_t unit) {
         if (m_written == m_text.size()) grow();
         m_text[m_written++] = unit;
     }
@@ -67,12 +62,12 @@ private:
 };
 
 // Runs iconv over [in, in + inLeft) into the sink, growing it as needed.
-std::size_t convertInto(iconv_t cd, char*& in, std::size_t& inLeft, Utf16Sink& sink, int& error)
-{
+std::size_t convertInto(iconv_t cd, char*& in, std::size_t& inLeft, Utf16Sink& sink, int& error) {
     for (;;) {
         char* out = sink.cursor();
         std::size_t outLeft = sink.roomInBytes();
-        const std::size_t result = iconv(cd, in ? &in : nullptr, in ? &inLeft : nullptr, &out, &outLeft);
+        const std::size_t result =
+            iconv(cd, in ? &in : nullptr, in ? &inLeft : nullptr, &out, &outLeft);
         error = result == static_cast<std::size_t>(-1) ? errno : 0;
         sink.advanceTo(out);
         if (error != E2BIG) return result;
@@ -84,8 +79,8 @@ std::size_t convertInto(iconv_t cd, char*& in, std::size_t& inLeft, Utf16Sink& s
 // a lead byte that is incomplete alone takes a following byte of the upper half with it, so
 // that the text after an unassigned double-byte code is not read out of step, while a
 // line break or other 7-bit byte after a broken lead survives.
-std::size_t rejectedLength(iconv_t cd, char* in, std::size_t inLeft, Utf16Sink& sink, bool& consumed)
-{
+std::size_t rejectedLength(iconv_t cd, char* in, std::size_t inLeft, Utf16Sink& sink,
+                           bool& consumed) {
     consumed = false;
     char* probe = in;
     std::size_t probeLeft = 1;
@@ -102,8 +97,7 @@ std::size_t rejectedLength(iconv_t cd, char* in, std::size_t inLeft, Utf16Sink& 
 }  // namespace
 
 ConversionResult convertWithIconv(std::string_view converterName, std::span<const std::byte> bytes,
-                                  std::u16string& text)
-{
+                                  std::u16string& text) {
     ConversionResult result;
     IconvHandle cd(converterName);
     if (!cd.opened()) return result;
@@ -144,9 +138,8 @@ ConversionResult convertWithIconv(std::string_view converterName, std::span<cons
     return result;
 }
 
-ConversionResult convertWithSystemTables(const CodePageEntry& entry, std::span<const std::byte> bytes,
-                                         std::u16string& text)
-{
+ConversionResult convertWithSystemTables(const CodePageEntry& entry,
+                                         std::span<const std::byte> bytes, std::u16string& text) {
     if (entry.family == ConverterFamily::IconvJis0212Pairs)
         return convertWithIconv(entry.converter, rewriteJis0212Pairs(bytes), text);
     return convertWithIconv(entry.converter, bytes, text);

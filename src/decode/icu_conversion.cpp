@@ -25,8 +25,7 @@ struct ConverterCloser {
 };
 using ConverterPtr = std::unique_ptr<UConverter, ConverterCloser>;
 
-ConverterPtr openConverter(std::string_view name)
-{
+ConverterPtr openConverter(std::string_view name) {
     UErrorCode error = U_ZERO_ERROR;
     ConverterPtr converter(ucnv_open(std::string(name).c_str(), &error));
     if (U_FAILURE(error)) return nullptr;
@@ -36,16 +35,14 @@ ConverterPtr openConverter(std::string_view name)
 // ICU's own substitute is U+001A for some single-byte converters; we want U+FFFD always,
 // and a count of the bad sequences for trial decoding.
 void substituteReplacementCharacter(const void* context, UConverterToUnicodeArgs* args, const char*,
-                                    int32_t, UConverterCallbackReason reason, UErrorCode* error)
-{
+                                    int32_t, UConverterCallbackReason reason, UErrorCode* error) {
     if (reason > UCNV_IRREGULAR) return;  // reset, close or clone: nothing to substitute
     *error = U_ZERO_ERROR;
     ucnv_cbToUWriteUChars(args, &kReplacement, 1, 0, error);
     ++*static_cast<std::size_t*>(const_cast<void*>(context));
 }
 
-void restoreIbmPcControls(char16_t* begin, char16_t* end)
-{
+void restoreIbmPcControls(char16_t* begin, char16_t* end) {
     for (char16_t* unit = begin; unit != end; ++unit) {
         switch (*unit) {
         case 0x001C: *unit = 0x001A; break;
@@ -59,10 +56,10 @@ void restoreIbmPcControls(char16_t* begin, char16_t* end)
 // Appends the conversion of `bytes` to `text`; false (and nothing appended) on a failure
 // other than bad bytes. Without `flush` a sequence cut off at the end is left unread.
 bool runConverter(UConverter* converter, std::span<const std::byte> bytes, std::u16string& text,
-                  bool flush, std::size_t& badSequences)
-{
+                  bool flush, std::size_t& badSequences) {
     UErrorCode error = U_ZERO_ERROR;
-    ucnv_setToUCallBack(converter, substituteReplacementCharacter, &badSequences, nullptr, nullptr, &error);
+    ucnv_setToUCallBack(converter, substituteReplacementCharacter, &badSequences, nullptr, nullptr,
+                        &error);
     if (U_FAILURE(error)) return false;
 
     // Converted through a small buffer that stays in the cache and appended: a text
@@ -74,13 +71,14 @@ bool runConverter(UConverter* converter, std::span<const std::byte> bytes, std::
     const char* source = reinterpret_cast<const char*>(bytes.data());
     const char* const sourceEnd = source + bytes.size();
     do {
-        const char* const chunkEnd = source + std::min<std::size_t>(sourceEnd - source, kSourceChunk);
+        const char* const chunkEnd =
+            source + std::min<std::size_t>(sourceEnd - source, kSourceChunk);
         const bool last = chunkEnd == sourceEnd;
         do {
             UChar* target = buffer.data();
             error = U_ZERO_ERROR;
-            ucnv_toUnicode(converter, &target, buffer.data() + buffer.size(), &source, chunkEnd, nullptr,
-                           last && flush, &error);
+            ucnv_toUnicode(converter, &target, buffer.data() + buffer.size(), &source, chunkEnd,
+                           nullptr, last && flush, &error);
             text.append(reinterpret_cast<const char16_t*>(buffer.data()),
                         static_cast<std::size_t>(target - buffer.data()));
         } while (error == U_BUFFER_OVERFLOW_ERROR);
@@ -94,8 +92,7 @@ bool runConverter(UConverter* converter, std::span<const std::byte> bytes, std::
 
 // Where to end a chunk of UTF-8 so that no character is cut: before the last lead byte
 // among the final four, when the chunk ends inside a character.
-std::size_t utf8ChunkEnd(std::span<const std::byte> bytes, std::size_t wanted)
-{
+std::size_t utf8ChunkEnd(std::span<const std::byte> bytes, std::size_t wanted) {
     if (wanted >= bytes.size()) return bytes.size();
     for (std::size_t back = 0; back < 4 && back < wanted; ++back) {
         const auto b = std::to_integer<unsigned>(bytes[wanted - back]);
@@ -110,8 +107,7 @@ struct IcuConverter::Handle {
     ConverterPtr converter;
 };
 
-IcuConverter::IcuConverter(std::string_view converterName)
-{
+IcuConverter::IcuConverter(std::string_view converterName) {
     if (ConverterPtr converter = openConverter(converterName))
         m_converter = std::make_unique<Handle>(Handle{std::move(converter)});
 }
@@ -119,26 +115,24 @@ IcuConverter::IcuConverter(std::string_view converterName)
 IcuConverter::~IcuConverter() = default;
 
 ConversionResult IcuConverter::convert(std::span<const std::byte> bytes, std::u16string& text,
-                                       bool restorePcControls)
-{
+                                       bool restorePcControls) {
     ConversionResult result;
     if (!m_converter) return result;
     UConverter* const converter = m_converter->converter.get();
     ucnv_resetToUnicode(converter);
     const std::size_t start = text.size();
     result.opened = runConverter(converter, bytes, text, true, result.badSequences);
-    if (result.opened && restorePcControls) restoreIbmPcControls(text.data() + start, text.data() + text.size());
+    if (result.opened && restorePcControls)
+        restoreIbmPcControls(text.data() + start, text.data() + text.size());
     return result;
 }
 
 ConversionResult convertWithIcu(std::string_view converterName, std::span<const std::byte> bytes,
-                                std::u16string& text, bool restorePcControls)
-{
+                                std::u16string& text, bool restorePcControls) {
     return IcuConverter(converterName).convert(bytes, text, restorePcControls);
 }
 
-ConversionResult convertUtf8(std::span<const std::byte> bytes, std::u16string& text)
-{
+ConversionResult convertUtf8(std::span<const std::byte> bytes, std::u16string& text) {
     // UTF-8 never gives more UTF-16 units than bytes. The room is reserved, not resized:
     // Japanese takes three bytes a character, and zeroing a buffer of the bytes' size
     // would touch twice the memory the text needs. Chunks go through a small buffer that
@@ -154,13 +148,14 @@ ConversionResult convertUtf8(std::span<const std::byte> bytes, std::u16string& t
         int32_t substitutions = 0;
         UErrorCode error = U_ZERO_ERROR;
         u_strFromUTF8WithSub(chunkText.data(), static_cast<int32_t>(chunkText.size()), &length,
-                             reinterpret_cast<const char*>(bytes.data()), static_cast<int32_t>(chunk),
-                             kReplacement, &substitutions, &error);
+                             reinterpret_cast<const char*>(bytes.data()),
+                             static_cast<int32_t>(chunk), kReplacement, &substitutions, &error);
         if (U_FAILURE(error)) {
             text.resize(start);
             return result;
         }
-        text.append(reinterpret_cast<const char16_t*>(chunkText.data()), static_cast<std::size_t>(length));
+        text.append(reinterpret_cast<const char16_t*>(chunkText.data()),
+                    static_cast<std::size_t>(length));
         result.badSequences += static_cast<std::size_t>(substitutions);
         bytes = bytes.subspan(chunk);
     }
@@ -169,13 +164,13 @@ ConversionResult convertUtf8(std::span<const std::byte> bytes, std::u16string& t
 }
 
 std::optional<TrialDecoding> trialDecodeWithIcu(std::string_view converterName,
-                                                std::span<const std::byte> window)
-{
+                                                std::span<const std::byte> window) {
     ConverterPtr converter = openConverter(converterName);
     if (!converter) return std::nullopt;
     TrialDecoding trial;
     std::u16string text;
-    if (!runConverter(converter.get(), window, text, false, trial.badSequences)) return std::nullopt;
+    if (!runConverter(converter.get(), window, text, false, trial.badSequences))
+        return std::nullopt;
     trial.c1Controls = static_cast<std::size_t>(
         std::ranges::count_if(text, [](char16_t unit) { return unit >= 0x80 && unit <= 0x9F; }));
     return trial;

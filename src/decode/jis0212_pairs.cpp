@@ -4,8 +4,7 @@
 
 namespace zunvelo::decode {
 
-std::vector<std::byte> rewriteJis0212Pairs(std::span<const std::byte> bytes)
-{
+std::vector<std::byte> rewriteJis0212Pairs(std::span<const std::byte> bytes) {
     std::vector<std::byte> out;
     out.reserve(bytes.size() + bytes.size() / 8);
     auto at = [&](std::size_t i) { return std::to_integer<unsigned>(bytes[i]); };

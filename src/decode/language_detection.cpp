@@ -30,8 +30,7 @@ constexpr Trial kBig5{950, "windows-950"};
 constexpr Trial kIso2022Kr{50225, "ISO_2022,locale=ko,version=0"};
 constexpr Trial kUhc{949, "windows-949"};
 
-bool contains(std::span<const std::byte> bytes, std::string_view text)
-{
+bool contains(std::span<const std::byte> bytes, std::string_view text) {
     const auto* begin = reinterpret_cast<const char*>(bytes.data());
     return std::string_view(begin, bytes.size()).find(text) != std::string_view::npos;
 }
@@ -43,8 +42,8 @@ struct TrialOutcome {
 
 // The first page that reads the window without a fault, else the one with the fewest
 // (the first trial, with no count, when no converter opens).
-TrialOutcome leastFaultyTrial(std::span<const std::byte> window, std::initializer_list<Trial> trials)
-{
+TrialOutcome leastFaultyTrial(std::span<const std::byte> window,
+                              std::initializer_list<Trial> trials) {
     TrialOutcome best{trials.begin()->codePage, std::numeric_limits<std::size_t>::max()};
     for (const Trial& trial : trials) {
         const auto decoding = trialDecodeWithIcu(trial.icuName, window);
@@ -55,32 +54,29 @@ TrialOutcome leastFaultyTrial(std::span<const std::byte> window, std::initialize
     return best;
 }
 
-int bestTrial(std::span<const std::byte> window, std::initializer_list<Trial> trials)
-{
+int bestTrial(std::span<const std::byte> window, std::initializer_list<Trial> trials) {
     return leastFaultyTrial(window, trials).codePage;
 }
 
-int firstFaultless(std::span<const std::byte> window, std::initializer_list<Trial> trials)
-{
+int firstFaultless(std::span<const std::byte> window, std::initializer_list<Trial> trials) {
     const TrialOutcome best = leastFaultyTrial(window, trials);
     return best.faults == 0 ? best.codePage : 0;
 }
 
-int chooseJapanese(std::span<const std::byte> window)
-{
-    if (containsByte(window, std::byte{0x1B})) return bestTrial(window, {kIso2022Jp, kUtf8, kEucJp, kShiftJis});
+int chooseJapanese(std::span<const std::byte> window) {
+    if (containsByte(window, std::byte{0x1B}))
+        return bestTrial(window, {kIso2022Jp, kUtf8, kEucJp, kShiftJis});
     return bestTrial(window, {kUtf8, kEucJp, kShiftJis});
 }
 
-int chooseSimplifiedChinese(std::span<const std::byte> window)
-{
+int chooseSimplifiedChinese(std::span<const std::byte> window) {
     if (contains(window, "~{")) return bestTrial(window, {kHz, kUtf8, kGbk, kGb18030});
-    if (containsByte(window, std::byte{0x1B})) return bestTrial(window, {kIso2022Cn, kUtf8, kGbk, kGb18030});
+    if (containsByte(window, std::byte{0x1B}))
+        return bestTrial(window, {kIso2022Cn, kUtf8, kGbk, kGb18030});
     return bestTrial(window, {kUtf8, kGbk, kGb18030});
 }
 
-int chooseKorean(std::span<const std::byte> window)
-{
+int chooseKorean(std::span<const std::byte> window) {
     if (containsByte(window, std::byte{0x1B})) return bestTrial(window, {kIso2022Kr, kUtf8, kUhc});
     return bestTrial(window, {kUtf8, kUhc});
 }
@@ -88,8 +84,7 @@ int chooseKorean(std::span<const std::byte> window)
 // Single-byte scripts: UTF-8 when the window is valid UTF-8, else uchardet's answer when it
 // is a page of the script, else the script's Windows page.
 int chooseSingleByteScript(std::span<const std::byte> window, int windowsPage,
-                           std::initializer_list<int> scriptPages)
-{
+                           std::initializer_list<int> scriptPages) {
     if (isValidUtf8(window, true)) return 65001;
     const std::optional<int> guess = guessWithUchardet(window);
     if (guess && std::ranges::find(scriptPages, *guess) != scriptPages.end()) return *guess;
@@ -102,25 +97,24 @@ struct AutoSelect {
     int plainTextPage;
 };
 constexpr std::array kAutoSelects{
-    AutoSelect{50932, 932},   AutoSelect{50936, 936},   AutoSelect{50949, 949},  AutoSelect{50950, 950},
-    AutoSelect{51251, 1251},  AutoSelect{51253, 1253},  AutoSelect{51256, 1256},
+    AutoSelect{50932, 932},  AutoSelect{50936, 936},  AutoSelect{50949, 949},
+    AutoSelect{50950, 950},  AutoSelect{51251, 1251}, AutoSelect{51253, 1253},
+    AutoSelect{51256, 1256},
 };
 
 }  // namespace
 
-int japanesePageReadingCleanly(std::span<const std::byte> window)
-{
-    if (containsByte(window, std::byte{0x1B})) return firstFaultless(window, {kIso2022Jp, kUtf8, kEucJp, kShiftJis});
+int japanesePageReadingCleanly(std::span<const std::byte> window) {
+    if (containsByte(window, std::byte{0x1B}))
+        return firstFaultless(window, {kIso2022Jp, kUtf8, kEucJp, kShiftJis});
     return firstFaultless(window, {kUtf8, kEucJp, kShiftJis});
 }
 
-bool isLanguageAutoSelect(int codePage)
-{
+bool isLanguageAutoSelect(int codePage) {
     return std::ranges::find(kAutoSelects, codePage, &AutoSelect::codePage) != kAutoSelects.end();
 }
 
-int chooseWithinLanguage(int autoSelectCodePage, std::span<const std::byte> window)
-{
+int chooseWithinLanguage(int autoSelectCodePage, std::span<const std::byte> window) {
     const auto entry = std::ranges::find(kAutoSelects, autoSelectCodePage, &AutoSelect::codePage);
     if (entry == kAutoSelects.end()) return autoSelectCodePage;
     if (const int unicode = unicodeByNulParity(window)) return unicode;
@@ -133,7 +127,8 @@ int chooseWithinLanguage(int autoSelectCodePage, std::span<const std::byte> wind
     case 50936: return chooseSimplifiedChinese(window);
     case 50949: return chooseKorean(window);
     case 50950: return bestTrial(window, {kUtf8, kBig5});
-    case 51251: return chooseSingleByteScript(window, 1251, {1251, 20866, 21866, 28595, 866, 855, 10007});
+    case 51251:
+        return chooseSingleByteScript(window, 1251, {1251, 20866, 21866, 28595, 866, 855, 10007});
     case 51253: return chooseSingleByteScript(window, 1253, {1253, 28597, 737, 869, 10006});
     case 51256: return chooseSingleByteScript(window, 1256, {1256, 28596, 708, 720, 864});
     default: return entry->plainTextPage;

@@ -17,9 +17,9 @@ namespace {
 
 // A mark of the page being converted from is not text: converters commonly drop it, and
 // without this a marked UTF-8 file read with 65001 asked for would begin with U+FEFF.
-std::span<const std::byte> withoutOwnMark(std::span<const std::byte> bytes, int codePage)
-{
-    static constexpr std::array<std::byte, 3> kUtf8Mark{std::byte{0xEF}, std::byte{0xBB}, std::byte{0xBF}};
+std::span<const std::byte> withoutOwnMark(std::span<const std::byte> bytes, int codePage) {
+    static constexpr std::array<std::byte, 3> kUtf8Mark{std::byte{0xEF}, std::byte{0xBB},
+                                                        std::byte{0xBF}};
     static constexpr std::array<std::byte, 2> kUtf16LeMark{std::byte{0xFF}, std::byte{0xFE}};
     static constexpr std::array<std::byte, 2> kUtf16BeMark{std::byte{0xFE}, std::byte{0xFF}};
     auto drop = [&](std::span<const std::byte> mark) {
@@ -33,8 +33,8 @@ std::span<const std::byte> withoutOwnMark(std::span<const std::byte> bytes, int 
     }
 }
 
-ConversionResult convertEntry(const CodePageEntry& entry, std::span<const std::byte> bytes, std::u16string& text)
-{
+ConversionResult convertEntry(const CodePageEntry& entry, std::span<const std::byte> bytes,
+                              std::u16string& text) {
     switch (entry.family) {
     case ConverterFamily::Utf8: return convertUtf8(bytes, text);
     case ConverterFamily::Utf16Le: return convertWithIcu("UTF-16LE", bytes, text);
@@ -55,31 +55,33 @@ ConversionResult convertEntry(const CodePageEntry& entry, std::span<const std::b
 
 class SystemCodePageService final : public CodePageService {
 public:
-    std::optional<std::vector<int>> detectCandidates(std::span<const std::byte> window) const override
-    {
+    std::optional<std::vector<int>> detectCandidates(
+        std::span<const std::byte> window) const override {
         return detectCandidateCodePages(window.first(std::min(window.size(), kDetectionWindow)));
     }
 
-    ConversionStatus convert(std::span<const std::byte> bytes, int codePage, std::u16string& text) const override
-    {
+    ConversionStatus convert(std::span<const std::byte> bytes, int codePage,
+                             std::u16string& text) const override {
         const CodePageEntry* entry = findCodePage(codePage);
         if (!entry) return ConversionStatus::NotSupported;
         if (entry->family == ConverterFamily::LanguageDetection) {
-            const int found = chooseWithinLanguage(codePage, bytes.first(std::min(bytes.size(), kDetectionWindow)));
+            const int found = chooseWithinLanguage(
+                codePage, bytes.first(std::min(bytes.size(), kDetectionWindow)));
             entry = findCodePage(found);
-            if (!entry || entry->family == ConverterFamily::LanguageDetection) return ConversionStatus::NotSupported;
+            if (!entry || entry->family == ConverterFamily::LanguageDetection)
+                return ConversionStatus::NotSupported;
         }
         if (entry->family == ConverterFamily::None || entry->family == ConverterFamily::Detection)
             return ConversionStatus::NotSupported;
-        const ConversionResult result = convertEntry(*entry, withoutOwnMark(bytes, entry->codePage), text);
+        const ConversionResult result =
+            convertEntry(*entry, withoutOwnMark(bytes, entry->codePage), text);
         return result.opened ? ConversionStatus::Converted : ConversionStatus::ConverterUnavailable;
     }
 };
 
 }  // namespace
 
-const CodePageService& systemCodePageService()
-{
+const CodePageService& systemCodePageService() {
     static const SystemCodePageService service;
     return service;
 }

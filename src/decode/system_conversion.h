@@ -13,7 +13,7 @@ namespace zunvelo::decode {
 
 // Appends to `text`; nothing is appended when the page cannot be opened. `entry` is of
 // the Iconv or IconvJis0212Pairs family.
-ConversionResult convertWithSystemTables(const CodePageEntry& entry, std::span<const std::byte> bytes,
-                                         std::u16string& text);
+ConversionResult convertWithSystemTables(const CodePageEntry& entry,
+                                         std::span<const std::byte> bytes, std::u16string& text);
 
 }  // namespace zunvelo::decode

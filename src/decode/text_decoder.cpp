@@ -31,12 +31,10 @@ constexpr std::array kByteOrderMarks{
 // The host's wait cursor for the length of one read.
 class WaitCursor {
 public:
-    explicit WaitCursor(DecoderHost* host) : m_host(host)
-    {
+    explicit WaitCursor(DecoderHost* host) : m_host(host) {
         if (m_host) m_host->beginWaitCursor();
     }
-    ~WaitCursor()
-    {
+    ~WaitCursor() {
         if (m_host) m_host->endWaitCursor();
     }
     WaitCursor(const WaitCursor&) = delete;
@@ -46,9 +44,7 @@ private:
     DecoderHost* m_host;
 };
 
-
-std::string notSupportedReason(int codePage)
-{
+std::string notSupportedReason(int codePage) {
     const CodePageEntry* entry = findCodePage(codePage);
     const std::string name = entry ? std::string(entry->text) : std::to_string(codePage);
     return "code page " + name + ": not supported";
@@ -57,12 +53,9 @@ std::string notSupportedReason(int codePage)
 }  // namespace
 
 TextDecoder::TextDecoder(DecoderHost* host, const CodePageService* service)
-    : m_host(host), m_service(service ? service : &systemCodePageService())
-{
-}
+    : m_host(host), m_service(service ? service : &systemCodePageService()) {}
 
-int TextDecoder::checkByteOrderMark(std::span<const std::byte> bytes, std::size_t& skip)
-{
+int TextDecoder::checkByteOrderMark(std::span<const std::byte> bytes, std::size_t& skip) {
     for (const ByteOrderMark& mark : kByteOrderMarks) {
         if (startsWith(bytes, std::span(mark.bytes).first(mark.length))) {
             skip = mark.length;
@@ -73,20 +66,20 @@ int TextDecoder::checkByteOrderMark(std::span<const std::byte> bytes, std::size_
     return kAutomaticCodePage;
 }
 
-int TextDecoder::automaticCodePage(std::span<const std::byte> bytes) const
-{
+int TextDecoder::automaticCodePage(std::span<const std::byte> bytes) const {
     std::size_t skip = 0;
-    const int markCodePage = bytes.size() >= 2 ? checkByteOrderMark(bytes, skip) : kAutomaticCodePage;
+    const int markCodePage =
+        bytes.size() >= 2 ? checkByteOrderMark(bytes, skip) : kAutomaticCodePage;
     // Detection runs on the file's first bytes, the mark included, even when a mark decides.
     const std::optional<std::vector<int>> candidates =
         m_service->detectCandidates(bytes.first(std::min(bytes.size(), kDetectionWindow)));
     if (!candidates && m_host) m_host->showMessage(kDetectServiceMessage);
-    return chooseAutomaticCodePage(markCodePage, candidates ? std::span<const int>(*candidates)
-                                                            : std::span<const int>());
+    return chooseAutomaticCodePage(
+        markCodePage, candidates ? std::span<const int>(*candidates) : std::span<const int>());
 }
 
-Outcome TextDecoder::readTextFile(const std::filesystem::path& path, std::u16string& text, int requestedCodePage)
-{
+Outcome TextDecoder::readTextFile(const std::filesystem::path& path, std::u16string& text,
+                                  int requestedCodePage) {
     WaitCursor waitCursor(m_host);
     platform::FileBytes file = platform::readWholeFile(path);
     if (!file.outcome.ok()) return std::move(file.outcome);
@@ -95,14 +88,14 @@ Outcome TextDecoder::readTextFile(const std::filesystem::path& path, std::u16str
     return outcome;
 }
 
-Outcome TextDecoder::decodeBytes(std::span<const std::byte> bytes, std::u16string& text, int requestedCodePage)
-{
+Outcome TextDecoder::decodeBytes(std::span<const std::byte> bytes, std::u16string& text,
+                                 int requestedCodePage) {
     WaitCursor waitCursor(m_host);
     return decode(bytes, text, requestedCodePage);
 }
 
-Outcome TextDecoder::decode(std::span<const std::byte> bytes, std::u16string& text, int requestedCodePage)
-{
+Outcome TextDecoder::decode(std::span<const std::byte> bytes, std::u16string& text,
+                            int requestedCodePage) {
     std::size_t skip = 0;
     int codePage = requestedCodePage;
     if (requestedCodePage == kAutomaticCodePage) {
@@ -121,11 +114,12 @@ Outcome TextDecoder::decode(std::span<const std::byte> bytes, std::u16string& te
     }
     switch (conversion) {
     case ConversionStatus::Converted: return {};
-    case ConversionStatus::NotSupported: return Outcome::fail(Failure::NotSupported, notSupportedReason(codePage));
+    case ConversionStatus::NotSupported:
+        return Outcome::fail(Failure::NotSupported, notSupportedReason(codePage));
     case ConversionStatus::ConverterUnavailable:
         if (m_host) m_host->showMessage(kConvertServiceMessage);
-        return Outcome::fail(Failure::NotSupported,
-                             "code page " + std::to_string(codePage) + ": the converter could not be opened");
+        return Outcome::fail(Failure::NotSupported, "code page " + std::to_string(codePage) +
+                                                        ": the converter could not be opened");
     }
     return {};
 }

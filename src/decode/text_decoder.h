@@ -22,10 +22,12 @@ public:
     explicit TextDecoder(DecoderHost* host = nullptr, const CodePageService* service = nullptr);
 
     // Appends the decoded text to `text`; codePage() then tells the code page used.
-    Outcome readTextFile(const std::filesystem::path& path, std::u16string& text, int requestedCodePage);
+    Outcome readTextFile(const std::filesystem::path& path, std::u16string& text,
+                         int requestedCodePage);
 
     // The same for bytes already in memory (standard input).
-    Outcome decodeBytes(std::span<const std::byte> bytes, std::u16string& text, int requestedCodePage);
+    Outcome decodeBytes(std::span<const std::byte> bytes, std::u16string& text,
+                        int requestedCodePage);
 
     // The code page that automatic recognition (50001) chooses for these bytes.
     int automaticCodePage(std::span<const std::byte> bytes) const;

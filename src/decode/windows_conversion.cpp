@@ -15,8 +15,7 @@ constexpr std::size_t kBlock = std::size_t{1} << 20;
 
 // Pages whose converter keeps a shift state (ISO-2022, UTF-7) accept no flags, so their
 // bad bytes read as the system's default character.
-bool acceptsErrorFlag(unsigned codePage)
-{
+bool acceptsErrorFlag(unsigned codePage) {
     const char probe = 'a';
     return ::MultiByteToWideChar(codePage, MB_ERR_INVALID_CHARS, &probe, 1, nullptr, 0) > 0 ||
            ::GetLastError() != ERROR_INVALID_FLAGS;
@@ -24,8 +23,8 @@ bool acceptsErrorFlag(unsigned codePage)
 
 // Appends the conversion of `bytes` (at most INT_MAX of them); false, with nothing
 // appended, when the system rejects a sequence.
-bool appendConverted(unsigned codePage, DWORD flags, std::span<const std::byte> bytes, std::u16string& text)
-{
+bool appendConverted(unsigned codePage, DWORD flags, std::span<const std::byte> bytes,
+                     std::u16string& text) {
     if (bytes.empty()) return true;
     const auto* in = reinterpret_cast<const char*>(bytes.data());
     const int inSize = static_cast<int>(bytes.size());
@@ -33,27 +32,26 @@ bool appendConverted(unsigned codePage, DWORD flags, std::span<const std::byte> 
     if (outSize <= 0) return false;
     const std::size_t start = text.size();
     text.resize(start + static_cast<std::size_t>(outSize));
-    ::MultiByteToWideChar(codePage, flags, in, inSize, reinterpret_cast<wchar_t*>(text.data() + start), outSize);
+    ::MultiByteToWideChar(codePage, flags, in, inSize,
+                          reinterpret_cast<wchar_t*>(text.data() + start), outSize);
     return true;
 }
 
 class SequenceReader {
 public:
-    SequenceReader(unsigned codePage, const CPINFO& info) : m_codePage(codePage)
-    {
+    SequenceReader(unsigned codePage, const CPINFO& info) : m_codePage(codePage) {
         for (int i = 0; i + 1 < MAX_LEADBYTES && info.LeadByte[i]; i += 2)
-            for (int lead = info.LeadByte[i]; lead <= info.LeadByte[i + 1]; ++lead) m_lead[lead] = true;
+            for (int lead = info.LeadByte[i]; lead <= info.LeadByte[i + 1]; ++lead)
+                m_lead[lead] = true;
     }
 
     // How many bytes the character starting at `bytes[0]` takes.
-    std::size_t length(std::span<const std::byte> bytes) const
-    {
+    std::size_t length(std::span<const std::byte> bytes) const {
         return m_lead[std::to_integer<unsigned char>(bytes[0])] && bytes.size() >= 2 ? 2 : 1;
     }
 
     // The block of whole characters at the start of `bytes`, about kBlock long.
-    std::span<const std::byte> block(std::span<const std::byte> bytes) const
-    {
+    std::span<const std::byte> block(std::span<const std::byte> bytes) const {
         std::size_t end = 0;
         while (end < bytes.size() && end < kBlock) end += length(bytes.subspan(end));
         return bytes.first(end);
@@ -62,8 +60,8 @@ public:
     // Converts one block character by character, each bad one becoming one U+FFFD. As on
     // other systems, a lead byte followed by a 7-bit byte is bad alone, so that a line
     // break after it survives.
-    void convertSlowly(std::span<const std::byte> bytes, std::u16string& text, std::size_t& badSequences) const
-    {
+    void convertSlowly(std::span<const std::byte> bytes, std::u16string& text,
+                       std::size_t& badSequences) const {
         while (!bytes.empty()) {
             std::size_t size = length(bytes);
             if (!appendConverted(m_codePage, MB_ERR_INVALID_CHARS, bytes.first(size), text)) {
@@ -82,8 +80,8 @@ private:
 
 }  // namespace
 
-ConversionResult convertWithWindowsCodePage(unsigned codePage, std::span<const std::byte> bytes, std::u16string& text)
-{
+ConversionResult convertWithWindowsCodePage(unsigned codePage, std::span<const std::byte> bytes,
+                                            std::u16string& text) {
     ConversionResult result;
     CPINFO info{};
     if (!::GetCPInfo(codePage, &info)) return result;
@@ -92,7 +90,8 @@ ConversionResult convertWithWindowsCodePage(unsigned codePage, std::span<const s
     if (!acceptsErrorFlag(codePage)) {
         // One call keeps the shift state; only files beyond 2 GiB are cut.
         while (!bytes.empty()) {
-            const std::span<const std::byte> piece = bytes.first(std::min<std::size_t>(bytes.size(), INT_MAX));
+            const std::span<const std::byte> piece =
+                bytes.first(std::min<std::size_t>(bytes.size(), INT_MAX));
             appendConverted(codePage, 0, piece, text);
             bytes = bytes.subspan(piece.size());
         }
@@ -109,9 +108,8 @@ ConversionResult convertWithWindowsCodePage(unsigned codePage, std::span<const s
 }
 
 // Windows reads these pages with its own tables, JIS X 0212 pairs of 20932 included.
-ConversionResult convertWithSystemTables(const CodePageEntry& entry, std::span<const std::byte> bytes,
-                                         std::u16string& text)
-{
+ConversionResult convertWithSystemTables(const CodePageEntry& entry,
+                                         std::span<const std::byte> bytes, std::u16string& text) {
     return convertWithWindowsCodePage(static_cast<unsigned>(entry.codePage), bytes, text);
 }
 

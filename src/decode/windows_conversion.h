@@ -12,6 +12,7 @@
 namespace zunvelo::decode {
 
 // Appends to `text`; nothing is appended when the system lacks the code page.
-ConversionResult convertWithWindowsCodePage(unsigned codePage, std::span<const std::byte> bytes, std::u16string& text);
+ConversionResult convertWithWindowsCodePage(unsigned codePage, std::span<const std::byte> bytes,
+                                            std::u16string& text);
 
 }  // namespace zunvelo::decode

@@ -19,7 +19,8 @@ bool isLineBreak(char16_t c) { return c == u'\r' || c == u'\n'; }
 std::size_t lineNumberAt(std::u16string_view text, std::size_t offset) {
     std::size_t line = 1;
     for (std::size_t i = 0; i < offset; ++i) {
-        if (text[i] == u'\n' || (text[i] == u'\r' && (i + 1 >= text.size() || text[i + 1] != u'\n'))) {
+        if (text[i] == u'\n' ||
+            (text[i] == u'\r' && (i + 1 >= text.size() || text[i + 1] != u'\n'))) {
             ++line;
         }
     }
@@ -46,8 +47,7 @@ void releaseSpareRoom(std::u16string& text) {
 // The first kind, in test order, whose rule takes the line; kNoKind when none does.
 // `searching` tells which kind a failed search (the library's std::runtime_error) was for.
 std::uint8_t firstTakingKind(const RuleSet& rules, const UseStates& uses, U16Searcher& searcher,
-                             std::u16string_view line, bool lineHasPairs,
-                             std::size_t& searching) {
+                             std::u16string_view line, bool lineHasPairs, std::size_t& searching) {
     for (std::size_t k = 0; k < kClassifyingKindCount; ++k) {
         const Rule& rule = rules.rule(kElementKinds[k].kind);
         if (!uses[k] || !rule.isSet()) continue;
@@ -96,20 +96,21 @@ std::vector<Classifier::LineVerdicts> Classifier::judgeLinesInParallel(
             const RuleSet rules = m_rules.copyForAnotherThread();
             U16Searcher searcher;
             LineVerdicts& verdict = verdicts[part];
-            forEachLine(subject, bounds[part], bounds[part + 1], [&](std::size_t pos, std::size_t end) {
-                const std::u16string_view line = subject.substr(pos, end - pos);
-                std::size_t searching = 0;
-                try {
-                    verdict.kinds.push_back(firstTakingKind(rules, m_uses, searcher, line,
-                                                            hasSurrogatePair(line), searching));
-                    return true;
-                } catch (const std::runtime_error& error) {
-                    verdict.error = searchErrorFor(kElementKinds[searching].kind,
-                                                   lineNumberAt(subject, pos), error);
-                    verdict.errorOffset = pos;
-                    return false;
-                }
-            });
+            forEachLine(
+                subject, bounds[part], bounds[part + 1], [&](std::size_t pos, std::size_t end) {
+                    const std::u16string_view line = subject.substr(pos, end - pos);
+                    std::size_t searching = 0;
+                    try {
+                        verdict.kinds.push_back(firstTakingKind(rules, m_uses, searcher, line,
+                                                                hasSurrogatePair(line), searching));
+                        return true;
+                    } catch (const std::runtime_error& error) {
+                        verdict.error = searchErrorFor(kElementKinds[searching].kind,
+                                                       lineNumberAt(subject, pos), error);
+                        verdict.errorOffset = pos;
+                        return false;
+                    }
+                });
         } catch (...) {
             failures[part] = std::current_exception();
         }
@@ -135,7 +136,8 @@ Classification Classifier::classifyText(std::u16string_view text) {
     // With several workers every line is searched ahead, on all of them; the walk that
     // builds the list then only reads their verdicts, in order.
     std::vector<LineVerdicts> verdicts;
-    if (m_workers > 1 && subject.size() >= m_parallelUnits) verdicts = judgeLinesInParallel(subject);
+    if (m_workers > 1 && subject.size() >= m_parallelUnits)
+        verdicts = judgeLinesInParallel(subject);
     std::size_t part = 0;
     std::size_t lineInPart = 0;
 
@@ -161,7 +163,8 @@ Classification Classifier::classifyText(std::u16string_view text) {
                 kind = firstTakingKind(m_rules, m_uses, m_searcher, m_currentLine,
                                        hasSurrogatePair(m_currentLine), searching);
             } catch (const std::runtime_error& failure) {
-                error = searchErrorFor(kElementKinds[searching].kind, lineNumberAt(subject, pos), failure);
+                error = searchErrorFor(kElementKinds[searching].kind, lineNumberAt(subject, pos),
+                                       failure);
                 return false;
             }
         }

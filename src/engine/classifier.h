@@ -3,8 +3,8 @@
 
 #include "engine/element_kind.h"
 #include "engine/element_record.h"
-#include "engine/search_error.h"
 #include "engine/rule_set.h"
+#include "engine/search_error.h"
 #include "engine/u16_search.h"
 
 #include <cstdint>

@@ -17,7 +17,8 @@ struct ConverterCloser {
 
 void throwIfFailed(UErrorCode status, const char* step) {
     if (U_FAILURE(status))
-        throw std::runtime_error(std::string("cp932 converter: ") + step + ": " + u_errorName(status));
+        throw std::runtime_error(std::string("cp932 converter: ") + step + ": " +
+                                 u_errorName(status));
 }
 
 }  // namespace
@@ -36,8 +37,7 @@ Cp932Encoder::Cp932Encoder() {
     UConverter* const converter = owned.get();
     // Windows converts with its best-fit mappings (e.g. a fallback to a similar kanji).
     ucnv_setFallback(converter, true);
-    ucnv_setFromUCallBack(converter, UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr,
-                          &status);
+    ucnv_setFromUCallBack(converter, UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
     throwIfFailed(status, "stop at unmapped characters");
 
     for (std::uint32_t unit = 0x80; unit < 0x10000; ++unit) {
@@ -49,9 +49,10 @@ Cp932Encoder::Cp932Encoder() {
         // No bytes at all (invisible characters) is as unrepresentable as an error.
         if (U_FAILURE(status) || length < 1 || length > 2) continue;
         const auto b0 = static_cast<unsigned char>(bytes[0]);
-        m_table[unit] = length == 1 ? b0
-                                    : static_cast<std::uint16_t>(
-                                          (b0 << 8) | static_cast<unsigned char>(bytes[1]));
+        m_table[unit] =
+            length == 1
+                ? b0
+                : static_cast<std::uint16_t>((b0 << 8) | static_cast<unsigned char>(bytes[1]));
     }
 
     // ASCII maps to itself (the library's table rotates 1A/1C/7F; Windows does not).

@@ -10,11 +10,13 @@
 namespace zunvelo {
 
 // In classification test order; Sentence is last and never classifies a line.
+// clang-format off
 enum class ElementKind {
     Content, Title, Author, Abstract, Keyword, Chapter, Section,
     FigCaption, TabCaption, Footnote, Header, Footer, References, Paragraph,
     Sentence,
 };
+// clang-format on
 
 inline constexpr std::size_t kElementKindCount = 15;
 inline constexpr std::size_t kClassifyingKindCount = 14;
@@ -28,6 +30,7 @@ struct ElementKindInfo {
 };
 
 // Indexed by ElementKind, which is also the test order.
+// clang-format off
 inline constexpr std::array<ElementKindInfo, kElementKindCount> kElementKinds{{
     {ElementKind::Content, "Content", u"con", false, u""},
     {ElementKind::Title, "Title", u"tit", false, u""},
@@ -46,14 +49,15 @@ inline constexpr std::array<ElementKindInfo, kElementKindCount> kElementKinds{{
     {ElementKind::Paragraph, "Paragraph", u"par", true, u"[。．]\\n"},
     {ElementKind::Sentence, "Sentence", u"", false, u""},
 }};
+// clang-format on
 
 // The order of the window's rows, which is also the order in which the rules are
 // compiled and the settings sections are loaded and saved.
 inline constexpr std::array<ElementKind, kElementKindCount> kWindowRowOrder{
-    ElementKind::Content, ElementKind::Title, ElementKind::Author, ElementKind::Abstract,
-    ElementKind::Keyword, ElementKind::Chapter, ElementKind::Section, ElementKind::Paragraph,
-    ElementKind::FigCaption, ElementKind::TabCaption, ElementKind::Footnote,
-    ElementKind::Header, ElementKind::Footer, ElementKind::References, ElementKind::Sentence,
+    ElementKind::Content,    ElementKind::Title,      ElementKind::Author,   ElementKind::Abstract,
+    ElementKind::Keyword,    ElementKind::Chapter,    ElementKind::Section,  ElementKind::Paragraph,
+    ElementKind::FigCaption, ElementKind::TabCaption, ElementKind::Footnote, ElementKind::Header,
+    ElementKind::Footer,     ElementKind::References, ElementKind::Sentence,
 };
 
 constexpr const ElementKindInfo& kindInfo(ElementKind kind) {

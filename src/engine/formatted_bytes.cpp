@@ -33,7 +33,8 @@ private:
 };
 
 // Appends `text` in cp932; returns how many characters became '?'.
-std::size_t appendCp932(std::u16string_view text, const Cp932Encoder& table, ChunkedWriter& writer) {
+std::size_t appendCp932(std::u16string_view text, const Cp932Encoder& table,
+                        ChunkedWriter& writer) {
     std::size_t replaced = 0;
     std::string& out = writer.buffer();
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -83,9 +84,10 @@ std::size_t appendUtf8Text(std::u16string_view text, ChunkedWriter& writer) {
 
 }  // namespace
 
-std::size_t writeFormattedBytes(const ElementList& list, OutputMode mode,
-                                OutputEncoding encoding, ByteSink& sink) {
-    const Cp932Encoder* table = encoding == OutputEncoding::Cp932 ? &Cp932Encoder::instance() : nullptr;
+std::size_t writeFormattedBytes(const ElementList& list, OutputMode mode, OutputEncoding encoding,
+                                ByteSink& sink) {
+    const Cp932Encoder* table =
+        encoding == OutputEncoding::Cp932 ? &Cp932Encoder::instance() : nullptr;
     const auto append = [&](std::u16string_view text, ChunkedWriter& writer) {
         return table != nullptr ? appendCp932(text, *table, writer) : appendUtf8Text(text, writer);
     };

@@ -24,8 +24,8 @@ public:
 // Writes one line per record (normal: text; extended: tag, tab, text), each ended by
 // CR LF. In cp932 a character the code page lacks becomes one '?'. Returns how many
 // characters were replaced.
-std::size_t writeFormattedBytes(const ElementList& list, OutputMode mode,
-                                OutputEncoding encoding, ByteSink& sink);
+std::size_t writeFormattedBytes(const ElementList& list, OutputMode mode, OutputEncoding encoding,
+                                ByteSink& sink);
 
 // 'dir/paper.txt' -> 'dir/paper.整形済.txt'; 'dir/notes' -> 'dir/notes.整形済'.
 std::filesystem::path formattedPath(const std::filesystem::path& input);

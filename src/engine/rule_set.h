@@ -26,7 +26,7 @@ struct Rule {
 struct PatternError {
     ElementKind kind;
     std::u16string pattern;
-    std::string message;    // the regular-expression library's own words (UTF-8)
+    std::string message;           // the regular-expression library's own words (UTF-8)
     std::ptrdiff_t position = -1;  // UTF-16 offset in the pattern where it failed, -1 if unknown
 
     // "Section: <message> at position N in \"<pattern>\"" (UTF-8), for messages.

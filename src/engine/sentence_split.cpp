@@ -23,8 +23,8 @@ std::size_t nextCharacter(std::u16string_view text, std::size_t pos) {
 // be sized exactly: growing it by doubling would, for a text of short sentences, briefly
 // take about as much memory as the text itself.
 struct Matches {
-    std::deque<MatchSpan> spans;           // all records' matches, in order
-    std::vector<std::size_t> perRecord;    // how many of them each record has
+    std::deque<MatchSpan> spans;         // all records' matches, in order
+    std::vector<std::size_t> perRecord;  // how many of them each record has
     std::size_t newRecordCount = 0;
 };
 
@@ -36,7 +36,8 @@ std::size_t findSentences(std::u16string_view text, const RuleRegex& regex, U16S
     std::size_t count = 0;
     std::size_t searchFrom = 0;
     while (searchFrom <= text.size()) {
-        const std::optional<MatchSpan> match = searcher.find(regex, text.substr(searchFrom), hasPairs);
+        const std::optional<MatchSpan> match =
+            searcher.find(regex, text.substr(searchFrom), hasPairs);
         if (!match) break;
         const std::size_t begin = searchFrom + match->begin;
         const std::size_t end = searchFrom + match->end;
@@ -51,7 +52,9 @@ std::size_t findSentences(std::u16string_view text, const RuleRegex& regex, U16S
     return count;
 }
 
-bool isEmptyRecord(const ElementRecord& record) { return record.tag.empty() && record.text.empty(); }
+bool isEmptyRecord(const ElementRecord& record) {
+    return record.tag.empty() && record.text.empty();
+}
 
 // Appends the group of one record to `out`: its matches (the first keeping the record's
 // tag, the others untagged) and the non-empty rest after the last match. A record without
@@ -67,8 +70,9 @@ void appendGroup(ElementRecord& record, std::size_t matchCount, std::deque<Match
     for (std::size_t i = 0; i < matchCount; ++i) {
         const MatchSpan span = spans.front();
         spans.pop_front();
-        out.push_back(ElementRecord{i == 0 ? std::move(record.tag) : std::u16string(),
-                                    std::u16string(text.substr(span.begin, span.end - span.begin))});
+        out.push_back(
+            ElementRecord{i == 0 ? std::move(record.tag) : std::u16string(),
+                          std::u16string(text.substr(span.begin, span.end - span.begin))});
         restBegin = span.end;
     }
     if (restBegin < text.size()) {

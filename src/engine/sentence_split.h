@@ -2,8 +2,8 @@
 // Cuts every record of the ElementList into the pieces that the Sentence rule matches.
 
 #include "engine/element_record.h"
-#include "engine/search_error.h"
 #include "engine/rule_set.h"
+#include "engine/search_error.h"
 
 #include <optional>
 

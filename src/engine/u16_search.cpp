@@ -42,8 +42,7 @@ bool hasSurrogatePair(std::u16string_view text) {
     return false;
 }
 
-bool U16Searcher::contains(const RuleRegex& regex, std::u16string_view subject,
-                           bool hasPairs) {
+bool U16Searcher::contains(const RuleRegex& regex, std::u16string_view subject, bool hasPairs) {
     // Asking only whether there is a match, as the library's own yes/no search does.
     const auto flags = boost::match_default | boost::match_any;
     if (hasPairs) {
@@ -54,11 +53,12 @@ bool U16Searcher::contains(const RuleRegex& regex, std::u16string_view subject,
     return boost::regex_search(range.first, range.last, m_unitMatch, regex, flags);
 }
 
-std::optional<MatchSpan> U16Searcher::find(const RuleRegex& regex,
-                                           std::u16string_view subject, bool hasPairs) {
+std::optional<MatchSpan> U16Searcher::find(const RuleRegex& regex, std::u16string_view subject,
+                                           bool hasPairs) {
     if (hasPairs) {
         const auto range = pointRange(subject);
-        if (!boost::regex_search(range.first, range.last, m_pairMatch, regex, boost::match_default)) {
+        if (!boost::regex_search(range.first, range.last, m_pairMatch, regex,
+                                 boost::match_default)) {
             return std::nullopt;
         }
         return spanOf(m_pairMatch, subject);

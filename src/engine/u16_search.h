@@ -85,20 +85,36 @@ public:
 
     UChar32 operator*() const { return *m_position; }
     UChar32 operator[](difference_type n) const { return m_position[n]; }
-    CodeUnitIterator& operator++() { ++m_position; return *this; }
+    CodeUnitIterator& operator++() {
+        ++m_position;
+        return *this;
+    }
     CodeUnitIterator operator++(int) { return CodeUnitIterator(m_position++); }
-    CodeUnitIterator& operator--() { --m_position; return *this; }
+    CodeUnitIterator& operator--() {
+        --m_position;
+        return *this;
+    }
     CodeUnitIterator operator--(int) { return CodeUnitIterator(m_position--); }
-    CodeUnitIterator& operator+=(difference_type n) { m_position += n; return *this; }
-    CodeUnitIterator& operator-=(difference_type n) { m_position -= n; return *this; }
+    CodeUnitIterator& operator+=(difference_type n) {
+        m_position += n;
+        return *this;
+    }
+    CodeUnitIterator& operator-=(difference_type n) {
+        m_position -= n;
+        return *this;
+    }
     friend CodeUnitIterator operator+(CodeUnitIterator it, difference_type n) { return it += n; }
     friend CodeUnitIterator operator+(difference_type n, CodeUnitIterator it) { return it += n; }
     friend CodeUnitIterator operator-(CodeUnitIterator it, difference_type n) { return it -= n; }
     friend difference_type operator-(CodeUnitIterator a, CodeUnitIterator b) {
         return a.m_position - b.m_position;
     }
-    friend bool operator==(CodeUnitIterator a, CodeUnitIterator b) { return a.m_position == b.m_position; }
-    friend auto operator<=>(CodeUnitIterator a, CodeUnitIterator b) { return a.m_position <=> b.m_position; }
+    friend bool operator==(CodeUnitIterator a, CodeUnitIterator b) {
+        return a.m_position == b.m_position;
+    }
+    friend auto operator<=>(CodeUnitIterator a, CodeUnitIterator b) {
+        return a.m_position <=> b.m_position;
+    }
 
     const char16_t* base() const { return m_position; }
 

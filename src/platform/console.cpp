@@ -23,18 +23,18 @@ bool isTerminal(std::FILE* stream) { return ::_isatty(::_fileno(stream)) != 0; }
 
 void useBinaryMode(std::FILE* stream) { ::_setmode(::_fileno(stream), _O_BINARY); }
 
-std::FILE* openForWriting(const std::filesystem::path& path) { return ::_wfopen(path.c_str(), L"wb"); }
+std::FILE* openForWriting(const std::filesystem::path& path) {
+    return ::_wfopen(path.c_str(), L"wb");
+}
 
-std::ptrdiff_t readSome(int fd, void* buffer, std::size_t size)
-{
+std::ptrdiff_t readSome(int fd, void* buffer, std::size_t size) {
     // _read counts in int.
     return ::_read(fd, buffer, static_cast<unsigned>(std::min<std::size_t>(size, INT_MAX)));
 }
 
 int descriptorOf(std::FILE* stream) { return ::_fileno(stream); }
 
-std::string lastIoErrorText()
-{
+std::string lastIoErrorText() {
     // errno holds the C runtime's own numbers; the system's error behind them, when there
     // was one, is kept in _doserrno, which is what the system's texts are keyed by.
     const int errnoValue = errno;
@@ -49,10 +49,11 @@ bool isTerminal(std::FILE* stream) { return ::isatty(::fileno(stream)) == 1; }
 
 void useBinaryMode(std::FILE*) {}
 
-std::FILE* openForWriting(const std::filesystem::path& path) { return std::fopen(path.c_str(), "wb"); }
+std::FILE* openForWriting(const std::filesystem::path& path) {
+    return std::fopen(path.c_str(), "wb");
+}
 
-std::ptrdiff_t readSome(int fd, void* buffer, std::size_t size)
-{
+std::ptrdiff_t readSome(int fd, void* buffer, std::size_t size) {
     for (;;) {
         const ssize_t got = ::read(fd, buffer, size);
         if (got >= 0 || errno != EINTR) return got;

@@ -15,7 +15,9 @@ namespace zunvelo::platform {
 
 std::string errorText(ErrorNumber error) { return windowsErrorText(static_cast<DWORD>(error)); }
 
-bool alreadyExists(ErrorNumber error) { return error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS; }
+bool alreadyExists(ErrorNumber error) {
+    return error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS;
+}
 
 #else
 

@@ -26,12 +26,16 @@ struct Outcome {
 
     bool ok() const { return failure == Failure::None; }
 
-    static Outcome fail(Failure failure, std::string reason) { return {failure, std::move(reason)}; }
+    static Outcome fail(Failure failure, std::string reason) {
+        return {failure, std::move(reason)};
+    }
 };
 
 enum class Mark { Ok, Failed };  // shown as "o" and "x"
 
-constexpr Mark markOf(Failure failure) { return failure == Failure::None ? Mark::Ok : Mark::Failed; }
+constexpr Mark markOf(Failure failure) {
+    return failure == Failure::None ? Mark::Ok : Mark::Failed;
+}
 
 constexpr std::string_view markText(Mark mark) { return mark == Mark::Ok ? "o" : "x"; }
 

@@ -25,8 +25,7 @@ ErrorNumber lastError() { return static_cast<ErrorNumber>(::GetLastError()); }
 
 }  // namespace
 
-ErrorNumber inspectTarget(const std::filesystem::path& target, ExistingTarget& existing)
-{
+ErrorNumber inspectTarget(const std::filesystem::path& target, ExistingTarget& existing) {
     const DWORD attributes = ::GetFileAttributesW(target.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) return 0;
     existing.replacing = true;
@@ -34,9 +33,9 @@ ErrorNumber inspectTarget(const std::filesystem::path& target, ExistingTarget& e
     return (attributes & FILE_ATTRIBUTE_READONLY) ? ERROR_ACCESS_DENIED : 0;
 }
 
-ErrorNumber NewFile::create(const std::filesystem::path& path)
-{
-    const HANDLE handle = ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+ErrorNumber NewFile::create(const std::filesystem::path& path) {
+    const HANDLE handle = ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                        FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) return lastError();
     m_handle = reinterpret_cast<std::intptr_t>(handle);
     return 0;
@@ -45,8 +44,7 @@ ErrorNumber NewFile::create(const std::filesystem::path& path)
 // The new file takes the folder's access rules, as any file saved there would.
 void NewFile::keepPermissions(const ExistingTarget&) {}
 
-ErrorNumber NewFile::write(const char* data, std::size_t size)
-{
+ErrorNumber NewFile::write(const char* data, std::size_t size) {
     while (size > 0) {
         const DWORD want = static_cast<DWORD>(std::min<std::size_t>(size, 1u << 30));
         DWORD written = 0;
@@ -57,24 +55,22 @@ ErrorNumber NewFile::write(const char* data, std::size_t size)
     return 0;
 }
 
-ErrorNumber NewFile::syncAndClose()
-{
+ErrorNumber NewFile::syncAndClose() {
     if (!::FlushFileBuffers(handleOf(m_handle))) return lastError();
     const HANDLE handle = handleOf(m_handle);
     m_handle = kClosed;
     return ::CloseHandle(handle) ? 0 : lastError();
 }
 
-void NewFile::close()
-{
+void NewFile::close() {
     if (m_handle == kClosed) return;
     ::CloseHandle(handleOf(m_handle));
     m_handle = kClosed;
 }
 
-ErrorNumber replaceFile(const std::filesystem::path& from, const std::filesystem::path& to)
-{
-    if (::MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return 0;
+ErrorNumber replaceFile(const std::filesystem::path& from, const std::filesystem::path& to) {
+    if (::MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return 0;
     return lastError();
 }
 
@@ -82,8 +78,7 @@ void removeFile(const std::filesystem::path& path) { ::DeleteFileW(path.c_str())
 
 #else
 
-ErrorNumber inspectTarget(const std::filesystem::path& target, ExistingTarget& existing)
-{
+ErrorNumber inspectTarget(const std::filesystem::path& target, ExistingTarget& existing) {
     struct stat info {};
     if (::stat(target.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return 0;
     existing.replacing = true;
@@ -91,21 +86,18 @@ ErrorNumber inspectTarget(const std::filesystem::path& target, ExistingTarget& e
     return ::access(target.c_str(), W_OK) == 0 ? 0 : errno;
 }
 
-ErrorNumber NewFile::create(const std::filesystem::path& path)
-{
+ErrorNumber NewFile::create(const std::filesystem::path& path) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) return errno;
     m_handle = fd;
     return 0;
 }
 
-void NewFile::keepPermissions(const ExistingTarget& existing)
-{
+void NewFile::keepPermissions(const ExistingTarget& existing) {
     if (existing.replacing) (void)::fchmod(static_cast<int>(m_handle), existing.permissions);
 }
 
-ErrorNumber NewFile::write(const char* data, std::size_t size)
-{
+ErrorNumber NewFile::write(const char* data, std::size_t size) {
     while (size > 0) {
         const ssize_t written = ::write(static_cast<int>(m_handle), data, size);
         if (written < 0) {
@@ -118,23 +110,20 @@ ErrorNumber NewFile::write(const char* data, std::size_t size)
     return 0;
 }
 
-ErrorNumber NewFile::syncAndClose()
-{
+ErrorNumber NewFile::syncAndClose() {
     if (::fsync(static_cast<int>(m_handle)) != 0) return errno;
     const int fd = static_cast<int>(m_handle);
     m_handle = kClosed;
     return ::close(fd) == 0 ? 0 : errno;
 }
 
-void NewFile::close()
-{
+void NewFile::close() {
     if (m_handle == kClosed) return;
     ::close(static_cast<int>(m_handle));
     m_handle = kClosed;
 }
 
-ErrorNumber replaceFile(const std::filesystem::path& from, const std::filesystem::path& to)
-{
+ErrorNumber replaceFile(const std::filesystem::path& from, const std::filesystem::path& to) {
     if (std::rename(from.c_str(), to.c_str()) != 0) return errno;
     // The new name is only as durable as the folder entry that holds it.
     std::filesystem::path folder = to.parent_path();

@@ -11,8 +11,8 @@
 #include <unistd.h>
 #endif
 
-#include <cerrno>
 #include <algorithm>
+#include <cerrno>
 #include <new>
 #include <optional>
 #include <stdexcept>
@@ -58,11 +58,11 @@ private:
 
 std::string lastErrorText() { return errorText(static_cast<ErrorNumber>(::GetLastError())); }
 
-InputFile::InputFile(const std::filesystem::path& path)
-{
+InputFile::InputFile(const std::filesystem::path& path) {
     // Sharing everything lets an editor keep the file open, or even save it, meanwhile.
-    m_handle = ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                             nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    m_handle = ::CreateFileW(
+        path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+        OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (m_handle == INVALID_HANDLE_VALUE) {
         failWith(lastErrorText());
         return;
@@ -78,19 +78,19 @@ InputFile::InputFile(const std::filesystem::path& path)
     }
     // Opening a folder needs the backup flag above; it is then refused as a folder.
     m_directory = (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-    if (!m_directory && ::GetFileSizeEx(m_handle, &size)) m_size = static_cast<std::size_t>(size.QuadPart);
+    if (!m_directory && ::GetFileSizeEx(m_handle, &size))
+        m_size = static_cast<std::size_t>(size.QuadPart);
 }
 
-InputFile::~InputFile()
-{
+InputFile::~InputFile() {
     if (m_handle != INVALID_HANDLE_VALUE) ::CloseHandle(m_handle);
 }
 
-std::ptrdiff_t InputFile::read(std::byte* target, std::size_t want)
-{
+std::ptrdiff_t InputFile::read(std::byte* target, std::size_t want) {
     DWORD got = 0;
     // ReadFile counts in 32 bits; callers ask for at most kReadStep anyway.
-    if (!::ReadFile(m_handle, target, static_cast<DWORD>(std::min(want, kReadStep)), &got, nullptr)) {
+    if (!::ReadFile(m_handle, target, static_cast<DWORD>(std::min(want, kReadStep)), &got,
+                    nullptr)) {
         if (::GetLastError() == ERROR_BROKEN_PIPE) return 0;  // a pipe's writer is done
         failWith(lastErrorText());
         return -1;
@@ -100,8 +100,8 @@ std::ptrdiff_t InputFile::read(std::byte* target, std::size_t want)
 
 #else
 
-InputFile::InputFile(const std::filesystem::path& path) : m_fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC))
-{
+InputFile::InputFile(const std::filesystem::path& path)
+    : m_fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {
     if (m_fd < 0) {
         failWith(errorText(errno));
         return;
@@ -116,13 +116,11 @@ InputFile::InputFile(const std::filesystem::path& path) : m_fd(::open(path.c_str
     if (S_ISREG(info.st_mode)) m_size = static_cast<std::size_t>(info.st_size);
 }
 
-InputFile::~InputFile()
-{
+InputFile::~InputFile() {
     if (m_fd >= 0) ::close(m_fd);
 }
 
-std::ptrdiff_t InputFile::read(std::byte* target, std::size_t want)
-{
+std::ptrdiff_t InputFile::read(std::byte* target, std::size_t want) {
     for (;;) {
         const ssize_t got = ::read(m_fd, target, want);
         if (got >= 0) return got;
@@ -134,34 +132,30 @@ std::ptrdiff_t InputFile::read(std::byte* target, std::size_t want)
 
 #endif
 
-FileBytes failure(Failure kind, const std::filesystem::path& path, const std::string& why)
-{
+FileBytes failure(Failure kind, const std::filesystem::path& path, const std::string& why) {
     FileBytes result;
     result.outcome = Outcome::fail(kind, displayPath(path) + ": " + why);
     return result;
 }
 
-FileBytes systemFailure(const std::filesystem::path& path, const std::string& reason)
-{
+FileBytes systemFailure(const std::filesystem::path& path, const std::string& reason) {
     return failure(Failure::CannotRead, path, reason);
 }
 
-FileBytes tooLarge(const std::filesystem::path& path, std::size_t size)
-{
-    return failure(Failure::TooLarge, path,
-                   "the file (" + std::to_string(size) + " bytes) is too large to be read into memory");
+FileBytes tooLarge(const std::filesystem::path& path, std::size_t size) {
+    return failure(
+        Failure::TooLarge, path,
+        "the file (" + std::to_string(size) + " bytes) is too large to be read into memory");
 }
 
 }  // namespace
 
-std::string displayPath(const std::filesystem::path& path)
-{
+std::string displayPath(const std::filesystem::path& path) {
     const std::u8string text = path.u8string();
     return {reinterpret_cast<const char*>(text.data()), text.size()};
 }
 
-FileBytes readWholeFile(const std::filesystem::path& path)
-{
+FileBytes readWholeFile(const std::filesystem::path& path) {
     InputFile file(path);
     if (!file.isOpen()) return systemFailure(path, file.reason());
     if (file.isDirectory()) return systemFailure(path, errorText(EISDIR));
@@ -178,7 +172,8 @@ FileBytes readWholeFile(const std::filesystem::path& path)
             // does end there costs no larger allocation.
             const bool full = filled == result.bytes.size();
             std::byte* const target = full ? beyond.data() : result.bytes.data() + filled;
-            const std::size_t want = full ? beyond.size() : std::min(result.bytes.size() - filled, kReadStep);
+            const std::size_t want =
+                full ? beyond.size() : std::min(result.bytes.size() - filled, kReadStep);
             const std::ptrdiff_t got = file.read(target, want);
             if (got < 0) return systemFailure(path, file.reason());
             if (got == 0) break;
@@ -197,19 +192,18 @@ FileBytes readWholeFile(const std::filesystem::path& path)
 namespace {
 
 // A stream has no size to be refused by beforehand, as a file has: it fails on the way.
-FileBytes streamTooLarge(const std::string& label, std::size_t filled)
-{
+FileBytes streamTooLarge(const std::string& label, std::size_t filled) {
     FileBytes result;
-    result.outcome = Outcome::fail(Failure::TooLarge, "cannot read '" + label +
-                                                          "': too large to be read into memory (more than " +
-                                                          std::to_string(filled) + " bytes)");
+    result.outcome =
+        Outcome::fail(Failure::TooLarge, "cannot read '" + label +
+                                             "': too large to be read into memory (more than " +
+                                             std::to_string(filled) + " bytes)");
     return result;
 }
 
 }  // namespace
 
-FileBytes readWholeStream(std::FILE* stream, const std::string& label)
-{
+FileBytes readWholeStream(std::FILE* stream, const std::string& label) {
     useBinaryMode(stream);
     const int fd = descriptorOf(stream);
     FileBytes result;
@@ -217,12 +211,15 @@ FileBytes readWholeStream(std::FILE* stream, const std::string& label)
     try {
         for (;;) {
             if (filled == result.bytes.size())
-                result.bytes.resize(std::max<std::size_t>(result.bytes.size() * 2, kUnknownSizeStep));
-            const std::ptrdiff_t got = readSome(fd, result.bytes.data() + filled, result.bytes.size() - filled);
+                result.bytes.resize(
+                    std::max<std::size_t>(result.bytes.size() * 2, kUnknownSizeStep));
+            const std::ptrdiff_t got =
+                readSome(fd, result.bytes.data() + filled, result.bytes.size() - filled);
             if (got < 0) {
                 const std::string reason = lastIoErrorText();
                 result.bytes.clear();
-                result.outcome = Outcome::fail(Failure::CannotRead, "cannot read '" + label + "': " + reason);
+                result.outcome =
+                    Outcome::fail(Failure::CannotRead, "cannot read '" + label + "': " + reason);
                 return result;
             }
             if (got == 0) break;

@@ -3,8 +3,8 @@
 // of its inputs, so that the window and the command-line tool drive it the same way and
 // nothing of one file stays alive into the next.
 
-#include "decode/decoder_host.h"
 #include "decode/code_page_list.h"
+#include "decode/decoder_host.h"
 #include "engine/classifier.h"
 #include "engine/element_kind.h"
 #include "engine/formatted_output.h"
@@ -21,9 +21,9 @@ namespace zunvelo {
 
 struct RunResult {
     Failure failure = Failure::None;
-    std::string reason;         // UTF-8, for "x"
-    int codePage = 0;           // the code page the file was decoded with; 0 if none was chosen
-    std::size_t replaced = 0;   // characters written as '?'
+    std::string reason;        // UTF-8, for "x"
+    int codePage = 0;          // the code page the file was decoded with; 0 if none was chosen
+    std::size_t replaced = 0;  // characters written as '?'
     std::filesystem::path outputPath;
 
     Mark mark() const { return markOf(failure); }

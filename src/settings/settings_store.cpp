@@ -20,7 +20,8 @@ std::string runningExecutableName() {
         // The name it was started under: a link to the program under another name keeps
         // settings of its own, as a copy under that name would.
         const QString started = QCoreApplication::arguments().value(0);
-        exe = (started.isEmpty() ? QCoreApplication::applicationFilePath() : started).toStdU16String();
+        exe = (started.isEmpty() ? QCoreApplication::applicationFilePath() : started)
+                  .toStdU16String();
     } else {
         std::error_code error;
         exe = std::filesystem::read_symlink("/proc/self/exe", error);
@@ -75,8 +76,7 @@ std::optional<int> readNumber(const QVariant& value) {
         return ok ? std::optional<int>(number) : std::nullopt;
 #endif
     }
-    default:
-        return std::nullopt;
+    default: return std::nullopt;
     }
 }
 
@@ -119,7 +119,8 @@ void SettingsStore::save(const Configuration& configuration) const {
     for (const ElementKind kind : kWindowRowOrder) {
         const auto index = static_cast<std::size_t>(kind);
         store->setValue(kindKey(kind, "Use"), configuration.uses[index] ? 1 : 0);
-        store->setValue(kindKey(kind, "RegularExpression"), toQString(configuration.patterns[index]));
+        store->setValue(kindKey(kind, "RegularExpression"),
+                        toQString(configuration.patterns[index]));
     }
     store->sync();
 }

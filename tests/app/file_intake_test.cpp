@@ -54,8 +54,7 @@ void FileIntakeTest::eachRowGetsItsOwnMark() {
     world.window->takeDroppedFiles({b, b, c});
 
     QCOMPARE(world.rows(), QStringList({row(b, "o"), row(b, "o"), row(c, "o")}));
-    for (int i = 0; i < 3; ++i)
-        QVERIFY2(!world.note(i).isEmpty(), qPrintable(QString::number(i)));
+    for (int i = 0; i < 3; ++i) QVERIFY2(!world.note(i).isEmpty(), qPrintable(QString::number(i)));
 }
 
 void FileIntakeTest::dropsFromAFileManagerTakeOnlyLocalFiles() {
@@ -67,7 +66,8 @@ void FileIntakeTest::dropsFromAFileManagerTakeOnlyLocalFiles() {
 
     QMimeData webOnly;
     webOnly.setUrls({QUrl(QStringLiteral("https://example.org/paper.txt"))});
-    QDragEnterEvent refused(QPoint(20, 20), Qt::CopyAction, &webOnly, Qt::LeftButton, Qt::NoModifier);
+    QDragEnterEvent refused(QPoint(20, 20), Qt::CopyAction, &webOnly, Qt::LeftButton,
+                            Qt::NoModifier);
     QApplication::sendEvent(&window, &refused);
     QVERIFY(!refused.isAccepted());
 
@@ -98,7 +98,8 @@ void FileIntakeTest::aDropWithoutFilesKeepsTheList() {
     world.window->takeDroppedFiles({});
     QCOMPARE(world.rows(), QStringList({row(b, "o")}));
     // The rules were compiled all the same, which stores the mode.
-    QCOMPARE(world.stored(QStringLiteral("Mode/Selected")).toString(), world.modeBox()->itemText(1));
+    QCOMPARE(world.stored(QStringLiteral("Mode/Selected")).toString(),
+             world.modeBox()->itemText(1));
 
     world.window->takeDroppedFiles({empty});
     QCOMPARE(world.rows(), QStringList());
@@ -133,15 +134,17 @@ void FileIntakeTest::anExceptionFailsOnlyItsOwnFile() {
     const QString c = world.copyFixture(QStringLiteral("paper-utf8.txt"), QStringLiteral("c.txt"));
     world.open();
 
-    const std::system_error noThread(std::make_error_code(std::errc::resource_unavailable_try_again),
-                                     "cannot start a search thread");
+    const std::system_error noThread(
+        std::make_error_code(std::errc::resource_unavailable_try_again),
+        "cannot start a search thread");
     const struct {
         std::exception_ptr failure;
         QString reason;
     } cases[] = {
         {std::make_exception_ptr(std::bad_alloc()), QStringLiteral("out of memory")},
         {std::make_exception_ptr(noThread), QString::fromStdString(noThread.what())},
-        {std::make_exception_ptr(std::runtime_error("broken table")), QStringLiteral("broken table")},
+        {std::make_exception_ptr(std::runtime_error("broken table")),
+         QStringLiteral("broken table")},
         {std::make_exception_ptr(42), QStringLiteral("unexpected error")},
     };
     for (const auto& [failure, reason] : cases) {
@@ -149,7 +152,8 @@ void FileIntakeTest::anExceptionFailsOnlyItsOwnFile() {
         world.window->takeDroppedFiles({b, c});
         QCOMPARE(world.rows(), QStringList({row(b, "x"), row(c, "o")}));
         QCOMPARE(world.note(0), b + QStringLiteral(": ") + reason);
-        QCOMPARE(QGuiApplication::overrideCursor(), nullptr);  // the wait cursor went with the intake
+        QCOMPARE(QGuiApplication::overrideCursor(),
+                 nullptr);  // the wait cursor went with the intake
     }
     QVERIFY(world.messages().empty());
 }
@@ -195,7 +199,8 @@ void FileIntakeTest::cancellingOpenChangesNothing() {
     QCOMPARE(world.rows(), before);
     QCOMPARE(world.window->requestedCodePage(), 65001);
     // Open compiled the rules before the dialog came up, which stores the mode.
-    QCOMPARE(world.stored(QStringLiteral("Mode/Selected")).toString(), world.modeBox()->itemText(1));
+    QCOMPARE(world.stored(QStringLiteral("Mode/Selected")).toString(),
+             world.modeBox()->itemText(1));
 }
 
 void FileIntakeTest::theUsedCodePageCarriesToTheNextDrop() {
@@ -293,7 +298,8 @@ void FileIntakeTest::noSecondIntakeStartsInsideTheFirst() {
 // tool as the window's own, in a configuration folder of the test's.
 void FileIntakeTest::theCommandLineToolWritesTheSameBytes() {
     WindowFixture world;
-    const QString input = world.copyFixture(QStringLiteral("paper-sjis.txt"), QStringLiteral("w/paper.txt"));
+    const QString input =
+        world.copyFixture(QStringLiteral("paper-sjis.txt"), QStringLiteral("w/paper.txt"));
     world.copyFixture(QStringLiteral("paper-sjis.txt"), QStringLiteral("c/paper.txt"));
     world.open();
     world.modeBox()->setCurrentIndex(1);
@@ -306,7 +312,8 @@ void FileIntakeTest::theCommandLineToolWritesTheSameBytes() {
     world.window->saveAndAccept();
 
     const QString config = world.settingsFolder() + QStringLiteral("/zunvelo");
-    QVERIFY(QFile::copy(config + QStringLiteral("/app_tests.conf"), config + QStringLiteral("/zunvelo.conf")));
+    QVERIFY(QFile::copy(config + QStringLiteral("/app_tests.conf"),
+                        config + QStringLiteral("/zunvelo.conf")));
     QProcess cli;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), world.settingsFolder());

@@ -156,8 +156,9 @@ void MainWindowTest::theSavedPatternIsTheRulesText() {
 
     QCOMPARE(world.stored(QStringLiteral("Chapter/RegularExpression")).toString(),
              QStringLiteral("^[0-9]+\\. "));
-    QCOMPARE(world.stored(QStringLiteral("Section/RegularExpression")).toString(),
-             QString::fromStdU16String(std::u16string(kindInfo(ElementKind::Section).defaultPattern)));
+    QCOMPARE(
+        world.stored(QStringLiteral("Section/RegularExpression")).toString(),
+        QString::fromStdU16String(std::u16string(kindInfo(ElementKind::Section).defaultPattern)));
 
     // ... and it is back in the box at the next start.
     world.open();
@@ -186,8 +187,7 @@ void MainWindowTest::controlsKeepTheirPlacesAndTabOrder() {
     QVERIFY(world.resultList()->geometry().bottom() <= window.height());
 
     std::map<QWidget*, QRect> before;
-    for (QWidget* child : window.findChildren<QWidget*>())
-        before[child] = child->geometry();
+    for (QWidget* child : window.findChildren<QWidget*>()) before[child] = child->geometry();
     const QSize normalSize = window.size();
     window.showMaximized();
     QTRY_VERIFY(window.size() != normalSize);

@@ -37,8 +37,7 @@ class MessageCatcher : public MessageBox::Catcher {
 public:
     void take(const QString& caption, const QString& text) override {
         messages.push_back({caption, text});
-        if (onMessage)
-            onMessage();
+        if (onMessage) onMessage();
     }
 
     std::vector<CaughtMessage> messages;

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
-#include <iterator>
 #include <fstream>
+#include <iterator>
 #include <stdexcept>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -36,7 +36,8 @@ std::string readAll(int fd) {
 }  // namespace
 
 ChildResult runChild(const std::string& program, const std::vector<std::string>& args,
-                     const std::string& input, const std::map<std::string, std::string>& environment,
+                     const std::string& input,
+                     const std::map<std::string, std::string>& environment,
                      const std::string& workingDirectory) {
     const int in = temporaryFile(input);
     const int out = temporaryFile({});

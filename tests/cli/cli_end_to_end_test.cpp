@@ -103,12 +103,13 @@ TEST_F(CliEndToEnd, RunsOfTheToolAndTheBytesTheyWrite) {
     struct Case {
         const char* what;
         std::vector<std::string> args;
-        std::string input;           // standard input
-        std::string out;             // standard output, exactly
-        std::string err;             // standard error, exactly
-        std::string writtenName;     // the file expected to appear ("" for none)
+        std::string input;        // standard input
+        std::string out;          // standard output, exactly
+        std::string err;          // standard error, exactly
+        std::string writtenName;  // the file expected to appear ("" for none)
         std::string writtenBytes;
     };
+    // clang-format off
     const std::vector<Case> cases{
         {"defaults", {"--defaults", "paper.txt"}, "", "o\tpaper.txt\n", "",
          kFormattedName, sjis(kNormalUtf8)},
@@ -138,6 +139,7 @@ TEST_F(CliEndToEnd, RunsOfTheToolAndTheBytesTheyWrite) {
         {"detection writes nothing", {"--detect", "paper.txt", "bom.txt", "-"}, "\xEF\xBB\xBF" "abc",
          "932\tpaper.txt\n65001\tbom.txt\n65001\t-\n", "", "", ""},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         fs::remove_all(m_dir);
@@ -167,7 +169,8 @@ TEST_F(CliEndToEnd, AnUnreadableFileGetsXAndKeepsItsOlderFormattedFile) {
     fs::create_directory(m_dir / "folder.txt");
     write("b.txt", sjis(kPaperUtf8));
 
-    const ChildResult result = cli({"--defaults", "-j", "2", "a.txt", "gone.txt", "folder.txt", "b.txt"});
+    const ChildResult result =
+        cli({"--defaults", "-j", "2", "a.txt", "gone.txt", "folder.txt", "b.txt"});
     EXPECT_EQ(result.exitCode, 1);
     std::istringstream lines(result.out);
     std::vector<std::string> report;
@@ -245,7 +248,8 @@ TEST_F(CliEndToEnd, SavedSettingsAreUsedAndNeverWritten) {
     saved.mode = OutputMode::Extended;
     saved.uses[static_cast<std::size_t>(ElementKind::Section)] = false;
     saved.patterns[static_cast<std::size_t>(ElementKind::Footer)] = u"^--[0-9]+--$";
-    saved.patterns[static_cast<std::size_t>(ElementKind::Header)] = u"[";  // does not compile: the kind stays unset
+    saved.patterns[static_cast<std::size_t>(ElementKind::Header)] =
+        u"[";  // does not compile: the kind stays unset
     settings::SettingsStore("zunvelo").save(saved);
     ASSERT_TRUE(fs::exists(settingsFile));
     const std::string settingsBefore = readFile(settingsFile);
@@ -271,7 +275,8 @@ TEST_F(CliEndToEnd, EachFileOfABatchIsDetectedOnItsOwn) {
 }
 
 TEST_F(CliEndToEnd, CharactersCp932LacksAreCountedOrKeptInUtf8) {
-    write("x.txt", "\xEF\xBB\xBF" "caf\xC3\xA9 \xF0\x9F\x98\x80\n");  // "café 😀"
+    write("x.txt", "\xEF\xBB\xBF"
+                   "caf\xC3\xA9 \xF0\x9F\x98\x80\n");  // "café 😀"
     EXPECT_EQ(cli({"--defaults", "x.txt"}).out, "o\tx.txt\t2\n");
     EXPECT_EQ(read("x.整形済.txt"), "caf? ?\r\n");
     EXPECT_EQ(cli({"--defaults", "--output-encoding", "65001", "x.txt"}).out, "o\tx.txt\n");
@@ -284,14 +289,23 @@ TEST_F(CliEndToEnd, ParallelRunsMatchASequentialOne) {
         const std::string name = "f" + std::to_string(i) + ".txt";
         std::string text;
         for (int line = 0; line <= i; ++line)
-            text += line % 7 == 0 ? std::to_string(line % 9 + 1) + ". 見出し\r\n" : "本文の行。\r\n";
+            text +=
+                line % 7 == 0 ? std::to_string(line % 9 + 1) + ". 見出し\r\n" : "本文の行。\r\n";
         write(name, sjis(text));
         args.push_back(name);
     }
-    const auto sequentialArgs = [&] { auto a = args; a.insert(a.begin(), {"-j", "1"}); return a; }();
+    const auto sequentialArgs = [&] {
+        auto a = args;
+        a.insert(a.begin(), {"-j", "1"});
+        return a;
+    }();
     const ChildResult sequential = cli(sequentialArgs);
     const auto sequentialFiles = snapshot(m_dir);
-    const ChildResult parallel = cli([&] { auto a = args; a.insert(a.begin(), "-j2"); return a; }());
+    const ChildResult parallel = cli([&] {
+        auto a = args;
+        a.insert(a.begin(), "-j2");
+        return a;
+    }());
     EXPECT_EQ(parallel.exitCode, 0);
     EXPECT_EQ(parallel.out, sequential.out);
     EXPECT_EQ(snapshot(m_dir), sequentialFiles);
@@ -331,6 +345,7 @@ TEST_F(CliEndToEnd, OutputThatCannotBeWrittenEndsInAMessageAndStatusOne) {
         bool formats;     // the formatted file is written all the same
     };
     const std::string full = "No space left on device";
+    // clang-format off
     const std::vector<Case> cases{
         {{"--detect", "paper.txt"}, "zunvelo-cli: cannot write the report: " + full + "\n", false},
         {{"--defaults", "paper.txt"}, "zunvelo-cli: cannot write the report: " + full + "\n", true},
@@ -340,6 +355,7 @@ TEST_F(CliEndToEnd, OutputThatCannotBeWrittenEndsInAMessageAndStatusOne) {
         {{"--defaults", "-o", "-", "paper.txt"},
          "x\tpaper.txt\tcannot write 'standard output': " + full + "\n", false},
     };
+    // clang-format on
     write("paper.txt", sjis(kPaperUtf8));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args[0]);
@@ -357,9 +373,11 @@ TEST_F(CliEndToEnd, StandardInputTooLargeForMemoryGetsX) {
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{"--detect", "-"}, {"--defaults", "-o", "out.txt", "-"}}) {
         SCOPED_TRACE(args[1]);
-        const ChildResult result = cliFromShell(R"(ulimit -v 300000 && exec "$0" "$@" </dev/zero)", args);
+        const ChildResult result =
+            cliFromShell(R"(ulimit -v 300000 && exec "$0" "$@" </dev/zero)", args);
         EXPECT_EQ(result.exitCode, 1) << result.err;
-        EXPECT_TRUE(result.out.starts_with("x\t-\tcannot read 'standard input': too large")) << result.out;
+        EXPECT_TRUE(result.out.starts_with("x\t-\tcannot read 'standard input': too large"))
+            << result.out;
         EXPECT_FALSE(exists("out.txt"));
     }
 }
@@ -369,8 +387,9 @@ TEST_F(CliEndToEnd, ABatchRunsEvenWhenNoThreadCanBeStarted) {
     write("a.txt", sjis(kPaperUtf8));
     write("b.txt", sjis(kPaperUtf8));
     // Every thread's stack is as large as the stack limit, which the address space cannot hold.
-    const ChildResult result = cliFromShell(R"(ulimit -s 4194304 && ulimit -v 2097152 && exec "$0" "$@")",
-                                            {"--defaults", "-j", "2", "a.txt", "b.txt"});
+    const ChildResult result =
+        cliFromShell(R"(ulimit -s 4194304 && ulimit -v 2097152 && exec "$0" "$@")",
+                     {"--defaults", "-j", "2", "a.txt", "b.txt"});
     EXPECT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(result.out, "o\ta.txt\no\tb.txt\n");
     EXPECT_EQ(read("a.整形済.txt"), sjis(kNormalUtf8));

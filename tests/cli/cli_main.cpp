@@ -17,7 +17,8 @@ int main(int argc, char** argv) {
     return RUN_ALL_TESTS();
 #else
     namespace fs = std::filesystem;
-    const fs::path root = fs::temp_directory_path() / ("zunvelo-cli-tests-" + std::to_string(::getpid()));
+    const fs::path root =
+        fs::temp_directory_path() / ("zunvelo-cli-tests-" + std::to_string(::getpid()));
     fs::create_directories(root / "config");
     fs::create_directories(root / "home");
     ::setenv("XDG_CONFIG_HOME", (root / "config").c_str(), 1);

@@ -33,8 +33,7 @@ TEST(CliOptions, ReadsValuesGluedOrSeparateAndKeepsFilesInOrder) {
     EXPECT_EQ(options.codePage, 932);
     EXPECT_EQ(options.outputEncoding, OutputEncoding::Utf8);
     EXPECT_EQ(options.jobs, 2u);
-    EXPECT_EQ(options.files,
-              (std::vector<std::filesystem::path>{"b.txt", "a.txt", "-c.txt"}));
+    EXPECT_EQ(options.files, (std::vector<std::filesystem::path>{"b.txt", "a.txt", "-c.txt"}));
 }
 
 TEST(CliOptions, DefaultsAreAutomaticCp932AndOneJobPerCore) {
@@ -64,21 +63,21 @@ TEST(CliOptions, OutputEncodingNames) {
 
 TEST(CliOptions, UsageErrors) {
     const std::vector<std::vector<const char*>> cases{
-        {},                                         // no FILE
-        {"--bogus", "a.txt"},                       // unknown option
-        {"--use", "Figure=1", "a.txt"},             // unknown kind
-        {"--use", "Section=2", "a.txt"},            // use value other than 0 or 1
-        {"--use", "Section", "a.txt"},              // no '='
+        {},                               // no FILE
+        {"--bogus", "a.txt"},             // unknown option
+        {"--use", "Figure=1", "a.txt"},   // unknown kind
+        {"--use", "Section=2", "a.txt"},  // use value other than 0 or 1
+        {"--use", "Section", "a.txt"},    // no '='
         {"--mode", "fancy", "a.txt"},
-        {"--encoding", "12345", "a.txt"},           // not in the code page list
+        {"--encoding", "12345", "a.txt"},  // not in the code page list
         {"--encoding", "93x", "a.txt"},
         {"--output-encoding", "1200", "a.txt"},
         {"-j", "0", "a.txt"},
-        {"-o", "out.txt", "a.txt", "b.txt"},        // -o with two FILEs
-        {"-"},                                      // standard input without -o
+        {"-o", "out.txt", "a.txt", "b.txt"},  // -o with two FILEs
+        {"-"},                                // standard input without -o
         {"-o", "-", "--detect", "a.txt"},
         {"-o", "x", "-o", "y", "a.txt"},
-        {"a.txt", "--mode"},                        // value missing
+        {"a.txt", "--mode"},  // value missing
         {"--defaults=1", "a.txt"},
     };
     for (const auto& args : cases) {

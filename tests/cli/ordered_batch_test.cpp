@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <new>
 #include <mutex>
+#include <new>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -88,7 +88,8 @@ TEST(OrderedBatch, AnItemThatThrowsFailsAloneAndTheNextGetsAFreshWorker) {
                     workerOf[index] = worker;
                 };
             },
-        .fail = [&](std::size_t index, const std::exception_ptr& error) { failures[index] = whatOf(error); },
+        .fail = [&](std::size_t index,
+                    const std::exception_ptr& error) { failures[index] = whatOf(error); },
         .deliver = [&](std::size_t index) { delivered.push_back(index); },
     });
     EXPECT_EQ(delivered, (std::vector<std::size_t>{0, 1, 2, 3}));
@@ -102,7 +103,9 @@ TEST(OrderedBatch, AWorkerThatCannotBeMadeFailsItsItemsInsteadOfHanging) {
     runOrderedBatch({
         .count = 5,
         .threads = 2,
-        .makeWorker = []() -> std::function<void(std::size_t)> { throw std::runtime_error("no rules"); },
+        .makeWorker = []() -> std::function<void(std::size_t)> {
+            throw std::runtime_error("no rules");
+        },
         .fail = [&](std::size_t, const std::exception_ptr&) { ++failed; },
         .deliver = [&](std::size_t index) { delivered.push_back(index); },
     });
@@ -111,7 +114,11 @@ TEST(OrderedBatch, AWorkerThatCannotBeMadeFailsItsItemsInsteadOfHanging) {
 }
 
 TEST(OrderedBatch, WhatNoItemCanCarryLeavesOnTheCallingThread) {
-    const auto worker = [] { return [](std::size_t index) { if (index == 2) throw std::runtime_error("item"); }; };
+    const auto worker = [] {
+        return [](std::size_t index) {
+            if (index == 2) throw std::runtime_error("item");
+        };
+    };
     // Even recording the failure threw (no memory left for its words).
     EXPECT_THROW(runOrderedBatch({
                      .count = 50,

@@ -32,8 +32,8 @@ TEST(ReportLine, MarkPathAndReasonOrCount) {
 
 TEST(ReportLine, TheMarkComesFromTheFailureAlone) {
     // A line can never say "x" without a failure, nor "o" with one.
-    for (const Failure failure :
-         {None, NameTooLong, CannotRead, TooLarge, NotSupported, CannotWrite, SearchError, Unexpected}) {
+    for (const Failure failure : {None, NameTooLong, CannotRead, TooLarge, NotSupported,
+                                  CannotWrite, SearchError, Unexpected}) {
         const RunResult r = result(failure, 0, "why");
         SCOPED_TRACE(static_cast<int>(failure));
         const bool failed = failure != None;

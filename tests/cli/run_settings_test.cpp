@@ -13,9 +13,11 @@ using settings::Configuration;
 TEST(RunSettings, TheConfigurationsModeHoldsUnlessTheCommandLineNamesOne) {
     Configuration start = Configuration::builtIn();
     start.mode = OutputMode::Extended;
-    EXPECT_EQ(std::get<RunSettings>(buildRunSettings(start, CliOptions{})).mode, OutputMode::Extended);
+    EXPECT_EQ(std::get<RunSettings>(buildRunSettings(start, CliOptions{})).mode,
+              OutputMode::Extended);
     start.mode = std::nullopt;  // a saved text that named neither entry
-    EXPECT_EQ(std::get<RunSettings>(buildRunSettings(start, CliOptions{})).mode, OutputMode::Normal);
+    EXPECT_EQ(std::get<RunSettings>(buildRunSettings(start, CliOptions{})).mode,
+              OutputMode::Normal);
     CliOptions options;
     options.mode = OutputMode::Extended;
     EXPECT_EQ(std::get<RunSettings>(buildRunSettings(start, options)).mode, OutputMode::Extended);
@@ -25,7 +27,8 @@ TEST(RunSettings, OverridesApplyInOrderAndAnEmptyRuleKeepsThePattern) {
     CliOptions options;
     options.mode = OutputMode::Extended;
     options.useOverrides = {{ElementKind::Title, true}, {ElementKind::Section, false}};
-    options.ruleOverrides = {{ElementKind::Title, u"^first"}, {ElementKind::Title, u"^second"},
+    options.ruleOverrides = {{ElementKind::Title, u"^first"},
+                             {ElementKind::Title, u"^second"},
                              {ElementKind::Section, u""}};
     const auto built = buildRunSettings(Configuration::builtIn(), options);
     ASSERT_TRUE(std::holds_alternative<RunSettings>(built));

@@ -18,14 +18,14 @@ struct MarkCase {
 
 class ByteOrderMarkTest : public ::testing::TestWithParam<MarkCase> {};
 
-TEST_P(ByteOrderMarkTest, AnswersThePageAndTheMarkLength)
-{
+TEST_P(ByteOrderMarkTest, AnswersThePageAndTheMarkLength) {
     const MarkCase& c = GetParam();
     std::size_t skip = 99;
     EXPECT_EQ(TextDecoder::checkByteOrderMark(bytesOf(c.bytes), skip), c.codePage);
     EXPECT_EQ(skip, c.skip);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Marks, ByteOrderMarkTest,
     ::testing::Values(MarkCase{"Utf8", "\xEF\xBB\xBF" "abc"sv, 65001, 3},
@@ -37,6 +37,7 @@ INSTANTIATE_TEST_SUITE_P(
                       MarkCase{"NoMark", "abc"sv, 50001, 0},
                       MarkCase{"Empty", ""sv, 50001, 0}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
+// clang-format on
 
 }  // namespace
 }  // namespace zunvelo::decode

@@ -25,15 +25,16 @@ public:
     mutable std::vector<std::size_t> detectedWindowSizes;
     mutable std::vector<std::pair<int, std::string>> conversions;  // code page, bytes
 
-    std::optional<std::vector<int>> detectCandidates(std::span<const std::byte> window) const override
-    {
+    std::optional<std::vector<int>> detectCandidates(
+        std::span<const std::byte> window) const override {
         detectedWindowSizes.push_back(window.size());
         return candidates;
     }
 
-    ConversionStatus convert(std::span<const std::byte> bytes, int codePage, std::u16string& text) const override
-    {
-        conversions.emplace_back(codePage, std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    ConversionStatus convert(std::span<const std::byte> bytes, int codePage,
+                             std::u16string& text) const override {
+        conversions.emplace_back(
+            codePage, std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
         if (conversion == ConversionStatus::Converted) text += u"converted";
         return conversion;
     }
@@ -46,8 +47,7 @@ public:
     int cursorShown = 0;
 
     void showMessage(std::string_view utf8Text) override { messages.emplace_back(utf8Text); }
-    void beginWaitCursor() override
-    {
+    void beginWaitCursor() override {
         ++cursorDepth;
         ++cursorShown;
     }
@@ -62,38 +62,40 @@ struct ChoiceCase {
 
 class ChoiceRuleTest : public ::testing::TestWithParam<ChoiceCase> {};
 
-TEST_P(ChoiceRuleTest, PrefersJapaneseThenTakesTheFirstCandidate)
-{
+TEST_P(ChoiceRuleTest, PrefersJapaneseThenTakesTheFirstCandidate) {
     EXPECT_EQ(chooseAutomaticCodePage(50001, GetParam().candidates), GetParam().expected);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Candidates, ChoiceRuleTest,
                          ::testing::Values(ChoiceCase{"ShiftJisAfterAnother", {1252, 932}, 932},
                                            ChoiceCase{"FirstWithoutShiftJis", {1252, 20127}, 1252},
                                            ChoiceCase{"NoCandidate", {}, 1200},
                                            ChoiceCase{"OnlyCandidate", {65001}, 65001}),
                          [](const auto& testCase) { return std::string(testCase.param.name); });
+// clang-format on
 
-TEST(ChoiceRule, AMarkDecidesWhateverTheCandidates)
-{
+TEST(ChoiceRule, AMarkDecidesWhateverTheCandidates) {
     EXPECT_EQ(chooseAutomaticCodePage(1201, std::vector<int>{932}), 1201);
 }
 
-TEST(AutomaticDecoding, AMarkDecidesButDetectionStillRunsAndTheMarkIsNotConverted)
-{
+TEST(AutomaticDecoding, AMarkDecidesButDetectionStillRunsAndTheMarkIsNotConverted) {
     StandInService service;
     service.candidates = std::vector{932};
     TextDecoder decoder(nullptr, &service);
     std::u16string text;
-    ASSERT_TRUE(decoder.decodeBytes(bytesOf("\xEF\xBB\xBF" "abc"sv), text, 50001).ok());
+    ASSERT_TRUE(decoder
+                    .decodeBytes(bytesOf("\xEF\xBB\xBF"
+                                         "abc"sv),
+                                 text, 50001)
+                    .ok());
     EXPECT_EQ(decoder.codePage(), 65001);
     EXPECT_EQ(service.detectedWindowSizes, std::vector<std::size_t>{6});
     ASSERT_EQ(service.conversions.size(), 1u);
     EXPECT_EQ(service.conversions[0], std::make_pair(65001, "abc"s));
 }
 
-TEST(AutomaticDecoding, DetectionSeesTheFirstTenThousandBytesAndConversionTheWholeFile)
-{
+TEST(AutomaticDecoding, DetectionSeesTheFirstTenThousandBytesAndConversionTheWholeFile) {
     StandInService service;
     service.candidates = std::vector{1252};
     TextDecoder decoder(nullptr, &service);
@@ -106,8 +108,7 @@ TEST(AutomaticDecoding, DetectionSeesTheFirstTenThousandBytesAndConversionTheWho
     EXPECT_EQ(service.conversions[0].second.size(), 25000u);
 }
 
-TEST(AutomaticDecoding, AOneByteFileGetsNoMarkTestButDetection)
-{
+TEST(AutomaticDecoding, AOneByteFileGetsNoMarkTestButDetection) {
     StandInService service;
     service.candidates = std::vector{20127, 932};
     TextDecoder decoder(nullptr, &service);
@@ -117,20 +118,23 @@ TEST(AutomaticDecoding, AOneByteFileGetsNoMarkTestButDetection)
     EXPECT_EQ(service.conversions[0].second, "\xEF"s);
 }
 
-TEST(RequestedDecoding, ARequestedPageSkipsMarkTestAndDetection)
-{
+TEST(RequestedDecoding, ARequestedPageSkipsMarkTestAndDetection) {
     StandInService service;
     TextDecoder decoder(nullptr, &service);
     std::u16string text;
-    ASSERT_TRUE(decoder.decodeBytes(bytesOf("\xFF\xFE" "a\0"sv), text, 1200).ok());
+    ASSERT_TRUE(decoder
+                    .decodeBytes(bytesOf("\xFF\xFE"
+                                         "a\0"sv),
+                                 text, 1200)
+                    .ok());
     EXPECT_EQ(decoder.codePage(), 1200);
     EXPECT_TRUE(service.detectedWindowSizes.empty());
     // The whole file goes to the conversion; dropping its own mark is the service's part.
-    EXPECT_EQ(service.conversions[0].second, "\xFF\xFE" "a\0"s);
+    EXPECT_EQ(service.conversions[0].second, "\xFF\xFE"
+                                             "a\0"s);
 }
 
-TEST(ServiceFailures, WithoutTheServiceBothMessagesAppearDetectionFirstAndNothingPassesForText)
-{
+TEST(ServiceFailures, WithoutTheServiceBothMessagesAppearDetectionFirstAndNothingPassesForText) {
     StandInService service;
     service.candidates = std::nullopt;
     service.conversion = ConversionStatus::ConverterUnavailable;
@@ -147,8 +151,7 @@ TEST(ServiceFailures, WithoutTheServiceBothMessagesAppearDetectionFirstAndNothin
     EXPECT_EQ(host.cursorDepth, 0);
 }
 
-TEST(ServiceFailures, AnUnsupportedPageIsAnErrorNamingThePage)
-{
+TEST(ServiceFailures, AnUnsupportedPageIsAnErrorNamingThePage) {
     StandInService service;
     service.conversion = ConversionStatus::NotSupported;
     RecordingHost host;

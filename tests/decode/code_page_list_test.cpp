@@ -20,8 +20,7 @@ using namespace std::literals;
 const std::set<int> kNotSupported{10001, 10002, 10004, 10005, 10010, 10021, 10082, 20000, 20001,
                                   20002, 20003, 20004, 20005, 20833, 20924, 21027, 29001};
 
-TEST(CodePageList, HasTheEntriesInDialogOrderEachNamingItsOwnNumber)
-{
+TEST(CodePageList, HasTheEntriesInDialogOrderEachNamingItsOwnNumber) {
     const auto list = codePageList();
     ASSERT_EQ(list.size(), 154u);
     EXPECT_EQ(list.front().text, "50001: 自動判別");
@@ -29,7 +28,8 @@ TEST(CodePageList, HasTheEntriesInDialogOrderEachNamingItsOwnNumber)
     std::set<int> seen;
     for (const CodePageEntry& entry : list) {
         int number = 0;
-        const auto [end, error] = std::from_chars(entry.text.data(), entry.text.data() + entry.text.size(), number);
+        const auto [end, error] =
+            std::from_chars(entry.text.data(), entry.text.data() + entry.text.size(), number);
         EXPECT_EQ(error, std::errc{}) << entry.text;
         EXPECT_EQ(number, entry.codePage) << entry.text;
         EXPECT_TRUE(std::string_view(end).starts_with(": ")) << entry.text;
@@ -40,8 +40,7 @@ TEST(CodePageList, HasTheEntriesInDialogOrderEachNamingItsOwnNumber)
 }
 
 // Every entry, asked for by a user, either gives text or says plainly that it cannot.
-TEST(CodePageList, EveryEntryConvertsOrIsReportedAsNotSupported)
-{
+TEST(CodePageList, EveryEntryConvertsOrIsReportedAsNotSupported) {
     const auto sample = test::bytesOf("Table 1\r\n"sv);
     for (const CodePageEntry& entry : codePageList()) {
         SCOPED_TRACE(entry.text);

@@ -20,18 +20,17 @@ struct ConversionCase {
     std::u16string_view text;
 };
 
-std::string convertedUnits(const ConversionCase& c)
-{
+std::string convertedUnits(const ConversionCase& c) {
     std::u16string text;
-    const ConversionStatus status = systemCodePageService().convert(bytesOf(c.bytes), c.codePage, text);
+    const ConversionStatus status =
+        systemCodePageService().convert(bytesOf(c.bytes), c.codePage, text);
     if (status != ConversionStatus::Converted) return "not converted";
     return codeUnits(text);
 }
 
 class ConverterFamilyTest : public ::testing::TestWithParam<ConversionCase> {};
 
-TEST_P(ConverterFamilyTest, ReadsThePageAsItsWindowsTableDoes)
-{
+TEST_P(ConverterFamilyTest, ReadsThePageAsItsWindowsTableDoes) {
     EXPECT_EQ(convertedUnits(GetParam()), codeUnits(GetParam().text));
 }
 
@@ -39,8 +38,12 @@ INSTANTIATE_TEST_SUITE_P(
     Families, ConverterFamilyTest,
     ::testing::Values(
         // ICU gives 1A/1C/7F in IBM PC order for 932; they must read as themselves.
-        ConversionCase{"ShiftJisControlsAndKana", 932, "\x1A\x1C\x7F\x82\xA0\xB1"sv, u"\x1A\x1C\x7F" u"あｱ"sv},
-        ConversionCase{"DosUsByIconv", 437, "\x1A\x82\x9C"sv, u"\x1A" u"é£"sv},
+        ConversionCase{"ShiftJisControlsAndKana", 932, "\x1A\x1C\x7F\x82\xA0\xB1"sv,
+                       u"\x1A\x1C\x7F"
+                       u"あｱ"sv},
+        ConversionCase{"DosUsByIconv", 437, "\x1A\x82\x9C"sv,
+                       u"\x1A"
+                       u"é£"sv},
         ConversionCase{"DosCyrillicByIconv", 866, "\x80\xAF"sv, u"Ап"sv},
         ConversionCase{"WindowsWestern", 1252, "\x80\xE9"sv, u"€é"sv},
         ConversionCase{"Koi8R", 20866, "\xC1\xD7"sv, u"ав"sv},
@@ -49,18 +52,26 @@ INSTANTIATE_TEST_SUITE_P(
         ConversionCase{"JisWithOneByteKana", 50221, "\x1B(I1\x1B(B"sv, u"ｱ"sv},
         ConversionCase{"JisWithShiftedKana", 50222, "\x0E\x31\x0F"sv, u"ｱ"sv},
         ConversionCase{"JisX0212AsTwoBytes", 20932, "\xB0\x21\xA4\xA2"sv, u"丂あ"sv},
-        ConversionCase{"EbcdicLineFeedAndNextLine", 1047, "\x15\x25\xC1"sv, u"\n\x85" u"A"sv},
+        ConversionCase{"EbcdicLineFeedAndNextLine", 1047, "\x15\x25\xC1"sv,
+                       u"\n\x85"
+                       u"A"sv},
         ConversionCase{"EbcdicJapaneseKatakana", 20290, "\x81"sv, u"ｱ"sv},
-        ConversionCase{"KoreanIsoKeepsBackslash", 50225, "\x1B$)C\x0E\x30\x21\x0F\x5C"sv, u"가\\"sv},
+        ConversionCase{"KoreanIsoKeepsBackslash", 50225, "\x1B$)C\x0E\x30\x21\x0F\x5C"sv,
+                       u"가\\"sv},
         ConversionCase{"Johab", 1361, "\x88\x61"sv, u"가"sv},
         ConversionCase{"MacKoreanByEucKr", 10003, "\xB0\xA1"sv, u"가"sv},
         ConversionCase{"MacChineseByEucCn", 10008, "\xB0\xA1"sv, u"啊"sv},
         ConversionCase{"Ia5ByAscii", 20105, "a$b"sv, u"a$b"sv},
         ConversionCase{"Hz", 52936, "~{Dc~}a"sv, u"你a"sv},
-        ConversionCase{"Gb18030FourBytes", 54936, "\x81\x30\x81\x30\xB0\xA1"sv, u"\x80" u"啊"sv},
+        ConversionCase{"Gb18030FourBytes", 54936, "\x81\x30\x81\x30\xB0\xA1"sv,
+                       u"\x80"
+                       u"啊"sv},
         ConversionCase{"Utf7", 65000, "+ZeVnLA-"sv, u"日本"sv},
         ConversionCase{"IsciiDevanagari", 57002, "\xA4"sv, u"अ"sv},
-        ConversionCase{"T61ComposesAccents", 20261, "\xC1" "A"sv, u"À"sv},
+        ConversionCase{"T61ComposesAccents", 20261,
+                       "\xC1"
+                       "A"sv,
+                       u"À"sv},
         ConversionCase{"Utf16Le", 1200, "\x42\x30\x3D\xD8\x00\xDE"sv, u"あ😀"sv},
         ConversionCase{"Utf16Be", 1201, "\x30\x42"sv, u"あ"sv},
         ConversionCase{"Utf16BeDropsItsMark", 1201, "\xFE\xFF\x30\x42"sv, u"あ"sv},
@@ -71,23 +82,36 @@ INSTANTIATE_TEST_SUITE_P(
 
 class BadBytesTest : public ::testing::TestWithParam<ConversionCase> {};
 
-TEST_P(BadBytesTest, EachBadSequenceBecomesOneReplacementCharacter)
-{
+TEST_P(BadBytesTest, EachBadSequenceBecomesOneReplacementCharacter) {
     EXPECT_EQ(convertedUnits(GetParam()), codeUnits(GetParam().text));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     BadBytes, BadBytesTest,
     ::testing::Values(
-        ConversionCase{"Utf8CutCharacter", 65001, "A\xE3\x81" "B"sv, u"A\uFFFD" u"B"sv},
+        ConversionCase{"Utf8CutCharacter", 65001,
+                       "A\xE3\x81"
+                       "B"sv,
+                       u"A\uFFFD"
+                       u"B"sv},
         ConversionCase{"Utf8StrayBytes", 65001, "\xC0\xAF"sv, u"\uFFFD\uFFFD"sv},
         ConversionCase{"Utf8CutAtTheEnd", 65001, "A\xE3\x81"sv, u"A\uFFFD"sv},
         ConversionCase{"ShiftJisLeadBeforeLineBreak", 932, "\x82\n\x82\xA0"sv, u"\uFFFD\nあ"sv},
         ConversionCase{"ShiftJisCutAtTheEnd", 932, "a\x82"sv, u"a\uFFFD"sv},
-        ConversionCase{"ShiftJisUndefinedByte", 932, "\xFF" "a"sv, u"\uFFFD" u"a"sv},
+        ConversionCase{"ShiftJisUndefinedByte", 932,
+                       "\xFF"
+                       "a"sv,
+                       u"\uFFFD"
+                       u"a"sv},
         // Never U+001A, which some converters substitute by default.
-        ConversionCase{"AsciiUpperHalf", 20127, "a\x80" "b"sv, u"a\uFFFD" u"b"sv},
-        ConversionCase{"Utf16LoneSurrogate", 1200, "\x41\x00\x00\xD8\x42\x00"sv, u"A\uFFFD" u"B"sv},
+        ConversionCase{"AsciiUpperHalf", 20127,
+                       "a\x80"
+                       "b"sv,
+                       u"a\uFFFD"
+                       u"b"sv},
+        ConversionCase{"Utf16LoneSurrogate", 1200, "\x41\x00\x00\xD8\x42\x00"sv,
+                       u"A\uFFFD"
+                       u"B"sv},
         ConversionCase{"Utf16OddLastByte", 1200, "\x41\x00\x42"sv, u"A\uFFFD"sv},
         // An unassigned double-byte code does not put the text after it out of step.
         ConversionCase{"IconvUnassignedPair", 10003, "\xC9\xA1\xB0\xA1"sv, u"\uFFFD가"sv},
@@ -95,18 +119,17 @@ INSTANTIATE_TEST_SUITE_P(
         ConversionCase{"IconvCutAtTheEnd", 1361, "a\x88"sv, u"a\uFFFD"sv}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
-TEST(Conversion, APageWithoutConverterIsNotSupportedAndAddsNothing)
-{
+TEST(Conversion, APageWithoutConverterIsNotSupportedAndAddsNothing) {
     for (const int codePage : {10001, 20000, 29001, 12345}) {
         std::u16string text = u"kept";
-        EXPECT_EQ(systemCodePageService().convert(bytesOf("abc"sv), codePage, text), ConversionStatus::NotSupported)
+        EXPECT_EQ(systemCodePageService().convert(bytesOf("abc"sv), codePage, text),
+                  ConversionStatus::NotSupported)
             << codePage;
         EXPECT_EQ(text, u"kept");
     }
 }
 
-TEST(Conversion, ACharacterCutByAnInternalChunkBoundaryIsReadWhole)
-{
+TEST(Conversion, ACharacterCutByAnInternalChunkBoundaryIsReadWhole) {
     // ICU pages are converted 4 MiB of bytes at a time: over 8 MiB of three-byte repeats in
     // EUC-JP puts a lead byte last in the first step (4 MiB = 3k + 1) and its trail first in
     // the next. UTF-8 and the cp932 table cross their own, smaller steps the same way.
@@ -115,8 +138,18 @@ TEST(Conversion, ACharacterCutByAnInternalChunkBoundaryIsReadWhole)
         std::string_view bytes;
         std::u16string_view text;
     };
-    for (const Repeat& repeat : {Repeat{51932, "\xA4\xA2" "a"sv, u"あa"sv}, Repeat{65001, "\xE3\x81\x82" "ab"sv, u"あab"sv},
-                                 Repeat{932, "\x82\xA0" "a"sv, u"あa"sv}}) {
+    for (const Repeat& repeat : {Repeat{51932,
+                                        "\xA4\xA2"
+                                        "a"sv,
+                                        u"あa"sv},
+                                 Repeat{65001,
+                                        "\xE3\x81\x82"
+                                        "ab"sv,
+                                        u"あab"sv},
+                                 Repeat{932,
+                                        "\x82\xA0"
+                                        "a"sv,
+                                        u"あa"sv}}) {
         std::string bytes;
         std::u16string expected;
         while (bytes.size() < (std::size_t{1} << 23) + 7) {
@@ -124,13 +157,13 @@ TEST(Conversion, ACharacterCutByAnInternalChunkBoundaryIsReadWhole)
             expected += repeat.text;
         }
         std::u16string text;
-        ASSERT_EQ(systemCodePageService().convert(bytesOf(bytes), repeat.codePage, text), ConversionStatus::Converted);
+        ASSERT_EQ(systemCodePageService().convert(bytesOf(bytes), repeat.codePage, text),
+                  ConversionStatus::Converted);
         EXPECT_TRUE(text == expected) << repeat.codePage;
     }
 }
 
-TEST(LongTexts, CharactersAcrossEveryBufferBoundaryStayWhole)
-{
+TEST(LongTexts, CharactersAcrossEveryBufferBoundaryStayWhole) {
     // Conversion goes through buffers of some tens of thousands of units; a text of
     // several of them, shifted one byte at a time, puts two- and four-byte characters
     // and surrogate pairs across every boundary.

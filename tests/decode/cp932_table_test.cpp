@@ -12,33 +12,30 @@
 namespace zunvelo::decode {
 namespace {
 
-std::u16string byTable(const std::string& bytes, std::size_t& bad)
-{
+std::u16string byTable(const std::string& bytes, std::size_t& bad) {
     std::u16string text;
     const ConversionResult result = convertCp932(test::bytesOf(bytes), text);
     bad = result.badSequences;
     return text;
 }
 
-std::u16string byIcu(const std::string& bytes, std::size_t& bad)
-{
+std::u16string byIcu(const std::string& bytes, std::size_t& bad) {
     std::u16string text;
     const ConversionResult result = convertWithIcu("windows-932", test::bytesOf(bytes), text, true);
     bad = result.badSequences;
     return text;
 }
 
-void expectSameAsIcu(const std::string& bytes)
-{
+void expectSameAsIcu(const std::string& bytes) {
     std::size_t tableBad = 0, icuBad = 0;
     const std::u16string table = byTable(bytes, tableBad);
     const std::u16string icu = byIcu(bytes, icuBad);
-    ASSERT_EQ(test::codeUnits(table), test::codeUnits(icu)) << "bytes: " << test::codeUnits(std::u16string(bytes.begin(), bytes.end()));
+    ASSERT_EQ(test::codeUnits(table), test::codeUnits(icu))
+        << "bytes: " << test::codeUnits(std::u16string(bytes.begin(), bytes.end()));
     ASSERT_EQ(tableBad, icuBad);
 }
 
-TEST(Cp932Table, ReadsEveryOneAndTwoByteSequenceAsIcuDoes)
-{
+TEST(Cp932Table, ReadsEveryOneAndTwoByteSequenceAsIcuDoes) {
     for (unsigned first = 0; first < 256; ++first) {
         expectSameAsIcu(std::string(1, static_cast<char>(first)));
         for (unsigned second = 0; second < 256; ++second)
@@ -46,8 +43,7 @@ TEST(Cp932Table, ReadsEveryOneAndTwoByteSequenceAsIcuDoes)
     }
 }
 
-TEST(Cp932Table, ReadsRandomRunsAsIcuDoes)
-{
+TEST(Cp932Table, ReadsRandomRunsAsIcuDoes) {
     std::mt19937 random(932);
     std::uniform_int_distribution<int> byte(0, 255);
     for (int run = 0; run < 2000; ++run) {

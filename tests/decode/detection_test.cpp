@@ -20,8 +20,7 @@ struct SampleCase {
     int codePage;
 };
 
-std::string caseName(const char* fixture)
-{
+std::string caseName(const char* fixture) {
     std::string name = fixture;
     name = name.substr(0, name.find('.'));
     std::erase(name, '_');
@@ -30,8 +29,7 @@ std::string caseName(const char* fixture)
 
 class AutomaticRecognitionTest : public ::testing::TestWithParam<SampleCase> {};
 
-TEST_P(AutomaticRecognitionTest, FindsThePageAndReadsTheJapaneseText)
-{
+TEST_P(AutomaticRecognitionTest, FindsThePageAndReadsTheJapaneseText) {
     TextDecoder decoder;
     std::u16string text;
     const Outcome status = decoder.readTextFile(fixturePath(GetParam().fixture), text, 50001);
@@ -40,18 +38,16 @@ TEST_P(AutomaticRecognitionTest, FindsThePageAndReadsTheJapaneseText)
     EXPECT_EQ(codeUnits(text), codeUnits(kJapaneseSample));
 }
 
-INSTANTIATE_TEST_SUITE_P(Samples, AutomaticRecognitionTest,
-                         ::testing::Values(SampleCase{"ja_cp932.txt", 932}, SampleCase{"ja_eucjp.txt", 51932},
-                                           SampleCase{"ja_iso2022jp.txt", 50220}, SampleCase{"ja_utf8.txt", 65001},
-                                           SampleCase{"ja_utf8_mark.txt", 65001},
-                                           SampleCase{"ja_utf16le.txt", 1200},
-                                           SampleCase{"ja_utf16le_mark.txt", 1200},
-                                           SampleCase{"ja_utf16be.txt", 1201},
-                                           SampleCase{"ja_utf16be_mark.txt", 1201}),
-                         [](const auto& testCase) { return caseName(testCase.param.fixture); });
+INSTANTIATE_TEST_SUITE_P(
+    Samples, AutomaticRecognitionTest,
+    ::testing::Values(SampleCase{"ja_cp932.txt", 932}, SampleCase{"ja_eucjp.txt", 51932},
+                      SampleCase{"ja_iso2022jp.txt", 50220}, SampleCase{"ja_utf8.txt", 65001},
+                      SampleCase{"ja_utf8_mark.txt", 65001}, SampleCase{"ja_utf16le.txt", 1200},
+                      SampleCase{"ja_utf16le_mark.txt", 1200}, SampleCase{"ja_utf16be.txt", 1201},
+                      SampleCase{"ja_utf16be_mark.txt", 1201}),
+    [](const auto& testCase) { return caseName(testCase.param.fixture); });
 
-TEST(AutomaticRecognition, TextAtTheDetectionWindowsEndIsReadRight)
-{
+TEST(AutomaticRecognition, TextAtTheDetectionWindowsEndIsReadRight) {
     // Detection looks at the first 10000 bytes; the characters that matter come after
     // `padding` bytes of 'a'.
     struct Case {
@@ -78,8 +74,7 @@ TEST(AutomaticRecognition, TextAtTheDetectionWindowsEndIsReadRight)
     }
 }
 
-TEST(AutomaticRecognition, AShortLineOfJapaneseIsReadAsJapanese)
-{
+TEST(AutomaticRecognition, AShortLineOfJapaneseIsReadAsJapanese) {
     // A line or two is too little for the detector, which names a Western page or nothing
     // for these; a short text that a Japanese page reads cleanly is read in that page.
     struct Case {
@@ -110,21 +105,21 @@ TEST(AutomaticRecognition, AShortLineOfJapaneseIsReadAsJapanese)
     EXPECT_NE(decoder.codePage(), 51932);
 }
 
-TEST(AutomaticRecognition, AnEmptyFileGivesAnEmptyText)
-{
+TEST(AutomaticRecognition, AnEmptyFileGivesAnEmptyText) {
     TextDecoder decoder;
     std::u16string text;
     EXPECT_TRUE(decoder.decodeBytes({}, text, 50001).ok());
     EXPECT_TRUE(text.empty());
 }
 
-TEST(RequestedPage, AMarkedFileAskedForInItsOwnPageDoesNotBeginWithTheMark)
-{
+TEST(RequestedPage, AMarkedFileAskedForInItsOwnPageDoesNotBeginWithTheMark) {
     // As for the second of two marked files: the first set the requested page.
-    for (const SampleCase& c : {SampleCase{"ja_utf8_mark.txt", 65001}, SampleCase{"ja_utf16le_mark.txt", 1200}}) {
+    for (const SampleCase& c :
+         {SampleCase{"ja_utf8_mark.txt", 65001}, SampleCase{"ja_utf16le_mark.txt", 1200}}) {
         TextDecoder decoder;
         std::u16string text;
-        ASSERT_TRUE(decoder.readTextFile(fixturePath(c.fixture), text, c.codePage).ok()) << c.fixture;
+        ASSERT_TRUE(decoder.readTextFile(fixturePath(c.fixture), text, c.codePage).ok())
+            << c.fixture;
         EXPECT_EQ(codeUnits(text), codeUnits(kJapaneseSample)) << c.fixture;
     }
 }
@@ -137,8 +132,7 @@ struct AutoSelectCase {
 
 class AutoSelectTest : public ::testing::TestWithParam<AutoSelectCase> {};
 
-TEST_P(AutoSelectTest, DetectsWithinTheLanguageAndKeepsTheRequestedNumber)
-{
+TEST_P(AutoSelectTest, DetectsWithinTheLanguageAndKeepsTheRequestedNumber) {
     const AutoSelectCase& c = GetParam();
     TextDecoder decoder;
     std::u16string text;
@@ -150,17 +144,20 @@ TEST_P(AutoSelectTest, DetectsWithinTheLanguageAndKeepsTheRequestedNumber)
 
 INSTANTIATE_TEST_SUITE_P(
     Languages, AutoSelectTest,
-    ::testing::Values(AutoSelectCase{50932, "ja_cp932.txt", kJapaneseSample},
-                      AutoSelectCase{50932, "ja_eucjp.txt", kJapaneseSample},
-                      AutoSelectCase{50932, "ja_iso2022jp.txt", kJapaneseSample},
-                      AutoSelectCase{50932, "ja_utf8.txt", kJapaneseSample},
-                      AutoSelectCase{50932, "ja_utf16le.txt", kJapaneseSample},
-                      AutoSelectCase{50949, "ko_uhc.txt", u"제2장 실험 방법\r\n이것은 한국어 문장입니다.\r\n"},
-                      AutoSelectCase{50936, "zh_gbk.txt", u"第二章 实验方法\r\n这是中文的句子。\r\n"},
-                      AutoSelectCase{50950, "zh_big5.txt", u"第二章 實驗方法\r\n這是中文的句子。\r\n"},
-                      AutoSelectCase{51251, "ru_cp1251.txt",
-                                     u"Глава 2. Методы эксперимента\r\nЭто русский текст статьи.\r\n"}),
-    [](const auto& testCase) { return std::to_string(testCase.param.codePage) + caseName(testCase.param.fixture); });
+    ::testing::Values(
+        AutoSelectCase{50932, "ja_cp932.txt", kJapaneseSample},
+        AutoSelectCase{50932, "ja_eucjp.txt", kJapaneseSample},
+        AutoSelectCase{50932, "ja_iso2022jp.txt", kJapaneseSample},
+        AutoSelectCase{50932, "ja_utf8.txt", kJapaneseSample},
+        AutoSelectCase{50932, "ja_utf16le.txt", kJapaneseSample},
+        AutoSelectCase{50949, "ko_uhc.txt", u"제2장 실험 방법\r\n이것은 한국어 문장입니다.\r\n"},
+        AutoSelectCase{50936, "zh_gbk.txt", u"第二章 实验方法\r\n这是中文的句子。\r\n"},
+        AutoSelectCase{50950, "zh_big5.txt", u"第二章 實驗方法\r\n這是中文的句子。\r\n"},
+        AutoSelectCase{51251, "ru_cp1251.txt",
+                       u"Глава 2. Методы эксперимента\r\nЭто русский текст статьи.\r\n"}),
+    [](const auto& testCase) {
+        return std::to_string(testCase.param.codePage) + caseName(testCase.param.fixture);
+    });
 
 }  // namespace
 }  // namespace zunvelo::decode

@@ -23,8 +23,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // The system's wording for a file that is not there.
-std::string missingFileText()
-{
+std::string missingFileText() {
 #ifdef _WIN32
     return platform::windowsErrorText(ERROR_FILE_NOT_FOUND);
 #else
@@ -38,16 +37,15 @@ protected:
     const fs::path m_dir = m_folder.path();
 };
 
-TEST_F(FileReadingTest, AFileThatCannotBeReadIsAnErrorWithTheSystemsReason)
-{
+TEST_F(FileReadingTest, AFileThatCannotBeReadIsAnErrorWithTheSystemsReason) {
     const fs::path folder = m_dir / "folder.txt";
     fs::create_directory(folder);
     struct Case {
         fs::path path;
         std::string reason;
     };
-    for (const Case& c : {Case{m_dir / "missing.txt", missingFileText()},
-                          Case{folder, "Is a directory"}}) {
+    for (const Case& c :
+         {Case{m_dir / "missing.txt", missingFileText()}, Case{folder, "Is a directory"}}) {
         SCOPED_TRACE(c.path.string());
         TextDecoder decoder;
         std::u16string text;
@@ -63,8 +61,7 @@ TEST_F(FileReadingTest, AFileThatCannotBeReadIsAnErrorWithTheSystemsReason)
 
 // Permissions and memory limits of POSIX systems.
 #ifndef _WIN32
-TEST_F(FileReadingTest, AFileWithoutReadPermissionIsAnError)
-{
+TEST_F(FileReadingTest, AFileWithoutReadPermissionIsAnError) {
     if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
     const fs::path locked = m_dir / "locked.txt";
     std::ofstream(locked) << "text";
@@ -78,8 +75,7 @@ TEST_F(FileReadingTest, AFileWithoutReadPermissionIsAnError)
 
 // Runs in a child process: exits with 0 when the read is refused as too large, with the
 // file's whole size in the reason.
-[[noreturn]] void readWithOneGibibyteOfMemory(const fs::path& path)
-{
+[[noreturn]] void readWithOneGibibyteOfMemory(const fs::path& path) {
     const rlim_t oneGibibyte = rlim_t{1} << 30;
     const rlimit limit{oneGibibyte, oneGibibyte};
     ::setrlimit(RLIMIT_AS, &limit);
@@ -103,19 +99,16 @@ constexpr bool kAddressSanitizer = false;
 
 // A file of 5 GiB (sparse, so it costs no disk) in a process allowed 1 GiB of memory: an
 // error that gives the whole 64-bit size, neither a crash nor a file read as its low 32 bits.
-TEST_F(FileReadingTest, AFileTooLargeForMemoryIsAnErrorNotACrash)
-{
+TEST_F(FileReadingTest, AFileTooLargeForMemoryIsAnErrorNotACrash) {
     if (kAddressSanitizer) GTEST_SKIP() << "no address-space limit under AddressSanitizer";
     const fs::path huge = m_dir / "huge.txt";
     std::ofstream(huge) << "a";
     fs::resize_file(huge, (std::uintmax_t{5} << 30) + 1);
-    EXPECT_EXIT(readWithOneGibibyteOfMemory(huge),
-        ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(readWithOneGibibyteOfMemory(huge), ::testing::ExitedWithCode(0), "");
 }
 #endif
 
-TEST_F(FileReadingTest, ANameInJapaneseIsReadAndNamedInErrors)
-{
+TEST_F(FileReadingTest, ANameInJapaneseIsReadAndNamedInErrors) {
     const fs::path named = m_dir / fs::u8path("論文.txt");
     std::ofstream(named, std::ios::binary) << "\x82\xA0";
     TextDecoder decoder;
@@ -127,8 +120,7 @@ TEST_F(FileReadingTest, ANameInJapaneseIsReadAndNamedInErrors)
     EXPECT_NE(status.reason.find("無い.txt"), std::string::npos) << status.reason;
 }
 
-TEST_F(FileReadingTest, AnUnsupportedPageNamesTheFile)
-{
+TEST_F(FileReadingTest, AnUnsupportedPageNamesTheFile) {
     TextDecoder decoder;
     std::u16string text;
     const Outcome status = decoder.readTextFile(test::fixturePath("ascii.txt"), text, 20000);

@@ -24,7 +24,8 @@ struct WindowState {
 
     explicit WindowState(const std::vector<KindSetting>& changes = {}) {
         for (const ElementKindInfo& info : kElementKinds) {
-            EXPECT_EQ(rules.compileRule(info.kind, std::u16string(info.defaultPattern)), std::nullopt);
+            EXPECT_EQ(rules.compileRule(info.kind, std::u16string(info.defaultPattern)),
+                      std::nullopt);
         }
         for (const KindSetting& change : changes) {
             uses[static_cast<std::size_t>(change.kind)] = change.use;
@@ -58,6 +59,7 @@ TEST_P(ClassifyTextTest, BuildsTheElementList) {
 
 const KindSetting kParagraphAtFullStop{ElementKind::Paragraph, true, u"[。．]$"};
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Texts, ClassifyTextTest,
     ::testing::Values(
@@ -105,6 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
         ClassifyCase{"FormFeedStaysInsideTheLineAndStartsALineForCaret", u"本文\f--3--\nabc",
                      {},
                      {rec(u"foo", u"本文\f--3--"), rec(u"", u"abc")}}));
+// clang-format on
 
 TEST(ClassifyText, KeepsTheLastLineAsTheCurrentLine) {
     WindowState setup;
@@ -142,7 +145,8 @@ TEST(ClassifyText, LongElementsKeepEveryLine) {
     std::u16string first;
     std::u16string second;
     for (int i = 0; i < 3000; ++i) {
-        const std::u16string line = u"行" + std::u16string(1 + i % 50, static_cast<char16_t>(u'a' + i % 26));
+        const std::u16string line =
+            u"行" + std::u16string(1 + i % 50, static_cast<char16_t>(u'a' + i % 26));
         text += line + u"\r\n";
         first += line;
     }
@@ -154,7 +158,8 @@ TEST(ClassifyText, LongElementsKeepEveryLine) {
     Classifier classifier(setup.rules, setup.uses);
     const Classification result = classifier.classifyText(text);
     ASSERT_EQ(result.error, std::nullopt);
-    EXPECT_EQ(result.elements, (ElementList{rec(u"", first), rec(u"sec", u"2. 次の節"), rec(u"", second)}));
+    EXPECT_EQ(result.elements,
+              (ElementList{rec(u"", first), rec(u"sec", u"2. 次の節"), rec(u"", second)}));
 }
 
 TEST(ClassifyText, SearchThatGivesUpFailsNamingTheKind) {
@@ -196,8 +201,9 @@ TEST(ClassifyText, SeveralWorkersBuildTheSameListAsOne) {
     WindowState setup({kParagraphAtFullStop});
     std::u16string text;
     for (int i = 0; text.size() < 12 * kSmallParallelText; ++i) {
-        text += (i % 13 == 0)  ? u"3.1 節の見出し\r\n"
-                : (i % 17 == 0) ? u"--" + std::u16string(1, static_cast<char16_t>(u'0' + i % 10)) + u"\f\n"
+        text += (i % 13 == 0) ? u"3.1 節の見出し\r\n"
+                : (i % 17 == 0)
+                    ? u"--" + std::u16string(1, static_cast<char16_t>(u'0' + i % 10)) + u"\f\n"
                 : (i % 5 == 0)  ? u"文の終わり。\n"
                 : (i % 29 == 0) ? u"\n\n"
                                 : u"本文が続く行 " + std::u16string(1 + i % 40, u'あ') + u"\n";

@@ -33,6 +33,7 @@ TEST_P(DefaultPatternTest, TakesOnlyTheLinesItDescribes) {
     EXPECT_EQ(defaultRuleTakes(c.kind, c.line), c.taken);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Lines, DefaultPatternTest,
     ::testing::Values(
@@ -50,6 +51,7 @@ INSTANTIATE_TEST_SUITE_P(
         DefaultPatternCase{ElementKind::Footer, u"-- 12", false},
         // The default Paragraph pattern asks for a line feed, which a line never holds.
         DefaultPatternCase{ElementKind::Paragraph, u"終わり。", false}));
+// clang-format on
 
 TEST(ElementKindTable, IsInTestOrderWithTagsOnlyForClassifyingKinds) {
     for (std::size_t i = 0; i < kElementKindCount; ++i) {
@@ -76,8 +78,9 @@ TEST(ElementKindTable, FindsKindsByNameIgnoringCase) {
 TEST(ElementKindTable, DefaultUseChecksSectionHeaderFooterParagraph) {
     const UseStates uses = defaultUseStates();
     for (const ElementKindInfo& info : kElementKinds) {
-        const bool expected = info.kind == ElementKind::Section || info.kind == ElementKind::Header ||
-                              info.kind == ElementKind::Footer || info.kind == ElementKind::Paragraph;
+        const bool expected =
+            info.kind == ElementKind::Section || info.kind == ElementKind::Header ||
+            info.kind == ElementKind::Footer || info.kind == ElementKind::Paragraph;
         EXPECT_EQ(uses[static_cast<std::size_t>(info.kind)], expected) << info.name;
     }
 }

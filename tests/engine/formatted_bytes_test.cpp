@@ -46,9 +46,11 @@ TEST_P(Cp932Test, WritesTheWindowsBytes) {
     const Cp932Case& c = GetParam();
     const Written written = write({rec(u"", c.text)});
     EXPECT_EQ(written.bytes, c.bytes + "\r\n");
-    EXPECT_EQ(written.replaced, static_cast<std::size_t>(std::count(c.bytes.begin(), c.bytes.end(), '?')));
+    EXPECT_EQ(written.replaced,
+              static_cast<std::size_t>(std::count(c.bytes.begin(), c.bytes.end(), '?')));
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Characters, Cp932Test,
     ::testing::Values(
@@ -74,6 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
         Cp932Case{u"\U0002000Bz", "?z"},     // a pair is one character
         Cp932Case{u"\xD800z\xDC00", "?z?"},  // lone surrogates
         Cp932Case{u"\xDC00\xD800", "??"}));
+// clang-format on
 
 TEST(WriteFormattedBytes, EmptyRecordGivesAnEmptyLine) {
     EXPECT_EQ(write({rec(u"", u"")}).bytes, "\r\n");
@@ -98,8 +101,7 @@ TEST(WriteFormattedBytes, UnrepresentableCharacterLosesNothingElse) {
 TEST(WriteFormattedBytes, Utf8WritesTheSameLinesInUtf8) {
     const Written written = write({rec(u"tit", u"é鷗\U0002000B"), rec(u"", u"a\xD800")},
                                   OutputMode::Extended, OutputEncoding::Utf8);
-    EXPECT_EQ(written.bytes,
-              "tit\t\xC3\xA9\xE9\xB7\x97\xF0\xA0\x80\x8B\r\n\ta\xEF\xBF\xBD\r\n");
+    EXPECT_EQ(written.bytes, "tit\t\xC3\xA9\xE9\xB7\x97\xF0\xA0\x80\x8B\r\n\ta\xEF\xBF\xBD\r\n");
     EXPECT_EQ(written.replaced, 1u);
 }
 

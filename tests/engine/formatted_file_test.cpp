@@ -31,7 +31,8 @@ fs::path u8path(const char8_t* text) { return fs::path(std::u8string(text)); }
 std::string bytesOf(const std::u8string& text) { return {text.begin(), text.end()}; }
 
 // The system's wording of a failure: the POSIX text, or the Win32 message on Windows.
-std::string systemText([[maybe_unused]] const char* posixText, [[maybe_unused]] unsigned long windowsCode) {
+std::string systemText([[maybe_unused]] const char* posixText,
+                       [[maybe_unused]] unsigned long windowsCode) {
 #ifdef _WIN32
     return platform::windowsErrorText(windowsCode);
 #else
@@ -53,6 +54,7 @@ TEST_P(FormattedPathTest, InsertsBeforeTheLastFullStopOfTheName) {
               bytesOf(GetParam().formatted));
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Names, FormattedPathTest,
     ::testing::Values(PathCase{u8"/home/u/paper.txt", u8"/home/u/paper.整形済.txt"},
@@ -64,16 +66,20 @@ INSTANTIATE_TEST_SUITE_P(
                       PathCase{u8"C:\\papers\\paper.txt", u8"C:\\papers\\paper.整形済.txt"},
                       PathCase{u8"C:\\a.b\\notes", u8"C:\\a.b\\notes.整形済"},
                       PathCase{u8"C:notes", u8"C:notes.整形済"}));
+// clang-format on
 
 // A fresh folder for each test, removed afterwards.
 class FormattedFileTest : public ::testing::Test {
 protected:
     static std::string readBytes(const fs::path& path) { return test::readFile(path); }
-    static void writeBytes(const fs::path& path, const std::string& bytes) { test::writeFile(path, bytes); }
+    static void writeBytes(const fs::path& path, const std::string& bytes) {
+        test::writeFile(path, bytes);
+    }
     // Every name in the folder: a failed write must leave no temporary file behind.
     std::vector<std::string> names() const {
         std::vector<std::string> result;
-        for (const auto& entry : fs::directory_iterator(m_dir)) result.push_back(entry.path().filename().string());
+        for (const auto& entry : fs::directory_iterator(m_dir))
+            result.push_back(entry.path().filename().string());
         std::sort(result.begin(), result.end());
         return result;
     }
@@ -127,9 +133,11 @@ TEST_F(FormattedFileTest, PathLengthLimitCountsUtf16Units) {
 }
 
 TEST_F(FormattedFileTest, MissingFolderIsReportedWithTheSystemReason) {
-    const OutputResult result = writeFormattedFile(m_dir / "gone" / "paper.txt", kList, OutputMode::Normal);
+    const OutputResult result =
+        writeFormattedFile(m_dir / "gone" / "paper.txt", kList, OutputMode::Normal);
     EXPECT_EQ(result.outcome.failure, Failure::CannotWrite);
-    EXPECT_EQ(result.outcome.reason, systemText("No such file or directory", 3 /* ERROR_PATH_NOT_FOUND */));
+    EXPECT_EQ(result.outcome.reason,
+              systemText("No such file or directory", 3 /* ERROR_PATH_NOT_FOUND */));
 }
 
 TEST_F(FormattedFileTest, FolderOfTheFormattedNameStaysUntouched) {

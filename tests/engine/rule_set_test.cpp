@@ -66,7 +66,8 @@ TEST(CompileRule, ErrorReadsWellForJapanesePatterns) {
     RuleSet rules;
     // The position counts UTF-16 units, like the edit box; the message does not repeat a
     // garbled copy of the pattern.
-    const std::optional<PatternError> error = rules.compileRule(ElementKind::Title, u"\U0002000B表(");
+    const std::optional<PatternError> error =
+        rules.compileRule(ElementKind::Title, u"\U0002000B表(");
     ASSERT_TRUE(error.has_value());
     EXPECT_EQ(error->position, 4);
     EXPECT_EQ(error->message.find("HERE"), std::string::npos) << error->message;
@@ -125,6 +126,7 @@ TEST_P(PatternMeaningTest, SearchesTheLine) {
     EXPECT_EQ(takes(rules.rule(ElementKind::Content), c.line), c.matches);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Cases, PatternMeaningTest,
     ::testing::Values(
@@ -145,6 +147,7 @@ INSTANTIATE_TEST_SUITE_P(
         MatchCase{u"^end$", u"end\fPage", true},
         // A match anywhere in the line counts.
         MatchCase{u"Fig", u"See Fig. 3", true}));
+// clang-format on
 
 }  // namespace
 }  // namespace zunvelo

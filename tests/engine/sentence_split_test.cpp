@@ -37,6 +37,7 @@ TEST_P(SplitSentencesTest, CutsEveryRecord) {
 
 const std::u16string kSentence = u"[^。]+。";
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Lists, SplitSentencesTest,
     ::testing::Values(
@@ -73,6 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
                    rec(u"", u"c\U0002000B")}},
         SplitCase{"EmptyMatchSkipsAWholeSurrogatePair", u"(?=\U0002000B)|^.+",
                   {rec(u"", u"\U0002000Bz")}, {rec(u"", u"z")}}));
+// clang-format on
 
 TEST(SplitSentences, UnsetRuleOnlyRemovesAnEmptyLastRecord) {
     ElementList list{rec(u"sec", u"1. A"), rec(u"", u"x。y。"), rec(u"", u"")};
@@ -94,7 +96,8 @@ TEST(SplitSentences, SearchThatGivesUpFailsNamingTheSentenceKind) {
 TEST(SplitSentences, HandlesALongRecordOfManySentences) {
     // One record of 200000 sentences: built in one pass, nothing lost or reordered.
     std::u16string text;
-    for (int i = 0; i < 200000; ++i) text += u"文" + std::u16string(1, static_cast<char16_t>(u'0' + i % 10)) + u"。";
+    for (int i = 0; i < 200000; ++i)
+        text += u"文" + std::u16string(1, static_cast<char16_t>(u'0' + i % 10)) + u"。";
     ElementList list{rec(u"par", text)};
     ASSERT_EQ(splitSentences(list, sentenceRule(kSentence)), std::nullopt);
     ASSERT_EQ(list.size(), 200000u);

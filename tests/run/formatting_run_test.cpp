@@ -29,7 +29,9 @@ protected:
         m_options.uses = defaultUseStates();
     }
 
-    fs::path writeFile(const std::string& name, const std::string& bytes) { return m_dir.write(name, bytes); }
+    fs::path writeFile(const std::string& name, const std::string& bytes) {
+        return m_dir.write(name, bytes);
+    }
 
     RunResult format(const fs::path& input, int codePage = 50001) {
         m_options.requestedCodePage = codePage;
@@ -52,13 +54,13 @@ TEST_F(FormattingRunTest, WritesTheFormattedFileBesideTheInputAndMarksIt) {
     EXPECT_EQ(result.mark(), Mark::Ok);
     EXPECT_EQ(result.codePage, 932);
     EXPECT_EQ(result.outputPath, m_dir.path() / fs::u8path("paper.整形済.txt"));
-    EXPECT_EQ(readFile(result.outputPath),
-              "\t\x98\x5F\x95\xB6\r\nsec\t1. \x8F\x98\x98\x5F\r\n"
-              "\t\x96\x7B\x95\xB6\x82\xC5\x82\xB7\x81\x42\r\n");
+    EXPECT_EQ(readFile(result.outputPath), "\t\x98\x5F\x95\xB6\r\nsec\t1. \x8F\x98\x98\x5F\r\n"
+                                           "\t\x96\x7B\x95\xB6\x82\xC5\x82\xB7\x81\x42\r\n");
 }
 
 TEST_F(FormattingRunTest, TellsTheCodePageItUsedAndReadsTheOneAskedFor) {
-    const fs::path marked = writeFile("a.txt", "\xEF\xBB\xBF" "abc\n");
+    const fs::path marked = writeFile("a.txt", "\xEF\xBB\xBF"
+                                               "abc\n");
     const fs::path plain = writeFile("b.txt", "\xE3\x81\x82\n");  // "あ" in UTF-8
     EXPECT_EQ(format(marked).codePage, 65001);
     const RunResult second = format(plain, 65001);
@@ -115,11 +117,13 @@ TEST_F(FormattingRunTest, ASearchThatGivesUpWritesNothing) {
 
 TEST_F(FormattingRunTest, TheSentenceStepRunsOnlyWhenItsKindIsUsed) {
     ASSERT_FALSE(m_rules.compileRule(ElementKind::Sentence, u"[^。]+。"));
-    const fs::path input = writeFile("s.txt", "AB\xE3\x80\x82" "CD\xE3\x80\x82\n");
+    const fs::path input = writeFile("s.txt", "AB\xE3\x80\x82"
+                                              "CD\xE3\x80\x82\n");
     m_options.requestedCodePage = 65001;
     MemorySink joined;
     formatFile(RunSource::file(input), &joined, m_rules, m_options);
-    EXPECT_EQ(joined.bytes, "AB\x81\x42" "CD\x81\x42\r\n");
+    EXPECT_EQ(joined.bytes, "AB\x81\x42"
+                            "CD\x81\x42\r\n");
 
     m_options.uses[static_cast<std::size_t>(ElementKind::Sentence)] = true;
     MemorySink split;

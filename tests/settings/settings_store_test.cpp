@@ -97,9 +97,9 @@ TEST_F(SettingsStoreTest, UseValuesAsTheFileHoldsThem) {
     writeIni("[Section]\nUse=abc\n[Header]\nUse=\n[Title]\nUse=5\n[Footer]\nUse=0\n"
              "[Content]\nUse=99999999999\n");
     const Configuration loaded = SettingsStore{"settings-test"}.load();
-    EXPECT_TRUE(loaded.uses[at(ElementKind::Section)]);   // not a number: the default
-    EXPECT_TRUE(loaded.uses[at(ElementKind::Header)]);    // empty: the default
-    EXPECT_TRUE(loaded.uses[at(ElementKind::Title)]);     // any number but 0 counts as checked
+    EXPECT_TRUE(loaded.uses[at(ElementKind::Section)]);  // not a number: the default
+    EXPECT_TRUE(loaded.uses[at(ElementKind::Header)]);   // empty: the default
+    EXPECT_TRUE(loaded.uses[at(ElementKind::Title)]);    // any number but 0 counts as checked
     EXPECT_FALSE(loaded.uses[at(ElementKind::Footer)]);
     EXPECT_FALSE(loaded.uses[at(ElementKind::Content)]);  // beyond 32 bits: the default
 }

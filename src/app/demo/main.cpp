@@ -15,10 +15,8 @@ namespace {
 void startDemo(zunvelo::app::MainWindow& window, const QStringList& files, const QString& picture) {
     // Shown and painted first, so the drop lands on a window as a user sees it.
     QTimer::singleShot(200, &window, [&window, files, picture] {
-        if (!files.isEmpty())
-            window.takeDroppedFiles(files);
-        if (picture.isEmpty())
-            return;
+        if (!files.isEmpty()) window.takeDroppedFiles(files);
+        if (picture.isEmpty()) return;
         QTimer::singleShot(300, &window, [&window, picture] {
             window.grab().save(picture, "PNG");
             window.saveAndReject();
@@ -34,9 +32,10 @@ int main(int argc, char** argv) {
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("The window with files taken in at start."));
     parser.addHelpOption();
-    const QCommandLineOption screenshot(QStringLiteral("screenshot"),
-                                        QStringLiteral("Save a picture of the window, then close it."),
-                                        QStringLiteral("picture.png"));
+    const QCommandLineOption screenshot(
+        QStringLiteral("screenshot"),
+        QStringLiteral("Save a picture of the window, then close it."),
+        QStringLiteral("picture.png"));
     parser.addOption(screenshot);
     parser.addPositionalArgument(QStringLiteral("files"), QStringLiteral("Files to take in."),
                                  QStringLiteral("[file...]"));
