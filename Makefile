@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc)
 # ON turns compiler warnings into errors in the default build.
 WERROR ?= OFF
 
-.PHONY: deps configure build test run bench screenshot install format sanitize clean
+.PHONY: deps configure build test run bench screenshot install format sanitize fuzz clean
 
 deps:
 	@bash tools/install-deps.sh
@@ -40,5 +40,13 @@ sanitize: deps
 	cmake --build --preset asan -j $(JOBS)
 	ctest --preset asan -j $(JOBS)
 
+# libFuzzer targets (clang, AddressSanitizer + UBSan in build-fuzz), FUZZ_SECONDS each.
+FUZZ_SECONDS ?= 60
+FUZZERS := decoder pattern_search sentence_split cp932_writer
+fuzz: deps
+	cmake --preset fuzz
+	cmake --build --preset fuzz -j $(JOBS) --target $(FUZZERS:%=%_fuzzer)
+	bash tools/run-fuzzers.sh build-fuzz $(FUZZ_SECONDS) $(FUZZERS)
+
 clean:
-	rm -rf $(BUILD) build-asan
+	rm -rf $(BUILD) build-asan build-fuzz

@@ -14,3 +14,14 @@ if(ZUNVELO_SANITIZE)
     add_link_options(-fsanitize=address,undefined)
   endif()
 endif()
+
+# The fuzzing build instruments everything for libFuzzer's coverage, under the same
+# sanitizers; only the fuzz targets link the fuzzer's own main().
+if(ZUNVELO_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "ZUNVELO_FUZZ needs clang (libFuzzer): configure with the \"fuzz\" preset")
+  endif()
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all
+                      -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()

@@ -1,0 +1,34 @@
+// Random UTF-16 written in cp932 and UTF-8, normal and extended.
+#include "engine/formatted_output.h"
+#include "fuzz_input.h"
+
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+class CountingSink : public zunvelo::ByteSink {
+public:
+    void write(const char* data, std::size_t size) override { bytes.append(data, size); }
+    std::string bytes;
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace zunvelo;
+    fuzz::FuzzInput input(data, size);
+    const std::uint8_t options = input.takeByte();
+    const ElementList list{{input.takeText(), input.takeText()}, {u"", input.takeText()}};
+    CountingSink sink;
+    const OutputMode mode = (options & 1) ? OutputMode::Extended : OutputMode::Normal;
+    const OutputEncoding encoding = (options & 2) ? OutputEncoding::Utf8 : OutputEncoding::Cp932;
+    writeFormattedBytes(list, mode, encoding, sink);
+    // Every line ends in CR LF, one line per record.
+    std::size_t lines = 0;
+    for (std::size_t i = 0; i + 1 < sink.bytes.size(); ++i)
+        lines += sink.bytes[i] == '\r' && sink.bytes[i + 1] == '\n';
+    if (lines < list.size() || sink.bytes.size() < 2 || sink.bytes.substr(sink.bytes.size() - 2) != "\r\n")
+        std::abort();
+    return 0;
+}

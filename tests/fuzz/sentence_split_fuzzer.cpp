@@ -1,0 +1,22 @@
+// A random Sentence pattern cutting a random element.
+#include "engine/rule_set.h"
+#include "engine/sentence_split.h"
+#include "fuzz_input.h"
+
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace zunvelo;
+    fuzz::FuzzInput input(data, size);
+    const std::u16string pattern = input.takeText();
+    RuleSet rules;
+    if (rules.compileRule(ElementKind::Sentence, pattern)) return 0;
+    ElementList list{{u"sec", input.takeText()}, {u"", input.takeText()}};
+    std::size_t before = 0;
+    for (const ElementRecord& record : list) before += record.text.size();
+    if (splitSentences(list, rules.rule(ElementKind::Sentence))) return 0;
+    std::size_t after = 0;
+    for (const ElementRecord& record : list) after += record.text.size();
+    if (after != before) std::abort();  // cutting never loses or adds a character
+    return 0;
+}

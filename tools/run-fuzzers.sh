@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Runs each libFuzzer target for a bounded time on a working copy of its seed corpus.
+# A finding (crash, sanitizer report, timeout, memory blow-up) fails the run and leaves
+# its input under <build>/findings/. Usage: run-fuzzers.sh BUILD SECONDS NAME...
+set -euo pipefail
+build=$1
+seconds=$2
+shift 2
+root=$(cd "$(dirname "$0")/.." && pwd)
+mkdir -p "$build/findings"
+failed=0
+for name in "$@"; do
+    work="$build/corpus/$name"
+    mkdir -p "$work"
+    log="$build/findings/$name.log"
+    # New inputs go to the working corpus; the seeds in the repository stay as they are.
+    if "$build/tests/fuzz/${name}_fuzzer" -max_total_time="$seconds" -timeout=10 \
+        -rss_limit_mb=2048 -max_len=8192 -print_final_stats=1 \
+        -artifact_prefix="$build/findings/$name-" \
+        "$work" "$root/tests/fuzz/corpus/$name" >"$log" 2>&1; then
+        runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' || echo '?')
+        echo "fuzz $name: ${runs} executions in ${seconds} s, no finding"
+    else
+        echo "fuzz $name: FINDING (see $log and $build/findings/$name-*)"
+        tail -n 40 "$log"
+        failed=1
+    fi
+done
+exit $failed
