@@ -67,7 +67,9 @@ bool runConverter(UConverter* converter, std::span<const std::byte> bytes, std::
     // it touched for nothing.
     const std::size_t start = text.size();
     text.reserve(start + bytes.size());  // most pages give at most one unit per byte
-    std::vector<UChar> buffer(kOutputChunk);
+    // Short inputs (the cp932 table converts 15,000 byte pairs one by one) get a buffer of
+    // their own size; a longer output just takes more rounds of the loop below.
+    std::vector<UChar> buffer(std::min(kOutputChunk, bytes.size() + 16));
     const char* source = reinterpret_cast<const char*>(bytes.data());
     const char* const sourceEnd = source + bytes.size();
     do {

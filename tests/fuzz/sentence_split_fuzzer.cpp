@@ -17,6 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (splitSentences(list, rules.rule(ElementKind::Sentence))) return 0;
     std::size_t after = 0;
     for (const ElementRecord& record : list) after += record.text.size();
-    if (after != before) std::abort();  // cutting never loses or adds a character
+    // Cutting adds no character (what lies before and between sentences is dropped).
+    if (after > before) std::abort();
     return 0;
 }
