@@ -10,6 +10,7 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -325,6 +326,18 @@ TEST_F(CliEndToEnd, FileNamesAreBytesWhateverTheLocale) {
     write(sjisName, sjis(kPaperUtf8));
     EXPECT_EQ(cli({"--defaults", sjisName}).out, "o\t" + sjisName + "\n");
     EXPECT_EQ(read(sjis("論文") + ".整形済.txt"), sjis(kNormalUtf8));
+}
+
+TEST_F(CliEndToEnd, ANameWithALineBreakKeepsItsReportOnOneLine) {
+    write("two\nlines.txt", sjis(kPaperUtf8));
+    write("tab\t.txt", sjis(kPaperUtf8));
+    const ChildResult result = cli({"--defaults", "two\nlines.txt", "tab\t.txt", "gone\n.txt"});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_TRUE(result.out.starts_with("o\ttwo\\nlines.txt\no\ttab\\t.txt\nx\tgone\\n.txt\t"))
+        << result.out;
+    EXPECT_EQ(std::ranges::count(result.out, '\n'), 3) << result.out;
+    EXPECT_EQ(read("two\nlines.整形済.txt"), sjis(kNormalUtf8));
+    EXPECT_EQ(cli({"--detect", "two\nlines.txt"}).out, "932\ttwo\\nlines.txt\n");
 }
 
 TEST_F(CliEndToEnd, TheBundledSampleFormats) {
