@@ -1,5 +1,7 @@
 #include "engine/atomic_file_writer.h"
 
+#include "platform/whole_file.h"
+
 #include <cstdint>
 #include <random>
 
@@ -17,14 +19,17 @@ std::string temporaryName(std::mt19937_64& random) {
 
 }  // namespace
 
-std::filesystem::path followLinks(std::filesystem::path path) {
+FollowedLinks followLinks(std::filesystem::path path) {
     std::error_code error;
     for (int hops = 0; hops < 40 && std::filesystem::is_symlink(path, error); ++hops) {
+        if (!platform::mayFollowLink(path))
+            return {path, "'" + platform::displayPath(path) +
+                              "' is another user's link in a shared folder; not followed"};
         const std::filesystem::path target = std::filesystem::read_symlink(path, error);
         if (error) break;
         path = target.is_absolute() ? target : path.parent_path() / target;
     }
-    return path;
+    return {path, {}};
 }
 
 AtomicFileWriter::AtomicFileWriter(std::filesystem::path target) : m_target(std::move(target)) {}
@@ -32,7 +37,12 @@ AtomicFileWriter::AtomicFileWriter(std::filesystem::path target) : m_target(std:
 AtomicFileWriter::~AtomicFileWriter() { discard(); }
 
 bool AtomicFileWriter::open() {
-    m_target = followLinks(m_target);
+    FollowedLinks followed = followLinks(m_target);
+    if (!followed.refusal.empty()) {
+        m_error = std::move(followed.refusal);
+        return false;
+    }
+    m_target = std::move(followed.path);
     platform::ExistingTarget existing;
     if (const platform::ErrorNumber error = platform::inspectTarget(m_target, existing)) {
         fail(error);

@@ -33,6 +33,9 @@ ErrorNumber inspectTarget(const std::filesystem::path& target, ExistingTarget& e
     return (attributes & FILE_ATTRIBUTE_READONLY) ? ERROR_ACCESS_DENIED : 0;
 }
 
+// Windows has no such rule, and creating a link there takes a privilege of its own.
+bool mayFollowLink(const std::filesystem::path&) { return true; }
+
 ErrorNumber NewFile::create(const std::filesystem::path& path) {
     const HANDLE handle = ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                         FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -84,6 +87,18 @@ ErrorNumber inspectTarget(const std::filesystem::path& target, ExistingTarget& e
     existing.replacing = true;
     existing.permissions = info.st_mode & 07777;
     return ::access(target.c_str(), W_OK) == 0 ? 0 : errno;
+}
+
+bool mayFollowLink(const std::filesystem::path& link) {
+    struct stat linkInfo {};
+    if (::lstat(link.c_str(), &linkInfo) != 0 || !S_ISLNK(linkInfo.st_mode)) return true;
+    std::filesystem::path folder = link.parent_path();
+    if (folder.empty()) folder = ".";
+    struct stat folderInfo {};
+    if (::stat(folder.c_str(), &folderInfo) != 0) return true;  // what comes next will say why
+    // Anyone may plant a link in such a folder, and only its owner or ours can be trusted.
+    const bool shared = (folderInfo.st_mode & (S_ISVTX | S_IWOTH)) == (S_ISVTX | S_IWOTH);
+    return !shared || linkInfo.st_uid == ::geteuid() || linkInfo.st_uid == folderInfo.st_uid;
 }
 
 ErrorNumber NewFile::create(const std::filesystem::path& path) {

@@ -20,6 +20,11 @@ struct ExistingTarget {
 // Looks at the target: an error when a file there may not be written.
 ErrorNumber inspectTarget(const std::filesystem::path& target, ExistingTarget& existing);
 
+// Whether the symbolic link `link` may be followed, by the rule of the Linux kernel's
+// protected symlinks: in a sticky folder that anyone may write to, only a link owned by
+// the user running this or by the folder's owner. Elsewhere, and on Windows, always.
+bool mayFollowLink(const std::filesystem::path& link);
+
 // A new file open for writing; closed (but not removed) when destroyed.
 class NewFile {
 public:

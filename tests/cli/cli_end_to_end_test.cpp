@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <iconv.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -338,6 +339,30 @@ TEST_F(CliEndToEnd, ANameWithALineBreakKeepsItsReportOnOneLine) {
     EXPECT_EQ(std::ranges::count(result.out, '\n'), 3) << result.out;
     EXPECT_EQ(read("two\nlines.整形済.txt"), sjis(kNormalUtf8));
     EXPECT_EQ(cli({"--detect", "two\nlines.txt"}).out, "932\ttwo\\nlines.txt\n");
+}
+
+TEST_F(CliEndToEnd, AnotherUsersLinkInASharedFolderIsNotWrittenThrough) {
+    if (::geteuid() != 0) GTEST_SKIP() << "a link of another user needs the superuser";
+    const fs::path shared = m_dir / "shared";
+    fs::create_directory(shared);
+    fs::permissions(shared, fs::perms::all | fs::perms::sticky_bit);
+    write("paper.txt", sjis(kPaperUtf8));
+    write("victim.txt", "victim\r\n");
+    for (const std::string name : {"paper.整形済.txt", "out.txt"}) {
+        fs::create_symlink(m_dir / "victim.txt", shared / name);
+        ASSERT_EQ(::lchown((shared / name).c_str(), 65534, 65534), 0);
+    }
+    fs::copy_file(m_dir / "paper.txt", shared / "paper.txt");
+    const auto before = snapshot(m_dir);
+
+    const std::string refusal = "' is another user's link in a shared folder; not followed\n";
+    const ChildResult beside = cli({"--defaults", "shared/paper.txt"});
+    EXPECT_EQ(beside.exitCode, 1);
+    EXPECT_EQ(beside.out, "x\tshared/paper.txt\t'" + (shared / kFormattedName).string() + refusal);
+    const ChildResult named = cli({"--defaults", "-o", "shared/out.txt", "paper.txt"});
+    EXPECT_EQ(named.exitCode, 1);
+    EXPECT_EQ(named.out, "x\tpaper.txt\t'shared/out.txt" + refusal);
+    EXPECT_EQ(snapshot(m_dir), before);
 }
 
 TEST_F(CliEndToEnd, TheBundledSampleFormats) {

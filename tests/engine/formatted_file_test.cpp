@@ -176,6 +176,57 @@ TEST_F(FormattedFileTest, ALinkedFormattedFileIsWrittenThrough) {
     EXPECT_EQ(names(), (std::vector<std::string>{"keep", output.filename().string()}));
 }
 
+// A folder that anyone may write to lets anyone plant a link at the formatted name. In a
+// sticky one, a link is followed only when it is ours or the folder owner's; elsewhere any.
+TEST_F(FormattedFileTest, ALinkInASharedFolderIsFollowedOnlyWhenItIsTrusted) {
+    const uid_t me = ::geteuid();
+    const uid_t other = me == 65534 ? 65533 : 65534;  // nobody, unless that is us
+    struct Case {
+        const char* folder;
+        fs::perms mode;
+        uid_t folderOwner;
+        uid_t linkOwner;
+        bool followed;
+    };
+    const fs::perms shared = fs::perms::all | fs::perms::sticky_bit;
+    const Case cases[] = {
+        {"own link", shared, me, me, true},
+        {"another user's link", shared, me, other, false},
+        {"the folder owner's link", shared, other, other, true},
+        {"not sticky", fs::perms::all, me, other, true},
+        {"sticky, not world-writable", fs::perms::owner_all | fs::perms::sticky_bit, me, other,
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder);
+        if ((c.folderOwner != me || c.linkOwner != me) && me != 0) continue;  // needs root
+        const fs::path folder = m_dir / c.folder;
+        const fs::path victim = m_dir / (std::string(c.folder) + ".victim");
+        const fs::path link = folder / u8path(u8"paper.整形済.txt");
+        fs::create_directory(folder);
+        writeBytes(victim, "victim\r\n");
+        fs::create_symlink(victim, link);
+        ASSERT_EQ(::lchown(link.c_str(), c.linkOwner, static_cast<gid_t>(-1)), 0);
+        ASSERT_EQ(::chown(folder.c_str(), c.folderOwner, static_cast<gid_t>(-1)), 0);
+        fs::permissions(folder, c.mode);
+
+        const OutputResult result =
+            writeFormattedFile(folder / "paper.txt", kList, OutputMode::Normal);
+        EXPECT_TRUE(fs::is_symlink(link));
+        EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+        if (c.followed) {
+            EXPECT_EQ(result.outcome.failure, Failure::None) << result.outcome.reason;
+            EXPECT_EQ(readBytes(victim), kNormalBytes);
+        } else {
+            EXPECT_EQ(result.outcome.failure, Failure::CannotWrite);
+            EXPECT_EQ(
+                result.outcome.reason,
+                "'" + link.string() + "' is another user's link in a shared folder; not followed");
+            EXPECT_EQ(readBytes(victim), "victim\r\n");
+        }
+    }
+}
+
 TEST_F(FormattedFileTest, AReplacedFileKeepsItsPermissions) {
     const fs::path output = m_dir / u8path(u8"paper.整形済.txt");
     writeBytes(output, "earlier run\r\n");
