@@ -5,7 +5,9 @@
 // returns true, the target holds every byte even after a power loss, and at no moment
 // does it hold anything but the old or the new content. A failure at any point removes
 // the temporary file and leaves the target as it was (a failed folder sync after the
-// rename is reported, though the new content is then already in place).
+// rename is reported, though the new content is then already in place). Where the
+// system has files without a name (Linux), the temporary file gets its name only once
+// synced, so a run killed while writing leaves no file behind.
 
 #include "engine/formatted_output.h"
 #include "platform/file_calls.h"
@@ -51,7 +53,8 @@ private:
     void discard();
 
     std::filesystem::path m_target;
-    std::filesystem::path m_temporary;
+    std::filesystem::path m_folder;
+    std::filesystem::path m_temporary;  // empty while the file has no name
     platform::NewFile m_file;
     std::string m_error;
 };
