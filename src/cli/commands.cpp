@@ -51,15 +51,21 @@ public:
         if (isStandardStream(path)) {
             platform::useBinaryMode(stdout);  // the formatted bytes carry their own CRLF
             m_sink.emplace(stdout, "standard output");
-        } else if (isStreamTarget(path)) {
-            m_file.reset(platform::openForWriting(path));
+            return;
+        }
+        // A device or pipe is reached through a link only when the file would be.
+        const FollowedLinks followed = followLinks(path);
+        if (!followed.refusal.empty()) {
+            m_openError = followed.refusal;
+        } else if (isStreamTarget(followed.path)) {
+            m_file.reset(platform::openForWriting(followed.path));
             if (!m_file) {
                 const std::string reason = platform::lastIoErrorText();
                 m_openError = "cannot write '" + path.string() + "': " + reason;
             }
             if (m_file) m_sink.emplace(m_file.get(), path.string());
         } else {
-            m_path = followLinks(path);
+            m_path = path;  // the formatted file's writer follows links itself
         }
     }
 

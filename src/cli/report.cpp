@@ -12,13 +12,44 @@ std::string oneLine(std::string text) {
     return text;
 }
 
+bool isControl(char c) { return static_cast<unsigned char>(c) < 0x20 || c == '\x7F'; }
+
+// A name that holds control characters gets them escaped (\n, \r, \t, the others and DEL
+// as \xhh), so that its line stays one line of tab-separated fields; its backslashes are
+// then doubled too, so that the escapes read back unambiguously. A name without control
+// characters is printed exactly as it is: scripts that match such names keep working, and
+// a Windows path keeps its single backslashes.
+std::string printableName(std::string_view name) {
+    if (std::ranges::none_of(name, isControl)) return std::string(name);
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string printable;
+    for (const char c : name) {
+        switch (c) {
+        case '\\': printable += "\\\\"; break;
+        case '\n': printable += "\\n"; break;
+        case '\r': printable += "\\r"; break;
+        case '\t': printable += "\\t"; break;
+        default:
+            if (isControl(c)) {
+                const auto byte = static_cast<unsigned char>(c);
+                printable += "\\x";
+                printable += kHex[byte >> 4];
+                printable += kHex[byte & 0xF];
+            } else {
+                printable += c;
+            }
+        }
+    }
+    return printable;
+}
+
 }  // namespace
 
 std::string reportLine(std::string_view path, const RunResult& result) {
     const Mark mark = result.mark();
     std::string line(markText(mark));
     line += '\t';
-    line += path;
+    line += printableName(path);
     if (mark == Mark::Failed) {
         line += '\t';
         line += oneLine(result.reason);
@@ -34,7 +65,7 @@ std::string detectionLine(std::string_view path, const RunResult& result) {
     if (result.mark() == Mark::Failed) return reportLine(path, result);
     std::string line = std::to_string(result.codePage);
     line += '\t';
-    line += path;
+    line += printableName(path);
     line += '\n';
     return line;
 }

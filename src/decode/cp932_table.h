@@ -1,7 +1,8 @@
 #pragma once
 // Code page 932 is what our users' files are in, and ICU's converter alone is slower than
 // the decoder must be on large files. This reads it with ICU's own mapping, cached once in
-// tables (control bytes 1A/1C/7F as in the Windows table), with the same bad-sequence rule.
+// tables (control bytes 1A/1C/7F and single bytes 80, A0, FD..FF as in the Windows
+// table), with the same bad-sequence rule.
 
 #include "decode/conversion_result.h"
 

@@ -6,6 +6,7 @@
 #include <unicode/ustring.h>
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <memory>
 #include <string>
@@ -32,14 +33,50 @@ ConverterPtr openConverter(std::string_view name) {
     return converter;
 }
 
+constexpr std::string_view kCp932Converter = "windows-932";
+
+// Single bytes that ICU's 932 table leaves undefined and Windows reads as characters of
+// their own. Our cp932 writer maps these characters back, so a file keeps the bytes.
+struct WindowsByte {
+    unsigned char byte;
+    UChar unit;
+};
+constexpr std::array kCp932WindowsBytes{
+    WindowsByte{0x80, 0x0080}, WindowsByte{0xA0, 0xF8F0}, WindowsByte{0xFD, 0xF8F1},
+    WindowsByte{0xFE, 0xF8F2}, WindowsByte{0xFF, 0xF8F3},
+};
+
+// What the substitution callback keeps between calls.
+struct Substitution {
+    bool readsCp932WindowsBytes = false;
+    std::size_t badSequences = 0;
+    std::size_t windowsControls = 0;  // 932's 80 read as U+0080
+};
+
+const WindowsByte* cp932WindowsByte(const char* codeUnits, int32_t length) {
+    if (length != 1) return nullptr;
+    const auto byte = static_cast<unsigned char>(codeUnits[0]);
+    const auto* found = std::ranges::find(kCp932WindowsBytes, byte, &WindowsByte::byte);
+    return found == kCp932WindowsBytes.end() ? nullptr : found;
+}
+
 // ICU's own substitute is U+001A for some single-byte converters; we want U+FFFD always,
 // and a count of the bad sequences for trial decoding.
-void substituteReplacementCharacter(const void* context, UConverterToUnicodeArgs* args, const char*,
-                                    int32_t, UConverterCallbackReason reason, UErrorCode* error) {
+void substituteReplacementCharacter(const void* context, UConverterToUnicodeArgs* args,
+                                    const char* codeUnits, int32_t length,
+                                    UConverterCallbackReason reason, UErrorCode* error) {
     if (reason > UCNV_IRREGULAR) return;  // reset, close or clone: nothing to substitute
+    auto& substitution = *static_cast<Substitution*>(const_cast<void*>(context));
     *error = U_ZERO_ERROR;
+    if (substitution.readsCp932WindowsBytes) {
+        if (const WindowsByte* windows = cp932WindowsByte(codeUnits, length)) {
+            ucnv_cbToUWriteUChars(args, &windows->unit, 1, 0, error);
+            if (windows->unit == 0x0080) ++substitution.windowsControls;
+            return;
+        }
+    }
     ucnv_cbToUWriteUChars(args, &kReplacement, 1, 0, error);
-    ++*static_cast<std::size_t*>(const_cast<void*>(context));
+    ++substitution.badSequences;
 }
 
 void restoreIbmPcControls(char16_t* begin, char16_t* end) {
@@ -56,9 +93,9 @@ void restoreIbmPcControls(char16_t* begin, char16_t* end) {
 // Appends the conversion of `bytes` to `text`; false (and nothing appended) on a failure
 // other than bad bytes. Without `flush` a sequence cut off at the end is left unread.
 bool runConverter(UConverter* converter, std::span<const std::byte> bytes, std::u16string& text,
-                  bool flush, std::size_t& badSequences) {
+                  bool flush, Substitution& substitution) {
     UErrorCode error = U_ZERO_ERROR;
-    ucnv_setToUCallBack(converter, substituteReplacementCharacter, &badSequences, nullptr, nullptr,
+    ucnv_setToUCallBack(converter, substituteReplacementCharacter, &substitution, nullptr, nullptr,
                         &error);
     if (U_FAILURE(error)) return false;
 
@@ -107,11 +144,13 @@ std::size_t utf8ChunkEnd(std::span<const std::byte> bytes, std::size_t wanted) {
 
 struct IcuConverter::Handle {
     ConverterPtr converter;
+    bool cp932 = false;
 };
 
 IcuConverter::IcuConverter(std::string_view converterName) {
     if (ConverterPtr converter = openConverter(converterName))
-        m_converter = std::make_unique<Handle>(Handle{std::move(converter)});
+        m_converter = std::make_unique<Handle>(
+            Handle{std::move(converter), converterName == kCp932Converter});
 }
 
 IcuConverter::~IcuConverter() = default;
@@ -123,7 +162,9 @@ ConversionResult IcuConverter::convert(std::span<const std::byte> bytes, std::u1
     UConverter* const converter = m_converter->converter.get();
     ucnv_resetToUnicode(converter);
     const std::size_t start = text.size();
-    result.opened = runConverter(converter, bytes, text, true, result.badSequences);
+    Substitution substitution{.readsCp932WindowsBytes = m_converter->cp932};
+    result.opened = runConverter(converter, bytes, text, true, substitution);
+    result.badSequences = substitution.badSequences;
     if (result.opened && restorePcControls)
         restoreIbmPcControls(text.data() + start, text.data() + text.size());
     return result;
@@ -169,12 +210,15 @@ std::optional<TrialDecoding> trialDecodeWithIcu(std::string_view converterName,
                                                 std::span<const std::byte> window) {
     ConverterPtr converter = openConverter(converterName);
     if (!converter) return std::nullopt;
-    TrialDecoding trial;
     std::u16string text;
-    if (!runConverter(converter.get(), window, text, false, trial.badSequences))
-        return std::nullopt;
-    trial.c1Controls = static_cast<std::size_t>(
-        std::ranges::count_if(text, [](char16_t unit) { return unit >= 0x80 && unit <= 0x9F; }));
+    Substitution substitution{.readsCp932WindowsBytes = converterName == kCp932Converter};
+    if (!runConverter(converter.get(), window, text, false, substitution)) return std::nullopt;
+    TrialDecoding trial;
+    trial.badSequences = substitution.badSequences;
+    // 932's byte 80 is a control that Windows reads as such, not a byte the table lacks.
+    trial.c1Controls = static_cast<std::size_t>(std::ranges::count_if(
+                           text, [](char16_t unit) { return unit >= 0x80 && unit <= 0x9F; })) -
+                       substitution.windowsControls;
     return trial;
 }
 

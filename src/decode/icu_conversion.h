@@ -1,5 +1,7 @@
 #pragma once
-// Conversion through ICU, with U+FFFD for every bad sequence.
+// Conversion through ICU, with U+FFFD for every bad sequence. Through "windows-932", the
+// single bytes 80, A0 and FD..FF, which ICU's table lacks, read as Windows reads them
+// (U+0080, U+F8F0..U+F8F3) and are no bad sequences.
 
 #include "decode/conversion_result.h"
 

@@ -1,5 +1,7 @@
 #include "engine/atomic_file_writer.h"
 
+#include "platform/whole_file.h"
+
 #include <cstdint>
 #include <random>
 
@@ -15,16 +17,44 @@ std::string temporaryName(std::mt19937_64& random) {
     return name + ".tmp";
 }
 
+// Seeded once per thread: opening the system's random device for every file of a batch
+// costs more than the rest of naming it.
+std::mt19937_64& nameRandom() {
+    thread_local std::mt19937_64 random(std::random_device{}());
+    return random;
+}
+
+// A short name of our own, so that a target name near the length limit still leaves room;
+// `claim` takes it only when it is free, which keeps two runs from sharing one name.
+template <class Claim>
+platform::ErrorNumber claimTemporaryName(const std::filesystem::path& folder,
+                                         std::filesystem::path& name, Claim claim) {
+    platform::ErrorNumber error = 0;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::filesystem::path candidate = folder / temporaryName(nameRandom());
+        error = claim(candidate);
+        if (!error) {
+            name = std::move(candidate);
+            return 0;
+        }
+        if (!platform::alreadyExists(error)) break;
+    }
+    return error;
+}
+
 }  // namespace
 
-std::filesystem::path followLinks(std::filesystem::path path) {
+FollowedLinks followLinks(std::filesystem::path path) {
     std::error_code error;
     for (int hops = 0; hops < 40 && std::filesystem::is_symlink(path, error); ++hops) {
+        if (!platform::mayFollowLink(path))
+            return {path, "'" + platform::displayPath(path) +
+                              "' is another user's link in a shared folder; not followed"};
         const std::filesystem::path target = std::filesystem::read_symlink(path, error);
         if (error) break;
         path = target.is_absolute() ? target : path.parent_path() / target;
     }
-    return path;
+    return {path, {}};
 }
 
 AtomicFileWriter::AtomicFileWriter(std::filesystem::path target) : m_target(std::move(target)) {}
@@ -32,32 +62,34 @@ AtomicFileWriter::AtomicFileWriter(std::filesystem::path target) : m_target(std:
 AtomicFileWriter::~AtomicFileWriter() { discard(); }
 
 bool AtomicFileWriter::open() {
-    m_target = followLinks(m_target);
+    FollowedLinks followed = followLinks(m_target);
+    if (!followed.refusal.empty()) {
+        m_error = std::move(followed.refusal);
+        return false;
+    }
+    m_target = std::move(followed.path);
     platform::ExistingTarget existing;
     if (const platform::ErrorNumber error = platform::inspectTarget(m_target, existing)) {
         fail(error);
         return false;
     }
-    std::filesystem::path folder = m_target.parent_path();
-    if (folder.empty()) folder = ".";
-    // Seeded once per thread: opening the system's random device for every file of a
-    // batch costs more than the rest of naming it.
-    thread_local std::mt19937_64 random(std::random_device{}());
-    // A short name of our own, so that a target name near the length limit still leaves
-    // room; creating it exclusively keeps two runs from sharing one temporary file.
-    platform::ErrorNumber error = 0;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        std::filesystem::path candidate = folder / temporaryName(random);
-        error = m_file.create(candidate);
-        if (!error) {
-            m_temporary = std::move(candidate);
-            m_file.keepPermissions(existing);
-            return true;
-        }
-        if (!platform::alreadyExists(error)) break;
+    m_folder = m_target.parent_path();
+    if (m_folder.empty()) m_folder = ".";
+    // A file without a name until every byte is in it leaves nothing behind when the run is
+    // killed. A file system without such files refuses them (EOPNOTSUPP, or EISDIR and
+    // EINVAL from older kernels); any other refusal comes again, in the system's words,
+    // from the named file.
+    platform::ErrorNumber error = m_file.createUnnamed(m_folder);
+    if (error)
+        error = claimTemporaryName(m_folder, m_temporary, [this](const auto& candidate) {
+            return m_file.create(candidate);
+        });
+    if (error) {
+        fail(error);
+        return false;
     }
-    fail(error);
-    return false;
+    m_file.keepPermissions(existing);
+    return true;
 }
 
 void AtomicFileWriter::write(const char* data, std::size_t size) {
@@ -67,11 +99,16 @@ void AtomicFileWriter::write(const char* data, std::size_t size) {
 
 bool AtomicFileWriter::commit() {
     if (!m_file.isOpen() || !m_error.empty()) return false;
-    if (const platform::ErrorNumber error = m_file.syncAndClose()) {
-        fail(error);
-        return false;
-    }
-    if (const platform::ErrorNumber error = platform::replaceFile(m_temporary, m_target)) {
+    platform::ErrorNumber error = m_file.sync();
+    // The unnamed file gets its name only now, every byte on disk, for the short moment
+    // before it replaces the target.
+    if (!error && m_file.isUnnamed())
+        error = claimTemporaryName(m_folder, m_temporary, [this](const auto& candidate) {
+            return m_file.linkAs(candidate);
+        });
+    if (const platform::ErrorNumber closed = m_file.close(); !error) error = closed;
+    if (!error) error = platform::replaceFile(m_temporary, m_target);
+    if (error) {
         fail(error);
         return false;
     }

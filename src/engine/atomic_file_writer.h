@@ -5,7 +5,9 @@
 // returns true, the target holds every byte even after a power loss, and at no moment
 // does it hold anything but the old or the new content. A failure at any point removes
 // the temporary file and leaves the target as it was (a failed folder sync after the
-// rename is reported, though the new content is then already in place).
+// rename is reported, though the new content is then already in place). Where the
+// system has files without a name (Linux), the temporary file gets its name only once
+// synced, so a run killed while writing leaves no file behind.
 
 #include "engine/formatted_output.h"
 #include "platform/file_calls.h"
@@ -15,12 +17,19 @@
 
 namespace zunvelo {
 
-// The file a path names once symbolic links are followed (a dangling link gives the
-// path it points to); the path itself when it is no link.
-std::filesystem::path followLinks(std::filesystem::path path);
+struct FollowedLinks {
+    std::filesystem::path path;  // where the links lead, or the link that was not followed
+    std::string refusal;         // why a link was not followed; empty when all were
+};
 
-// A target that is a link is written through, so the link stays; an existing target the
-// user may not write is refused, not replaced; a replaced target keeps its permissions.
+// The file a path names once symbolic links are followed (a dangling link gives the
+// path it points to); the path itself when it is no link. Another user's link in a
+// folder that anyone may write to is not followed: it could lead anywhere.
+FollowedLinks followLinks(std::filesystem::path path);
+
+// A target that is a link is written through, so the link stays (unless another user
+// planted it in a shared folder: then nothing is written); an existing target the user
+// may not write is refused, not replaced; a replaced target keeps its permissions.
 class AtomicFileWriter : public ByteSink {
 public:
     explicit AtomicFileWriter(std::filesystem::path target);
@@ -28,7 +37,8 @@ public:
     AtomicFileWriter(const AtomicFileWriter&) = delete;
     AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
 
-    // Creates the temporary file; false (with error()) when the folder refuses it.
+    // Creates the temporary file; false (with error()) when the folder refuses it or the
+    // target is a link that may not be followed.
     bool open();
     // Remembers the first failure; later writes are then skipped.
     void write(const char* data, std::size_t size) override;
@@ -43,7 +53,8 @@ private:
     void discard();
 
     std::filesystem::path m_target;
-    std::filesystem::path m_temporary;
+    std::filesystem::path m_folder;
+    std::filesystem::path m_temporary;  // empty while the file has no name
     platform::NewFile m_file;
     std::string m_error;
 };

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <string>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
@@ -33,13 +34,19 @@ ErrorNumber inspectTarget(const std::filesystem::path& target, ExistingTarget& e
     return (attributes & FILE_ATTRIBUTE_READONLY) ? ERROR_ACCESS_DENIED : 0;
 }
 
+// Windows has no such rule, and creating a link there takes a privilege of its own.
+bool mayFollowLink(const std::filesystem::path&) { return true; }
+
 ErrorNumber NewFile::create(const std::filesystem::path& path) {
     const HANDLE handle = ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                         FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) return lastError();
     m_handle = reinterpret_cast<std::intptr_t>(handle);
+    m_unnamed = false;
     return 0;
 }
+
+ErrorNumber NewFile::createUnnamed(const std::filesystem::path&) { return ERROR_NOT_SUPPORTED; }
 
 // The new file takes the folder's access rules, as any file saved there would.
 void NewFile::keepPermissions(const ExistingTarget&) {}
@@ -55,17 +62,15 @@ ErrorNumber NewFile::write(const char* data, std::size_t size) {
     return 0;
 }
 
-ErrorNumber NewFile::syncAndClose() {
-    if (!::FlushFileBuffers(handleOf(m_handle))) return lastError();
+ErrorNumber NewFile::sync() { return ::FlushFileBuffers(handleOf(m_handle)) ? 0 : lastError(); }
+
+ErrorNumber NewFile::linkAs(const std::filesystem::path&) { return ERROR_NOT_SUPPORTED; }
+
+ErrorNumber NewFile::close() {
+    if (m_handle == kClosed) return 0;
     const HANDLE handle = handleOf(m_handle);
     m_handle = kClosed;
     return ::CloseHandle(handle) ? 0 : lastError();
-}
-
-void NewFile::close() {
-    if (m_handle == kClosed) return;
-    ::CloseHandle(handleOf(m_handle));
-    m_handle = kClosed;
 }
 
 ErrorNumber replaceFile(const std::filesystem::path& from, const std::filesystem::path& to) {
@@ -86,12 +91,62 @@ ErrorNumber inspectTarget(const std::filesystem::path& target, ExistingTarget& e
     return ::access(target.c_str(), W_OK) == 0 ? 0 : errno;
 }
 
+bool mayFollowLink(const std::filesystem::path& link) {
+    struct stat linkInfo {};
+    if (::lstat(link.c_str(), &linkInfo) != 0 || !S_ISLNK(linkInfo.st_mode)) return true;
+    std::filesystem::path folder = link.parent_path();
+    if (folder.empty()) folder = ".";
+    struct stat folderInfo {};
+    if (::stat(folder.c_str(), &folderInfo) != 0) return true;  // what comes next will say why
+    // Anyone may plant a link in such a folder, and only its owner or ours can be trusted.
+    const bool shared = (folderInfo.st_mode & (S_ISVTX | S_IWOTH)) == (S_ISVTX | S_IWOTH);
+    return !shared || linkInfo.st_uid == ::geteuid() || linkInfo.st_uid == folderInfo.st_uid;
+}
+
 ErrorNumber NewFile::create(const std::filesystem::path& path) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) return errno;
     m_handle = fd;
+    m_unnamed = false;
     return 0;
 }
+
+#ifdef O_TMPFILE
+namespace {
+
+std::string descriptorPath(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
+
+}  // namespace
+
+ErrorNumber NewFile::createUnnamed(const std::filesystem::path& folder) {
+    if (s_unnamedRefused) return EOPNOTSUPP;
+    const int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    if (fd < 0) return errno;
+    // Without the superuser's right to link a descriptor, the name is given through /proc;
+    // where that is missing, the file could never be named.
+    if (::access(descriptorPath(fd).c_str(), F_OK) != 0) {
+        ::close(fd);
+        return EOPNOTSUPP;
+    }
+    m_handle = fd;
+    m_unnamed = true;
+    return 0;
+}
+
+ErrorNumber NewFile::linkAs(const std::filesystem::path& path) {
+    const int fd = static_cast<int>(m_handle);
+    if (::linkat(fd, "", AT_FDCWD, path.c_str(), AT_EMPTY_PATH) == 0) return 0;
+    if (errno == EEXIST) return EEXIST;
+    if (::linkat(AT_FDCWD, descriptorPath(fd).c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) ==
+        0)
+        return 0;
+    return errno;
+}
+#else
+ErrorNumber NewFile::createUnnamed(const std::filesystem::path&) { return EOPNOTSUPP; }
+
+ErrorNumber NewFile::linkAs(const std::filesystem::path&) { return EOPNOTSUPP; }
+#endif
 
 void NewFile::keepPermissions(const ExistingTarget& existing) {
     if (existing.replacing) (void)::fchmod(static_cast<int>(m_handle), existing.permissions);
@@ -110,17 +165,13 @@ ErrorNumber NewFile::write(const char* data, std::size_t size) {
     return 0;
 }
 
-ErrorNumber NewFile::syncAndClose() {
-    if (::fsync(static_cast<int>(m_handle)) != 0) return errno;
+ErrorNumber NewFile::sync() { return ::fsync(static_cast<int>(m_handle)) == 0 ? 0 : errno; }
+
+ErrorNumber NewFile::close() {
+    if (m_handle == kClosed) return 0;
     const int fd = static_cast<int>(m_handle);
     m_handle = kClosed;
     return ::close(fd) == 0 ? 0 : errno;
-}
-
-void NewFile::close() {
-    if (m_handle == kClosed) return;
-    ::close(static_cast<int>(m_handle));
-    m_handle = kClosed;
 }
 
 ErrorNumber replaceFile(const std::filesystem::path& from, const std::filesystem::path& to) {

@@ -20,7 +20,12 @@ struct ExistingTarget {
 // Looks at the target: an error when a file there may not be written.
 ErrorNumber inspectTarget(const std::filesystem::path& target, ExistingTarget& existing);
 
-// A new file open for writing; closed (but not removed) when destroyed.
+// Whether the symbolic link `link` may be followed, by the rule of the Linux kernel's
+// protected symlinks: in a sticky folder that anyone may write to, only a link owned by
+// the user running this or by the folder's owner. Elsewhere, and on Windows, always.
+bool mayFollowLink(const std::filesystem::path& link);
+
+// A new file open for writing; closed (and, when unnamed, gone) when destroyed.
 class NewFile {
 public:
     NewFile() = default;
@@ -30,18 +35,31 @@ public:
 
     // Creates the file only when no file has that name.
     ErrorNumber create(const std::filesystem::path& path);
+    // Creates a file with no name in `folder`, where the system has such files (Linux):
+    // a run killed while writing then leaves nothing behind. It needs linkAs() to stay.
+    ErrorNumber createUnnamed(const std::filesystem::path& folder);
+    bool isUnnamed() const { return m_unnamed; }
     // Best effort: a file system without modes leaves the new file's default.
     void keepPermissions(const ExistingTarget& existing);
     // Writes every byte.
     ErrorNumber write(const char* data, std::size_t size);
-    // Puts the bytes on disk and closes the file.
-    ErrorNumber syncAndClose();
-    void close();
+    // Puts the bytes on disk.
+    ErrorNumber sync();
+    // Gives an unnamed file the name `path`, which must be free (alreadyExists() if not).
+    ErrorNumber linkAs(const std::filesystem::path& path);
+    // Closes the file, with the system's last word on its bytes.
+    ErrorNumber close();
     bool isOpen() const { return m_handle != kClosed; }
+
+    // Test seam: a writer that would create an unnamed file creates a named one instead,
+    // as on a system or file system without unnamed files.
+    static void setUnnamedFilesRefusedForTesting(bool refused) { s_unnamedRefused = refused; }
 
 private:
     static constexpr std::intptr_t kClosed = -1;
+    static inline bool s_unnamedRefused = false;
     std::intptr_t m_handle = kClosed;  // a descriptor, or a HANDLE on Windows
+    bool m_unnamed = false;
 };
 
 // Renames `from` over `to`, in one step where the system allows it, and puts the

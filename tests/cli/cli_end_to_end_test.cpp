@@ -9,7 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <iconv.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -325,6 +327,42 @@ TEST_F(CliEndToEnd, FileNamesAreBytesWhateverTheLocale) {
     write(sjisName, sjis(kPaperUtf8));
     EXPECT_EQ(cli({"--defaults", sjisName}).out, "o\t" + sjisName + "\n");
     EXPECT_EQ(read(sjis("論文") + ".整形済.txt"), sjis(kNormalUtf8));
+}
+
+TEST_F(CliEndToEnd, ANameWithALineBreakKeepsItsReportOnOneLine) {
+    write("two\nlines.txt", sjis(kPaperUtf8));
+    write("tab\t.txt", sjis(kPaperUtf8));
+    const ChildResult result = cli({"--defaults", "two\nlines.txt", "tab\t.txt", "gone\n.txt"});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_TRUE(result.out.starts_with("o\ttwo\\nlines.txt\no\ttab\\t.txt\nx\tgone\\n.txt\t"))
+        << result.out;
+    EXPECT_EQ(std::ranges::count(result.out, '\n'), 3) << result.out;
+    EXPECT_EQ(read("two\nlines.整形済.txt"), sjis(kNormalUtf8));
+    EXPECT_EQ(cli({"--detect", "two\nlines.txt"}).out, "932\ttwo\\nlines.txt\n");
+}
+
+TEST_F(CliEndToEnd, AnotherUsersLinkInASharedFolderIsNotWrittenThrough) {
+    if (::geteuid() != 0) GTEST_SKIP() << "a link of another user needs the superuser";
+    const fs::path shared = m_dir / "shared";
+    fs::create_directory(shared);
+    fs::permissions(shared, fs::perms::all | fs::perms::sticky_bit);
+    write("paper.txt", sjis(kPaperUtf8));
+    write("victim.txt", "victim\r\n");
+    for (const std::string name : {"paper.整形済.txt", "out.txt"}) {
+        fs::create_symlink(m_dir / "victim.txt", shared / name);
+        ASSERT_EQ(::lchown((shared / name).c_str(), 65534, 65534), 0);
+    }
+    fs::copy_file(m_dir / "paper.txt", shared / "paper.txt");
+    const auto before = snapshot(m_dir);
+
+    const std::string refusal = "' is another user's link in a shared folder; not followed\n";
+    const ChildResult beside = cli({"--defaults", "shared/paper.txt"});
+    EXPECT_EQ(beside.exitCode, 1);
+    EXPECT_EQ(beside.out, "x\tshared/paper.txt\t'" + (shared / kFormattedName).string() + refusal);
+    const ChildResult named = cli({"--defaults", "-o", "shared/out.txt", "paper.txt"});
+    EXPECT_EQ(named.exitCode, 1);
+    EXPECT_EQ(named.out, "x\tpaper.txt\t'shared/out.txt" + refusal);
+    EXPECT_EQ(snapshot(m_dir), before);
 }
 
 TEST_F(CliEndToEnd, TheBundledSampleFormats) {

@@ -42,5 +42,32 @@ TEST(ReportLine, TheMarkComesFromTheFailureAlone) {
     }
 }
 
+TEST(ReportLine, ControlCharactersInANameAreEscapedSoEachFileKeepsOneLine) {
+    using namespace std::string_literals;
+    struct Case {
+        std::string name;
+        std::string printed;
+    };
+    const Case cases[] = {
+        {"plain name.txt", "plain name.txt"},
+        {"論文 (1).txt", "論文 (1).txt"},
+        // Without a control character a backslash stays single: Windows paths are kept.
+        {"C:\\papers\\a.txt", "C:\\papers\\a.txt"},
+        {"a\nb.txt", "a\\nb.txt"},
+        {"a\tb\r.txt", "a\\tb\\r.txt"},
+        {"nul\0bell\a.txt"s, "nul\\x00bell\\x07.txt"},
+        {"esc\x1b[31m del\x7f", "esc\\x1b[31m del\\x7f"},
+        // With one, a backslash is doubled, so that "\\n" and a line break stay apart.
+        {"back\\n\n", "back\\\\n\\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.printed);
+        EXPECT_EQ(reportLine(c.name, result(None)), "o\t" + c.printed + "\n");
+        EXPECT_EQ(reportLine(c.name, result(CannotRead, 0, "gone")),
+                  "x\t" + c.printed + "\tgone\n");
+        EXPECT_EQ(detectionLine(c.name, result(None)), "932\t" + c.printed + "\n");
+    }
+}
+
 }  // namespace
 }  // namespace zunvelo::cli

@@ -98,8 +98,9 @@ INSTANTIATE_TEST_SUITE_P(
         ConversionCase{"Utf8CutAtTheEnd", 65001, "A\xE3\x81"sv, u"A\uFFFD"sv},
         ConversionCase{"ShiftJisLeadBeforeLineBreak", 932, "\x82\n\x82\xA0"sv, u"\uFFFD\nあ"sv},
         ConversionCase{"ShiftJisCutAtTheEnd", 932, "a\x82"sv, u"a\uFFFD"sv},
-        ConversionCase{"ShiftJisUndefinedByte", 932,
-                       "\xFF"
+        // Every single byte means something in 932; a pair in an unused row does not.
+        ConversionCase{"ShiftJisUndefinedPair", 932,
+                       "\x85\x40"
                        "a"sv,
                        u"\uFFFD"
                        u"a"sv},

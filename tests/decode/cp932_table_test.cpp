@@ -1,5 +1,5 @@
 // The cached 932 tables must read every byte sequence exactly as ICU's converter with the
-// controls put back does.
+// controls put back does, and both the single bytes ICU's table lacks as Windows does.
 
 #include "decode/cp932_table.h"
 #include "decode/icu_conversion.h"
@@ -50,6 +50,31 @@ TEST(Cp932Table, ReadsRandomRunsAsIcuDoes) {
         std::string bytes(1 + run % 17, '\0');
         for (char& b : bytes) b = static_cast<char>(byte(random));
         expectSameAsIcu(bytes);
+    }
+}
+
+TEST(Cp932Table, ReadsTheSingleBytesIcuLacksAsWindowsDoes) {
+    // 80, A0 and FD..FF: alone, within text, and after a lead byte that cannot take them
+    // as its second byte (the lead alone is then bad, and the byte read anew).
+    struct Case {
+        std::string bytes;
+        std::u16string text;
+        std::size_t bad;
+    };
+    const Case cases[] = {
+        {"\x80\xA0\xFD\xFE\xFF", u"\u0080\uF8F0\uF8F1\uF8F2\uF8F3", 0},
+        {"\x82\xA0\xFF\x82\xA2\x80", u"あ\uF8F3い\u0080", 0},
+        {"\x82\xFD", u"\uFFFD\uF8F1", 1},
+        {"\x81\xFF", u"\uFFFD\uF8F3", 1},
+        // As a second byte, 80 and A0 belong to the pair.
+        {"\x81\x80\x81\xA0", u"÷□", 0},
+    };
+    for (const Case& c : cases) {
+        std::size_t tableBad = 0, icuBad = 0;
+        EXPECT_EQ(test::codeUnits(byTable(c.bytes, tableBad)), test::codeUnits(c.text));
+        EXPECT_EQ(tableBad, c.bad);
+        EXPECT_EQ(test::codeUnits(byIcu(c.bytes, icuBad)), test::codeUnits(c.text));
+        EXPECT_EQ(icuBad, c.bad);
     }
 }
 

@@ -88,6 +88,9 @@ TEST(AutomaticRecognition, AShortLineOfJapaneseIsReadAsJapanese) {
         {"\x8E\x51\x8D\x6C\x95\xB6\x8C\xA3\r\n", 932, u"参考文献\r\n"},
         {"\xA4\xCF\xA4\xB8\xA4\xE1\xA4\xCB\r\n", 51932, u"はじめに\r\n"},
         {"\xBB\xB2\xB9\xCD\xCA\xB8\xB8\xA5\r\n", 51932, u"参考文献\r\n"},
+        // Single bytes that only Windows' 932 table defines are no fault of a 932 text.
+        {"\x82\xCD\x82\xB6\x80\x82\xDF\xA0\x82\xC9\xFD\xFE\xFF\r\n", 932,
+         u"はじ\u0080め\uF8F0に\uF8F1\uF8F2\uF8F3\r\n"},
     };
     for (const Case& c : cases) {
         TextDecoder decoder;

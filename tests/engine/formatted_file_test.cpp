@@ -1,3 +1,4 @@
+#include "engine/atomic_file_writer.h"
 #include "engine/formatted_output.h"
 
 #include "support/test_support.h"
@@ -14,7 +15,9 @@
 #ifdef _WIN32
 #include "platform/windows_error_text.h"
 #else
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #endif
 
@@ -176,6 +179,90 @@ TEST_F(FormattedFileTest, ALinkedFormattedFileIsWrittenThrough) {
     EXPECT_EQ(names(), (std::vector<std::string>{"keep", output.filename().string()}));
 }
 
+// A folder that anyone may write to lets anyone plant a link at the formatted name. In a
+// sticky one, a link is followed only when it is ours or the folder owner's; elsewhere any.
+TEST_F(FormattedFileTest, ALinkInASharedFolderIsFollowedOnlyWhenItIsTrusted) {
+    const uid_t me = ::geteuid();
+    const uid_t other = me == 65534 ? 65533 : 65534;  // nobody, unless that is us
+    struct Case {
+        const char* folder;
+        fs::perms mode;
+        uid_t folderOwner;
+        uid_t linkOwner;
+        bool followed;
+    };
+    const fs::perms shared = fs::perms::all | fs::perms::sticky_bit;
+    const Case cases[] = {
+        {"own link", shared, me, me, true},
+        {"another user's link", shared, me, other, false},
+        {"the folder owner's link", shared, other, other, true},
+        {"not sticky", fs::perms::all, me, other, true},
+        {"sticky, not world-writable", fs::perms::owner_all | fs::perms::sticky_bit, me, other,
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder);
+        if ((c.folderOwner != me || c.linkOwner != me) && me != 0) continue;  // needs root
+        const fs::path folder = m_dir / c.folder;
+        const fs::path victim = m_dir / (std::string(c.folder) + ".victim");
+        const fs::path link = folder / u8path(u8"paper.整形済.txt");
+        fs::create_directory(folder);
+        writeBytes(victim, "victim\r\n");
+        fs::create_symlink(victim, link);
+        ASSERT_EQ(::lchown(link.c_str(), c.linkOwner, static_cast<gid_t>(-1)), 0);
+        ASSERT_EQ(::chown(folder.c_str(), c.folderOwner, static_cast<gid_t>(-1)), 0);
+        fs::permissions(folder, c.mode);
+
+        const OutputResult result =
+            writeFormattedFile(folder / "paper.txt", kList, OutputMode::Normal);
+        EXPECT_TRUE(fs::is_symlink(link));
+        EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+        if (c.followed) {
+            EXPECT_EQ(result.outcome.failure, Failure::None) << result.outcome.reason;
+            EXPECT_EQ(readBytes(victim), kNormalBytes);
+        } else {
+            EXPECT_EQ(result.outcome.failure, Failure::CannotWrite);
+            EXPECT_EQ(
+                result.outcome.reason,
+                "'" + link.string() + "' is another user's link in a shared folder; not followed");
+            EXPECT_EQ(readBytes(victim), "victim\r\n");
+        }
+    }
+}
+
+// As on a system or file system without unnamed files.
+struct UnnamedFilesRefused {
+    UnnamedFilesRefused() { platform::NewFile::setUnnamedFilesRefusedForTesting(true); }
+    ~UnnamedFilesRefused() { platform::NewFile::setUnnamedFilesRefusedForTesting(false); }
+    UnnamedFilesRefused(const UnnamedFilesRefused&) = delete;
+    UnnamedFilesRefused& operator=(const UnnamedFilesRefused&) = delete;
+};
+
+TEST_F(FormattedFileTest, WhereUnnamedFilesAreRefusedANamedOneDoesTheSameJob) {
+    const UnnamedFilesRefused refused;
+    const fs::path target = m_dir / "out.txt";
+    writeBytes(target, "earlier run\r\n");
+    const fs::perms mode = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read;
+    fs::permissions(target, mode);
+    {
+        AtomicFileWriter file(target);
+        ASSERT_TRUE(file.open()) << file.error();
+        file.write("new\r\n", 5);
+        EXPECT_EQ(names().size(), 2u);  // the named temporary file beside the target
+        ASSERT_TRUE(file.commit()) << file.error();
+    }
+    EXPECT_EQ(names(), std::vector<std::string>{"out.txt"});
+    EXPECT_EQ(readBytes(target), "new\r\n");
+    EXPECT_EQ(fs::status(target).permissions(), mode);
+    {
+        AtomicFileWriter abandoned(target);
+        ASSERT_TRUE(abandoned.open()) << abandoned.error();
+        abandoned.write("lost\r\n", 6);
+    }
+    EXPECT_EQ(names(), std::vector<std::string>{"out.txt"});
+    EXPECT_EQ(readBytes(target), "new\r\n");
+}
+
 TEST_F(FormattedFileTest, AReplacedFileKeepsItsPermissions) {
     const fs::path output = m_dir / u8path(u8"paper.整形済.txt");
     writeBytes(output, "earlier run\r\n");
@@ -226,6 +313,69 @@ TEST_F(FormattedFileTest, FullDiskKeepsTheEarlierFormattedFile) {
     EXPECT_EQ(readBytes(output), "earlier run\r\n");
     EXPECT_EQ(names(), std::vector<std::string>{output.filename().string()});
 }
+#endif
+
+#ifdef __linux__
+// The temporary file has no name until it is complete, where the folder's file system has
+// such files; `names()` then never shows it.
+class UnnamedTemporaryTest : public FormattedFileTest {
+protected:
+    void SetUp() override {
+        const int fd = ::open(m_dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+        if (fd < 0) GTEST_SKIP() << "the file system has no unnamed files";
+        ::close(fd);
+        writeBytes(m_target, "earlier run\r\n");
+    }
+
+    const fs::path m_target = m_dir / "out.txt";
+    const std::vector<std::string> m_onlyTarget{"out.txt"};
+};
+
+TEST_F(UnnamedTemporaryTest, NoNameAppearsWhileTheBytesAreWritten) {
+    AtomicFileWriter file(m_target);
+    ASSERT_TRUE(file.open()) << file.error();
+    file.write("new ", 4);
+    EXPECT_EQ(names(), m_onlyTarget);
+    file.write("content\r\n", 9);
+    EXPECT_EQ(names(), m_onlyTarget);
+    EXPECT_EQ(readBytes(m_target), "earlier run\r\n");
+    ASSERT_TRUE(file.commit()) << file.error();
+    EXPECT_EQ(names(), m_onlyTarget);
+    EXPECT_EQ(readBytes(m_target), "new content\r\n");
+}
+
+TEST_F(UnnamedTemporaryTest, AWriterKilledMidWriteLeavesNothingBehind) {
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Writes a large file slowly, and says so once the first megabyte is in.
+        ::close(ready[0]);
+        AtomicFileWriter file(m_target);
+        if (!file.open()) ::_exit(1);
+        const std::string chunk(1 << 20, 'x');
+        file.write(chunk.data(), chunk.size());
+        if (::write(ready[1], "w", 1) != 1) ::_exit(1);
+        for (;;) {
+            file.write(chunk.data(), 4096);
+            ::usleep(1000);
+        }
+    }
+    ::close(ready[1]);
+    char said = 0;
+    const bool writing = ::read(ready[0], &said, 1) == 1;
+    ::close(ready[0]);
+    EXPECT_EQ(names(), m_onlyTarget);
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(writing) << "the child did not start writing";
+    EXPECT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(names(), m_onlyTarget);
+    EXPECT_EQ(readBytes(m_target), "earlier run\r\n");
+}
+
 #endif
 
 TEST_F(FormattedFileTest, ExplicitTargetIsWrittenAsGiven) {

@@ -58,6 +58,19 @@ TEST_F(FormattingRunTest, WritesTheFormattedFileBesideTheInputAndMarksIt) {
                                            "\t\x96\x7B\x95\xB6\x82\xC5\x82\xB7\x81\x42\r\n");
 }
 
+TEST_F(FormattingRunTest, Cp932SingleBytesOutsideTheJisTableSurviveARoundTrip) {
+    // 80, A0 and FD..FF mean something in Windows' 932 table only; "本文で" around them.
+    const std::string line = "\x96\x7B\x80\x95\xB6\xA0\x82\xC5\xFD\xFE\xFF\r\n";
+    for (const int codePage : {932, 50001}) {
+        SCOPED_TRACE(codePage);
+        const RunResult result = format(writeFile("odd.txt", line), codePage);
+        EXPECT_EQ(result.mark(), Mark::Ok) << result.reason;
+        EXPECT_EQ(result.codePage, 932);
+        EXPECT_EQ(result.replaced, 0u);
+        EXPECT_EQ(readFile(result.outputPath), line);
+    }
+}
+
 TEST_F(FormattingRunTest, TellsTheCodePageItUsedAndReadsTheOneAskedFor) {
     const fs::path marked = writeFile("a.txt", "\xEF\xBB\xBF"
                                                "abc\n");
