@@ -13,6 +13,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <optional>
@@ -275,6 +276,50 @@ TEST_F(CliEndToEnd, SavedSettingsAreUsedAndNeverWritten) {
     EXPECT_EQ(cli({"--defaults", "paper.txt"}).exitCode, 0);
     EXPECT_EQ(read(kFormattedName), sjis(kNormalUtf8));
     EXPECT_EQ(readFile(settingsFile), settingsBefore);
+    fs::remove(settingsFile);
+}
+
+TEST_F(CliEndToEnd, SavedSettingsThatCannotBeUsedGiveAWarningAndTheBuiltInValues) {
+    const fs::path settingsFile = fs::path(std::getenv("XDG_CONFIG_HOME")) / "zunvelo/zunvelo.conf";
+    const std::string file = "'" + settingsFile.string() + "'";
+    write("paper.txt", sjis(kPaperUtf8));
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        std::string err;
+        std::string formatted;
+    };
+    const std::vector<Case> cases{
+        {"a value of the wrong type",
+         [&] {
+             zunvelo::test::writeFile(settingsFile, "[Section]\nUse=yes\n[Mode]\nSelected=拡張\n");
+         },
+         "zunvelo-cli: warning: the saved value Section/Use in " + file +
+             " is of the wrong type; the built-in value '1' is used\n",
+         sjis(kExtendedUtf8)},
+        {"a file it cannot parse",
+         [&] { zunvelo::test::writeFile(settingsFile, "[Mode\nSelected=拡張\n"); },
+         "zunvelo-cli: warning: cannot read the saved settings " + file +
+             "; the built-in settings are used\n",
+         sjis(kNormalUtf8)},
+        // Reading it would wait for a writer for ever.
+        {"a pipe", [&] { ASSERT_EQ(::mkfifo(settingsFile.c_str(), 0600), 0); },
+         "zunvelo-cli: warning: cannot read the saved settings " + file +
+             ": not a regular file; the built-in settings are used\n",
+         sjis(kNormalUtf8)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(settingsFile);
+        fs::create_directories(settingsFile.parent_path());
+        c.make();
+        const ChildResult result = cli({"paper.txt"});
+        EXPECT_EQ(result.exitCode, 0);
+        EXPECT_EQ(result.err, c.err);
+        EXPECT_EQ(read(kFormattedName), c.formatted);
+        // Without the saved settings there is nothing to warn of.
+        EXPECT_EQ(cli({"--defaults", "paper.txt"}).err, "");
+    }
     fs::remove(settingsFile);
 }
 
