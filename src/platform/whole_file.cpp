@@ -13,7 +13,7 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <limits>
+#include <cstdint>
 #include <new>
 #include <optional>
 #include <stdexcept>
@@ -33,7 +33,8 @@ enum class InputKind {
     Special,  // a device or socket, which may never end
 };
 
-// An open file to read from; `reason` holds the system's text when a call failed.
+// An open file to read from; `reason` holds the system's text when a call failed. A device
+// counts as open without being opened: it is only looked at, to be refused.
 class InputFile {
 public:
     explicit InputFile(const std::filesystem::path& path);
@@ -195,16 +196,15 @@ std::size_t physicalMemory() {
     MEMORYSTATUSEX status{};
     status.dwLength = sizeof status;
     if (!::GlobalMemoryStatusEx(&status)) return 0;
-    return static_cast<std::size_t>(
-        std::min<DWORDLONG>(status.ullTotalPhys, std::numeric_limits<std::size_t>::max()));
+    return status.ullTotalPhys > SIZE_MAX ? SIZE_MAX
+                                          : static_cast<std::size_t>(status.ullTotalPhys);
 #else
     const long pages = ::sysconf(_SC_PHYS_PAGES);
     const long pageSize = ::sysconf(_SC_PAGESIZE);
     if (pages <= 0 || pageSize <= 0) return 0;
     const auto total =
         static_cast<unsigned long long>(pages) * static_cast<unsigned long long>(pageSize);
-    return static_cast<std::size_t>(
-        std::min<unsigned long long>(total, std::numeric_limits<std::size_t>::max()));
+    return total > SIZE_MAX ? SIZE_MAX : static_cast<std::size_t>(total);
 #endif
 }
 
@@ -288,7 +288,7 @@ FileBytes readWholeStream(std::FILE* stream, const std::string& label, std::size
     useBinaryMode(stream);
     const int fd = descriptorOf(stream);
     // One byte beyond the limit tells a stream that goes on from one that ends there.
-    const std::size_t room = limit == std::numeric_limits<std::size_t>::max() ? limit : limit + 1;
+    const std::size_t room = limit == SIZE_MAX ? limit : limit + 1;
     FileBytes result;
     std::size_t filled = 0;
     try {

@@ -101,7 +101,7 @@ std::unique_ptr<QSettings> openStore(const std::string& applicationName) {
 QString storeFileName(const std::string& applicationName) {
     const QString probeOrganisation = QStringLiteral("zunvelo-probe-organisation");
     const QString probeApplication = QStringLiteral("zunvelo-probe-application");
-    QString name = QSettings(QSettings::defaultFormat(), QSettings::UserScope, probeOrganisation,
+    QString name = QSettings(QSettings::NativeFormat, QSettings::UserScope, probeOrganisation,
                              probeApplication)
                        .fileName();
     name.replace(probeApplication, QString::fromStdString(applicationName));

@@ -37,7 +37,7 @@ public:
     // - "<Kind>"/"Use": used when the stored number is not 0; the kind's default when
     //   missing or not a number;
     // - "<Kind>"/"RegularExpression": the stored text (an empty one included), or the kind's
-    //   default pattern when missing.
+    //   default pattern when missing or not text.
     // A store that is no regular file, or cannot be read, gives the built-in configuration;
     // `problems` then says why, as it says which values were of the wrong type.
     Configuration load(std::vector<SettingsProblem>& problems) const;
