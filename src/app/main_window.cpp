@@ -26,6 +26,7 @@
 #include <limits>
 #include <new>
 #include <utility>
+#include <vector>
 
 namespace zunvelo::app {
 namespace {
@@ -44,6 +45,27 @@ public:
     WaitCursor(const WaitCursor&) = delete;
     WaitCursor& operator=(const WaitCursor&) = delete;
 };
+
+// Saved settings that could not be used, in one box: the file, and each value with what
+// stands in for it.
+QString settingsProblemText(const std::vector<settings::SettingsProblem>& problems) {
+    using Kind = settings::SettingsProblem::Kind;
+    const QString file = QString::fromStdString(problems.front().file);
+    if (problems.front().kind != Kind::WrongType) {
+        return QStringLiteral("保存された設定を読み込めませんでした。組み込みの設定で続けます。\n"
+                              "ファイル：%1")
+            .arg(file);
+    }
+    QString text =
+        QStringLiteral("保存された設定の値を解釈できませんでした。組み込みの値で続けます。\n"
+                       "ファイル：%1")
+            .arg(file);
+    for (const settings::SettingsProblem& problem : problems)
+        text += QStringLiteral("\n値：%1（組み込みの値：%2）")
+                    .arg(QString::fromStdString(problem.value),
+                         QString::fromStdString(problem.builtInValue));
+    return text;
+}
 
 // The files are only read: a drag offered as a move must never let the file manager
 // delete its originals afterwards.
@@ -152,7 +174,16 @@ void MainWindow::showClippedCaptionsAsToolTips() {
     }
 }
 
-void MainWindow::loadSettings() { showConfiguration(m_settings.load()); }
+void MainWindow::loadSettings() {
+    std::vector<settings::SettingsProblem> problems;
+    showConfiguration(m_settings.load(problems));
+    if (problems.empty()) return;
+    // Told once, over the window as it first shows rather than before it.
+    QMetaObject::invokeMethod(
+        this,
+        [this, text = settingsProblemText(problems)] { MessageBox::show(this, QString(), text); },
+        Qt::QueuedConnection);
+}
 
 // What is saved of a pattern is the rule it compiled to: a pattern that did not compile
 // leaves the one before it.

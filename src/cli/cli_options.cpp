@@ -7,6 +7,7 @@
 #include <array>
 #include <cctype>
 #include <charconv>
+#include <limits>
 
 namespace zunvelo::cli {
 namespace {
@@ -22,6 +23,25 @@ std::optional<long long> parseWholeNumber(std::string_view text) {
     if (error != std::errc{} || end != text.data() + text.size() || text.empty())
         return std::nullopt;
     return value;
+}
+
+// "4096", "64K", "512M", "2G" (powers of 1024, letter case ignored) -> bytes, at least one.
+std::optional<std::size_t> parseByteCount(std::string_view text) {
+    unsigned shift = 0;
+    if (!text.empty()) {
+        switch (std::tolower(static_cast<unsigned char>(text.back()))) {
+        case 'k': shift = 10; break;
+        case 'm': shift = 20; break;
+        case 'g': shift = 30; break;
+        default: break;
+        }
+    }
+    if (shift != 0) text.remove_suffix(1);
+    const std::optional<long long> number = parseWholeNumber(text);
+    if (!number || *number < 1) return std::nullopt;
+    const auto count = static_cast<unsigned long long>(*number);
+    if (count > (std::numeric_limits<std::size_t>::max() >> shift)) return std::nullopt;
+    return static_cast<std::size_t>(count << shift);
 }
 
 // "KIND=VALUE" -> the kind and the value; the value may itself hold '='.
@@ -70,7 +90,7 @@ std::optional<UsageError> Parser::option(std::string_view name,
 
     static constexpr std::array kValued{
         "--mode", "--use",    "--rule", "--encoding", "--output-encoding",
-        "-o",     "--output", "-j",     "--jobs"};
+        "-o",     "--output", "-j",     "--jobs",     "--max-input-size"};
     if (std::ranges::find(kValued, name) == kValued.end())
         return UsageError{"unknown option '" + std::string(name) + "'"};
     const std::optional<std::string_view> value = takeValue(glued);
@@ -117,6 +137,13 @@ std::optional<UsageError> Parser::option(std::string_view name,
         if (value->empty()) return UsageError{"-o needs a path"};
         if (options.outputPath) return UsageError{"-o given twice"};
         options.outputPath = std::filesystem::path(std::string(*value));
+    } else if (name == "--max-input-size") {
+        const std::optional<std::size_t> bytes = parseByteCount(*value);
+        if (!bytes)
+            return UsageError{"--max-input-size expects a number of bytes such as 4096, 64K, "
+                              "512M or 2G, got '" +
+                              std::string(*value) + "'"};
+        options.inputLimit = *bytes;
     } else {  // -j
         const std::optional<long long> number = parseWholeNumber(*value);
         if (!number || *number < 1 || *number > 1024)
@@ -206,6 +233,8 @@ Options:
   -o PATH                  with one FILE: write the formatted text to PATH ('-': standard
                            output; the report line then goes to standard error)
   -j N                     format N files at a time (default: the number of cores)
+  --max-input-size N       refuse an input of more than N bytes (K, M, G: 1024-fold;
+                           default: a quarter of the machine's memory)
   --help, --version
 
 Report: one line per FILE in argument order: 'o<TAB>path[<TAB>replaced]' or

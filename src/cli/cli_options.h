@@ -4,6 +4,7 @@
 #include "engine/element_kind.h"
 #include "engine/formatted_output.h"
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <span>
@@ -28,6 +29,7 @@ struct CliOptions {
     bool detect = false;
     OutputEncoding outputEncoding = OutputEncoding::Cp932;
     std::optional<std::filesystem::path> outputPath;  // "-" is standard output
+    std::optional<std::size_t> inputLimit;            // bytes; the machine's default when not given
     unsigned jobs = 1;
     std::vector<std::filesystem::path> files;  // "-" is standard input
 

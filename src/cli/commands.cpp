@@ -28,10 +28,15 @@ namespace fs = std::filesystem;
 
 bool isStandardStream(const fs::path& path) { return path == kStandardStream; }
 
+std::size_t inputLimit(const CliOptions& options) {
+    return options.inputLimit.value_or(platform::defaultInputLimit());
+}
+
 // Standard input is read once, before the batch starts, by the calling thread.
 std::optional<platform::FileBytes> readStandardInputIfNamed(const CliOptions& options) {
     for (const fs::path& file : options.files)
-        if (isStandardStream(file)) return platform::readWholeStream(stdin, "standard input");
+        if (isStandardStream(file))
+            return platform::readWholeStream(stdin, "standard input", inputLimit(options));
     return std::nullopt;
 }
 
@@ -163,6 +168,7 @@ int formatFiles(const CliOptions& options, const RunSettings& settings) {
     runOptions.mode = settings.mode;
     runOptions.encoding = options.outputEncoding;
     runOptions.requestedCodePage = options.codePage;
+    runOptions.inputLimit = inputLimit(options);
     runOptions.host = &host;
     // Cores that no file of the batch would keep busy help with each file's searching
     // instead: a single large file then uses them all.
@@ -199,7 +205,7 @@ int detectCodePages(const CliOptions& options) {
     const auto detect = [&](std::size_t index) -> RunResult {
         const fs::path& file = options.files[index];
         std::optional<platform::FileBytes> read;
-        if (!isStandardStream(file)) read = platform::readWholeFile(file);
+        if (!isStandardStream(file)) read = platform::readWholeFile(file, inputLimit(options));
         const platform::FileBytes& input = read ? *read : *standardInput;
         if (!input.outcome.ok())
             return RunResult::failed(input.outcome.failure, input.outcome.reason);

@@ -12,6 +12,7 @@
 #include <string>
 #include <thread>
 #include <variant>
+#include <vector>
 
 namespace {
 
@@ -41,18 +42,25 @@ int printOnStandardOutput(std::string_view text, const CliOptions& options) {
     return 1;
 }
 
+void printWarning(const std::string& warning) {
+    std::fprintf(stderr, "zunvelo-cli: warning: %s\n", warning.c_str());
+}
+
 int runCommand(const CliOptions& options) {
     // Every command-line pattern is checked before any file is touched, --detect included.
     const bool fromDefaults = options.useDefaults || options.detect;
+    std::vector<zunvelo::settings::SettingsProblem> problems;
     auto settings = buildRunSettings(
         fromDefaults ? zunvelo::settings::Configuration::builtIn()
-                     : zunvelo::settings::SettingsStore(kWindowSettingsName).load(),
+                     : zunvelo::settings::SettingsStore(kWindowSettingsName).load(problems),
         options);
     if (const auto* error = std::get_if<UsageError>(&settings)) return usageFailure(error->message);
     if (options.detect) return detectCodePages(options);
 
+    for (const zunvelo::settings::SettingsProblem& problem : problems)
+        printWarning(settingsWarning(problem));
     for (const std::string& warning : std::get<RunSettings>(settings).warnings)
-        std::fprintf(stderr, "zunvelo-cli: warning: %s\n", warning.c_str());
+        printWarning(warning);
     return formatFiles(options, std::get<RunSettings>(settings));
 }
 

@@ -1,5 +1,7 @@
 #include "cli/report.h"
 
+#include "cli/bilingual_message.h"
+
 #include <algorithm>
 
 namespace zunvelo::cli {
@@ -52,7 +54,7 @@ std::string reportLine(std::string_view path, const RunResult& result) {
     line += printableName(path);
     if (mark == Mark::Failed) {
         line += '\t';
-        line += oneLine(result.reason);
+        line += oneLine(bilingualMessage(result.reason));
     } else if (result.replaced > 0) {
         line += '\t';
         line += std::to_string(result.replaced);

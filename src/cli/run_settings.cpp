@@ -27,4 +27,19 @@ std::variant<RunSettings, UsageError> buildRunSettings(settings::Configuration s
     return settings;
 }
 
+std::string settingsWarning(const settings::SettingsProblem& problem) {
+    using Kind = settings::SettingsProblem::Kind;
+    const std::string file = "'" + problem.file + "'";
+    switch (problem.kind) {
+    case Kind::NotAFile:
+        return "cannot read the saved settings " + file +
+               ": not a regular file; the built-in settings are used";
+    case Kind::Unreadable:
+        return "cannot read the saved settings " + file + "; the built-in settings are used";
+    case Kind::WrongType: break;
+    }
+    return "the saved value " + problem.value + " in " + file +
+           " is of the wrong type; the built-in value '" + problem.builtInValue + "' is used";
+}
+
 }  // namespace zunvelo::cli

@@ -7,6 +7,7 @@
 #include "engine/formatted_output.h"
 #include "engine/rule_set.h"
 #include "settings/configuration.h"
+#include "settings/settings_store.h"
 
 #include <string>
 #include <variant>
@@ -25,5 +26,9 @@ struct RunSettings {
 // not compile leaves its kind unset, as in the window, with a warning.
 std::variant<RunSettings, UsageError> buildRunSettings(settings::Configuration start,
                                                        const CliOptions& options);
+
+// The warning for saved settings that could not be used: the file, the value and what
+// stands in for it.
+std::string settingsWarning(const settings::SettingsProblem& problem);
 
 }  // namespace zunvelo::cli

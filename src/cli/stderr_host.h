@@ -1,7 +1,8 @@
 #pragma once
-// The decoder's messages, which the window shows in message boxes, go to standard error;
-// one line at a time, since several files may be decoded at once.
+// The decoder's messages, which the window shows in message boxes, go to standard error
+// with the tool's English; one line at a time, since several files may be decoded at once.
 
+#include "cli/bilingual_message.h"
 #include "decode/decoder_host.h"
 
 #include <cstdio>
@@ -13,7 +14,7 @@ namespace zunvelo::cli {
 class StderrHost : public decode::DecoderHost {
 public:
     void showMessage(std::string_view utf8Text) override {
-        const std::string line = "zunvelo-cli: " + std::string(utf8Text) + "\n";
+        const std::string line = "zunvelo-cli: " + bilingualMessage(utf8Text) + "\n";
         const std::lock_guard lock(m_mutex);
         std::fputs(line.c_str(), stderr);
     }

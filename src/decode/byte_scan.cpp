@@ -11,6 +11,14 @@ unsigned at(std::span<const std::byte> bytes, std::size_t i) {
 
 bool isContinuation(unsigned b) { return (b & 0xC0u) == 0x80u; }
 
+bool isHighSurrogate(unsigned unit) { return unit >= 0xD800u && unit <= 0xDBFFu; }
+bool isLowSurrogate(unsigned unit) { return unit >= 0xDC00u && unit <= 0xDFFFu; }
+
+bool neverInText(unsigned unit) {
+    return (unit >= 0x80u && unit <= 0x9Fu) || (unit >= 0xE000u && unit <= 0xF8FFu) ||
+           unit == 0xFFFEu || unit == 0xFFFFu || isLowSurrogate(unit);
+}
+
 }  // namespace
 
 bool isPureAscii(std::span<const std::byte> bytes) {
@@ -72,6 +80,29 @@ NulParity countNulBytes(std::span<const std::byte> bytes) {
             ++parity.atOddOffsets;
     }
     return parity;
+}
+
+std::size_t countUtf16Faults(std::span<const std::byte> bytes, bool bigEndian) {
+    const std::size_t units = bytes.size() / 2;
+    const auto unitAt = [&](std::size_t i) {
+        const unsigned first = at(bytes, 2 * i);
+        const unsigned second = at(bytes, 2 * i + 1);
+        return bigEndian ? first << 8 | second : second << 8 | first;
+    };
+    std::size_t faults = 0;
+    for (std::size_t i = 0; i < units; ++i) {
+        const unsigned unit = unitAt(i);
+        if (isHighSurrogate(unit)) {
+            if (i + 1 == units) break;  // its partner lies beyond the bytes
+            if (isLowSurrogate(unitAt(i + 1)))
+                ++i;
+            else
+                ++faults;
+        } else if (neverInText(unit)) {
+            ++faults;
+        }
+    }
+    return faults;
 }
 
 }  // namespace zunvelo::decode

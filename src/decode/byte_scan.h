@@ -22,4 +22,10 @@ struct NulParity {
 };
 NulParity countNulBytes(std::span<const std::byte> bytes);
 
+// Code units that the bytes, read as UTF-16 in the given byte order, hold although text
+// never does: a surrogate without its partner, U+FFFE and U+FFFF, C1 controls and private
+// use characters. A legacy page's text read as UTF-16 is full of them; a surrogate or a byte
+// cut off by the end of the bytes does not count.
+std::size_t countUtf16Faults(std::span<const std::byte> bytes, bool bigEndian);
+
 }  // namespace zunvelo::decode

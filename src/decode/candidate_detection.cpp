@@ -16,6 +16,9 @@ namespace {
 
 constexpr std::byte kEscape{0x1B};
 constexpr std::size_t kShortWindow = 64;
+// UTF-16 Japanese text has a NUL high byte in at least its line breaks: one unit in 32
+// leaves room for lines of 60 characters.
+constexpr std::size_t kUnitsPerNul = 32;
 
 struct CharsetPage {
     std::string_view name;
@@ -68,9 +71,22 @@ std::optional<int> guessWithUchardet(std::span<const std::byte> bytes) {
 int unicodeByNulParity(std::span<const std::byte> window) {
     const NulParity nul = countNulBytes(window);
     if (nul.atEvenOffsets + nul.atOddOffsets < 2) return 0;
-    if (nul.atOddOffsets > 2 * nul.atEvenOffsets) return 1200;
-    if (nul.atEvenOffsets > 2 * nul.atOddOffsets) return 1201;
-    return 0;
+    bool bigEndian = false;
+    std::size_t highBytes = 0;  // the NULs where UTF-16 keeps the high byte of a unit
+    if (nul.atOddOffsets > 2 * nul.atEvenOffsets) {
+        highBytes = nul.atOddOffsets;
+    } else if (nul.atEvenOffsets > 2 * nul.atOddOffsets) {
+        bigEndian = true;
+        highBytes = nul.atEvenOffsets;
+    } else {
+        return 0;
+    }
+    // A few stray NULs in a legacy page's text line up by chance. UTF-16 text has them in
+    // every ASCII character, line breaks included, and reads cleanly; text in any other
+    // page, read as UTF-16, falls into the surrogate and private use blocks at once.
+    if (highBytes * kUnitsPerNul < window.size() / 2) return 0;
+    if (countUtf16Faults(window, bigEndian) != 0) return 0;
+    return bigEndian ? 1201 : 1200;
 }
 
 std::optional<std::vector<int>> detectCandidateCodePages(std::span<const std::byte> window) {

@@ -15,8 +15,10 @@ namespace zunvelo::decode {
 
 std::optional<std::vector<int>> detectCandidateCodePages(std::span<const std::byte> window);
 
-// 1200 when the window has at least two NUL bytes and more than twice as many at odd
-// offsets as at even ones, 1201 for the reverse, else 0.
+// 1200 when the window's NUL bytes show UTF-16 little-endian convincingly: at least two,
+// more than twice as many at odd offsets as at even ones, at odd offsets in at least one
+// code unit of 32, and the window reads as UTF-16 without a fault. 1201 for the reverse;
+// else 0, and detection goes on as for any other bytes.
 int unicodeByNulParity(std::span<const std::byte> window);
 
 // uchardet's verdict alone, as a code page of the list; std::nullopt when it could not run,

@@ -79,9 +79,9 @@ int TextDecoder::automaticCodePage(std::span<const std::byte> bytes) const {
 }
 
 Outcome TextDecoder::readTextFile(const std::filesystem::path& path, std::u16string& text,
-                                  int requestedCodePage) {
+                                  int requestedCodePage, std::size_t inputLimit) {
     WaitCursor waitCursor(m_host);
-    platform::FileBytes file = platform::readWholeFile(path);
+    platform::FileBytes file = platform::readWholeFile(path, inputLimit);
     if (!file.outcome.ok()) return std::move(file.outcome);
     Outcome outcome = decode(file.bytes, text, requestedCodePage);
     if (!outcome.ok()) outcome.reason = platform::displayPath(path) + ": " + outcome.reason;

@@ -4,6 +4,7 @@
 
 #include "decode/decoder_host.h"
 #include "platform/failure.h"
+#include "platform/whole_file.h"
 
 #include <cstddef>
 #include <filesystem>
@@ -21,9 +22,11 @@ public:
     // or the code page; the host only shows the service messages.
     explicit TextDecoder(DecoderHost* host = nullptr, const CodePageService* service = nullptr);
 
-    // Appends the decoded text to `text`; codePage() then tells the code page used.
+    // Appends the decoded text to `text`; codePage() then tells the code page used. A file
+    // of more than `inputLimit` bytes is TooLarge.
     Outcome readTextFile(const std::filesystem::path& path, std::u16string& text,
-                         int requestedCodePage);
+                         int requestedCodePage,
+                         std::size_t inputLimit = platform::defaultInputLimit());
 
     // The same for bytes already in memory (standard input).
     Outcome decodeBytes(std::span<const std::byte> bytes, std::u16string& text,

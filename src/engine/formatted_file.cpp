@@ -1,6 +1,7 @@
 #include "engine/atomic_file_writer.h"
 #include "engine/formatted_output.h"
 #include "engine/utf8.h"
+#include "platform/whole_file.h"
 
 #include <exception>
 
@@ -25,6 +26,12 @@ OutputResult refused(Failure failure, const std::filesystem::path& target, std::
     return result;
 }
 
+// The system's words alone ("No such file or directory") read as if the input were missing.
+OutputResult cannotWrite(const std::filesystem::path& target, const std::string& why) {
+    return refused(Failure::CannotWrite, target,
+                   "cannot write '" + platform::displayPath(target) + "': " + why);
+}
+
 }  // namespace
 
 OutputResult writeFormattedFile(const std::filesystem::path& inputPath, const ElementList& list,
@@ -38,14 +45,14 @@ OutputResult writeFormattedFile(const std::filesystem::path& inputPath, const El
 OutputResult writeFormattedFileTo(const std::filesystem::path& target, const ElementList& list,
                                   OutputMode mode, OutputEncoding encoding) {
     AtomicFileWriter file(target);
-    if (!file.open()) return refused(Failure::CannotWrite, target, file.error());
+    if (!file.open()) return cannotWrite(target, file.error());
     std::size_t replaced = 0;
     try {
         replaced = writeFormattedBytes(list, mode, encoding, file);
     } catch (const std::exception& error) {
-        return refused(Failure::CannotWrite, target, error.what());
+        return cannotWrite(target, error.what());
     }
-    if (!file.commit()) return refused(Failure::CannotWrite, target, file.error());
+    if (!file.commit()) return cannotWrite(target, file.error());
 
     OutputResult result;
     result.replaced = replaced;

@@ -37,7 +37,7 @@ inline constexpr std::string_view kNameTooLongMessage =
     "整形済みテキストファイルのファイル名の長さが260文字を超えたので保存できませんでした。";
 
 struct OutputResult {
-    Outcome outcome;             // NameTooLong or CannotWrite with the system's reason
+    Outcome outcome;             // NameTooLong, or CannotWrite naming the file and the reason
     std::size_t replaced = 0;    // characters written as '?'
     std::filesystem::path path;  // the formatted file (or the one that was refused)
 };

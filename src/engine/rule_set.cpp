@@ -3,6 +3,7 @@
 #include "engine/u16_search.h"
 #include "engine/utf8.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <vector>
 
@@ -88,6 +89,31 @@ PatternTexts RuleSet::texts() const {
     return texts;
 }
 
+namespace {
+
+// A saved pattern may run to tens of kilobytes; a message shows the part around the error.
+constexpr std::size_t kQuotedUnits = 80;
+
+bool isLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+
+// The pattern whole when it is short, else its 80 units around `position` (from its start
+// when the position is unknown), with "..." where it goes on. No character is cut in half.
+std::u16string quotedPart(const std::u16string& pattern, std::ptrdiff_t position) {
+    const std::size_t size = pattern.size();
+    if (size <= kQuotedUnits) return pattern;
+    const std::size_t at = position < 0 ? 0 : std::min(static_cast<std::size_t>(position), size);
+    std::size_t begin = std::min(at - std::min(at, kQuotedUnits / 2), size - kQuotedUnits);
+    std::size_t end = begin + kQuotedUnits;
+    if (begin > 0 && isLowSurrogate(pattern[begin])) ++begin;
+    if (end < size && isLowSurrogate(pattern[end])) --end;
+    std::u16string part = begin > 0 ? u"..." : u"";
+    part.append(pattern, begin, end - begin);
+    if (end < size) part += u"...";
+    return part;
+}
+
+}  // namespace
+
 std::string PatternError::describe() const {
     std::string text(kindInfo(kind).name);
     text += ": ";
@@ -97,7 +123,7 @@ std::string PatternError::describe() const {
         text += std::to_string(position);
     }
     text += " in \"";
-    text += toUtf8(pattern);
+    text += toUtf8(quotedPart(pattern, position));
     text += "\"";
     return text;
 }

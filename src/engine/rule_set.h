@@ -29,7 +29,8 @@ struct PatternError {
     std::string message;           // the regular-expression library's own words (UTF-8)
     std::ptrdiff_t position = -1;  // UTF-16 offset in the pattern where it failed, -1 if unknown
 
-    // "Section: <message> at position N in \"<pattern>\"" (UTF-8), for messages.
+    // "Section: <message> at position N in \"<pattern>\"" (UTF-8), for messages; of a
+    // pattern longer than 80 units, only the 80 around the position, with "..." for the rest.
     std::string describe() const;
 };
 

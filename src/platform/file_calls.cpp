@@ -81,6 +81,30 @@ ErrorNumber replaceFile(const std::filesystem::path& from, const std::filesystem
 
 void removeFile(const std::filesystem::path& path) { ::DeleteFileW(path.c_str()); }
 
+namespace {
+
+// Opening with no access right reads only the file's attributes; the backup flag lets a
+// folder be opened too.
+bool identify(const std::filesystem::path& path, BY_HANDLE_FILE_INFORMATION& info) {
+    const HANDLE handle =
+        ::CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return false;
+    const bool known = ::GetFileInformationByHandle(handle, &info) != 0;
+    ::CloseHandle(handle);
+    return known;
+}
+
+}  // namespace
+
+bool isSameFile(const std::filesystem::path& first, const std::filesystem::path& second) {
+    BY_HANDLE_FILE_INFORMATION a{};
+    BY_HANDLE_FILE_INFORMATION b{};
+    return identify(first, a) && identify(second, b) &&
+           a.dwVolumeSerialNumber == b.dwVolumeSerialNumber &&
+           a.nFileIndexHigh == b.nFileIndexHigh && a.nFileIndexLow == b.nFileIndexLow;
+}
+
 #else
 
 ErrorNumber inspectTarget(const std::filesystem::path& target, ExistingTarget& existing) {
@@ -188,6 +212,13 @@ ErrorNumber replaceFile(const std::filesystem::path& from, const std::filesystem
 }
 
 void removeFile(const std::filesystem::path& path) { ::unlink(path.c_str()); }
+
+bool isSameFile(const std::filesystem::path& first, const std::filesystem::path& second) {
+    struct stat a {};
+    struct stat b {};
+    return ::stat(first.c_str(), &a) == 0 && ::stat(second.c_str(), &b) == 0 &&
+           a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
 
 #endif
 

@@ -68,4 +68,8 @@ ErrorNumber replaceFile(const std::filesystem::path& from, const std::filesystem
 
 void removeFile(const std::filesystem::path& path);
 
+// True when both paths name one existing file once links are followed: the same device and
+// inode, or on Windows the same volume and file index. False when either cannot be looked at.
+bool isSameFile(const std::filesystem::path& first, const std::filesystem::path& second);
+
 }  // namespace zunvelo::platform

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <new>
 #include <optional>
 #include <stdexcept>
@@ -24,7 +25,16 @@ namespace {
 constexpr std::size_t kReadStep = std::size_t{1} << 30;
 constexpr std::size_t kUnknownSizeStep = std::size_t{1} << 16;
 
-// An open file to read from; `reason` holds the system's text when a call failed.
+// What a name stands for, as far as reading it goes.
+enum class InputKind {
+    Regular,
+    Directory,
+    Pipe,     // named on purpose: read to its end
+    Special,  // a device or socket, which may never end
+};
+
+// An open file to read from; `reason` holds the system's text when a call failed. A device
+// counts as open without being opened: it is only looked at, to be refused.
 class InputFile {
 public:
     explicit InputFile(const std::filesystem::path& path);
@@ -33,7 +43,7 @@ public:
     InputFile& operator=(const InputFile&) = delete;
 
     bool isOpen() const { return m_open; }
-    bool isDirectory() const { return m_directory; }
+    InputKind kind() const { return m_kind; }
     // The size a regular file has now; empty for pipes and devices.
     std::optional<std::size_t> sizeHint() const { return m_size; }
     // Reads up to `want` bytes; 0 at the end, below 0 on failure.
@@ -44,7 +54,7 @@ private:
     void failWith(std::string reason) { m_reason = std::move(reason); }
 
     bool m_open = false;
-    bool m_directory = false;
+    InputKind m_kind = InputKind::Regular;
     std::optional<std::size_t> m_size;
     std::string m_reason;
 #ifdef _WIN32
@@ -68,7 +78,11 @@ InputFile::InputFile(const std::filesystem::path& path) {
         return;
     }
     m_open = true;
-    if (::GetFileType(m_handle) != FILE_TYPE_DISK) return;  // pipes and devices have no size
+    switch (::GetFileType(m_handle)) {
+    case FILE_TYPE_DISK: break;
+    case FILE_TYPE_PIPE: m_kind = InputKind::Pipe; return;
+    default: m_kind = InputKind::Special; return;  // the console, NUL, a port
+    }
     BY_HANDLE_FILE_INFORMATION info{};
     LARGE_INTEGER size{};
     if (!::GetFileInformationByHandle(m_handle, &info)) {
@@ -77,8 +91,8 @@ InputFile::InputFile(const std::filesystem::path& path) {
         return;
     }
     // Opening a folder needs the backup flag above; it is then refused as a folder.
-    m_directory = (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-    if (!m_directory && ::GetFileSizeEx(m_handle, &size))
+    if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) m_kind = InputKind::Directory;
+    if (m_kind == InputKind::Regular && ::GetFileSizeEx(m_handle, &size))
         m_size = static_cast<std::size_t>(size.QuadPart);
 }
 
@@ -100,20 +114,34 @@ std::ptrdiff_t InputFile::read(std::byte* target, std::size_t want) {
 
 #else
 
-InputFile::InputFile(const std::filesystem::path& path)
-    : m_fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {
+InputKind kindOf(mode_t mode) {
+    if (S_ISREG(mode)) return InputKind::Regular;
+    if (S_ISDIR(mode)) return InputKind::Directory;
+    if (S_ISFIFO(mode)) return InputKind::Pipe;
+    return InputKind::Special;
+}
+
+InputFile::InputFile(const std::filesystem::path& path) {
+    // A device is refused before it is opened: opening one may itself do something, such
+    // as rewinding a tape.
+    struct stat info {};
+    if (::stat(path.c_str(), &info) == 0 && kindOf(info.st_mode) == InputKind::Special) {
+        m_open = true;
+        m_kind = InputKind::Special;
+        return;
+    }
+    m_fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (m_fd < 0) {
         failWith(errorText(errno));
         return;
     }
-    struct stat info {};
     if (::fstat(m_fd, &info) != 0) {
         failWith(errorText(errno));
         return;
     }
     m_open = true;
-    m_directory = S_ISDIR(info.st_mode);
-    if (S_ISREG(info.st_mode)) m_size = static_cast<std::size_t>(info.st_size);
+    m_kind = kindOf(info.st_mode);
+    if (m_kind == InputKind::Regular) m_size = static_cast<std::size_t>(info.st_size);
 }
 
 InputFile::~InputFile() {
@@ -148,17 +176,66 @@ FileBytes tooLarge(const std::filesystem::path& path, std::size_t size) {
         "the file (" + std::to_string(size) + " bytes) is too large to be read into memory");
 }
 
+FileBytes beyondLimit(const std::filesystem::path& path, std::optional<std::size_t> size,
+                      std::size_t limit) {
+    const std::string what =
+        size ? "the file (" + std::to_string(*size) + " bytes)" : std::string("the input");
+    return failure(Failure::TooLarge, path,
+                   what + " is too large: the limit is " + std::to_string(limit) + " bytes");
+}
+
+// Room for `more` bytes after the vector's end, growing by doubling but never past `limit`.
+void makeRoom(std::vector<std::byte>& bytes, std::size_t more, std::size_t limit) {
+    const std::size_t needed = bytes.size() + more;
+    if (needed <= bytes.capacity()) return;
+    bytes.reserve(std::max(needed, std::min(bytes.capacity() * 2, limit)));
+}
+
+std::size_t physicalMemory() {
+#ifdef _WIN32
+    MEMORYSTATUSEX status{};
+    status.dwLength = sizeof status;
+    if (!::GlobalMemoryStatusEx(&status)) return 0;
+    return status.ullTotalPhys > SIZE_MAX ? SIZE_MAX
+                                          : static_cast<std::size_t>(status.ullTotalPhys);
+#else
+    const long pages = ::sysconf(_SC_PHYS_PAGES);
+    const long pageSize = ::sysconf(_SC_PAGESIZE);
+    if (pages <= 0 || pageSize <= 0) return 0;
+    const auto total =
+        static_cast<unsigned long long>(pages) * static_cast<unsigned long long>(pageSize);
+    return total > SIZE_MAX ? SIZE_MAX : static_cast<std::size_t>(total);
+#endif
+}
+
 }  // namespace
+
+std::size_t defaultInputLimit() {
+    // A system that does not tell its memory still gets a limit a run can hold.
+    static const std::size_t limit = [] {
+        const std::size_t memory = physicalMemory();
+        return memory > 0 ? memory / 4 : std::size_t{1} << 30;
+    }();
+    return limit;
+}
 
 std::string displayPath(const std::filesystem::path& path) {
     const std::u8string text = path.u8string();
     return {reinterpret_cast<const char*>(text.data()), text.size()};
 }
 
-FileBytes readWholeFile(const std::filesystem::path& path) {
+FileBytes readWholeFile(const std::filesystem::path& path, std::size_t limit) {
     InputFile file(path);
     if (!file.isOpen()) return systemFailure(path, file.reason());
-    if (file.isDirectory()) return systemFailure(path, errorText(EISDIR));
+    switch (file.kind()) {
+    case InputKind::Directory: return systemFailure(path, errorText(EISDIR));
+    case InputKind::Special:
+        return systemFailure(path, "a device or other special file, not a regular file");
+    case InputKind::Regular:
+    case InputKind::Pipe: break;
+    }
+    if (file.sizeHint() && *file.sizeHint() > limit)
+        return beyondLimit(path, file.sizeHint(), limit);
 
     // The size is only a hint: the file may change while it is read, and pipes have none.
     const std::size_t expected = file.sizeHint().value_or(0);
@@ -177,8 +254,14 @@ FileBytes readWholeFile(const std::filesystem::path& path) {
             const std::ptrdiff_t got = file.read(target, want);
             if (got < 0) return systemFailure(path, file.reason());
             if (got == 0) break;
-            if (full) result.bytes.insert(result.bytes.end(), beyond.begin(), beyond.begin() + got);
-            filled += static_cast<std::size_t>(got);
+            const auto count = static_cast<std::size_t>(got);
+            if (full) {
+                // A pipe, or a file that grows while it is read, stops at the limit.
+                if (count > limit - filled) return beyondLimit(path, std::nullopt, limit);
+                makeRoom(result.bytes, count, limit);
+                result.bytes.insert(result.bytes.end(), beyond.begin(), beyond.begin() + got);
+            }
+            filled += count;
         }
     } catch (const std::bad_alloc&) {
         return tooLarge(path, std::max(expected, filled));
@@ -192,27 +275,33 @@ FileBytes readWholeFile(const std::filesystem::path& path) {
 namespace {
 
 // A stream has no size to be refused by beforehand, as a file has: it fails on the way.
-FileBytes streamTooLarge(const std::string& label, std::size_t filled) {
+FileBytes streamTooLarge(const std::string& label, const std::string& why) {
     FileBytes result;
     result.outcome =
-        Outcome::fail(Failure::TooLarge, "cannot read '" + label +
-                                             "': too large to be read into memory (more than " +
-                                             std::to_string(filled) + " bytes)");
+        Outcome::fail(Failure::TooLarge, "cannot read '" + label + "': too large " + why);
     return result;
 }
 
 }  // namespace
 
-FileBytes readWholeStream(std::FILE* stream, const std::string& label) {
+FileBytes readWholeStream(std::FILE* stream, const std::string& label, std::size_t limit) {
     useBinaryMode(stream);
     const int fd = descriptorOf(stream);
+    // One byte beyond the limit tells a stream that goes on from one that ends there.
+    const std::size_t room = limit == SIZE_MAX ? limit : limit + 1;
     FileBytes result;
     std::size_t filled = 0;
     try {
         for (;;) {
-            if (filled == result.bytes.size())
-                result.bytes.resize(
-                    std::max<std::size_t>(result.bytes.size() * 2, kUnknownSizeStep));
+            if (filled == result.bytes.size()) {
+                if (filled == room) {
+                    result.bytes = {};
+                    return streamTooLarge(label,
+                                          "(the limit is " + std::to_string(limit) + " bytes)");
+                }
+                result.bytes.resize(std::min(
+                    std::max<std::size_t>(result.bytes.size() * 2, kUnknownSizeStep), room));
+            }
             const std::ptrdiff_t got =
                 readSome(fd, result.bytes.data() + filled, result.bytes.size() - filled);
             if (got < 0) {
@@ -227,10 +316,12 @@ FileBytes readWholeStream(std::FILE* stream, const std::string& label) {
         }
     } catch (const std::bad_alloc&) {
         std::vector<std::byte>().swap(result.bytes);  // the words need memory too
-        return streamTooLarge(label, filled);
+        return streamTooLarge(
+            label, "to be read into memory (more than " + std::to_string(filled) + " bytes)");
     } catch (const std::length_error&) {
         std::vector<std::byte>().swap(result.bytes);
-        return streamTooLarge(label, filled);
+        return streamTooLarge(
+            label, "to be read into memory (more than " + std::to_string(filled) + " bytes)");
     }
     result.bytes.resize(filled);
     return result;

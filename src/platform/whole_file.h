@@ -16,10 +16,19 @@ struct FileBytes {
     std::vector<std::byte> bytes;
 };
 
-FileBytes readWholeFile(const std::filesystem::path& path);
+// The most bytes one input may have unless the user sets another limit: a quarter of the
+// machine's memory, since a run holds about four times its input at its peak (the bytes,
+// then the text as UTF-16 and the records that keep it).
+std::size_t defaultInputLimit();
+
+// A regular file, or a pipe named on purpose, up to `limit` bytes: a larger one is TooLarge,
+// read no further than the limit. A device or other special file is refused unread, as
+// it may never end.
+FileBytes readWholeFile(const std::filesystem::path& path, std::size_t limit = defaultInputLimit());
 
 // Every byte of a stream up to its end, such as standard input; `label` names it in reasons.
-FileBytes readWholeStream(std::FILE* stream, const std::string& label);
+FileBytes readWholeStream(std::FILE* stream, const std::string& label,
+                          std::size_t limit = defaultInputLimit());
 
 // The path as UTF-8 text for messages.
 std::string displayPath(const std::filesystem::path& path);

@@ -3,10 +3,12 @@
 #include "decode/text_decoder.h"
 #include "engine/classifier.h"
 #include "engine/sentence_split.h"
+#include "platform/file_calls.h"
 
 #include <exception>
 #include <new>
 #include <optional>
+#include <system_error>
 
 namespace zunvelo {
 namespace {
@@ -23,13 +25,49 @@ OutputResult writeTo(const RunSource& source, const RunTarget& target, const Ele
     return writeFormattedFile(source.path, list, options.mode, options.encoding);
 }
 
+// The file a target names; none for a sink.
+std::optional<std::filesystem::path> targetFile(const RunSource& source, const RunTarget& target) {
+    if (const auto* explicitPath = std::get_if<std::filesystem::path>(&target))
+        return *explicitPath;
+    if (std::holds_alternative<BesideInput>(target)) return formattedPath(source.path);
+    return std::nullopt;
+}
+
+// A missing input or a folder is left to the reading, which names the system's reason.
+bool isSpecialFile(const std::filesystem::path& path) {
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    return !error && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status) &&
+           !std::filesystem::is_directory(status);
+}
+
+// Why the file's target cannot be written whatever the input holds; nothing when it can.
+std::optional<RunResult> refusedTarget(const RunSource& source, const RunTarget& target) {
+    if (source.inMemory) return std::nullopt;
+    // A device or a pipe has no folder of the user's around it: '/dev/null.整形済' would
+    // be a file nobody asked for.
+    if (std::holds_alternative<BesideInput>(target) && isSpecialFile(source.path))
+        return RunResult::failed(Failure::CannotWrite,
+                                 "cannot write beside '" + platform::displayPath(source.path) +
+                                     "': the formatted file goes only beside a regular file");
+    const std::optional<std::filesystem::path> file = targetFile(source, target);
+    if (file && platform::isSameFile(source.path, *file))
+        return RunResult::failed(Failure::CannotWrite, "cannot write '" +
+                                                           platform::displayPath(*file) +
+                                                           "': the output would replace the input");
+    return std::nullopt;
+}
+
 RunResult run(const RunSource& source, const RunTarget& target, const RuleSet& rules,
               const RunOptions& options, int& codePage) {
+    if (std::optional<RunResult> refused = refusedTarget(source, target)) return *refused;
+
     std::u16string text;
     decode::TextDecoder decoder(options.host);
-    const Outcome decoded =
-        source.inMemory ? decoder.decodeBytes(source.bytes, text, options.requestedCodePage)
-                        : decoder.readTextFile(source.path, text, options.requestedCodePage);
+    const Outcome decoded = source.inMemory
+                                ? decoder.decodeBytes(source.bytes, text, options.requestedCodePage)
+                                : decoder.readTextFile(source.path, text, options.requestedCodePage,
+                                                       options.inputLimit);
     codePage = decoder.codePage();
 
     // A file that could not be read or converted must not replace a good formatted file

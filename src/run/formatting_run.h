@@ -10,6 +10,7 @@
 #include "engine/formatted_output.h"
 #include "engine/rule_set.h"
 #include "platform/failure.h"
+#include "platform/whole_file.h"
 
 #include <cstddef>
 #include <filesystem>
@@ -60,6 +61,8 @@ struct RunOptions {
     OutputMode mode = OutputMode::Normal;
     OutputEncoding encoding = OutputEncoding::Cp932;
     int requestedCodePage = decode::kAutomaticCodePage;
+    // A file of more bytes is refused as too large.
+    std::size_t inputLimit = platform::defaultInputLimit();
     // Threads that may share the searching of one large file (see Classifier).
     unsigned workers = 1;
     std::size_t parallelUnits = Classifier::kParallelTextUnits;
@@ -68,7 +71,9 @@ struct RunOptions {
 
 // Formats one input. An input that cannot be read or converted, a search that fails, and
 // anything thrown on the way (out of memory, no thread) write nothing and give "x" with
-// the reason; this never throws.
+// the reason; this never throws. Nor is anything written when the target is the input
+// file itself (links followed), or when the formatted file would go beside an input that
+// is no regular file (a pipe or a device).
 RunResult formatFile(const RunSource& source, const RunTarget& target, const RuleSet& rules,
                      const RunOptions& options);
 

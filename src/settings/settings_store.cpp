@@ -1,6 +1,7 @@
 #include "settings/settings_store.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QSettings>
 #include <QString>
 #include <QVariant>
@@ -94,26 +95,94 @@ std::unique_ptr<QSettings> openStore(const std::string& applicationName) {
                                        QString::fromStdString(applicationName));
 }
 
+// QSettings reads its file as it is made, and a pipe or a device there would keep it
+// waiting, or reading, for ever. A store made for names no one uses tells where files go
+// without touching this one's; the real names then take the place of those.
+QString storeFileName(const std::string& applicationName) {
+    const QString probeOrganisation = QStringLiteral("zunvelo-probe-organisation");
+    const QString probeApplication = QStringLiteral("zunvelo-probe-application");
+    QString name = QSettings(QSettings::NativeFormat, QSettings::UserScope, probeOrganisation,
+                             probeApplication)
+                       .fileName();
+    name.replace(probeApplication, QString::fromStdString(applicationName));
+    name.replace(probeOrganisation, QString::fromLatin1(kOrganisation));
+    return name;
+}
+
+// Only a regular file is read or written; nothing there yet is fine too. The registry
+// holds no pipes.
+bool isPlainStore(const QString& fileName) {
+#ifdef Q_OS_WIN
+    Q_UNUSED(fileName);
+    return true;
+#else
+    const QFileInfo info(fileName);
+    return !info.exists() || info.isFile();
+#endif
+}
+
 }  // namespace
 
-Configuration SettingsStore::load() const {
+std::string SettingsStore::fileName() const {
+    return storeFileName(m_applicationName).toStdString();
+}
+
+Configuration SettingsStore::load(std::vector<SettingsProblem>& problems) const {
+    const QString fileName = storeFileName(m_applicationName);
+    const auto problem = [&](SettingsProblem::Kind kind, std::string value = {},
+                             std::string builtInValue = {}) {
+        problems.push_back(
+            {kind, fileName.toStdString(), std::move(value), std::move(builtInValue)});
+    };
+    if (!isPlainStore(fileName)) {
+        problem(SettingsProblem::Kind::NotAFile);
+        return Configuration::builtIn();
+    }
     const auto store = openStore(m_applicationName);
+    // A file read in part could hold any mix of values: none of them is used.
+    if (store->status() != QSettings::NoError) {
+        problem(SettingsProblem::Kind::Unreadable);
+        return Configuration::builtIn();
+    }
+
+    // A value that is missing takes its built-in value quietly; one that is there but of
+    // the wrong type says so.
+    const auto wrongType = [&](const QString& key, const QString& builtIn) {
+        problem(SettingsProblem::Kind::WrongType, key.toStdString(), builtIn.toStdString());
+    };
     Configuration configuration;
-    const std::u16string mode =
-        readText(store->value(sectionKey("Mode", "Selected"))).value_or(u"通常");
-    configuration.mode = modeFromSavedText(mode);
+    const QString modeKey = sectionKey("Mode", "Selected");
+    const QVariant savedMode = store->value(modeKey);
+    std::optional<std::u16string> mode = readText(savedMode);
+    if (!mode && savedMode.isValid()) wrongType(modeKey, QStringLiteral("通常"));
+    configuration.mode = modeFromSavedText(mode.value_or(u"通常"));
     for (const ElementKind kind : kWindowRowOrder) {
         const ElementKindInfo& info = kindInfo(kind);
         const auto index = static_cast<std::size_t>(kind);
-        configuration.uses[index] =
-            readNumber(store->value(kindKey(kind, "Use"))).value_or(info.defaultUse ? 1 : 0) != 0;
-        configuration.patterns[index] = readText(store->value(kindKey(kind, "RegularExpression")))
-                                            .value_or(std::u16string(info.defaultPattern));
+        const QString useKey = kindKey(kind, "Use");
+        const QVariant savedUse = store->value(useKey);
+        const std::optional<int> use = readNumber(savedUse);
+        if (!use && savedUse.isValid()) wrongType(useKey, QString::number(info.defaultUse ? 1 : 0));
+        configuration.uses[index] = use.value_or(info.defaultUse ? 1 : 0) != 0;
+
+        const QString patternKey = kindKey(kind, "RegularExpression");
+        const QVariant savedPattern = store->value(patternKey);
+        std::optional<std::u16string> pattern = readText(savedPattern);
+        if (!pattern && savedPattern.isValid())
+            wrongType(patternKey, toQString(info.defaultPattern));
+        configuration.patterns[index] =
+            std::move(pattern).value_or(std::u16string(info.defaultPattern));
     }
     return configuration;
 }
 
+Configuration SettingsStore::load() const {
+    std::vector<SettingsProblem> ignored;
+    return load(ignored);
+}
+
 void SettingsStore::save(const Configuration& configuration) const {
+    if (!isPlainStore(storeFileName(m_applicationName))) return;
     const auto store = openStore(m_applicationName);
     store->setValue(sectionKey("Mode", "Selected"), toQString(modeText(configuration.mode)));
     for (const ElementKind kind : kWindowRowOrder) {
@@ -126,6 +195,7 @@ void SettingsStore::save(const Configuration& configuration) const {
 }
 
 void SettingsStore::saveMode(std::optional<OutputMode> mode) const {
+    if (!isPlainStore(storeFileName(m_applicationName))) return;
     const auto store = openStore(m_applicationName);
     store->setValue(sectionKey("Mode", "Selected"), toQString(modeText(mode)));
     store->sync();

@@ -7,10 +7,24 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace zunvelo::settings {
 
 inline constexpr char kOrganisation[] = "zunvelo";
+
+// Something saved that could not be used, so that the built-in value stands in for it.
+struct SettingsProblem {
+    enum class Kind {
+        NotAFile,    // the store's path holds a pipe, a device or a folder: not read at all
+        Unreadable,  // the file could not be read, or not in full: every value is built in
+        WrongType,   // one value is not of its type ("Use" not a number, say)
+    };
+    Kind kind = Kind::Unreadable;
+    std::string file;          // the store's file (its registry key on Windows), UTF-8
+    std::string value;         // "Section/Use", for WrongType
+    std::string builtInValue;  // what stands in for it, UTF-8, for WrongType
+};
 
 class SettingsStore {
 public:
@@ -23,14 +37,21 @@ public:
     // - "<Kind>"/"Use": used when the stored number is not 0; the kind's default when
     //   missing or not a number;
     // - "<Kind>"/"RegularExpression": the stored text (an empty one included), or the kind's
-    //   default pattern when missing.
+    //   default pattern when missing or not text.
+    // A store that is no regular file, or cannot be read, gives the built-in configuration;
+    // `problems` then says why, as it says which values were of the wrong type.
+    Configuration load(std::vector<SettingsProblem>& problems) const;
     Configuration load() const;
 
-    // Writes every value in the window's row order, and the file once.
+    // Writes every value in the window's row order, and the file once. A store that is no
+    // regular file is left as it is: loading said so already.
     void save(const Configuration& configuration) const;
 
     // Writes the mode alone, as each intake does.
     void saveMode(std::optional<OutputMode> mode) const;
+
+    // Where the values are kept: the INI file, or the registry key on Windows.
+    std::string fileName() const;
 
     const std::string& applicationName() const { return m_applicationName; }
 

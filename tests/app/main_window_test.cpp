@@ -5,11 +5,16 @@
 #include "window_fixture.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QTest>
 
 #include <map>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 namespace zunvelo::app::testing {
 namespace {
@@ -93,6 +98,56 @@ void MainWindowTest::storedValuesAreLoaded() {
              expectedIndex < 0 ? QString() : world.modeBox()->itemText(expectedIndex));
     world.window->saveAndReject();
     QCOMPARE(world.stored(QStringLiteral("Title/Use")).toInt(), 1);
+}
+
+void MainWindowTest::savedSettingsThatCannotBeUsedAreToldOnceAtStart_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("values of the wrong type")
+        << QStringLiteral("values")
+        << QStringLiteral("保存された設定の値を解釈できませんでした。組み込みの値で続けます。\n"
+                          "ファイル：%1\n"
+                          "値：Section/Use（組み込みの値：1）\n"
+                          "値：Footer/Use（組み込みの値：1）");
+#ifndef _WIN32  // the registry holds the settings on Windows
+    QTest::newRow("a pipe in place of the file")
+        << QStringLiteral("pipe")
+        << QStringLiteral("保存された設定を読み込めませんでした。組み込みの設定で続けます。\n"
+                          "ファイル：%1");
+#endif
+}
+
+void MainWindowTest::savedSettingsThatCannotBeUsedAreToldOnceAtStart() {
+    QFETCH(QString, kind);
+    QFETCH(QString, text);
+    WindowFixture world;
+    const QString file = world.settingsFolder() + QStringLiteral("/zunvelo/app_tests.conf");
+    if (kind == u"values") {
+        world.store(QStringLiteral("Section/Use"), QStringLiteral("yes"));
+        world.store(QStringLiteral("Footer/Use"), QString());
+        world.store(QStringLiteral("Title/Use"), 1);
+    } else {
+#ifndef _WIN32
+        QDir().mkpath(world.settingsFolder() + QStringLiteral("/zunvelo"));
+        QCOMPARE(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
+#endif
+    }
+    // A pipe would keep the window waiting for ever, were it opened.
+    MainWindow& window = world.open();
+    QVERIFY(world.messages().empty());  // not before the window shows
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTRY_COMPARE(world.messages().size(), size_t(1));
+    QCOMPARE(world.messages()[0].text, text.arg(file));
+    QVERIFY(world.check(ElementKind::Section)->isChecked());  // the built-in value
+    QVERIFY(world.check(ElementKind::Footer)->isChecked());
+
+    // Once: neither an intake nor the saving on closing tells it again.
+    world.window->takeDroppedFiles({});
+    world.window->saveAndAccept();
+    QCoreApplication::processEvents();
+    QCOMPARE(world.messages().size(), size_t(1));
+    QCOMPARE(QFileInfo(file).isFile(), kind == u"values");  // a pipe is left as it is
 }
 
 void MainWindowTest::everyWayOfClosingSavesTheSameValues_data() {

@@ -10,6 +10,8 @@ private slots:
     void firstStartShowsTheDefaults();
     void storedValuesAreLoaded_data();
     void storedValuesAreLoaded();
+    void savedSettingsThatCannotBeUsedAreToldOnceAtStart_data();
+    void savedSettingsThatCannotBeUsedAreToldOnceAtStart();
     void everyWayOfClosingSavesTheSameValues_data();
     void everyWayOfClosingSavesTheSameValues();
     void theSavedPatternIsTheRulesText();

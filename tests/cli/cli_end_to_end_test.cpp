@@ -9,11 +9,13 @@
 #include <gtest/gtest.h>
 
 #include <iconv.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <optional>
@@ -195,7 +197,8 @@ TEST_F(CliEndToEnd, AnUnreadableFileGetsXAndKeepsItsOlderFormattedFile) {
 
 TEST_F(CliEndToEnd, TheNameLengthLimitCountsTheWholePath) {
     // A file named from its own folder: its formatted file's full path is one unit over
-    // the limit, so it gets "x" just as the window would give it for the same file.
+    // the limit, so it gets "x" just as the window would give it for the same file. The
+    // window's message exists only in Japanese: the tool gives its English first.
     const std::string formattedSuffix = ".整形済.txt";  // 8 UTF-16 units
     fs::path dir = m_dir;
     while (dir.u16string().size() < 200) dir /= std::string(40, 'd');
@@ -207,7 +210,10 @@ TEST_F(CliEndToEnd, TheNameLengthLimitCountsTheWholePath) {
     const ChildResult result =
         runChild(ZUNVELO_CLI_PATH, {"--defaults", stem + ".txt"}, "", {}, dir.string());
     EXPECT_EQ(result.exitCode, 1);
-    EXPECT_EQ(result.out, "x\t" + stem + ".txt\t" + std::string(kNameTooLongMessage) + "\n");
+    EXPECT_EQ(result.out, "x\t" + stem +
+                              ".txt\tthe formatted file's name would be longer than 260 "
+                              "characters, so it was not saved (" +
+                              std::string(kNameTooLongMessage) + ")\n");
     EXPECT_FALSE(fs::exists(dir / (stem + formattedSuffix)));
 }
 
@@ -236,6 +242,14 @@ TEST_F(CliEndToEnd, UsageErrorsTouchNoFile) {
     const std::string err = cli({"--rule", "Section=([0-9]+", "paper.txt"}).err;
     EXPECT_NE(err.find("Section"), std::string::npos) << err;
     EXPECT_NE(err.find("position"), std::string::npos) << err;
+    // Of a long pattern it quotes only the part around that place.
+    const std::string longPattern = std::string(3000, 'a') + ")" + std::string(3000, 'b');
+    const std::string longErr = cli({"--rule", "Section=" + longPattern, "paper.txt"}).err;
+    EXPECT_NE(longErr.find(" at position 3000 in \"..." + std::string(40, 'a') + ")" +
+                           std::string(39, 'b') + "...\"\n"),
+              std::string::npos)
+        << longErr;
+    EXPECT_LT(longErr.size(), 300u) << longErr;
 }
 
 TEST_F(CliEndToEnd, SavedSettingsAreUsedAndNeverWritten) {
@@ -264,6 +278,50 @@ TEST_F(CliEndToEnd, SavedSettingsAreUsedAndNeverWritten) {
     EXPECT_EQ(cli({"--defaults", "paper.txt"}).exitCode, 0);
     EXPECT_EQ(read(kFormattedName), sjis(kNormalUtf8));
     EXPECT_EQ(readFile(settingsFile), settingsBefore);
+    fs::remove(settingsFile);
+}
+
+TEST_F(CliEndToEnd, SavedSettingsThatCannotBeUsedGiveAWarningAndTheBuiltInValues) {
+    const fs::path settingsFile = fs::path(std::getenv("XDG_CONFIG_HOME")) / "zunvelo/zunvelo.conf";
+    const std::string file = "'" + settingsFile.string() + "'";
+    write("paper.txt", sjis(kPaperUtf8));
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        std::string err;
+        std::string formatted;
+    };
+    const std::vector<Case> cases{
+        {"a value of the wrong type",
+         [&] {
+             zunvelo::test::writeFile(settingsFile, "[Section]\nUse=yes\n[Mode]\nSelected=拡張\n");
+         },
+         "zunvelo-cli: warning: the saved value Section/Use in " + file +
+             " is of the wrong type; the built-in value '1' is used\n",
+         sjis(kExtendedUtf8)},
+        {"a file it cannot parse",
+         [&] { zunvelo::test::writeFile(settingsFile, "[Mode\nSelected=拡張\n"); },
+         "zunvelo-cli: warning: cannot read the saved settings " + file +
+             "; the built-in settings are used\n",
+         sjis(kNormalUtf8)},
+        // Reading it would wait for a writer for ever.
+        {"a pipe", [&] { ASSERT_EQ(::mkfifo(settingsFile.c_str(), 0600), 0); },
+         "zunvelo-cli: warning: cannot read the saved settings " + file +
+             ": not a regular file; the built-in settings are used\n",
+         sjis(kNormalUtf8)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(settingsFile);
+        fs::create_directories(settingsFile.parent_path());
+        c.make();
+        const ChildResult result = cli({"paper.txt"});
+        EXPECT_EQ(result.exitCode, 0);
+        EXPECT_EQ(result.err, c.err);
+        EXPECT_EQ(read(kFormattedName), c.formatted);
+        // Without the saved settings there is nothing to warn of.
+        EXPECT_EQ(cli({"--defaults", "paper.txt"}).err, "");
+    }
     fs::remove(settingsFile);
 }
 
@@ -432,6 +490,97 @@ TEST_F(CliEndToEnd, ABatchRunsEvenWhenNoThreadCanBeStarted) {
     EXPECT_EQ(result.out, "o\ta.txt\no\tb.txt\n");
     EXPECT_EQ(read("a.整形済.txt"), sjis(kNormalUtf8));
     EXPECT_EQ(read("b.整形済.txt"), sjis(kNormalUtf8));
+}
+
+TEST_F(CliEndToEnd, AnOutputThatWouldReplaceTheInputIsRefused) {
+    const std::string paper = sjis(kPaperUtf8);
+    struct Case {
+        const char* what;
+        std::vector<std::string> args;
+        std::string shown;  // the target the reason names
+        bool linkFormattedName = false;
+    };
+    const std::vector<Case> cases{
+        {"-o names the input", {"--defaults", "-o", "paper.txt", "paper.txt"}, "paper.txt"},
+        {"-o names a link to it", {"--defaults", "-o", "link.txt", "paper.txt"}, "paper.txt"},
+        {"the formatted name links to it",
+         {"--defaults", "paper.txt"},
+         (m_dir / kFormattedName).string(),
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(m_dir);
+        fs::create_directories(m_dir);
+        write("paper.txt", paper);
+        fs::create_symlink("paper.txt", m_dir / "link.txt");
+        if (c.linkFormattedName) fs::create_symlink("paper.txt", m_dir / kFormattedName);
+        const auto before = snapshot(m_dir);
+
+        const ChildResult result = cli(c.args);
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_EQ(result.out, "x\tpaper.txt\tcannot write '" + c.shown +
+                                  "': the output would replace the input\n");
+        EXPECT_EQ(snapshot(m_dir), before);
+    }
+}
+
+TEST_F(CliEndToEnd, InputsThatNeverEndAreRefusedOrStoppedAtTheLimit) {
+    write("paper.txt", sjis(kPaperUtf8));
+    ASSERT_EQ(::mkfifo((m_dir / "pipe").c_str(), 0600), 0);
+    const std::string device = "a device or other special file, not a regular file";
+    struct Case {
+        const char* what;
+        std::string shell;  // runs the tool as "$0" "$@"
+        std::vector<std::string> args;
+        std::string out;
+    };
+    // clang-format off
+    const std::vector<Case> cases{
+        {"a device", R"(exec "$0" "$@")", {"--defaults", "-o", "out.txt", "/dev/zero"},
+         "x\t/dev/zero\t/dev/zero: " + device + "\n"},
+        {"a device, detection", R"(exec "$0" "$@")", {"--detect", "/dev/zero"},
+         "x\t/dev/zero\t/dev/zero: " + device + "\n"},
+        {"nothing beside a device", R"(exec "$0" "$@")", {"--defaults", "/dev/null"},
+         "x\t/dev/null\tcannot write beside '/dev/null': the formatted file goes only beside a "
+         "regular file\n"},
+        {"nothing beside a pipe", R"(exec "$0" "$@")", {"--defaults", "pipe"},
+         "x\tpipe\tcannot write beside '" + (m_dir / "pipe").string() +
+         "': the formatted file goes only beside a regular file\n"},
+        {"a pipe named on purpose", R"(cat paper.txt >pipe 2>/dev/null & exec "$0" "$@")",
+         {"--defaults", "-o", "out.txt", "pipe"}, "o\tpipe\n"},
+        {"a pipe that never ends", R"(cat /dev/zero >pipe 2>/dev/null & exec "$0" "$@")",
+         {"--defaults", "--max-input-size", "1M", "-o", "out.txt", "pipe"},
+         "x\tpipe\t" + (m_dir / "pipe").string() +
+         ": the input is too large: the limit is 1048576 bytes\n"},
+        {"standard input that never ends", R"(exec "$0" "$@" </dev/zero)",
+         {"--defaults", "--max-input-size", "64K", "-o", "out.txt", "-"},
+         "x\t-\tcannot read 'standard input': too large (the limit is 65536 bytes)\n"},
+        {"a file over the limit", R"(exec "$0" "$@")",
+         {"--defaults", "--max-input-size", "10", "-o", "out.txt", "paper.txt"},
+         "x\tpaper.txt\t" + (m_dir / "paper.txt").string() + ": the file (" +
+         std::to_string(sjis(kPaperUtf8).size()) + " bytes) is too large: the limit is 10 bytes\n"},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(m_dir / "out.txt");
+        const ChildResult result = cliFromShell(c.shell, c.args);
+        const bool ok = c.out.starts_with("o");
+        EXPECT_EQ(result.exitCode, ok ? 0 : 1) << result.err;
+        EXPECT_EQ(result.out, c.out);
+        EXPECT_EQ(exists("out.txt"), ok);
+    }
+    EXPECT_FALSE(fs::exists("/dev/null.整形済"));
+    EXPECT_FALSE(exists("pipe.整形済"));
+}
+
+TEST_F(CliEndToEnd, AWriteFailureNamesTheFileBeingWritten) {
+    write("paper.txt", sjis(kPaperUtf8));
+    const ChildResult result = cli({"--defaults", "-o", "out/" + kFormattedName, "paper.txt"});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.out, "x\tpaper.txt\tcannot write 'out/" + kFormattedName +
+                              "': No such file or directory\n");
 }
 
 TEST_F(CliEndToEnd, HelpAndVersion) {

@@ -53,6 +53,14 @@ TEST(CliOptions, StandardStreamsAndOutputPath) {
     EXPECT_EQ(*parsed({"-oout.txt", "in.txt"}).outputPath, "out.txt");
 }
 
+TEST(CliOptions, TheInputLimitIsABytesCountWithAnOptionalUnit) {
+    EXPECT_FALSE(parsed({"a.txt"}).inputLimit);
+    const std::pair<const char*, std::size_t> cases[] = {
+        {"4096", 4096}, {"64K", 64u << 10}, {"512m", 512u << 20}, {"2G", std::size_t{2} << 30}};
+    for (const auto& [text, bytes] : cases)
+        EXPECT_EQ(parsed({"--max-input-size", text, "a.txt"}).inputLimit, bytes) << text;
+}
+
 TEST(CliOptions, OutputEncodingNames) {
     for (const char* name : {"932", "cp932", "Shift_JIS", "sjis", "windows-31j"})
         EXPECT_EQ(parseOutputEncoding(name), OutputEncoding::Cp932) << name;
@@ -79,6 +87,10 @@ TEST(CliOptions, UsageErrors) {
         {"-o", "x", "-o", "y", "a.txt"},
         {"a.txt", "--mode"},  // value missing
         {"--defaults=1", "a.txt"},
+        {"--max-input-size", "0", "a.txt"},
+        {"--max-input-size", "12T", "a.txt"},
+        {"--max-input-size", "K", "a.txt"},
+        {"--max-input-size=-5", "a.txt"},
     };
     for (const auto& args : cases) {
         const auto result = parseCommandLine(args, 1);

@@ -1,6 +1,9 @@
 // The report line and the detection line of one file.
 #include "cli/report.h"
 
+#include "cli/bilingual_message.h"
+#include "decode/decoder_host.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -28,6 +31,23 @@ TEST(ReportLine, MarkPathAndReasonOrCount) {
     EXPECT_EQ(detectionLine("c.txt", result(None)), "932\tc.txt\n");
     EXPECT_EQ(detectionLine("d.txt", result(CannotRead, 0, "no such file")),
               "x\td.txt\tno such file\n");
+}
+
+TEST(ReportLine, AMessageKnownOnlyInJapaneseComesInEnglishToo) {
+    EXPECT_EQ(reportLine("a.txt", result(NameTooLong, 0, std::string(kNameTooLongMessage))),
+              "x\ta.txt\tthe formatted file's name would be longer than 260 characters, so it "
+              "was not saved (" +
+                  std::string(kNameTooLongMessage) + ")\n");
+}
+
+TEST(BilingualMessage, EveryMessageKnownOnlyInJapaneseGetsEnglishFirst) {
+    for (const std::string_view japanese :
+         {kNameTooLongMessage, decode::kDetectServiceMessage, decode::kConvertServiceMessage}) {
+        const std::string both = bilingualMessage(japanese);
+        EXPECT_TRUE(both.ends_with(" (" + std::string(japanese) + ")")) << both;
+        EXPECT_TRUE(both.front() >= 'a' && both.front() <= 'z') << both;
+    }
+    EXPECT_EQ(bilingualMessage("cannot read 'a.txt': gone"), "cannot read 'a.txt': gone");
 }
 
 TEST(ReportLine, TheMarkComesFromTheFailureAlone) {

@@ -2,6 +2,7 @@
 // own service.
 
 #include "decode/text_decoder.h"
+#include "support/test_support.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
@@ -106,6 +107,57 @@ TEST(AutomaticRecognition, AShortLineOfJapaneseIsReadAsJapanese) {
     ASSERT_TRUE(decoder.decodeBytes(bytesOf("caf\xE9 cr\xE8me\r\n"), text, 50001).ok());
     EXPECT_NE(decoder.codePage(), 932);
     EXPECT_NE(decoder.codePage(), 51932);
+}
+
+// UTF-16 without a mark, in either byte order.
+std::string utf16Bytes(std::u16string_view text, bool bigEndian) {
+    std::string bytes;
+    for (const char16_t unit : text) {
+        const char high = static_cast<char>(unit >> 8);
+        const char low = static_cast<char>(unit & 0xFF);
+        bytes += bigEndian ? std::string{high, low} : std::string{low, high};
+    }
+    return bytes;
+}
+
+TEST(AutomaticRecognition, OnlyNulBytesThatShowUtf16ConvincinglyDecideIt) {
+    std::u16string lines;  // lines of a paper, 40 characters and more
+    for (int i = 0; i < 30; ++i)
+        lines += u"これは日本語の文章です。図1に結果を示す。研究の背景と目的について述べ、𠀋を含む"
+                 u"。\r\n";
+    const std::string ascii = "The results are shown in Figure 1 and Table 2.\r\n";
+    // The cp932 sample with a NUL before "方" and one before "に": both at even offsets.
+    std::string sjis = zunvelo::test::readFile(fixturePath("ja_cp932.txt"));
+    sjis.insert(45, 1, '\0');
+    sjis.insert(12, 1, '\0');
+    std::u16string sjisText(kJapaneseSample);
+    sjisText.insert(sjisText.find(u'に'), 1, u'\0');
+    sjisText.insert(sjisText.find(u'方'), 1, u'\0');
+    std::string asciiWithNuls = ascii + ascii;
+    asciiWithNuls.insert(40, 1, '\0');
+    asciiWithNuls.insert(20, 1, '\0');
+
+    struct Case {
+        const char* name;
+        std::string bytes;
+        int codePage;
+        std::u16string text;
+    };
+    const std::vector<Case> cases{
+        {"Utf16LittleEndianLines", utf16Bytes(lines, false), 1200, lines},
+        {"Utf16BigEndianLines", utf16Bytes(lines, true), 1201, lines},
+        {"Cp932WithTwoStrayNuls", sjis, 932, sjisText},
+        {"AsciiWithTwoStrayNuls", asciiWithNuls, 932,
+         std::u16string(asciiWithNuls.begin(), asciiWithNuls.end())},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TextDecoder decoder;
+        std::u16string text;
+        ASSERT_TRUE(decoder.decodeBytes(bytesOf(c.bytes), text, 50001).ok());
+        EXPECT_EQ(decoder.codePage(), c.codePage);
+        EXPECT_EQ(codeUnits(text), codeUnits(c.text));
+    }
 }
 
 TEST(AutomaticRecognition, AnEmptyFileGivesAnEmptyText) {

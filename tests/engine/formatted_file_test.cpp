@@ -43,6 +43,12 @@ std::string systemText([[maybe_unused]] const char* posixText,
 #endif
 }
 
+// A write failure as the user reads it: the file being written, then the system's words.
+std::string cannotWrite(const fs::path& target, const std::string& why) {
+    const std::u8string path = target.u8string();
+    return "cannot write '" + std::string(path.begin(), path.end()) + "': " + why;
+}
+
 struct PathCase {
     const char8_t* input;
     const char8_t* formatted;
@@ -135,12 +141,13 @@ TEST_F(FormattedFileTest, PathLengthLimitCountsUtf16Units) {
     EXPECT_FALSE(fs::exists(formattedPath(tooLong)));
 }
 
-TEST_F(FormattedFileTest, MissingFolderIsReportedWithTheSystemReason) {
+TEST_F(FormattedFileTest, MissingFolderIsReportedWithTheFileAndTheSystemReason) {
     const OutputResult result =
         writeFormattedFile(m_dir / "gone" / "paper.txt", kList, OutputMode::Normal);
     EXPECT_EQ(result.outcome.failure, Failure::CannotWrite);
     EXPECT_EQ(result.outcome.reason,
-              systemText("No such file or directory", 3 /* ERROR_PATH_NOT_FOUND */));
+              cannotWrite(m_dir / "gone" / u8path(u8"paper.整形済.txt"),
+                          systemText("No such file or directory", 3 /* ERROR_PATH_NOT_FOUND */)));
 }
 
 TEST_F(FormattedFileTest, FolderOfTheFormattedNameStaysUntouched) {
@@ -162,7 +169,8 @@ TEST_F(FormattedFileTest, ReadOnlyFolderIsReported) {
     fs::permissions(m_dir, fs::perms::owner_read | fs::perms::owner_exec);
     const OutputResult result = writeFormattedFile(m_dir / "paper.txt", kList, OutputMode::Normal);
     EXPECT_EQ(result.outcome.failure, Failure::CannotWrite);
-    EXPECT_EQ(result.outcome.reason, "Permission denied");
+    EXPECT_EQ(result.outcome.reason,
+              cannotWrite(m_dir / u8path(u8"paper.整形済.txt"), "Permission denied"));
 }
 
 TEST_F(FormattedFileTest, ALinkedFormattedFileIsWrittenThrough) {
@@ -286,7 +294,8 @@ TEST_F(FormattedFileTest, AReadOnlyFormattedFileIsRefusedNotReplaced) {
 
     const OutputResult result = writeFormattedFile(m_dir / "paper.txt", kList, OutputMode::Normal);
     EXPECT_EQ(result.outcome.failure, Failure::CannotWrite);
-    EXPECT_EQ(result.outcome.reason, systemText("Permission denied", 5 /* ERROR_ACCESS_DENIED */));
+    EXPECT_EQ(result.outcome.reason,
+              cannotWrite(output, systemText("Permission denied", 5 /* ERROR_ACCESS_DENIED */)));
     EXPECT_EQ(readBytes(output), "protected\r\n");
 }
 
@@ -309,7 +318,7 @@ TEST_F(FormattedFileTest, FullDiskKeepsTheEarlierFormattedFile) {
     std::signal(SIGXFSZ, oldHandler);
 
     EXPECT_EQ(result.outcome.failure, Failure::CannotWrite);
-    EXPECT_EQ(result.outcome.reason, "File too large");
+    EXPECT_EQ(result.outcome.reason, cannotWrite(output, "File too large"));
     EXPECT_EQ(readBytes(output), "earlier run\r\n");
     EXPECT_EQ(names(), std::vector<std::string>{output.filename().string()});
 }

@@ -75,6 +75,40 @@ TEST(CompileRule, ErrorReadsWellForJapanesePatterns) {
         << error->describe();
 }
 
+TEST(CompileRule, TheErrorOfALongPatternQuotesOnlyThePartAroundIt) {
+    struct Case {
+        const char* what;
+        std::u16string pattern;
+        std::ptrdiff_t position;
+        std::string quoted;
+    };
+    const std::u16string kanji = u"𠀋表";  // a surrogate pair, then one unit
+    const std::vector<Case> cases{
+        {"in the middle", std::u16string(20000, u'a') + u")" + std::u16string(20000, u'b'), 20000,
+         "\"..." + std::string(40, 'a') + ")" + std::string(39, 'b') + "...\""},
+        {"near the start", u"a)" + std::u16string(200, u'b'), 1,
+         "\"a)" + std::string(78, 'b') + "...\""},
+        {"near the end", std::u16string(200, u'a') + u")", 200,
+         "\"..." + std::string(79, 'a') + ")\""},
+        // 40 units before the error begin with the pair's low half: the pair is left out.
+        {"beside a surrogate pair",
+         u"xxx" + kanji + std::u16string(38, u'c') + u")" + std::u16string(100, u'd'), 44,
+         "\"...表" + std::string(38, 'c') + ")" + std::string(39, 'd') + "...\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RuleSet rules;
+        const std::optional<PatternError> error = rules.compileRule(ElementKind::Title, c.pattern);
+        ASSERT_TRUE(error.has_value());
+        EXPECT_EQ(error->position, c.position);
+        const std::string described = error->describe();
+        EXPECT_NE(described.find(" at position " + std::to_string(c.position) + " in " + c.quoted),
+                  std::string::npos)
+            << described;
+        EXPECT_TRUE(described.ends_with(c.quoted)) << described;
+    }
+}
+
 TEST(CompileRule, BadFirstPatternLeavesTheRuleUnset) {
     RuleSet rules;
     EXPECT_TRUE(rules.compileRule(ElementKind::Sentence, u"[。").has_value());

@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -177,6 +181,80 @@ TEST_F(FormattingRunTest, AFormattedNameBeyondTheLimitIsRefused) {
     EXPECT_EQ(result.reason, kNameTooLongMessage);
     EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
 }
+
+// Links, pipes and devices as POSIX systems have them.
+#ifndef _WIN32
+TEST_F(FormattingRunTest, AnOutputThatIsTheInputItselfIsRefused) {
+    const std::string paper = "1. Title\n";
+    const fs::path input = writeFile("paper.txt", paper);
+    fs::create_symlink("paper.txt", m_dir.path() / "link.txt");
+    fs::create_hard_link(input, m_dir.path() / "hard.txt");
+    struct Case {
+        const char* what;
+        RunTarget target;
+        fs::path shown;  // the target the reason names
+    };
+    const fs::path besideName = m_dir.path() / fs::u8path("paper.整形済.txt");
+    const std::vector<Case> cases{
+        {"the input named again", input, input},
+        {"a link to the input", m_dir.path() / "link.txt", m_dir.path() / "link.txt"},
+        {"a second name of the input", m_dir.path() / "hard.txt", m_dir.path() / "hard.txt"},
+        {"a formatted name that links to the input", BesideInput{}, besideName},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(besideName);
+        if (std::holds_alternative<BesideInput>(c.target))
+            fs::create_symlink("paper.txt", besideName);
+        const RunResult result = formatFile(RunSource::file(input), c.target, m_rules, m_options);
+        EXPECT_EQ(result.failure, Failure::CannotWrite);
+        EXPECT_EQ(result.reason,
+                  "cannot write '" + c.shown.string() + "': the output would replace the input");
+        EXPECT_EQ(readFile(input), paper);
+    }
+}
+
+TEST_F(FormattingRunTest, AnInputThatIsNoRegularFileGetsNoFormattedFileBesideIt) {
+    const fs::path fifo = m_dir.path() / "pipe";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    // Neither is opened: the pipe has no writer and would block, the device never ends.
+    for (const fs::path& input : {fifo, fs::path("/dev/zero")}) {
+        SCOPED_TRACE(input.string());
+        const RunResult result = format(input);
+        EXPECT_EQ(result.failure, Failure::CannotWrite);
+        EXPECT_EQ(result.reason, "cannot write beside '" + input.string() +
+                                     "': the formatted file goes only beside a regular file");
+        EXPECT_FALSE(fs::exists(formattedPath(input)));
+    }
+}
+
+TEST_F(FormattingRunTest, InputsAreReadUpToTheLimitAndDevicesNotAtAll) {
+    const fs::path input = writeFile("ten.txt", "123456789\n");
+    const fs::path target = m_dir.path() / "out.txt";
+    struct Case {
+        fs::path input;
+        std::size_t limit;
+        Failure failure;
+        std::string reason;
+    };
+    const std::vector<Case> cases{
+        {input, 10, Failure::None, ""},
+        {input, 9, Failure::TooLarge,
+         input.string() + ": the file (10 bytes) is too large: the limit is 9 bytes"},
+        {"/dev/zero", 9, Failure::CannotRead,
+         "/dev/zero: a device or other special file, not a regular file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.input.string() + " " + std::to_string(c.limit));
+        fs::remove(target);
+        m_options.inputLimit = c.limit;
+        const RunResult result = formatFile(RunSource::file(c.input), target, m_rules, m_options);
+        EXPECT_EQ(result.failure, c.failure);
+        EXPECT_EQ(result.reason, c.reason);
+        EXPECT_EQ(fs::exists(target), c.failure == Failure::None);
+    }
+}
+#endif
 
 }  // namespace
 }  // namespace zunvelo

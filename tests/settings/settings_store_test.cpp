@@ -8,7 +8,14 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
+#include <filesystem>
 #include <fstream>
+#include <functional>
+#include <vector>
 
 namespace zunvelo::settings {
 namespace {
@@ -93,15 +100,83 @@ TEST_F(SettingsStoreTest, SavedModeTextsSelectTheFirstEntryTheyBegin) {
     EXPECT_EQ(QSettings(iniPath(), QSettings::IniFormat).value("Mode/Selected").toString(), "");
 }
 
+// One problem per value of the wrong type, in the order of loading, with the file.
+std::vector<std::string> described(const std::vector<SettingsProblem>& problems,
+                                   const QString& file) {
+    std::vector<std::string> lines;
+    for (const SettingsProblem& problem : problems) {
+        EXPECT_EQ(problem.kind, SettingsProblem::Kind::WrongType);
+        EXPECT_EQ(problem.file, file.toStdString());
+        lines.push_back(problem.value + "=" + problem.builtInValue);
+    }
+    return lines;
+}
+
 TEST_F(SettingsStoreTest, UseValuesAsTheFileHoldsThem) {
     writeIni("[Section]\nUse=abc\n[Header]\nUse=\n[Title]\nUse=5\n[Footer]\nUse=0\n"
              "[Content]\nUse=99999999999\n");
-    const Configuration loaded = SettingsStore{"settings-test"}.load();
+    std::vector<SettingsProblem> problems;
+    const Configuration loaded = SettingsStore{"settings-test"}.load(problems);
     EXPECT_TRUE(loaded.uses[at(ElementKind::Section)]);  // not a number: the default
     EXPECT_TRUE(loaded.uses[at(ElementKind::Header)]);   // empty: the default
     EXPECT_TRUE(loaded.uses[at(ElementKind::Title)]);    // any number but 0 counts as checked
     EXPECT_FALSE(loaded.uses[at(ElementKind::Footer)]);
     EXPECT_FALSE(loaded.uses[at(ElementKind::Content)]);  // beyond 32 bits: the default
+    EXPECT_EQ(described(problems, iniPath()),
+              (std::vector<std::string>{"Content/Use=0", "Section/Use=1", "Header/Use=1"}));
+}
+
+TEST_F(SettingsStoreTest, TextsOfTheWrongTypeGiveWayToTheBuiltInOnes) {
+    writeIni("[Mode]\nSelected=@Rect(1 2 3 4)\n[Footer]\nRegularExpression=@Rect(1 2 3 4)\n"
+             "[Title]\nRegularExpression=@ByteArray(^Title)\n");
+    std::vector<SettingsProblem> problems;
+    const Configuration loaded = m_store.load(problems);
+    EXPECT_EQ(loaded.mode, OutputMode::Normal);
+    EXPECT_EQ(loaded.patterns[at(ElementKind::Footer)], u"^\\-\\-[0-9]+");
+    EXPECT_EQ(loaded.patterns[at(ElementKind::Title)], u"^Title");  // bytes read as text
+    EXPECT_EQ(
+        described(problems, iniPath()),
+        (std::vector<std::string>{"Mode/Selected=通常", "Footer/RegularExpression=^\\-\\-[0-9]+"}));
+}
+
+TEST_F(SettingsStoreTest, AStoreThatCannotBeReadGivesTheBuiltInConfiguration) {
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        SettingsProblem::Kind kind;
+    };
+    const std::string path = iniPath().toStdString();
+    const std::vector<Case> cases{
+        {"a line it cannot parse", [&] { writeIni("[Section\nUse=0\n"); },
+         SettingsProblem::Kind::Unreadable},
+        {"a folder", [&] { std::filesystem::create_directories(path); },
+         SettingsProblem::Kind::NotAFile},
+#ifndef _WIN32
+        // Opening it would wait for a writer that never comes, in loading and in saving.
+        {"a pipe", [&] { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); },
+         SettingsProblem::Kind::NotAFile},
+#endif
+    };
+    const Configuration builtIn = Configuration::builtIn();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(path);
+        QDir().mkpath(m_dir.path() + "/zunvelo");
+        c.make();
+        std::vector<SettingsProblem> problems;
+        const Configuration loaded = m_store.load(problems);
+        EXPECT_EQ(loaded.mode, builtIn.mode);
+        EXPECT_EQ(loaded.uses, builtIn.uses);
+        EXPECT_EQ(loaded.patterns, builtIn.patterns);
+        ASSERT_EQ(problems.size(), 1u);
+        EXPECT_EQ(problems[0].kind, c.kind);
+        EXPECT_EQ(problems[0].file, path);
+        if (c.kind == SettingsProblem::Kind::NotAFile) {
+            m_store.saveMode(OutputMode::Extended);
+            m_store.save(builtIn);
+            EXPECT_FALSE(std::filesystem::is_regular_file(path)) << "left as it is";
+        }
+    }
 }
 
 TEST_F(SettingsStoreTest, AHandEditedPatternWithACommaIsKeptWhole) {
@@ -113,6 +188,10 @@ TEST_F(SettingsStoreTest, AHandEditedPatternWithACommaIsKeptWhole) {
 TEST_F(SettingsStoreTest, ApplicationNamesKeepTheirOwnSettings) {
     m_store.saveMode(OutputMode::Extended);
     EXPECT_EQ(SettingsStore{"another-name"}.load().mode, OutputMode::Normal);
+}
+
+TEST_F(SettingsStoreTest, TheFileNameIsTheOneQSettingsUses) {
+    EXPECT_EQ(m_store.fileName(), iniPath().toStdString());
 }
 
 TEST(SettingsStoreName, DefaultsToTheRunningExecutableWithoutItsExtension) {
