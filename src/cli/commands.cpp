@@ -61,7 +61,7 @@ public:
         // A device or pipe is reached through a link only when the file would be.
         const FollowedLinks followed = followLinks(path);
         if (!followed.refusal.empty()) {
-            m_openError = followed.refusal;
+            m_openError = "cannot write '" + path.string() + "': " + followed.refusal;
         } else if (isStreamTarget(followed.path)) {
             m_file.reset(platform::openForWriting(followed.path));
             if (!m_file) {

@@ -45,11 +45,15 @@ platform::ErrorNumber claimTemporaryName(const std::filesystem::path& folder,
 }  // namespace
 
 FollowedLinks followLinks(std::filesystem::path path) {
+    const std::filesystem::path named = path;
     std::error_code error;
     for (int hops = 0; hops < 40 && std::filesystem::is_symlink(path, error); ++hops) {
-        if (!platform::mayFollowLink(path))
-            return {path, "'" + platform::displayPath(path) +
-                              "' is another user's link in a shared folder; not followed"};
+        if (!platform::mayFollowLink(path)) {
+            // The caller names the file it meant to write; a link further along names itself.
+            const std::string where =
+                path == named ? std::string() : "'" + platform::displayPath(path) + "' is ";
+            return {path, where + "another user's link in a shared folder; not followed"};
+        }
         const std::filesystem::path target = std::filesystem::read_symlink(path, error);
         if (error) break;
         path = target.is_absolute() ? target : path.parent_path() / target;

@@ -413,13 +413,14 @@ TEST_F(CliEndToEnd, AnotherUsersLinkInASharedFolderIsNotWrittenThrough) {
     fs::copy_file(m_dir / "paper.txt", shared / "paper.txt");
     const auto before = snapshot(m_dir);
 
-    const std::string refusal = "' is another user's link in a shared folder; not followed\n";
+    const std::string refusal = "': another user's link in a shared folder; not followed\n";
     const ChildResult beside = cli({"--defaults", "shared/paper.txt"});
     EXPECT_EQ(beside.exitCode, 1);
-    EXPECT_EQ(beside.out, "x\tshared/paper.txt\t'" + (shared / kFormattedName).string() + refusal);
+    EXPECT_EQ(beside.out,
+              "x\tshared/paper.txt\tcannot write '" + (shared / kFormattedName).string() + refusal);
     const ChildResult named = cli({"--defaults", "-o", "shared/out.txt", "paper.txt"});
     EXPECT_EQ(named.exitCode, 1);
-    EXPECT_EQ(named.out, "x\tpaper.txt\t'shared/out.txt" + refusal);
+    EXPECT_EQ(named.out, "x\tpaper.txt\tcannot write 'shared/out.txt" + refusal);
     EXPECT_EQ(snapshot(m_dir), before);
 }
 
@@ -502,7 +503,7 @@ TEST_F(CliEndToEnd, AnOutputThatWouldReplaceTheInputIsRefused) {
     };
     const std::vector<Case> cases{
         {"-o names the input", {"--defaults", "-o", "paper.txt", "paper.txt"}, "paper.txt"},
-        {"-o names a link to it", {"--defaults", "-o", "link.txt", "paper.txt"}, "paper.txt"},
+        {"-o names a link to it", {"--defaults", "-o", "link.txt", "paper.txt"}, "link.txt"},
         {"the formatted name links to it",
          {"--defaults", "paper.txt"},
          (m_dir / kFormattedName).string(),

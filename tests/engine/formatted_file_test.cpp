@@ -230,9 +230,9 @@ TEST_F(FormattedFileTest, ALinkInASharedFolderIsFollowedOnlyWhenItIsTrusted) {
             EXPECT_EQ(readBytes(victim), kNormalBytes);
         } else {
             EXPECT_EQ(result.outcome.failure, Failure::CannotWrite);
-            EXPECT_EQ(
-                result.outcome.reason,
-                "'" + link.string() + "' is another user's link in a shared folder; not followed");
+            EXPECT_EQ(result.outcome.reason,
+                      "cannot write '" + link.string() +
+                          "': another user's link in a shared folder; not followed");
             EXPECT_EQ(readBytes(victim), "victim\r\n");
         }
     }
