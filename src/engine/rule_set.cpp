@@ -15,7 +15,7 @@ RuleRegex compilePattern(const std::u16string& patternText) {
     const char16_t* end = begin + patternText.size();
     std::vector<UChar32> codePoints(CodePointIterator(begin, begin, end),
                                     CodePointIterator(end, begin, end));
-    // Boost 1.74 reads one character past the end of a pattern cut off inside a range
+    // Boost's parser reads one character past the end of a pattern cut off inside a range
     // ("[0-9"); a terminator behind the pattern keeps that read inside the buffer.
     const std::size_t length = codePoints.size();
     codePoints.push_back(0);

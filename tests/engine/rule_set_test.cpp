@@ -142,6 +142,9 @@ INSTANTIATE_TEST_SUITE_P(
         MatchCase{u"^.$", u"\U0002000B", true},
         // A lone surrogate is a character of its own rather than an error.
         MatchCase{u"^a.b$", u"a\xD800" u"b", true},
+        // A possessive repeat before a comment (an older parser looped on it forever).
+        MatchCase{u"a++(?#c)b", u"xaab", true},
+        MatchCase{u"a++(?#c)a", u"xaab", false},
         // "^" and "$" keep their default meaning around a form feed (a PDF page break).
         MatchCase{u"^Page$", u"end\fPage", true},
         MatchCase{u"^end$", u"end\fPage", true},
