@@ -24,8 +24,11 @@ if [ "$found" = 0 ]; then
   exit 1
 fi
 
-# Whole runs of the command-line tool against the iconv round trip, when it is built.
+# Whole runs of the command-line tool against the iconv round trip, and on patterns too
+# complex for their text, when it is built.
 if [ -x "$build/src/cli/zunvelo-cli" ]; then
   echo "== cli-bench.sh"
   bash "$(dirname "$0")/cli-bench.sh" "$build"
+  echo "== search-bound-bench.sh"
+  bash "$(dirname "$0")/search-bound-bench.sh" "$build"
 fi

@@ -16,4 +16,6 @@ sudo=""
 [[ $(id -u) -ne 0 ]] && sudo="sudo"
 export DEBIAN_FRONTEND=noninteractive
 $sudo apt-get update -qq
+# A package that conflicts with one being installed (the development files of an older
+# Boost for libboost-regex1.81-dev) is removed in the same step, without a question.
 $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"

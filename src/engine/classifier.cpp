@@ -27,14 +27,9 @@ std::size_t lineNumberAt(std::u16string_view text, std::size_t offset) {
     return line;
 }
 
-SearchError searchErrorFor(ElementKind kind, std::size_t lineNumber, const std::exception& error) {
-    std::string message(kindInfo(kind).name);
-    message += ": the pattern could not be searched in line ";
-    message += std::to_string(lineNumber);
-    message += " (";
-    message += error.what();
-    message += ")";
-    return SearchError{kind, std::move(message)};
+SearchError lineSearchError(ElementKind kind, std::u16string_view text, std::size_t offset,
+                            const std::exception& error) {
+    return searchErrorFor(kind, "line " + std::to_string(lineNumberAt(text, offset)), error);
 }
 
 // Joined lines grow a text by doubling; a closed record gives the spare room back, which
@@ -45,7 +40,9 @@ void releaseSpareRoom(std::u16string& text) {
 }
 
 // The first kind, in test order, whose rule takes the line; kNoKind when none does.
-// `searching` tells which kind a failed search (the library's std::runtime_error) was for.
+// `searching` tells which kind a failed search (a std::runtime_error, SearchTooComplex
+// among them) was for. Each search has its own allowance of steps, so which line fails
+// does not depend on how the lines are shared out among threads.
 std::uint8_t firstTakingKind(const RuleSet& rules, const UseStates& uses, U16Searcher& searcher,
                              std::u16string_view line, bool lineHasPairs, std::size_t& searching) {
     for (std::size_t k = 0; k < kClassifyingKindCount; ++k) {
@@ -105,8 +102,8 @@ std::vector<Classifier::LineVerdicts> Classifier::judgeLinesInParallel(
                                                                 hasSurrogatePair(line), searching));
                         return true;
                     } catch (const std::runtime_error& error) {
-                        verdict.error = searchErrorFor(kElementKinds[searching].kind,
-                                                       lineNumberAt(subject, pos), error);
+                        verdict.error =
+                            lineSearchError(kElementKinds[searching].kind, subject, pos, error);
                         verdict.errorOffset = pos;
                         return false;
                     }
@@ -163,8 +160,7 @@ Classification Classifier::classifyText(std::u16string_view text) {
                 kind = firstTakingKind(m_rules, m_uses, m_searcher, m_currentLine,
                                        hasSurrogatePair(m_currentLine), searching);
             } catch (const std::runtime_error& failure) {
-                error = searchErrorFor(kElementKinds[searching].kind, lineNumberAt(subject, pos),
-                                       failure);
+                error = lineSearchError(kElementKinds[searching].kind, subject, pos, failure);
                 return false;
             }
         }

@@ -1,7 +1,8 @@
 #include "engine/rule_set.h"
 
-#include "engine/u16_search.h"
 #include "engine/utf8.h"
+
+#include <unicode/utf16.h>
 
 #include <algorithm>
 #include <stdexcept>
@@ -12,11 +13,14 @@ namespace zunvelo {
 RuleRegex compilePattern(const std::u16string& patternText) {
     // Read as code points the same way the subjects are searched, so that a lone
     // surrogate in a pattern is a character rather than an error.
-    const char16_t* begin = patternText.data();
-    const char16_t* end = begin + patternText.size();
-    std::vector<UChar32> codePoints(CodePointIterator(begin, begin, end),
-                                    CodePointIterator(end, begin, end));
-    // Boost 1.74 reads one character past the end of a pattern cut off inside a range
+    std::vector<UChar32> codePoints;
+    codePoints.reserve(patternText.size() + 1);
+    for (std::size_t i = 0; i < patternText.size();) {
+        UChar32 c = 0;
+        U16_NEXT(patternText.data(), i, patternText.size(), c);
+        codePoints.push_back(c);
+    }
+    // Boost's parser reads one character past the end of a pattern cut off inside a range
     // ("[0-9"); a terminator behind the pattern keeps that read inside the buffer.
     const std::size_t length = codePoints.size();
     codePoints.push_back(0);
@@ -29,11 +33,11 @@ namespace {
 // The library counts code points; the window and the messages count UTF-16 units.
 std::ptrdiff_t utf16Offset(const std::u16string& text, std::ptrdiff_t codePoints) {
     if (codePoints < 0) return -1;
-    const char16_t* begin = text.data();
-    const char16_t* end = begin + text.size();
-    CodePointIterator it(begin, begin, end);
-    for (std::ptrdiff_t i = 0; i < codePoints && it.base() != end; ++i) ++it;
-    return it.base() - begin;
+    std::size_t offset = 0;
+    for (std::ptrdiff_t i = 0; i < codePoints && offset < text.size(); ++i) {
+        U16_FWD_1(text.data(), offset, text.size());
+    }
+    return static_cast<std::ptrdiff_t>(offset);
 }
 
 // The library's message goes on to repeat the pattern squeezed into 8-bit characters,

@@ -2,7 +2,9 @@
 
 #include "engine/element_kind.h"
 
+#include <exception>
 #include <string>
+#include <string_view>
 
 namespace zunvelo {
 
@@ -12,5 +14,10 @@ struct SearchError {
     ElementKind kind;
     std::string message;  // UTF-8, names the kind
 };
+
+// The error for a search of `kind` that threw `error` in `where` ("line 3", "element 2"):
+// "Kind: the pattern is too complex for this text (line 3)" when the search gave up on
+// its subject, the library's own words otherwise.
+SearchError searchErrorFor(ElementKind kind, std::string_view where, const std::exception& error);
 
 }  // namespace zunvelo

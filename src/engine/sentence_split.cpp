@@ -33,6 +33,10 @@ struct Matches {
 std::size_t findSentences(std::u16string_view text, const RuleRegex& regex, U16Searcher& searcher,
                           std::deque<MatchSpan>& spans) {
     const bool hasPairs = hasSurrogatePair(text);
+    // One allowance for the whole text: each search begins where the last match ended,
+    // and a pattern that reads on to the text's end from there would otherwise take
+    // time quadratic in the number of sentences.
+    searcher.allowStepsFor(text.size());
     std::size_t count = 0;
     std::size_t searchFrom = 0;
     while (searchFrom <= text.size()) {
@@ -84,9 +88,8 @@ void appendGroup(ElementRecord& record, std::size_t matchCount, std::deque<Match
 }
 
 SearchError sentenceSearchError(std::size_t recordIndex, const std::exception& error) {
-    return SearchError{ElementKind::Sentence,
-                       "Sentence: the pattern could not be searched in element " +
-                           std::to_string(recordIndex + 1) + " (" + error.what() + ")"};
+    return searchErrorFor(ElementKind::Sentence, "element " + std::to_string(recordIndex + 1),
+                          error);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "engine/u16_search.h"
 
+#include <algorithm>
+
 namespace zunvelo {
 
 namespace {
@@ -28,7 +30,42 @@ std::optional<MatchSpan> spanOf(const boost::match_results<Iterator>& match,
                      static_cast<std::size_t>(match[0].second.base() - begin)};
 }
 
+// The library's search drawing on `stepsLeft`, with the library's own giving up (too many
+// states tried, or no more room to backtrack) reported as SearchTooComplex like ours.
+template <class Iterator>
+bool search(Iterator first, Iterator last, boost::match_results<Iterator>& match,
+            const RuleRegex& regex, boost::match_flag_type flags, std::ptrdiff_t& stepsLeft) {
+    s_searchStepsLeft = stepsLeft;
+    try {
+        const bool found = boost::regex_search(first, last, match, regex, flags);
+        stepsLeft = s_searchStepsLeft;
+        return found;
+    } catch (const boost::regex_error& error) {
+        stepsLeft = s_searchStepsLeft;
+        if (error.code() == boost::regex_constants::error_complexity ||
+            error.code() == boost::regex_constants::error_stack) {
+            throw SearchTooComplex();
+        }
+        throw;
+    } catch (...) {
+        stepsLeft = s_searchStepsLeft;
+        throw;
+    }
+}
+
 }  // namespace
+
+constinit thread_local std::ptrdiff_t s_searchStepsLeft = 0;
+
+void throwSearchTooComplex() { throw SearchTooComplex(); }
+
+std::ptrdiff_t U16Searcher::stepAllowance(std::size_t units) {
+    // Texts held in memory are far below the sizes at which these products overflow.
+    const auto n = static_cast<std::ptrdiff_t>(units);
+    const std::ptrdiff_t quadratic =
+        n < kQuadraticSteps / std::max<std::ptrdiff_t>(n, 1) ? n * n : kQuadraticSteps;
+    return kStepsPerUnit * (n + 1) + quadratic;
+}
 
 bool hasSurrogatePair(std::u16string_view text) {
     // Most texts hold no surrogate at all: look for one with a loop the compiler can
@@ -43,28 +80,29 @@ bool hasSurrogatePair(std::u16string_view text) {
 }
 
 bool U16Searcher::contains(const RuleRegex& regex, std::u16string_view subject, bool hasPairs) {
+    allowStepsFor(subject.size());
     // Asking only whether there is a match, as the library's own yes/no search does.
     const auto flags = boost::match_default | boost::match_any;
     if (hasPairs) {
         const auto range = pointRange(subject);
-        return boost::regex_search(range.first, range.last, m_pairMatch, regex, flags);
+        return search(range.first, range.last, m_pairMatch, regex, flags, m_stepsLeft);
     }
     const auto range = unitRange(subject);
-    return boost::regex_search(range.first, range.last, m_unitMatch, regex, flags);
+    return search(range.first, range.last, m_unitMatch, regex, flags, m_stepsLeft);
 }
 
 std::optional<MatchSpan> U16Searcher::find(const RuleRegex& regex, std::u16string_view subject,
                                            bool hasPairs) {
     if (hasPairs) {
         const auto range = pointRange(subject);
-        if (!boost::regex_search(range.first, range.last, m_pairMatch, regex,
-                                 boost::match_default)) {
+        if (!search(range.first, range.last, m_pairMatch, regex, boost::match_default,
+                    m_stepsLeft)) {
             return std::nullopt;
         }
         return spanOf(m_pairMatch, subject);
     }
     const auto range = unitRange(subject);
-    if (!boost::regex_search(range.first, range.last, m_unitMatch, regex, boost::match_default)) {
+    if (!search(range.first, range.last, m_unitMatch, regex, boost::match_default, m_stepsLeft)) {
         return std::nullopt;
     }
     return spanOf(m_unitMatch, subject);

@@ -195,6 +195,20 @@ TEST_F(CliEndToEnd, AnUnreadableFileGetsXAndKeepsItsOlderFormattedFile) {
     EXPECT_TRUE(detection.out.ends_with("\n932\ta.txt\n")) << detection.out;
 }
 
+TEST_F(CliEndToEnd, APatternTooComplexForALineGetsXAndWritesNothing) {
+    // Cubic in the length of the line: without a bound on the searching this run would
+    // take hours.
+    write("long.txt", "1. A\n" + std::string(30000, 'a') + "\n");
+    write("b.txt", sjis(kPaperUtf8));
+    const ChildResult result =
+        cli({"--defaults", "--rule", "Section=[[:alpha:]]\\w*?a{99999}漢", "long.txt", "b.txt"});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.out,
+              "x\tlong.txt\tSection: the pattern is too complex for this text (line 2)\n"
+              "o\tb.txt\n");
+    EXPECT_FALSE(exists("long.整形済.txt"));
+}
+
 TEST_F(CliEndToEnd, TheNameLengthLimitCountsTheWholePath) {
     // A file named from its own folder: its formatted file's full path is one unit over
     // the limit, so it gets "x" just as the window would give it for the same file. The

@@ -162,17 +162,41 @@ TEST(ClassifyText, LongElementsKeepEveryLine) {
               (ElementList{rec(u"", first), rec(u"sec", u"2. 次の節"), rec(u"", second)}));
 }
 
-TEST(ClassifyText, SearchThatGivesUpFailsNamingTheKind) {
-    // Nested repeats on a long line exceed the library's bound on work instead of hanging.
-    WindowState setup({{ElementKind::Keyword, true, u"(a+a+)+b"}});
+// Patterns whose work grows steeply with the length of a line give up on that line,
+// naming the kind and the line, instead of keeping the run busy.
+struct TooComplexCase {
+    const char* name;
+    std::u16string pattern;
+    std::u16string line;
+};
+
+void PrintTo(const TooComplexCase& c, std::ostream* out) { *out << c.name; }
+
+class TooComplexLineTest : public ::testing::TestWithParam<TooComplexCase> {};
+
+TEST_P(TooComplexLineTest, FailsNamingTheKindAndTheLine) {
+    const TooComplexCase& c = GetParam();
+    WindowState setup({{ElementKind::Keyword, true, c.pattern}});
     Classifier classifier(setup.rules, setup.uses);
-    const std::u16string text = u"1. A\nxyz\n" + std::u16string(5000, u'a') + u"\n";
-    const std::optional<SearchError> error = classifier.classifyText(text).error;
-    ASSERT_TRUE(error.has_value());
-    EXPECT_EQ(error->kind, ElementKind::Keyword);
-    EXPECT_NE(error->message.find("Keyword"), std::string::npos) << error->message;
-    EXPECT_NE(error->message.find("line 3"), std::string::npos) << error->message;
+    const std::u16string text = u"1. A\nxyz\n" + c.line + u"\nlast\n";
+    const Classification result = classifier.classifyText(text);
+    ASSERT_TRUE(result.error.has_value());
+    EXPECT_EQ(result.error->kind, ElementKind::Keyword);
+    EXPECT_EQ(result.error->message, "Keyword: the pattern is too complex for this text (line 3)");
 }
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(
+    Patterns, TooComplexLineTest,
+    ::testing::Values(
+        TooComplexCase{"ExponentialBacktracking", u"(a+a+)+b", std::u16string(5000, u'a')},
+        // Cubic, with few states: each try of the repeat walks the rest of the line.
+        TooComplexCase{"RepeatWalkingTheRestOfTheLine", u"[[:alpha:]]\\w*?a{99999}漢",
+                       std::u16string(2000, u'a')},
+        // Quadratic, on a line longer than such patterns are allowed.
+        TooComplexCase{"LookaheadToTheEndFromEveryPlace", u"(?=[^z]*z)",
+                       std::u16string(40000, u'a')}));
+// clang-format on
 
 // Classifies `text` with `workers` threads, sharing out texts from a few kilobytes on;
 // the list, the current line and any error.

@@ -174,8 +174,14 @@ INSTANTIATE_TEST_SUITE_P(
         MatchCase{u"\\w", u"漢", true},
         // A character outside the BMP is one character for "."
         MatchCase{u"^.$", u"\U0002000B", true},
-        // A lone surrogate is a character of its own rather than an error.
+        // A lone surrogate is a character of its own rather than an error, in the line
+        // and in the pattern; a pair in the pattern is one character.
         MatchCase{u"^a.b$", u"a\xD800" u"b", true},
+        MatchCase{u"^a\xD800" u"b$", u"a\xD800" u"b", true},
+        MatchCase{u"^\U0002000B$", u"\U0002000B", true},
+        // A possessive repeat before a comment (an older parser looped on it forever).
+        MatchCase{u"a++(?#c)b", u"xaab", true},
+        MatchCase{u"a++(?#c)a", u"xaab", false},
         // "^" and "$" keep their default meaning around a form feed (a PDF page break).
         MatchCase{u"^Page$", u"end\fPage", true},
         MatchCase{u"^end$", u"end\fPage", true},

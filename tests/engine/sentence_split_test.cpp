@@ -82,15 +82,56 @@ TEST(SplitSentences, UnsetRuleOnlyRemovesAnEmptyLastRecord) {
     EXPECT_EQ(list, (ElementList{rec(u"sec", u"1. A"), rec(u"", u"x。y。")}));
 }
 
-TEST(SplitSentences, SearchThatGivesUpFailsNamingTheSentenceKind) {
-    const ElementList before{rec(u"", u"ok"), rec(u"", std::u16string(5000, u'a'))};
+// Patterns whose work grows steeply with the length of an element give up on it, naming
+// the element, and leave the list as it was.
+struct TooComplexCase {
+    const char* name;
+    std::u16string pattern;
+    std::u16string text;
+};
+
+void PrintTo(const TooComplexCase& c, std::ostream* out) { *out << c.name; }
+
+class TooComplexElementTest : public ::testing::TestWithParam<TooComplexCase> {};
+
+TEST_P(TooComplexElementTest, FailsNamingTheElement) {
+    const TooComplexCase& c = GetParam();
+    const ElementList before{rec(u"", u"ok"), rec(u"", c.text), rec(u"", u"z")};
     ElementList list = before;
-    const std::optional<SearchError> error = splitSentences(list, sentenceRule(u"(a+a+)+b"));
+    const std::optional<SearchError> error = splitSentences(list, sentenceRule(c.pattern));
     ASSERT_TRUE(error.has_value());
     EXPECT_EQ(error->kind, ElementKind::Sentence);
-    EXPECT_NE(error->message.find("Sentence"), std::string::npos) << error->message;
-    EXPECT_NE(error->message.find("element 2"), std::string::npos) << error->message;
+    EXPECT_EQ(error->message, "Sentence: the pattern is too complex for this text (element 2)");
     EXPECT_EQ(list, before);
+}
+
+std::u16string shortSentences(std::size_t units) {
+    std::u16string text;
+    while (text.size() < units) text += u"あ。";
+    return text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Patterns, TooComplexElementTest,
+    ::testing::Values(
+        TooComplexCase{"ExponentialBacktracking", u"(a+a+)+b", std::u16string(5000, u'a')},
+        TooComplexCase{"RepeatWalkingTheRestOfTheElement", u"[[:alpha:]]\\w*?a{99999}漢",
+                       std::u16string(2000, u'a')},
+        TooComplexCase{"LookaheadToTheEndFromEveryPlace", u"(?=[^z]*z)",
+                       std::u16string(40000, u'a')},
+        // Every search is short, but each match looks on to the end of the element: the
+        // searches of one element share one allowance.
+        TooComplexCase{"EachSentenceLooksToTheEnd", u"[^。]*。(?=[^z]*$)", shortSentences(40000)}));
+
+TEST(SplitSentences, LazyPatternSplitsALongElementWithoutASentenceEnd) {
+    // A lazy pattern tries every place of a stretch without a full stop (a list of
+    // references, say) and reads on to its end from each: quadratic, and allowed for
+    // stretches of this length.
+    std::u16string references;
+    while (references.size() < 8000) references += u"[1] Y. Yamada: Text layout, Vol. 3. ";
+    ElementList list{rec(u"par", u"前の文。" + references)};
+    ASSERT_EQ(splitSentences(list, sentenceRule(u".*?。")), std::nullopt);
+    EXPECT_EQ(list, (ElementList{rec(u"par", u"前の文。"), rec(u"", references)}));
 }
 
 TEST(SplitSentences, HandlesALongRecordOfManySentences) {
