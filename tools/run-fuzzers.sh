@@ -10,12 +10,18 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 mkdir -p "$build/findings"
 failed=0
 for name in "$@"; do
+    # Searches may use seconds per megabyte before their bound stops them; short inputs
+    # keep the pattern targets at thousands of executions a second.
+    case $name in
+        pattern_search | sentence_split) max_len=1024 ;;
+        *) max_len=8192 ;;
+    esac
     work="$build/corpus/$name"
     mkdir -p "$work"
     log="$build/findings/$name.log"
     # New inputs go to the working corpus; the seeds in the repository stay as they are.
     if "$build/tests/fuzz/${name}_fuzzer" -max_total_time="$seconds" -timeout=10 \
-        -rss_limit_mb=2048 -max_len=8192 -print_final_stats=1 \
+        -rss_limit_mb=2048 -max_len="$max_len" -print_final_stats=1 \
         -artifact_prefix="$build/findings/$name-" \
         "$work" "$root/tests/fuzz/corpus/$name" >"$log" 2>&1; then
         runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' || echo '?')
