@@ -75,7 +75,7 @@ RunResult run(const RunSource& source, const RunTarget& target, const RuleSet& r
     if (!decoded.ok()) return RunResult::failed(decoded.failure, decoded.reason, codePage);
 
     Classifier classifier(rules, options.uses);
-    classifier.setWorkers(options.workers, options.parallelUnits);
+    classifier.setWorkers(options.workers);
     Classification classified = classifier.classifyText(text);
     // The records now hold the text; giving the decoded copy back keeps the peak of a
     // large file at about twice its UTF-16 size instead of three times.

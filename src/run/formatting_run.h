@@ -5,7 +5,6 @@
 
 #include "decode/code_page_list.h"
 #include "decode/decoder_host.h"
-#include "engine/classifier.h"
 #include "engine/element_kind.h"
 #include "engine/formatted_output.h"
 #include "engine/rule_set.h"
@@ -65,7 +64,6 @@ struct RunOptions {
     std::size_t inputLimit = platform::defaultInputLimit();
     // Threads that may share the searching of one large file (see Classifier).
     unsigned workers = 1;
-    std::size_t parallelUnits = Classifier::kParallelTextUnits;
     decode::DecoderHost* host = nullptr;  // messages and the wait cursor; none when null
 };
 
