@@ -10,18 +10,19 @@ namespace zunvelo::decode {
 inline constexpr int kAutomaticCodePage = 50001;
 
 // Which library reads an entry's bytes. ICU is the main one; glibc iconv covers the pages
-// ICU lacks or reads differently from the Windows tables.
+// ICU lacks or reads differently from the Windows tables, and our own tables the pages that
+// neither reads as Windows does.
 enum class ConverterFamily {
-    None,               // no library converts this page: reported as not supported
+    None,               // no converter for this page: reported as not supported
     Detection,          // 50001: chosen by mark or detection before any conversion
     LanguageDetection,  // the Auto-Select entries: detect within one language, then convert
     Utf8,
     Utf16Le,
     Utf16Be,
-    Icu,                // ICU converter by name
-    IcuPcControls,      // ICU converter whose 1A/1C/7F come out in IBM PC order and are put back
-    Iconv,              // glibc iconv by name
-    IconvJis0212Pairs,  // 20932: two-byte JIS X 0212 codes rewritten to EUC-JP's 8F form first
+    Icu,            // ICU converter by name
+    IcuPcControls,  // ICU converter whose 1A/1C/7F come out in IBM PC order and are put back
+    Iconv,          // glibc iconv by name
+    Table,          // our own copy of the page's Windows table (code_page_table.h)
 };
 
 struct CodePageEntry {

@@ -1,5 +1,4 @@
 #include "decode/iconv_conversion.h"
-#include "decode/jis0212_pairs.h"
 #include "decode/system_conversion.h"
 
 #include <iconv.h>
@@ -140,8 +139,6 @@ ConversionResult convertWithIconv(std::string_view converterName, std::span<cons
 
 ConversionResult convertWithSystemTables(const CodePageEntry& entry,
                                          std::span<const std::byte> bytes, std::u16string& text) {
-    if (entry.family == ConverterFamily::IconvJis0212Pairs)
-        return convertWithIconv(entry.converter, rewriteJis0212Pairs(bytes), text);
     return convertWithIconv(entry.converter, bytes, text);
 }
 

@@ -1,9 +1,11 @@
-// The code page service on ICU, uchardet and glibc iconv (the system's own tables on Windows).
+// The code page service on ICU, uchardet, glibc iconv (the system's own tables on Windows) and
+// our own tables.
 
 #include "decode/byte_scan.h"
 #include "decode/candidate_detection.h"
 #include "decode/code_page_list.h"
 #include "decode/code_page_service.h"
+#include "decode/code_page_table.h"
 #include "decode/cp932_table.h"
 #include "decode/icu_conversion.h"
 #include "decode/language_detection.h"
@@ -44,8 +46,11 @@ ConversionResult convertEntry(const CodePageEntry& entry, std::span<const std::b
         // 932 is the page of most of our users' files and has to be fast.
         if (entry.codePage == 932) return convertCp932(bytes, text);
         return convertWithIcu(entry.converter, bytes, text, true);
-    case ConverterFamily::Iconv:
-    case ConverterFamily::IconvJis0212Pairs: return convertWithSystemTables(entry, bytes, text);
+    case ConverterFamily::Iconv: return convertWithSystemTables(entry, bytes, text);
+    case ConverterFamily::Table:
+        if (const CodePageTable* table = findCodePageTable(entry.codePage))
+            return convertWithTable(*table, bytes, text);
+        break;
     case ConverterFamily::None:
     case ConverterFamily::Detection:
     case ConverterFamily::LanguageDetection: break;

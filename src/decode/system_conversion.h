@@ -12,7 +12,7 @@
 namespace zunvelo::decode {
 
 // Appends to `text`; nothing is appended when the page cannot be opened. `entry` is of
-// the Iconv or IconvJis0212Pairs family.
+// the Iconv family.
 ConversionResult convertWithSystemTables(const CodePageEntry& entry,
                                          std::span<const std::byte> bytes, std::u16string& text);
 

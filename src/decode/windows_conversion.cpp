@@ -107,7 +107,7 @@ ConversionResult convertWithWindowsCodePage(unsigned codePage, std::span<const s
     return result;
 }
 
-// Windows reads these pages with its own tables, JIS X 0212 pairs of 20932 included.
+// Windows reads these pages with its own tables.
 ConversionResult convertWithSystemTables(const CodePageEntry& entry,
                                          std::span<const std::byte> bytes, std::u16string& text) {
     return convertWithWindowsCodePage(static_cast<unsigned>(entry.codePage), bytes, text);

@@ -1,5 +1,4 @@
-// The 154 entries of the encoding list: their form, and that each one converts or is
-// reported as not supported.
+// The 154 entries of the encoding list: their form, and that each one converts.
 
 #include "decode/code_page_list.h"
 #include "decode/text_decoder.h"
@@ -10,15 +9,12 @@
 #include <algorithm>
 #include <charconv>
 #include <set>
+#include <string>
 
 namespace zunvelo::decode {
 namespace {
 
 using namespace std::literals;
-
-// Pages that neither ICU nor glibc converts and that have no close substitute.
-const std::set<int> kNotSupported{10001, 10002, 10004, 10005, 10010, 10021, 10082, 20000, 20001,
-                                  20002, 20003, 20004, 20005, 20833, 20924, 21027, 29001};
 
 TEST(CodePageList, HasTheEntriesInDialogOrderEachNamingItsOwnNumber) {
     const auto list = codePageList();
@@ -39,22 +35,17 @@ TEST(CodePageList, HasTheEntriesInDialogOrderEachNamingItsOwnNumber) {
     EXPECT_EQ(findCodePage(12345), nullptr);
 }
 
-// Every entry, asked for by a user, either gives text or says plainly that it cannot.
-TEST(CodePageList, EveryEntryConvertsOrIsReportedAsNotSupported) {
+// Every entry, asked for by a user, gives text: no entry is left without a converter.
+TEST(CodePageList, EveryEntryConverts) {
     const auto sample = test::bytesOf("Table 1\r\n"sv);
     for (const CodePageEntry& entry : codePageList()) {
         SCOPED_TRACE(entry.text);
+        EXPECT_NE(entry.family, ConverterFamily::None);
         TextDecoder decoder;
         std::u16string text;
         const Outcome status = decoder.decodeBytes(sample, text, entry.codePage);
-        if (kNotSupported.contains(entry.codePage)) {
-            EXPECT_EQ(status.failure, Failure::NotSupported);
-            EXPECT_NE(status.reason.find(std::to_string(entry.codePage)), std::string::npos);
-            EXPECT_TRUE(text.empty());
-        } else {
-            EXPECT_TRUE(status.ok()) << status.reason;
-            EXPECT_FALSE(text.empty());
-        }
+        EXPECT_TRUE(status.ok()) << status.reason;
+        EXPECT_FALSE(text.empty());
     }
 }
 

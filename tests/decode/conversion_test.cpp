@@ -52,16 +52,33 @@ INSTANTIATE_TEST_SUITE_P(
         ConversionCase{"JisWithOneByteKana", 50221, "\x1B(I1\x1B(B"sv, u"ｱ"sv},
         ConversionCase{"JisWithShiftedKana", 50222, "\x0E\x31\x0F"sv, u"ｱ"sv},
         ConversionCase{"JisX0212AsTwoBytes", 20932, "\xB0\x21\xA4\xA2"sv, u"丂あ"sv},
+        // Big5 reads traditional characters, ISO-2022-CN the full-width forms of CNS row 1.
+        ConversionCase{"IsoTraditionalChineseFullWidthPunctuation", 50229,
+                       "\x1B$)G\x0E\x21\x22\x44\x21\x0F"
+                       "A"sv,
+                       u"，一A"sv},
         ConversionCase{"EbcdicLineFeedAndNextLine", 1047, "\x15\x25\xC1"sv,
                        u"\n\x85"
                        u"A"sv},
         ConversionCase{"EbcdicJapaneseKatakana", 20290, "\x81"sv, u"ｱ"sv},
         ConversionCase{"KoreanIsoKeepsBackslash", 50225, "\x1B$)C\x0E\x30\x21\x0F\x5C"sv,
                        u"가\\"sv},
-        ConversionCase{"Johab", 1361, "\x88\x61"sv, u"가"sv},
-        ConversionCase{"MacKoreanByEucKr", 10003, "\xB0\xA1"sv, u"가"sv},
+        // Windows' Johab has conjoining jamo where glibc gives compatibility jamo.
+        ConversionCase{"JohabByTable", 1361, "\x88\x61\x84\x42"sv, u"가\u11A8"sv},
+        ConversionCase{"MacKoreanByTable", 10003, "\xB0\xA1"sv, u"가"sv},
         ConversionCase{"MacChineseByEucCn", 10008, "\xB0\xA1"sv, u"啊"sv},
-        ConversionCase{"Ia5ByAscii", 20105, "a$b"sv, u"a$b"sv},
+        ConversionCase{"Ia5ByTable", 20105, "a$~"sv, u"a¤‾"sv},
+        ConversionCase{"MacJapaneseByTable", 10001, "\x82\xA0\xB1"sv, u"あｱ"sv},
+        ConversionCase{"CnsByTable", 20000, "\xC4\xA1"sv, u"一"sv},
+        ConversionCase{"EuropaByTable", 29001,
+                       "\x02"
+                       "A"sv,
+                       u"ΈA"sv},
+        // Where the libraries read the page unlike Windows: presentation forms in Arabic
+        // EBCDIC, final and medial sigma in Greek EBCDIC, eth in Icelandic Mac.
+        ConversionCase{"ArabicEbcdicPresentationForms", 20420, "\x56\x58"sv, u"\uFE8D\uFE8F"sv},
+        ConversionCase{"GreekEbcdicSigmas", 20423, "\xAF\xBA"sv, u"σς"sv},
+        ConversionCase{"IcelandicMacEth", 10079, "\xDC\xDD"sv, u"Ðð"sv},
         ConversionCase{"Hz", 52936, "~{Dc~}a"sv, u"你a"sv},
         ConversionCase{"Gb18030FourBytes", 54936, "\x81\x30\x81\x30\xB0\xA1"sv,
                        u"\x80"
@@ -115,13 +132,16 @@ INSTANTIATE_TEST_SUITE_P(
                        u"B"sv},
         ConversionCase{"Utf16OddLastByte", 1200, "\x41\x00\x42"sv, u"A\uFFFD"sv},
         // An unassigned double-byte code does not put the text after it out of step.
-        ConversionCase{"IconvUnassignedPair", 10003, "\xC9\xA1\xB0\xA1"sv, u"\uFFFD가"sv},
-        ConversionCase{"IconvLeadBeforeLineBreak", 10003, "\xB0\n\xB0\xA1"sv, u"\uFFFD\n가"sv},
-        ConversionCase{"IconvCutAtTheEnd", 1361, "a\x88"sv, u"a\uFFFD"sv}),
+        ConversionCase{"IconvUnassignedPair", 10008, "\xAA\xA1\xB0\xA1"sv, u"\uFFFD啊"sv},
+        ConversionCase{"IconvLeadBeforeLineBreak", 10008, "\xB0\n\xB0\xA1"sv, u"\uFFFD\n啊"sv},
+        ConversionCase{"TableUnassignedPair", 10003, "\xC9\xA1\xB0\xA1"sv, u"\uFFFD가"sv},
+        ConversionCase{"TableLeadBeforeLineBreak", 10003, "\xB0\n\xB0\xA1"sv, u"\uFFFD\n가"sv},
+        ConversionCase{"TableCutAtTheEnd", 1361, "a\x88"sv, u"a\uFFFD"sv},
+        ConversionCase{"TableUndefinedByte", 10021, "a\xFF"sv, u"a\uFFFD"sv}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST(Conversion, APageWithoutConverterIsNotSupportedAndAddsNothing) {
-    for (const int codePage : {10001, 20000, 29001, 12345}) {
+    for (const int codePage : {12345, 0}) {
         std::u16string text = u"kept";
         EXPECT_EQ(systemCodePageService().convert(bytesOf("abc"sv), codePage, text),
                   ConversionStatus::NotSupported)

@@ -123,10 +123,10 @@ TEST_F(FileReadingTest, ANameInJapaneseIsReadAndNamedInErrors) {
 TEST_F(FileReadingTest, AnUnsupportedPageNamesTheFile) {
     TextDecoder decoder;
     std::u16string text;
-    const Outcome status = decoder.readTextFile(test::fixturePath("ascii.txt"), text, 20000);
+    const Outcome status = decoder.readTextFile(test::fixturePath("ascii.txt"), text, 12345);
     EXPECT_EQ(status.failure, Failure::NotSupported);
     EXPECT_NE(status.reason.find("ascii.txt"), std::string::npos) << status.reason;
-    EXPECT_NE(status.reason.find("20000"), std::string::npos) << status.reason;
+    EXPECT_NE(status.reason.find("12345"), std::string::npos) << status.reason;
 }
 
 }  // namespace
