@@ -79,7 +79,8 @@ INSTANTIATE_TEST_SUITE_P(
         ConversionCase{"ArabicEbcdicPresentationForms", 20420, "\x56\x58"sv, u"\uFE8D\uFE8F"sv},
         ConversionCase{"GreekEbcdicSigmas", 20423, "\xAF\xBA"sv, u"σς"sv},
         ConversionCase{"IcelandicMacEth", 10079, "\xDC\xDD"sv, u"Ðð"sv},
-        ConversionCase{"Hz", 52936, "~{Dc~}a"sv, u"你a"sv},
+        // "~~" is a tilde and "~" before a line break joins the lines.
+        ConversionCase{"Hz", 52936, "~{Dc~}a~~b~\nc"sv, u"你a~bc"sv},
         ConversionCase{"Gb18030FourBytes", 54936, "\x81\x30\x81\x30\xB0\xA1"sv,
                        u"\x80"
                        u"啊"sv},
