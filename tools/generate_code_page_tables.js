@@ -60,20 +60,25 @@ function decodeWith(codepage, cp, bytes) {
     return units;
 }
 
-// What the package reads for every single byte, and for every pair that starts with one of
-// its lead bytes.
-function pageDecoding(codepage, cp) {
-    const dec = codepage[cp].dec;
-    const defined = (i) => dec[i] !== undefined && dec[i] !== '' && dec[i] !== '\ufffd';
-    const single = [];
-    for (let b = 0; b < 256; ++b) single.push(defined(b) ? decodeWith(codepage, cp, [b]) : null);
-    // The package's data gives bytes 00 and 01 of many pages the character of byte FF (or
-    // nothing where FF has none); on every Windows page they are the controls U+0000/0001.
+// The package's data gives bytes 00 and 01 of many pages the character of byte FF (or
+// nothing where FF has none); on every Windows page they are the controls U+0000 and U+0001.
+function fixFirstControls(single) {
     const same = (a, b) => JSON.stringify(a) === JSON.stringify(b);
     if (same(single[0], single[0xff]) && same(single[1], single[0xff])) {
         single[0] = [0];
         single[1] = [1];
     }
+    return single;
+}
+
+const definedIn = (dec) => (i) => dec[i] !== undefined && dec[i] !== '' && dec[i] !== '\ufffd';
+
+// What the package's decoder reads for every single byte, and for every pair that starts
+// with one of its lead bytes: the reference the tests compare the decoder with.
+function pageDecoding(codepage, cp) {
+    const defined = definedIn(codepage[cp].dec);
+    const single = [];
+    for (let b = 0; b < 256; ++b) single.push(defined(b) ? decodeWith(codepage, cp, [b]) : null);
     const rows = new Map();
     for (let lead = 1; lead < 256; ++lead) {
         let hasPairs = false;
@@ -83,7 +88,24 @@ function pageDecoding(codepage, cp) {
         for (let t = 0; t < 256; ++t) row.push(decodeWith(codepage, cp, [lead, t]));
         rows.set(lead, row);
     }
-    return {single, rows};
+    return {single: fixFirstControls(single), rows};
+}
+
+// The package's data itself, byte and pair to character, without its decoder: what our
+// tables are made of, so that the tests check them against the decoder's reading.
+function pageData(codepage, cp) {
+    const dec = codepage[cp].dec;
+    const defined = definedIn(dec);
+    const units = (text) => [...text].map((ch) => ch.charCodeAt(0));
+    const single = [];
+    for (let b = 0; b < 256; ++b) single.push(defined(b) ? units(dec[b]) : null);
+    const rows = new Map();
+    for (let lead = 1; lead < 256; ++lead) {
+        const row = [];
+        for (let t = 0; t < 256; ++t) row.push(defined((lead << 8) | t) ? units(dec[(lead << 8) | t]) : null);
+        if (row.some((e) => e !== null)) rows.set(lead, row);
+    }
+    return {single: fixFirstControls(single), rows};
 }
 
 // FNV-1a over the units of each entry, U+FFFD for an entry without a character, each entry
@@ -217,8 +239,8 @@ function main() {
     const entries = [];
     const written = new Map();  // a page's decoding as JSON -> the page whose data holds it
     for (const cp of [...kTablePages].sort((a, b) => a - b)) {
-        const decoding = decodings.get(cp);
-        if (!decoding) throw new Error(`${cp}: no table in the package`);
+        if (!decodings.has(cp)) throw new Error(`${cp}: no table in the package`);
+        const decoding = pageData(codepage, cp);
         const {lines, entry} = tableSource(cp, decoding);
         const key = JSON.stringify([decoding.single, [...decoding.rows]]);
         const same = written.get(key);
