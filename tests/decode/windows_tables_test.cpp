@@ -12,11 +12,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <fstream>
+#include <initializer_list>
 #include <map>
-#include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace zunvelo::decode {
@@ -236,14 +238,17 @@ TEST(WindowsTables, PagesReadThroughOurTablesAgreeOnEveryByteAndPair) {
 }
 
 TEST(WindowsTables, OtherPagesDifferOnlyWhereTheirLibraryIsKnownTo) {
+    const auto& found = differencesByPage();
     std::map<int, std::string> expected;
-    for (const KnownDifference& known : kKnownDifferences)
+    for (const KnownDifference& known : kKnownDifferences) {
+        EXPECT_TRUE(found.contains(known.codePage)) << "no reference for " << known.codePage;
         expected[known.codePage] = std::string(known.where);
+    }
     std::string report;
-    for (const auto& [codePage, found] : differencesByPage()) {
+    for (const auto& [codePage, differs] : found) {
         const std::string wanted = expected.contains(codePage) ? expected[codePage] : "";
-        if (found != wanted)
-            report += "    {" + std::to_string(codePage) + ", \"" + found + "\", \"\"},\n";
+        if (differs != wanted)
+            report += "    {" + std::to_string(codePage) + ", \"" + differs + "\", \"\"},\n";
     }
     EXPECT_EQ(report, "") << "pages whose differences changed (found):\n" << report;
 }
