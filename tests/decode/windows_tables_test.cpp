@@ -239,16 +239,17 @@ TEST(WindowsTables, PagesReadThroughOurTablesAgreeOnEveryByteAndPair) {
 
 TEST(WindowsTables, OtherPagesDifferOnlyWhereTheirLibraryIsKnownTo) {
     const auto& found = differencesByPage();
-    std::map<int, std::string> expected;
+    std::map<int, const KnownDifference*> expected;
     for (const KnownDifference& known : kKnownDifferences) {
         EXPECT_TRUE(found.contains(known.codePage)) << "no reference for " << known.codePage;
-        expected[known.codePage] = std::string(known.where);
+        expected[known.codePage] = &known;
     }
     std::string report;
     for (const auto& [codePage, differs] : found) {
-        const std::string wanted = expected.contains(codePage) ? expected[codePage] : "";
-        if (differs != wanted)
-            report += "    {" + std::to_string(codePage) + ", \"" + differs + "\", \"\"},\n";
+        const KnownDifference* known = expected.contains(codePage) ? expected[codePage] : nullptr;
+        if (differs == (known ? known->where : "")) continue;
+        report += "    {" + std::to_string(codePage) + ", \"" + differs + "\", \"" +
+                  std::string(known ? known->why : "") + "\"},\n";
     }
     EXPECT_EQ(report, "") << "pages whose differences changed (found):\n" << report;
 }
