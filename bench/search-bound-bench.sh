@@ -46,12 +46,12 @@ PY
 too_complex="the pattern is too complex for this text"
 
 repeat_line a 30000 >"$work/line30k.txt"
-run "Section [[:alpha:]]\\w*?a{99999}漢, 30000 a" "$work/line30k.txt" \
-    "Section: $too_complex (line 1)" --rule 'Section=[[:alpha:]]\w*?a{99999}漢'
+run "Section [[:alpha:]]\\w*?a{99999}$, 30000 a" "$work/line30k.txt" \
+    "Section: $too_complex (line 1)" --rule 'Section=[[:alpha:]]\w*?a{99999}$'
 
 repeat_line 漢 30000 >"$work/kanji30k.txt"
-run "Section [[:alpha:]]\\w*?漢{99999}a, 30000 漢" "$work/kanji30k.txt" \
-    "Section: $too_complex (line 1)" --rule 'Section=[[:alpha:]]\w*?漢{99999}a' --output-encoding 65001
+run "Section [[:alpha:]]\\w*?漢{99999}$, 30000 漢" "$work/kanji30k.txt" \
+    "Section: $too_complex (line 1)" --rule 'Section=[[:alpha:]]\w*?漢{99999}$' --output-encoding 65001
 
 repeat_line a 1000000 >"$work/element1m.txt"
 run "Sentence (?=[^z]*z), 1000000 a" "$work/element1m.txt" \

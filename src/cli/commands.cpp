@@ -104,6 +104,9 @@ struct Batch {
     LineOf line;
 };
 
+// Open files waiting for their commit; well below any limit of open files.
+constexpr std::size_t kFilesCommittedTogether = 64;
+
 // Runs the batch over every FILE and prints each file's line to `reportStream` in argument
 // order. Returns the exit status: 1 when a file failed or the report or progress line could
 // not be written.
@@ -112,6 +115,22 @@ int runBatch(const CliOptions& options, std::FILE* reportStream, const Batch& ba
     CheckedOutput report(reportStream, "the report");
     ProgressLine progress(stderr, options.files.size(), platform::isTerminal(stderr));
     bool anyFailed = false;
+    // Formatted files left uncommitted by their runs wait here and are committed in groups:
+    // one sync for many files instead of one each. Their lines wait with them, so that a
+    // line says "o" only once its file is on disk, and the lines keep the argument order.
+    std::vector<std::size_t> waiting;
+    std::size_t uncommitted = 0;
+    const auto commitWaiting = [&] {
+        std::vector<RunResult*> group;
+        for (const std::size_t index : waiting) group.push_back(&results[index]);
+        commitFormattedFiles(group);
+        for (const std::size_t index : waiting) {
+            anyFailed |= results[index].mark() == Mark::Failed;
+            report.write(batch.line(options.files[index].string(), results[index]));
+        }
+        waiting.clear();
+        uncommitted = 0;
+    };
     runOrderedBatch({
         .count = options.files.size(),
         .threads = options.jobs,
@@ -131,12 +150,22 @@ int runBatch(const CliOptions& options, std::FILE* reportStream, const Batch& ba
         .deliver =
             [&](std::size_t index) {
                 progress.clear();
-                anyFailed |= results[index].mark() == Mark::Failed;
-                report.write(batch.line(options.files[index].string(), results[index]));
+                waiting.push_back(index);
+                if (results[index].uncommitted) ++uncommitted;
+                if (uncommitted == 0 || uncommitted >= kFilesCommittedTogether) commitWaiting();
             },
-        .tick = [&](std::size_t finished, auto elapsed) { progress.show(finished, elapsed); },
+        .tick =
+            [&](std::size_t finished, auto elapsed) {
+                // A line waits at most until the next tick, about a tenth of a second.
+                if (!waiting.empty()) {
+                    progress.clear();
+                    commitWaiting();
+                }
+                progress.show(finished, elapsed);
+            },
     });
     progress.clear();
+    commitWaiting();
     int status = anyFailed ? 1 : 0;
     for (const std::string& error : {report.error(), progress.error()}) {
         if (error.empty()) continue;
@@ -170,6 +199,7 @@ int formatFiles(const CliOptions& options, const RunSettings& settings) {
     runOptions.requestedCodePage = options.codePage;
     runOptions.inputLimit = inputLimit(options);
     runOptions.host = &host;
+    runOptions.commitLater = true;  // see runBatch
     // Cores that no file of the batch would keep busy help with each file's searching
     // instead: a single large file then uses them all.
     const std::size_t jobs = std::max(1u, options.jobs);

@@ -2,6 +2,7 @@
 
 #include "platform/whole_file.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
 
@@ -103,21 +104,66 @@ void AtomicFileWriter::write(const char* data, std::size_t size) {
 
 bool AtomicFileWriter::commit() {
     if (!m_file.isOpen() || !m_error.empty()) return false;
-    platform::ErrorNumber error = m_file.sync();
+    if (const platform::ErrorNumber error = m_file.sync()) {
+        fail(error);
+        return false;
+    }
+    return replaceTarget(platform::FolderSync::Now);
+}
+
+bool AtomicFileWriter::replaceTarget(platform::FolderSync folderSync) {
+    platform::ErrorNumber error = 0;
     // The unnamed file gets its name only now, every byte on disk, for the short moment
     // before it replaces the target.
-    if (!error && m_file.isUnnamed())
+    if (m_file.isUnnamed())
         error = claimTemporaryName(m_folder, m_temporary, [this](const auto& candidate) {
             return m_file.linkAs(candidate);
         });
     if (const platform::ErrorNumber closed = m_file.close(); !error) error = closed;
-    if (!error) error = platform::replaceFile(m_temporary, m_target);
+    if (!error) error = platform::replaceFile(m_temporary, m_target, folderSync);
     if (error) {
         fail(error);
         return false;
     }
     m_temporary.clear();
     return true;
+}
+
+void AtomicFileWriter::commitTogether(std::span<AtomicFileWriter* const> files) {
+    std::vector<AtomicFileWriter*> open;
+    for (AtomicFileWriter* file : files) {
+        if (file->m_file.isOpen() && file->m_error.empty()) open.push_back(file);
+    }
+    if (open.size() == 1) open.front()->commit();
+    if (open.size() <= 1) return;
+
+    std::vector<platform::NewFile*> handles;
+    for (AtomicFileWriter* file : open) handles.push_back(&file->m_file);
+    const std::vector<platform::ErrorNumber> synced = platform::syncTogether(handles);
+
+    std::vector<std::vector<AtomicFileWriter*>> byFolder;
+    for (std::size_t i = 0; i < open.size(); ++i) {
+        AtomicFileWriter* file = open[i];
+        if (synced[i]) {
+            file->fail(synced[i]);
+            file->discard();
+            continue;
+        }
+        if (!file->replaceTarget(platform::FolderSync::Later)) continue;
+        auto folder = std::find_if(byFolder.begin(), byFolder.end(), [&](const auto& group) {
+            return group.front()->m_folder == file->m_folder;
+        });
+        if (folder == byFolder.end())
+            byFolder.push_back({file});
+        else
+            folder->push_back(file);
+    }
+    // As with commit(), a failed folder sync is reported though the new content is in place.
+    for (const std::vector<AtomicFileWriter*>& group : byFolder) {
+        if (const platform::ErrorNumber error = platform::syncFolder(group.front()->m_folder)) {
+            for (AtomicFileWriter* file : group) file->fail(error);
+        }
+    }
 }
 
 void AtomicFileWriter::fail(platform::ErrorNumber error) {

@@ -13,6 +13,7 @@
 #include "platform/file_calls.h"
 
 #include <filesystem>
+#include <span>
 #include <string>
 
 namespace zunvelo {
@@ -45,10 +46,19 @@ public:
     // Flushes to disk, closes and renames over the target; false (with error()) on failure.
     bool commit();
 
+    // commit() for many files at a fraction of the cost: their bytes go to disk together
+    // (one sync of each file system), then each is renamed over its target, then each
+    // folder is synced once. Every file still replaces its target only once all its bytes
+    // are on disk, and a file whose error() is empty afterwards is committed as with
+    // commit(). A single file is committed by commit() itself.
+    static void commitTogether(std::span<AtomicFileWriter* const> files);
+
     // The system's reason for the first failure (UTF-8), empty while all went well.
     const std::string& error() const { return m_error; }
 
 private:
+    // Gives the synced file its name and renames it over the target.
+    bool replaceTarget(platform::FolderSync folderSync);
     void fail(platform::ErrorNumber error);
     void discard();
 

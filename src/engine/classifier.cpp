@@ -1,5 +1,6 @@
 #include "engine/classifier.h"
 
+#include "engine/required_characters.h"
 #include "engine/utf8.h"
 
 #include <algorithm>
@@ -47,7 +48,7 @@ std::uint8_t firstTakingKind(const RuleSet& rules, const UseStates& uses, U16Sea
                              std::u16string_view line, bool lineHasPairs, std::size_t& searching) {
     for (std::size_t k = 0; k < kClassifyingKindCount; ++k) {
         const Rule& rule = rules.rule(kElementKinds[k].kind);
-        if (!uses[k] || !rule.isSet()) continue;
+        if (!uses[k] || !rule.isSet() || !holdsAll(line, rule.required)) continue;
         searching = k;
         if (searcher.contains(*rule.regex, line, lineHasPairs)) return static_cast<std::uint8_t>(k);
     }

@@ -26,37 +26,43 @@ OutputResult refused(Failure failure, const std::filesystem::path& target, std::
     return result;
 }
 
-// The system's words alone ("No such file or directory") read as if the input were missing.
 OutputResult cannotWrite(const std::filesystem::path& target, const std::string& why) {
-    return refused(Failure::CannotWrite, target,
-                   "cannot write '" + platform::displayPath(target) + "': " + why);
+    return refused(Failure::CannotWrite, target, cannotWriteReason(target, why));
 }
 
 }  // namespace
 
+std::string cannotWriteReason(const std::filesystem::path& target, const std::string& why) {
+    return "cannot write '" + platform::displayPath(target) + "': " + why;
+}
+
 OutputResult writeFormattedFile(const std::filesystem::path& inputPath, const ElementList& list,
-                                OutputMode mode, OutputEncoding encoding) {
+                                OutputMode mode, OutputEncoding encoding, Commit commit) {
     const std::filesystem::path target = formattedPath(inputPath);
     if (utf16Units(target.native()) > kMaxFormattedPathLength)
         return refused(Failure::NameTooLong, target, std::string(kNameTooLongMessage));
-    return writeFormattedFileTo(target, list, mode, encoding);
+    return writeFormattedFileTo(target, list, mode, encoding, commit);
 }
 
 OutputResult writeFormattedFileTo(const std::filesystem::path& target, const ElementList& list,
-                                  OutputMode mode, OutputEncoding encoding) {
-    AtomicFileWriter file(target);
-    if (!file.open()) return cannotWrite(target, file.error());
+                                  OutputMode mode, OutputEncoding encoding, Commit commit) {
+    auto file = std::make_shared<AtomicFileWriter>(target);
+    if (!file->open()) return cannotWrite(target, file->error());
     std::size_t replaced = 0;
     try {
-        replaced = writeFormattedBytes(list, mode, encoding, file);
+        replaced = writeFormattedBytes(list, mode, encoding, *file);
     } catch (const std::exception& error) {
         return cannotWrite(target, error.what());
     }
-    if (!file.commit()) return cannotWrite(target, file.error());
-
     OutputResult result;
     result.replaced = replaced;
     result.path = target;
+    if (commit == Commit::Later) {
+        if (!file->error().empty()) return cannotWrite(target, file->error());
+        result.uncommitted = std::move(file);
+        return result;
+    }
+    if (!file->commit()) return cannotWrite(target, file->error());
     return result;
 }
 

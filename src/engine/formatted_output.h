@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -36,19 +37,34 @@ inline constexpr std::size_t kMaxFormattedPathLength = 259;
 inline constexpr std::string_view kNameTooLongMessage =
     "整形済みテキストファイルのファイル名の長さが260文字を超えたので保存できませんでした。";
 
+class AtomicFileWriter;
+
+// When the formatted file takes the target's place: before the call returns, or when the
+// caller commits it, together with others (AtomicFileWriter::commitTogether).
+enum class Commit { Now, Later };
+
 struct OutputResult {
     Outcome outcome;             // NameTooLong, or CannotWrite naming the file and the reason
     std::size_t replaced = 0;    // characters written as '?'
     std::filesystem::path path;  // the formatted file (or the one that was refused)
+    // With Commit::Later, the written file still to be committed; until then the target
+    // is untouched, and dropping it drops the file.
+    std::shared_ptr<AtomicFileWriter> uncommitted;
 };
+
+// "cannot write 'PATH': WHY": the system's words alone ("No such file or directory")
+// would read as if the input were missing.
+std::string cannotWriteReason(const std::filesystem::path& target, const std::string& why);
 
 // Writes the formatted file beside the input, through a temporary file in the same
 // folder that replaces the target only once every byte is on disk.
 OutputResult writeFormattedFile(const std::filesystem::path& inputPath, const ElementList& list,
-                                OutputMode mode, OutputEncoding encoding = OutputEncoding::Cp932);
+                                OutputMode mode, OutputEncoding encoding = OutputEncoding::Cp932,
+                                Commit commit = Commit::Now);
 
 // The same, to an explicit target path (no name-length limit, no name building).
 OutputResult writeFormattedFileTo(const std::filesystem::path& target, const ElementList& list,
-                                  OutputMode mode, OutputEncoding encoding = OutputEncoding::Cp932);
+                                  OutputMode mode, OutputEncoding encoding = OutputEncoding::Cp932,
+                                  Commit commit = Commit::Now);
 
 }  // namespace zunvelo

@@ -17,6 +17,8 @@ namespace zunvelo {
 struct Rule {
     std::optional<RuleRegex> regex;
     std::u16string text;  // empty while unset
+    // What every match holds (requiredCharacters): a line without it is not searched.
+    std::u16string required;
 
     bool isSet() const { return regex.has_value(); }
 };

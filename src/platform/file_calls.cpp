@@ -73,11 +73,21 @@ ErrorNumber NewFile::close() {
     return ::CloseHandle(handle) ? 0 : lastError();
 }
 
-ErrorNumber replaceFile(const std::filesystem::path& from, const std::filesystem::path& to) {
+std::vector<ErrorNumber> syncTogether(std::span<NewFile* const> files) {
+    std::vector<ErrorNumber> errors;
+    errors.reserve(files.size());
+    for (NewFile* file : files) errors.push_back(file->sync());
+    return errors;
+}
+
+ErrorNumber replaceFile(const std::filesystem::path& from, const std::filesystem::path& to,
+                        FolderSync) {
     if (::MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
         return 0;
     return lastError();
 }
+
+ErrorNumber syncFolder(const std::filesystem::path&) { return 0; }
 
 void removeFile(const std::filesystem::path& path) { ::DeleteFileW(path.c_str()); }
 
@@ -131,6 +141,7 @@ ErrorNumber NewFile::create(const std::filesystem::path& path) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) return errno;
     m_handle = fd;
+    m_openOrder = s_opened.fetch_add(1);
     m_unnamed = false;
     return 0;
 }
@@ -153,6 +164,7 @@ ErrorNumber NewFile::createUnnamed(const std::filesystem::path& folder) {
         return EOPNOTSUPP;
     }
     m_handle = fd;
+    m_openOrder = s_opened.fetch_add(1);
     m_unnamed = true;
     return 0;
 }
@@ -198,11 +210,60 @@ ErrorNumber NewFile::close() {
     return ::close(fd) == 0 ? 0 : errno;
 }
 
-ErrorNumber replaceFile(const std::filesystem::path& from, const std::filesystem::path& to) {
+std::vector<ErrorNumber> syncTogether(std::span<NewFile* const> files) {
+    std::vector<ErrorNumber> errors(files.size(), 0);
+#ifdef __linux__
+    // One syncfs() per file system writes every dirty file there, ours among them, and
+    // reports a write error that any of them met since it was opened.
+    // syncfs() reports the errors met since its own descriptor was opened: it is called on
+    // the file opened first of those on each file system.
+    struct Device {
+        dev_t id;
+        int fd;
+        std::uint64_t openOrder;
+        ErrorNumber error = 0;
+    };
+    std::vector<Device> devices;
+    std::vector<std::size_t> deviceOf(files.size());
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const int fd = static_cast<int>(files[i]->m_handle);
+        struct stat info {};
+        if (::fstat(fd, &info) != 0) {
+            errors[i] = errno;
+            continue;
+        }
+        auto device = std::find_if(devices.begin(), devices.end(),
+                                   [&](const Device& d) { return d.id == info.st_dev; });
+        if (device == devices.end()) {
+            devices.push_back({info.st_dev, fd, files[i]->m_openOrder});
+            device = devices.end() - 1;
+        } else if (files[i]->m_openOrder < device->openOrder) {
+            device->fd = fd;
+            device->openOrder = files[i]->m_openOrder;
+        }
+        deviceOf[i] = static_cast<std::size_t>(device - devices.begin());
+    }
+    for (Device& device : devices) device.error = ::syncfs(device.fd) == 0 ? 0 : errno;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        if (!errors[i]) errors[i] = devices[deviceOf[i]].error;
+    }
+#else
+    for (std::size_t i = 0; i < files.size(); ++i) errors[i] = files[i]->sync();
+#endif
+    return errors;
+}
+
+ErrorNumber replaceFile(const std::filesystem::path& from, const std::filesystem::path& to,
+                        FolderSync folderSync) {
     if (std::rename(from.c_str(), to.c_str()) != 0) return errno;
+    if (folderSync == FolderSync::Later) return 0;
     // The new name is only as durable as the folder entry that holds it.
     std::filesystem::path folder = to.parent_path();
     if (folder.empty()) folder = ".";
+    return syncFolder(folder);
+}
+
+ErrorNumber syncFolder(const std::filesystem::path& folder) {
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return errno;
     const int synced = ::fsync(fd) == 0 ? 0 : errno;

@@ -4,10 +4,13 @@
 
 #include "platform/error_text.h"
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <span>
 #include <string>
+#include <vector>
 
 namespace zunvelo::platform {
 
@@ -51,6 +54,8 @@ public:
     ErrorNumber close();
     bool isOpen() const { return m_handle != kClosed; }
 
+    friend std::vector<ErrorNumber> syncTogether(std::span<NewFile* const> files);
+
     // Test seam: a writer that would create an unnamed file creates a named one instead,
     // as on a system or file system without unnamed files.
     static void setUnnamedFilesRefusedForTesting(bool refused) { s_unnamedRefused = refused; }
@@ -58,13 +63,28 @@ public:
 private:
     static constexpr std::intptr_t kClosed = -1;
     static inline bool s_unnamedRefused = false;
+    static inline std::atomic<std::uint64_t> s_opened{0};
     std::intptr_t m_handle = kClosed;  // a descriptor, or a HANDLE on Windows
+    std::uint64_t m_openOrder = 0;     // which file this process opened before which
     bool m_unnamed = false;
 };
 
+// Puts the bytes of many files on disk at a fraction of the cost of a sync() each: on Linux
+// with one sync of each file system they are on. The error of each file, in order.
+std::vector<ErrorNumber> syncTogether(std::span<NewFile* const> files);
+
+// Whether the rename of replaceFile is put on disk at once, or later, together with others
+// in the same folder, by syncFolder().
+enum class FolderSync { Now, Later };
+
 // Renames `from` over `to`, in one step where the system allows it, and puts the
 // rename itself on disk: on POSIX by syncing the folder, on Windows by write-through.
-ErrorNumber replaceFile(const std::filesystem::path& from, const std::filesystem::path& to);
+ErrorNumber replaceFile(const std::filesystem::path& from, const std::filesystem::path& to,
+                        FolderSync folderSync = FolderSync::Now);
+
+// Puts the renames done in `folder` on disk (nothing to do on Windows, where each rename
+// is written through).
+ErrorNumber syncFolder(const std::filesystem::path& folder);
 
 void removeFile(const std::filesystem::path& path);
 

@@ -1,6 +1,7 @@
 #include "run/formatting_run.h"
 
 #include "decode/text_decoder.h"
+#include "engine/atomic_file_writer.h"
 #include "engine/classifier.h"
 #include "engine/sentence_split.h"
 #include "platform/file_calls.h"
@@ -15,14 +16,15 @@ namespace {
 
 OutputResult writeTo(const RunSource& source, const RunTarget& target, const ElementList& list,
                      const RunOptions& options) {
+    const Commit commit = options.commitLater ? Commit::Later : Commit::Now;
     if (const auto* explicitPath = std::get_if<std::filesystem::path>(&target))
-        return writeFormattedFileTo(*explicitPath, list, options.mode, options.encoding);
+        return writeFormattedFileTo(*explicitPath, list, options.mode, options.encoding, commit);
     if (ByteSink* const* sink = std::get_if<ByteSink*>(&target)) {
         OutputResult result;
         result.replaced = writeFormattedBytes(list, options.mode, options.encoding, **sink);
         return result;
     }
-    return writeFormattedFile(source.path, list, options.mode, options.encoding);
+    return writeFormattedFile(source.path, list, options.mode, options.encoding, commit);
 }
 
 // The file a target names; none for a sink.
@@ -86,8 +88,9 @@ RunResult run(const RunSource& source, const RunTarget& target, const RuleSet& r
         searchError = splitSentences(classified.elements, rules.rule(ElementKind::Sentence));
     if (searchError) return RunResult::failed(Failure::SearchError, searchError->message, codePage);
 
-    const OutputResult output = writeTo(source, target, classified.elements, options);
+    OutputResult output = writeTo(source, target, classified.elements, options);
     RunResult result;
+    result.uncommitted = std::move(output.uncommitted);
     result.failure = output.outcome.failure;
     result.reason = output.outcome.reason;
     result.codePage = codePage;
@@ -107,6 +110,23 @@ RunResult formatFile(const RunSource& source, const RunTarget& target, const Rul
         return RunResult::failed(Failure::Unexpected, "out of memory", codePage);
     } catch (const std::exception& error) {
         return RunResult::failed(Failure::Unexpected, error.what(), codePage);
+    }
+}
+
+void commitFormattedFiles(std::span<RunResult* const> results) {
+    std::vector<AtomicFileWriter*> files;
+    for (RunResult* result : results) {
+        if (result->uncommitted) files.push_back(result->uncommitted.get());
+    }
+    AtomicFileWriter::commitTogether(files);
+    for (RunResult* result : results) {
+        if (!result->uncommitted) continue;
+        const std::string& error = result->uncommitted->error();
+        if (!error.empty()) {
+            result->failure = Failure::CannotWrite;
+            result->reason = cannotWriteReason(result->outputPath, error);
+        }
+        result->uncommitted.reset();
     }
 }
 

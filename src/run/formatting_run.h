@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <memory>
 #include <span>
 #include <string>
 #include <variant>
@@ -25,6 +26,9 @@ struct RunResult {
     int codePage = 0;          // the code page the file was decoded with; 0 if none was chosen
     std::size_t replaced = 0;  // characters written as '?'
     std::filesystem::path outputPath;
+    // With RunOptions::commitLater, the formatted file still to be committed by
+    // commitFormattedFiles(); the mark is final only then.
+    std::shared_ptr<AtomicFileWriter> uncommitted;
 
     Mark mark() const { return markOf(failure); }
 
@@ -65,6 +69,9 @@ struct RunOptions {
     // Threads that may share the searching of one large file (see Classifier).
     unsigned workers = 1;
     decode::DecoderHost* host = nullptr;  // messages and the wait cursor; none when null
+    // A formatted file written beside the input or to a path is left for
+    // commitFormattedFiles(), which commits many at a fraction of the cost.
+    bool commitLater = false;
 };
 
 // Formats one input. An input that cannot be read or converted, a search that fails, and
@@ -74,5 +81,10 @@ struct RunOptions {
 // is no regular file (a pipe or a device).
 RunResult formatFile(const RunSource& source, const RunTarget& target, const RuleSet& rules,
                      const RunOptions& options);
+
+// Commits the formatted files the runs left uncommitted, together (see
+// AtomicFileWriter::commitTogether); a file that cannot be committed turns its run's "o"
+// into "x" with the reason. Never throws.
+void commitFormattedFiles(std::span<RunResult* const> results);
 
 }  // namespace zunvelo

@@ -201,7 +201,7 @@ TEST_F(CliEndToEnd, APatternTooComplexForALineGetsXAndWritesNothing) {
     write("long.txt", "1. A\n" + std::string(30000, 'a') + "\n");
     write("b.txt", sjis(kPaperUtf8));
     const ChildResult result =
-        cli({"--defaults", "--rule", "Section=[[:alpha:]]\\w*?a{99999}漢", "long.txt", "b.txt"});
+        cli({"--defaults", "--rule", "Section=[[:alpha:]]\\w*?a{99999}$", "long.txt", "b.txt"});
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(result.out,
               "x\tlong.txt\tSection: the pattern is too complex for this text (line 2)\n"

@@ -189,10 +189,11 @@ TEST_P(TooComplexLineTest, FailsNamingTheKindAndTheLine) {
 INSTANTIATE_TEST_SUITE_P(
     Patterns, TooComplexLineTest,
     ::testing::Values(
-        TooComplexCase{"ExponentialBacktracking", u"(a+a+)+b", std::u16string(5000, u'a')},
+        // Each line holds what every match needs, so that the search itself has to fail.
+        TooComplexCase{"ExponentialBacktracking", u"(a+a+)+b", u"b" + std::u16string(5000, u'a')},
         // Cubic, with few states: each try of the repeat walks the rest of the line.
         TooComplexCase{"RepeatWalkingTheRestOfTheLine", u"[[:alpha:]]\\w*?a{99999}漢",
-                       std::u16string(2000, u'a')},
+                       u"漢" + std::u16string(2000, u'a')},
         // Quadratic, on a line longer than such patterns are allowed.
         TooComplexCase{"LookaheadToTheEndFromEveryPlace", u"(?=[^z]*z)",
                        std::u16string(40000, u'a')}));
@@ -248,7 +249,7 @@ TEST(ClassifyText, SeveralWorkersStopAtTheSameFailedSearch) {
     WindowState setup({{ElementKind::Keyword, true, u"(a+a+)+b"}});
     std::u16string text;
     while (text.size() < 8 * kSmallParallelText) text += u"1. 見出し\n本文の行\n";
-    text += std::u16string(5000, u'a') + u"\n";
+    text += u"b" + std::u16string(5000, u'a') + u"\n";
     while (text.size() < 12 * kSmallParallelText) text += u"2. 後の見出し\n";
     const Classified one = classifyWith(setup, text, 1);
     ASSERT_TRUE(one.error.has_value());

@@ -284,6 +284,37 @@ TEST_F(FormattedFileTest, AReplacedFileKeepsItsPermissions) {
 }
 #endif
 
+TEST_F(FormattedFileTest, FilesCommittedTogetherEachReplaceTheirTargetWhole) {
+    // Two folders, a target replaced and new ones, a file left uncommitted until the end,
+    // and a writer that never opened: it stays failed and the others are not held up.
+    const fs::path other = m_dir / "other";
+    fs::create_directory(other);
+    const std::vector<fs::path> inputs = {m_dir / "a.txt", m_dir / "b.txt", other / "c.txt"};
+    writeBytes(formattedPath(inputs[1]), "earlier run\r\n");
+    std::vector<OutputResult> results;
+    for (const fs::path& input : inputs)
+        results.push_back(
+            writeFormattedFile(input, kList, OutputMode::Normal, OutputEncoding::Cp932, Commit::Later));
+    AtomicFileWriter missing(m_dir / "gone" / "x.txt");
+    EXPECT_FALSE(missing.open());
+    for (const OutputResult& result : results) {
+        ASSERT_EQ(result.outcome.failure, Failure::None) << result.outcome.reason;
+        ASSERT_TRUE(result.uncommitted);
+    }
+    EXPECT_EQ(readBytes(formattedPath(inputs[1])), "earlier run\r\n");
+
+    std::vector<AtomicFileWriter*> files = {&missing};
+    for (const OutputResult& result : results) files.push_back(result.uncommitted.get());
+    AtomicFileWriter::commitTogether(files);
+
+    EXPECT_FALSE(missing.error().empty());
+    for (std::size_t i = 0; i < inputs.size(); ++i) {
+        EXPECT_EQ(results[i].uncommitted->error(), "") << i;
+        EXPECT_EQ(readBytes(formattedPath(inputs[i])), kNormalBytes) << i;
+    }
+    EXPECT_EQ(names().size(), 3u);  // two formatted files and the other folder
+}
+
 TEST_F(FormattedFileTest, AReadOnlyFormattedFileIsRefusedNotReplaced) {
 #ifndef _WIN32
     if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
