@@ -1,13 +1,19 @@
 #include "decode/pdf_text_reader.h"
 
+#include "platform/whole_file.h"
+
 #include <poppler-document.h>
 #include <poppler-global.h>
 #include <poppler-page.h>
 
 #include <algorithm>
+#include <array>
+#include <fstream>
 #include <limits>
 #include <memory>
 #include <mutex>
+#include <system_error>
+#include <vector>
 
 namespace zunvelo::decode {
 namespace {
@@ -69,16 +75,22 @@ bool isBlank(char16_t c) {
 }
 
 // One page's text as the run wants it: without the form feed poppler ends a page with,
-// ended by a line break. Returns false when the page holds no text at all.
-bool appendPage(const poppler::ustring& page, std::u16string& text) {
+// ended by a line break. Empty when the page holds no text at all.
+std::u16string pageText(const poppler::ustring& page) {
+    std::u16string text;
     if (std::ranges::all_of(page, [](unsigned short c) { return isBlank(char16_t(c)); }))
-        return false;
-    const std::size_t start = text.size();
-    text.reserve(start + page.size() + 1);
+        return text;
+    text.reserve(page.size() + 1);
     for (const unsigned short c : page)
         if (c != u'\f') text.push_back(char16_t(c));
     if (text.back() != u'\n') text.push_back(u'\n');
-    return true;
+    return text;
+}
+
+Outcome damaged(const MessageCatcher& messages) {
+    const std::string why =
+        messages.message().empty() ? "poppler could not open it" : messages.message();
+    return Outcome::fail(Failure::CannotRead, "the PDF is damaged or truncated: " + why);
 }
 
 }  // namespace
@@ -92,55 +104,91 @@ bool PdfTextReader::isPdf(std::span<const std::byte> bytes) {
     return head.find(kMagic) != std::string_view::npos;
 }
 
+bool PdfTextReader::isPdfFile(const std::filesystem::path& path) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) return false;
+    std::ifstream file(path, std::ios::binary);
+    std::array<char, kPdfLeadingJunk + 5> head{};
+    file.read(head.data(), head.size());
+    return isPdf(std::as_bytes(std::span(head.data(), std::size_t(file.gcount()))));
+}
+
 Outcome PdfTextReader::readBytes(std::span<const std::byte> bytes, std::u16string& text,
                                  std::size_t textLimit) {
     WaitCursor waitCursor(m_host);
-    const std::size_t start = text.size();
-    Outcome outcome = read(bytes, text, textLimit);
-    if (!outcome.ok()) text.resize(start);
-    return outcome;
-}
-
-Outcome PdfTextReader::read(std::span<const std::byte> bytes, std::u16string& text,
-                            std::size_t textLimit) {
     m_pages = {};
-    const auto deadline = std::chrono::steady_clock::now() + m_timeLimit;
     MessageCatcher messages;
     if (bytes.size() > std::size_t(std::numeric_limits<int>::max()))
         return Outcome::fail(Failure::TooLarge, "the PDF is too large to be read");
-
-    // The bytes stay where they are: poppler reads them in place, and only its own
-    // structures and one page's text are added to them.
+    // poppler reads the bytes where they are.
     const std::unique_ptr<poppler::document> document(poppler::document::load_from_raw_data(
         reinterpret_cast<const char*>(bytes.data()), static_cast<int>(bytes.size())));
-    if (!document) {
-        const std::string why =
-            messages.message().empty() ? "poppler could not open it" : messages.message();
-        return Outcome::fail(Failure::CannotRead, "the PDF is damaged or truncated: " + why);
-    }
-    // A locked document must not be asked anything else: poppler has no pages to give.
-    if (document->is_locked()) return Outcome::fail(Failure::CannotRead, std::string(kPdfLockedReason));
+    if (!document) return damaged(messages);
+    return readPages(*document, text, textLimit);
+}
 
-    const std::size_t start = text.size();
-    m_pages.count = document->pages();
+Outcome PdfTextReader::readFile(const std::filesystem::path& path, std::u16string& text,
+                                std::size_t textLimit) {
+    // poppler opens files by a narrow name; a name without one is read into memory instead.
+    std::string name;
+    try {
+        name = path.string();
+    } catch (const std::exception&) {
+        platform::FileBytes file = platform::readWholeFile(path);
+        if (!file.outcome.ok()) return std::move(file.outcome);
+        return readBytes(file.bytes, text, textLimit);
+    }
+    WaitCursor waitCursor(m_host);
+    m_pages = {};
+    MessageCatcher messages;
+    // poppler reads the file as it needs it, as its own extractor does, so a PDF heavy with
+    // fonts and pictures costs no memory for them.
+    const std::unique_ptr<poppler::document> document(poppler::document::load_from_file(name));
+    if (!document) return damaged(messages);
+    return readPages(*document, text, textLimit);
+}
+
+Outcome PdfTextReader::readPages(const poppler::document& document, std::u16string& text,
+                                 std::size_t textLimit) {
+    const auto deadline = std::chrono::steady_clock::now() + m_timeLimit;
+    // A locked document must not be asked anything else: poppler has no pages to give.
+    if (document.is_locked())
+        return Outcome::fail(Failure::CannotRead, std::string(kPdfLockedReason));
+
+    // Pages are kept apart and joined once at the end: a text grown page by page would
+    // hold up to twice its size while it grows.
+    std::vector<std::u16string> pages;
+    std::size_t total = 0;
+    m_pages.count = document.pages();
     for (int index = 0; index < m_pages.count; ++index) {
         if (std::chrono::steady_clock::now() >= deadline)
-            return Outcome::fail(
-                Failure::CannotRead,
-                "the PDF took too long to read (stopped at page " + std::to_string(index + 1) +
-                    " of " + std::to_string(m_pages.count) + ")");
-        const std::unique_ptr<poppler::page> page(document->create_page(index));
+            return Outcome::fail(Failure::CannotRead,
+                                 "the PDF took too long to read (stopped at page " +
+                                     std::to_string(index + 1) + " of " +
+                                     std::to_string(m_pages.count) + ")");
+        const std::unique_ptr<poppler::page> page(document.create_page(index));
         // The reading order of poppler's own extractor: column by column, not as laid out.
-        const bool hasText =
-            page && appendPage(page->text(poppler::rectf(),
-                                          poppler::page::non_raw_non_physical_layout),
-                               text);
-        if (!hasText) ++m_pages.withoutText;
-        if ((text.size() - start) * sizeof(char16_t) > textLimit)
+        std::u16string pageOwn =
+            page
+                ? pageText(page->text(poppler::rectf(), poppler::page::non_raw_non_physical_layout))
+                : std::u16string();
+        if (pageOwn.empty()) {
+            ++m_pages.withoutText;
+            continue;
+        }
+        total += pageOwn.size();
+        if (total * sizeof(char16_t) > textLimit)
             return Outcome::fail(Failure::TooLarge, "the text of the PDF is too large");
+        pages.push_back(std::move(pageOwn));
     }
     if (m_pages.withoutText == m_pages.count)
         return Outcome::fail(Failure::CannotRead, std::string(kPdfNoTextReason));
+
+    text.reserve(text.size() + total);
+    for (std::u16string& page : pages) {
+        text += page;
+        std::u16string().swap(page);
+    }
     return {};
 }
 

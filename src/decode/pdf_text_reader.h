@@ -8,9 +8,14 @@
 
 #include <chrono>
 #include <cstddef>
+#include <filesystem>
 #include <span>
 #include <string>
 #include <string_view>
+
+namespace poppler {
+class document;
+}
 
 namespace zunvelo::decode {
 
@@ -33,12 +38,18 @@ public:
 
     // True when "%PDF-" starts within the first kPdfLeadingJunk bytes.
     static bool isPdf(std::span<const std::byte> bytes);
+    // The same for a regular file, of which only the first bytes are read; false for
+    // anything else (a pipe must keep its bytes for the reading that follows).
+    static bool isPdfFile(const std::filesystem::path& path);
 
     // Appends the text of every page to `text`. Failures come back as CannotRead with a
     // reason (password, damage, no text layer, time), or TooLarge when the text would
     // exceed `textLimit` bytes as UTF-16; `text` is then left as it was.
     Outcome readBytes(std::span<const std::byte> bytes, std::u16string& text,
                       std::size_t textLimit);
+    // The same for a file, which poppler reads as it needs it.
+    Outcome readFile(const std::filesystem::path& path, std::u16string& text,
+                     std::size_t textLimit);
 
     // What the last read found; a failed read may have counted pages too.
     const PdfPages& pages() const { return m_pages; }
@@ -47,7 +58,8 @@ public:
     void setTimeLimit(std::chrono::milliseconds limit) { m_timeLimit = limit; }
 
 private:
-    Outcome read(std::span<const std::byte> bytes, std::u16string& text, std::size_t textLimit);
+    Outcome readPages(const poppler::document& document, std::u16string& text,
+                      std::size_t textLimit);
 
     DecoderHost* m_host;
     PdfPages m_pages;

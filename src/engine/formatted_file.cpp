@@ -35,8 +35,8 @@ OutputResult cannotWrite(const std::filesystem::path& target, const std::string&
 }  // namespace
 
 OutputResult writeFormattedFile(const std::filesystem::path& inputPath, const ElementList& list,
-                                OutputMode mode, OutputEncoding encoding) {
-    const std::filesystem::path target = formattedPath(inputPath);
+                                OutputMode mode, OutputEncoding encoding, FormattedName name) {
+    const std::filesystem::path target = formattedPath(inputPath, name);
     if (utf16Units(target.native()) > kMaxFormattedPathLength)
         return refused(Failure::NameTooLong, target, std::string(kNameTooLongMessage));
     return writeFormattedFileTo(target, list, mode, encoding);

@@ -27,8 +27,14 @@ public:
 std::size_t writeFormattedBytes(const ElementList& list, OutputMode mode, OutputEncoding encoding,
                                 ByteSink& sink);
 
-// 'dir/paper.txt' -> 'dir/paper.整形済.txt'; 'dir/notes' -> 'dir/notes.整形済'.
-std::filesystem::path formattedPath(const std::filesystem::path& input);
+// What the formatted name keeps of the input's: a text file keeps its extension; the text
+// of a PDF is no PDF, so its name ends in .txt.
+enum class FormattedName { KeepExtension, TextExtension };
+
+// 'dir/paper.txt' -> 'dir/paper.整形済.txt'; 'dir/notes' -> 'dir/notes.整形済';
+// with TextExtension 'dir/paper.pdf' -> 'dir/paper.整形済.txt'.
+std::filesystem::path formattedPath(const std::filesystem::path& input,
+                                    FormattedName name = FormattedName::KeepExtension);
 
 // Longest formatted path, in UTF-16 code units, that still fits the 260-unit limit.
 inline constexpr std::size_t kMaxFormattedPathLength = 259;
@@ -45,7 +51,8 @@ struct OutputResult {
 // Writes the formatted file beside the input, through a temporary file in the same
 // folder that replaces the target only once every byte is on disk.
 OutputResult writeFormattedFile(const std::filesystem::path& inputPath, const ElementList& list,
-                                OutputMode mode, OutputEncoding encoding = OutputEncoding::Cp932);
+                                OutputMode mode, OutputEncoding encoding = OutputEncoding::Cp932,
+                                FormattedName name = FormattedName::KeepExtension);
 
 // The same, to an explicit target path (no name-length limit, no name building).
 OutputResult writeFormattedFileTo(const std::filesystem::path& target, const ElementList& list,

@@ -18,7 +18,8 @@ namespace {
 using test::codeUnits;
 
 std::vector<std::byte> pdfBytes(const std::string& name) {
-    return test::bytesOf(zunvelo::test::readFile(std::filesystem::path(ZUNVELO_PDF_FIXTURES) / name));
+    return test::bytesOf(
+        zunvelo::test::readFile(std::filesystem::path(ZUNVELO_PDF_FIXTURES) / name));
 }
 
 std::vector<std::u16string> linesOf(const std::u16string& text) {
@@ -52,8 +53,10 @@ TEST(PdfTextReaderTest, ReadsEveryPageInReadingOrderOneLinePerPrintedLine) {
     // Page 1: the running header, Japanese and English lines, the page number; then page 2.
     const std::size_t header = indexOf(lines, u"Zunvelo Test Journal 12 (2026)");
     const std::size_t title = indexOf(lines, u"段落の整形について");
-    const std::size_t japanese = indexOf(lines, u"論述のテキストは印刷された幅ごとに改まっている。");
-    const std::size_t english = indexOf(lines, u"Plain text taken from papers ends every printed line.");
+    const std::size_t japanese =
+        indexOf(lines, u"論述のテキストは印刷された幅ごとに改まっている。");
+    const std::size_t english =
+        indexOf(lines, u"Plain text taken from papers ends every printed line.");
     const std::size_t pageNumber = indexOf(lines, u"-1-");
     const std::size_t left1 = indexOf(lines, u"Left column line 1 of page 2.");
     const std::size_t left39 = indexOf(lines, u"Left column line 39 of page 2.");

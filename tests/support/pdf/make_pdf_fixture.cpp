@@ -69,14 +69,14 @@ void drawColumnsPage(QPainter& painter, const QRect& page, int pageNumber) {
         const QString side = column == 0 ? QStringLiteral("Left") : QStringLiteral("Right");
         const QString sideJa = column == 0 ? QStringLiteral("左側") : QStringLiteral("右側");
         for (int line = 0; line < kColumnLines; ++line) {
-            const QString text = line % 2 == 0
-                                     ? QStringLiteral("%1 column line %2 of page %3.")
-                                           .arg(side)
-                                           .arg(line + 1)
-                                           .arg(pageNumber)
-                                     : QStringLiteral("%1の段落の第%2節です。").arg(sideJa).arg(line + 1);
-            painter.drawText(kMargin + column * (columnWidth + 10), kMargin + 20 + line * kLineHeight,
-                             text);
+            const QString text =
+                line % 2 == 0 ? QStringLiteral("%1 column line %2 of page %3.")
+                                    .arg(side)
+                                    .arg(line + 1)
+                                    .arg(pageNumber)
+                              : QStringLiteral("%1の段落の第%2節です。").arg(sideJa).arg(line + 1);
+            painter.drawText(kMargin + column * (columnWidth + 10),
+                             kMargin + 20 + line * kLineHeight, text);
         }
     }
 }
@@ -85,10 +85,10 @@ void drawImagePage(QPainter& painter, const QRect& page) {
     QImage scan(160, 220, QImage::Format_Grayscale8);
     for (int y = 0; y < scan.height(); ++y)
         for (int x = 0; x < scan.width(); ++x)
-            scan.setPixel(x, y, (y / 6) % 2 == 0 && x % 5 != 0 ? qRgb(40, 40, 40) : qRgb(250, 250, 250));
-    painter.drawImage(QRect(kMargin, kMargin, page.width() - 2 * kMargin,
-                            page.height() - 2 * kMargin),
-                      scan);
+            scan.setPixel(x, y,
+                          (y / 6) % 2 == 0 && x % 5 != 0 ? qRgb(40, 40, 40) : qRgb(250, 250, 250));
+    painter.drawImage(
+        QRect(kMargin, kMargin, page.width() - 2 * kMargin, page.height() - 2 * kMargin), scan);
 }
 
 }  // namespace
