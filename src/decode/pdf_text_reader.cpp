@@ -155,9 +155,12 @@ Outcome PdfTextReader::readPages(const poppler::document& document, std::u16stri
     if (document.is_locked())
         return Outcome::fail(Failure::CannotRead, std::string(kPdfLockedReason));
 
-    // Pages are kept apart and joined once at the end: a text grown page by page would
-    // hold up to twice its size while it grows.
-    std::vector<std::u16string> pages;
+    // The pages gather in large pieces, joined once at the end: a text grown page by page
+    // would hold up to three times its size while it grows. Pieces this large come from the
+    // system apart from the small blocks of the heap, and go back to it as soon as the join
+    // has copied them, so the join needs little more than the text itself.
+    constexpr std::size_t kPieceUnits = std::size_t(1) << 17;  // 256 KB
+    std::vector<std::u16string> pieces;
     std::size_t total = 0;
     m_pages.count = document.pages();
     for (int index = 0; index < m_pages.count; ++index) {
@@ -168,26 +171,30 @@ Outcome PdfTextReader::readPages(const poppler::document& document, std::u16stri
                                      std::to_string(m_pages.count) + ")");
         const std::unique_ptr<poppler::page> page(document.create_page(index));
         // The reading order of poppler's own extractor: column by column, not as laid out.
-        std::u16string pageOwn =
+        const std::u16string textOfPage =
             page
                 ? pageText(page->text(poppler::rectf(), poppler::page::non_raw_non_physical_layout))
                 : std::u16string();
-        if (pageOwn.empty()) {
+        if (textOfPage.empty()) {
             ++m_pages.withoutText;
             continue;
         }
-        total += pageOwn.size();
+        total += textOfPage.size();
         if (total * sizeof(char16_t) > textLimit)
             return Outcome::fail(Failure::TooLarge, "the text of the PDF is too large");
-        pages.push_back(std::move(pageOwn));
+        if (pieces.empty() || pieces.back().size() + textOfPage.size() > pieces.back().capacity()) {
+            pieces.emplace_back();
+            pieces.back().reserve(std::max(kPieceUnits, textOfPage.size()));
+        }
+        pieces.back() += textOfPage;
     }
     if (m_pages.withoutText == m_pages.count)
         return Outcome::fail(Failure::CannotRead, std::string(kPdfNoTextReason));
 
     text.reserve(text.size() + total);
-    for (std::u16string& page : pages) {
-        text += page;
-        std::u16string().swap(page);
+    for (std::u16string& piece : pieces) {
+        text += piece;
+        std::u16string().swap(piece);
     }
     return {};
 }
