@@ -37,3 +37,8 @@ if [ -x "$build/src/cli/zunvelo-cli" ] && [ -x "$build/tests/support/make_pdf_fi
   echo "== pdf-bench.sh"
   bash "$(dirname "$0")/pdf-bench.sh" "$build"
 fi
+# The characters of real PDFs from Debian packages against poppler's extractor.
+if [ -x "$build/src/cli/zunvelo-cli" ]; then
+  echo "== pdf-text-eval.sh"
+  bash "$(dirname "$0")/pdf-text-eval.sh" "$build"
+fi
