@@ -1,5 +1,6 @@
 #include "decode/pdf_text_reader.h"
 
+#include "decode/wait_cursor.h"
 #include "platform/whole_file.h"
 
 #include <poppler-document.h>
@@ -52,21 +53,6 @@ public:
 private:
     std::string m_message;
     std::string* m_previous = nullptr;
-};
-
-class WaitCursor {
-public:
-    explicit WaitCursor(DecoderHost* host) : m_host(host) {
-        if (m_host) m_host->beginWaitCursor();
-    }
-    ~WaitCursor() {
-        if (m_host) m_host->endWaitCursor();
-    }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-
-private:
-    DecoderHost* m_host;
 };
 
 bool isBlank(char16_t c) {

@@ -2,6 +2,7 @@
 
 #include "decode/pdf_text_reader.h"
 #include "decode/text_decoder.h"
+#include "decode/wait_cursor.h"
 #include "engine/classifier.h"
 #include "engine/sentence_split.h"
 #include "platform/file_calls.h"
@@ -62,22 +63,6 @@ std::optional<RunResult> refusedTarget(const RunSource& source, const RunTarget&
     return std::nullopt;
 }
 
-// The host's wait cursor for the length of the reading.
-class WaitCursor {
-public:
-    explicit WaitCursor(decode::DecoderHost* host) : m_host(host) {
-        if (m_host) m_host->beginWaitCursor();
-    }
-    ~WaitCursor() {
-        if (m_host) m_host->endWaitCursor();
-    }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-
-private:
-    decode::DecoderHost* m_host;
-};
-
 std::string namedReason(const RunSource& source, const std::string& reason) {
     return source.inMemory ? reason : platform::displayPath(source.path) + ": " + reason;
 }
@@ -86,7 +71,8 @@ std::string namedReason(const RunSource& source, const std::string& reason) {
 // was; `codePage` stays 0 for a PDF.
 Outcome readInput(const RunSource& source, const RunOptions& options, std::u16string& text,
                   int& codePage, std::optional<decode::PdfPages>& pdf) {
-    WaitCursor waitCursor(options.host);
+    // One wait cursor for the whole reading, the file and its decoding alike.
+    decode::WaitCursor waitCursor(options.host);
     // A PDF file stays on disk: poppler reads what it needs of it.
     if (!source.inMemory && decode::PdfTextReader::isPdfFile(source.path)) {
         decode::PdfTextReader reader(options.host);
