@@ -8,6 +8,7 @@
 #include "platform/file_calls.h"
 #include "platform/whole_file.h"
 
+#include <cstdint>
 #include <exception>
 #include <new>
 #include <optional>
@@ -73,8 +74,17 @@ Outcome readInput(const RunSource& source, const RunOptions& options, std::u16st
                   int& codePage, std::optional<decode::PdfPages>& pdf) {
     // One wait cursor for the whole reading, the file and its decoding alike.
     decode::WaitCursor waitCursor(options.host);
-    // A PDF file stays on disk: poppler reads what it needs of it.
+    // A PDF file stays on disk: poppler reads what it needs of it. The limit on inputs
+    // holds for it all the same.
     if (!source.inMemory && decode::PdfTextReader::isPdfFile(source.path)) {
+        std::error_code error;
+        const std::uintmax_t size = std::filesystem::file_size(source.path, error);
+        if (!error && size > options.inputLimit)
+            return Outcome::fail(
+                Failure::TooLarge,
+                namedReason(source, "the file (" + std::to_string(size) +
+                                        " bytes) is too large: the limit is " +
+                                        std::to_string(options.inputLimit) + " bytes"));
         decode::PdfTextReader reader(options.host);
         Outcome outcome = reader.readFile(source.path, text, options.inputLimit);
         pdf = reader.pages();

@@ -334,6 +334,20 @@ TEST_F(PdfRunTest, ABadPdfWritesNothingAndKeepsTheOlderFormattedFile) {
     }
 }
 
+TEST_F(PdfRunTest, APdfFileIsHeldToTheInputLimitLikeAnyOther) {
+    const fs::path input = copyFixture("paper.pdf", "paper.pdf");
+    const std::uintmax_t size = fs::file_size(input);
+    m_options.inputLimit = size - 1;
+    const RunResult refused = format(input);
+    EXPECT_EQ(refused.failure, Failure::TooLarge);
+    EXPECT_EQ(refused.reason, input.string() + ": the file (" + std::to_string(size) +
+                                  " bytes) is too large: the limit is " + std::to_string(size - 1) +
+                                  " bytes");
+    EXPECT_FALSE(fs::exists(m_dir.path() / fs::u8path("paper.整形済.txt")));
+    m_options.inputLimit = size;
+    EXPECT_EQ(format(input).mark(), Mark::Ok);
+}
+
 TEST_F(PdfRunTest, TheLongerFormattedNameOfAPdfMeetsTheLengthLimit) {
     // 'n' formats to 'n.整形済' (257 units, allowed) as text but to 'n.整形済.txt' (261) as PDF.
     std::string folders(253 - m_dir.path().string().size() - 3, 'd');
