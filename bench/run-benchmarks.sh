@@ -32,3 +32,13 @@ if [ -x "$build/src/cli/zunvelo-cli" ]; then
   echo "== search-bound-bench.sh"
   bash "$(dirname "$0")/search-bound-bench.sh" "$build"
 fi
+# zunvelo-cli on a PDF against poppler's extractor; the PDF generator needs the Qt build.
+if [ -x "$build/src/cli/zunvelo-cli" ] && [ -x "$build/tests/support/make_pdf_fixture" ]; then
+  echo "== pdf-bench.sh"
+  bash "$(dirname "$0")/pdf-bench.sh" "$build"
+fi
+# The characters of real PDFs from Debian packages against poppler's extractor.
+if [ -x "$build/src/cli/zunvelo-cli" ]; then
+  echo "== pdf-text-eval.sh"
+  bash "$(dirname "$0")/pdf-text-eval.sh" "$build"
+fi

@@ -14,6 +14,8 @@ for name in "$@"; do
     # keep the pattern targets at thousands of executions a second.
     case $name in
         pattern_search | sentence_split) max_len=1024 ;;
+        # A PDF needs room for its objects and cross-reference table.
+        pdf_text) max_len=65536 ;;
         *) max_len=8192 ;;
     esac
     work="$build/corpus/$name"

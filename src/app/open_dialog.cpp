@@ -16,9 +16,15 @@ OpenDialog::OpenDialog(QWidget* parent)
     setOption(QFileDialog::DontUseNativeDialog);
     setAcceptMode(QFileDialog::AcceptOpen);
     setFileMode(QFileDialog::ExistingFile);
-    setNameFilter(QStringLiteral("すべてのファイル (*.*)"));
-    // "*.*" keeps its familiar caption, but here it would hide names without a dot.
-    if (auto* model = findChild<QFileSystemModel*>()) model->setNameFilters({QStringLiteral("*")});
+    const QString allFiles = QStringLiteral("すべてのファイル (*.*)");
+    setNameFilters({QStringLiteral("Text and PDF files (*.txt *.pdf)"), allFiles});
+    // "*.*" keeps its familiar caption, but here it would hide names without a dot. The
+    // dialog sets the list's filter before it tells of the choice, so this comes last.
+    connect(this, &QFileDialog::filterSelected, this, [this, allFiles](const QString& filter) {
+        if (filter != allFiles) return;
+        if (auto* model = findChild<QFileSystemModel*>())
+            model->setNameFilters({QStringLiteral("*")});
+    });
 
     auto* panel = new QWidget(this);
     m_panel->setupUi(panel);

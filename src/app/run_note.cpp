@@ -26,12 +26,22 @@ static QString codePageText(int codePage) {
     return QString::number(codePage);
 }
 
+static QString pagesText(int count) {
+    return count == 1 ? QStringLiteral("1 page") : QStringLiteral("%1 pages").arg(count);
+}
+
 QString runNote(const RunResult& result) {
     QString note = codePageText(result.codePage);
     auto append = [&note](const QString& part) {
         if (part.isEmpty()) return;
         note += note.isEmpty() ? part : QStringLiteral(", ") + part;
     };
+    // A PDF that could not be opened has no pages to tell of.
+    if (result.pdf && result.pdf->count > 0) {
+        append(QStringLiteral("PDF, ") + pagesText(result.pdf->count));
+        if (result.mark() == Mark::Ok && result.pdf->withoutText > 0)
+            append(pagesText(result.pdf->withoutText) + QStringLiteral(" without text"));
+    }
     if (result.mark() == Mark::Failed) {
         append(result.reason.empty() ? fallbackReason(result.failure)
                                      : QString::fromStdString(result.reason));

@@ -221,6 +221,7 @@ std::string usageText() {
     return R"(Usage: zunvelo-cli [options] FILE...
 Formats each FILE and writes 'name.整形済.ext' beside it (Shift-JIS, CR LF), with the
 rules saved by the window unless --defaults is given. FILE '-' reads standard input.
+A PDF is read by its text layer and gives 'name.整形済.txt'.
 
 Options:
   --defaults               start from the built-in rules instead of the saved ones
@@ -229,7 +230,8 @@ Options:
   --rule KIND=PATTERN      the kind's regular expression (repeatable; empty keeps it)
   --encoding CODEPAGE      input code page from the list, or auto (default, 50001)
   --output-encoding ENC    932 (default, also cp932, shift_jis) or 65001 (utf-8)
-  --detect                 write nothing; print the code page detection chooses and the path
+  --detect                 write nothing; print the code page detection chooses (PDF for
+                           a PDF) and the path
   -o PATH                  with one FILE: write the formatted text to PATH ('-': standard
                            output; the report line then goes to standard error)
   -j N                     format N files at a time (default: the number of cores)

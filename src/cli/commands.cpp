@@ -8,6 +8,7 @@
 #include "cli/run_failure.h"
 #include "cli/stderr_host.h"
 #include "cli/stream_sink.h"
+#include "decode/pdf_text_reader.h"
 #include "decode/text_decoder.h"
 #include "engine/atomic_file_writer.h"
 #include "platform/console.h"
@@ -239,8 +240,12 @@ int detectCodePages(const CliOptions& options) {
         const platform::FileBytes& input = read ? *read : *standardInput;
         if (!input.outcome.ok())
             return RunResult::failed(input.outcome.failure, input.outcome.reason);
-        const decode::TextDecoder decoder(&host);
         RunResult result;
+        if (decode::PdfTextReader::isPdf(input.bytes)) {
+            result.pdf.emplace();  // no pages counted: detection opens nothing
+            return result;
+        }
+        const decode::TextDecoder decoder(&host);
         result.codePage = decoder.automaticCodePage(input.bytes);
         return result;
     };

@@ -65,7 +65,7 @@ std::string reportLine(std::string_view path, const RunResult& result) {
 
 std::string detectionLine(std::string_view path, const RunResult& result) {
     if (result.mark() == Mark::Failed) return reportLine(path, result);
-    std::string line = std::to_string(result.codePage);
+    std::string line = result.pdf ? "PDF" : std::to_string(result.codePage);
     line += '\t';
     line += printableName(path);
     line += '\n';

@@ -4,6 +4,7 @@
 #include "decode/code_page_choice.h"
 #include "decode/code_page_list.h"
 #include "decode/code_page_service.h"
+#include "decode/wait_cursor.h"
 #include "platform/whole_file.h"
 
 #include <algorithm>
@@ -26,22 +27,6 @@ constexpr std::array kByteOrderMarks{
     ByteOrderMark{{std::byte{0xEF}, std::byte{0xBB}, std::byte{0xBF}}, 3, 65001},
     ByteOrderMark{{std::byte{0xFF}, std::byte{0xFE}}, 2, 1200},
     ByteOrderMark{{std::byte{0xFE}, std::byte{0xFF}}, 2, 1201},
-};
-
-// The host's wait cursor for the length of one read.
-class WaitCursor {
-public:
-    explicit WaitCursor(DecoderHost* host) : m_host(host) {
-        if (m_host) m_host->beginWaitCursor();
-    }
-    ~WaitCursor() {
-        if (m_host) m_host->endWaitCursor();
-    }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-
-private:
-    DecoderHost* m_host;
 };
 
 std::string notSupportedReason(int codePage) {

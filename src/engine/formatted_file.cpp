@@ -37,8 +37,9 @@ std::string cannotWriteReason(const std::filesystem::path& target, const std::st
 }
 
 OutputResult writeFormattedFile(const std::filesystem::path& inputPath, const ElementList& list,
-                                OutputMode mode, OutputEncoding encoding, Commit commit) {
-    const std::filesystem::path target = formattedPath(inputPath);
+                                OutputMode mode, OutputEncoding encoding, FormattedName name,
+                                Commit commit) {
+    const std::filesystem::path target = formattedPath(inputPath, name);
     if (utf16Units(target.native()) > kMaxFormattedPathLength)
         return refused(Failure::NameTooLong, target, std::string(kNameTooLongMessage));
     return writeFormattedFileTo(target, list, mode, encoding, commit);

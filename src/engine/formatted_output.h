@@ -28,8 +28,14 @@ public:
 std::size_t writeFormattedBytes(const ElementList& list, OutputMode mode, OutputEncoding encoding,
                                 ByteSink& sink);
 
-// 'dir/paper.txt' -> 'dir/paper.整形済.txt'; 'dir/notes' -> 'dir/notes.整形済'.
-std::filesystem::path formattedPath(const std::filesystem::path& input);
+// What the formatted name keeps of the input's: a text file keeps its extension; the text
+// of a PDF is no PDF, so its name ends in .txt.
+enum class FormattedName { KeepExtension, TextExtension };
+
+// 'dir/paper.txt' -> 'dir/paper.整形済.txt'; 'dir/notes' -> 'dir/notes.整形済';
+// with TextExtension 'dir/paper.pdf' -> 'dir/paper.整形済.txt'.
+std::filesystem::path formattedPath(const std::filesystem::path& input,
+                                    FormattedName name = FormattedName::KeepExtension);
 
 // Longest formatted path, in UTF-16 code units, that still fits the 260-unit limit.
 inline constexpr std::size_t kMaxFormattedPathLength = 259;
@@ -60,6 +66,7 @@ std::string cannotWriteReason(const std::filesystem::path& target, const std::st
 // folder that replaces the target only once every byte is on disk.
 OutputResult writeFormattedFile(const std::filesystem::path& inputPath, const ElementList& list,
                                 OutputMode mode, OutputEncoding encoding = OutputEncoding::Cp932,
+                                FormattedName name = FormattedName::KeepExtension,
                                 Commit commit = Commit::Now);
 
 // The same, to an explicit target path (no name-length limit, no name building).

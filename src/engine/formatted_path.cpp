@@ -22,16 +22,26 @@ const NativeString& insertion() {
     return text;
 }
 
+const NativeString& textExtension() {
+    static const NativeString text = std::filesystem::path(u8".txt").native();
+    return text;
+}
+
 }  // namespace
 
-std::filesystem::path formattedPath(const std::filesystem::path& input) {
+std::filesystem::path formattedPath(const std::filesystem::path& input, FormattedName name) {
     NativeString s = input.native();
     const std::size_t start = componentsStart(s);
     const std::size_t lastSeparator = s.find_last_of(kSeparators);
     const std::size_t componentBegin =
         lastSeparator == NativeString::npos || lastSeparator < start ? start : lastSeparator + 1;
     const std::size_t dot = s.rfind(NativeChar('.'));
-    if (dot != NativeString::npos && dot >= componentBegin) {
+    const bool hasExtension = dot != NativeString::npos && dot >= componentBegin;
+    if (name == FormattedName::TextExtension) {
+        if (hasExtension) s.erase(dot);
+        s += insertion();
+        s += textExtension();
+    } else if (hasExtension) {
         s.insert(dot, insertion());
     } else {
         s += insertion();

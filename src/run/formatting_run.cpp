@@ -1,11 +1,15 @@
 #include "run/formatting_run.h"
 
+#include "decode/pdf_text_reader.h"
 #include "decode/text_decoder.h"
+#include "decode/wait_cursor.h"
 #include "engine/atomic_file_writer.h"
 #include "engine/classifier.h"
 #include "engine/sentence_split.h"
 #include "platform/file_calls.h"
+#include "platform/whole_file.h"
 
+#include <cstdint>
 #include <exception>
 #include <new>
 #include <optional>
@@ -15,7 +19,7 @@ namespace zunvelo {
 namespace {
 
 OutputResult writeTo(const RunSource& source, const RunTarget& target, const ElementList& list,
-                     const RunOptions& options) {
+                     const RunOptions& options, FormattedName name) {
     const Commit commit = options.commitLater ? Commit::Later : Commit::Now;
     if (const auto* explicitPath = std::get_if<std::filesystem::path>(&target))
         return writeFormattedFileTo(*explicitPath, list, options.mode, options.encoding, commit);
@@ -24,14 +28,15 @@ OutputResult writeTo(const RunSource& source, const RunTarget& target, const Ele
         result.replaced = writeFormattedBytes(list, options.mode, options.encoding, **sink);
         return result;
     }
-    return writeFormattedFile(source.path, list, options.mode, options.encoding, commit);
+    return writeFormattedFile(source.path, list, options.mode, options.encoding, name, commit);
 }
 
 // The file a target names; none for a sink.
-std::optional<std::filesystem::path> targetFile(const RunSource& source, const RunTarget& target) {
+std::optional<std::filesystem::path> targetFile(const RunSource& source, const RunTarget& target,
+                                                FormattedName name) {
     if (const auto* explicitPath = std::get_if<std::filesystem::path>(&target))
         return *explicitPath;
-    if (std::holds_alternative<BesideInput>(target)) return formattedPath(source.path);
+    if (std::holds_alternative<BesideInput>(target)) return formattedPath(source.path, name);
     return std::nullopt;
 }
 
@@ -44,7 +49,8 @@ bool isSpecialFile(const std::filesystem::path& path) {
 }
 
 // Why the file's target cannot be written whatever the input holds; nothing when it can.
-std::optional<RunResult> refusedTarget(const RunSource& source, const RunTarget& target) {
+std::optional<RunResult> refusedTarget(const RunSource& source, const RunTarget& target,
+                                       FormattedName name) {
     if (source.inMemory) return std::nullopt;
     // A device or a pipe has no folder of the user's around it: '/dev/null.整形済' would
     // be a file nobody asked for.
@@ -52,7 +58,7 @@ std::optional<RunResult> refusedTarget(const RunSource& source, const RunTarget&
         return RunResult::failed(Failure::CannotWrite,
                                  "cannot write beside '" + platform::displayPath(source.path) +
                                      "': the formatted file goes only beside a regular file");
-    const std::optional<std::filesystem::path> file = targetFile(source, target);
+    const std::optional<std::filesystem::path> file = targetFile(source, target, name);
     if (file && platform::isSameFile(source.path, *file))
         return RunResult::failed(Failure::CannotWrite, "cannot write '" +
                                                            platform::displayPath(*file) +
@@ -60,21 +66,80 @@ std::optional<RunResult> refusedTarget(const RunSource& source, const RunTarget&
     return std::nullopt;
 }
 
+std::string namedReason(const RunSource& source, const std::string& reason) {
+    return source.inMemory ? reason : platform::displayPath(source.path) + ": " + reason;
+}
+
+// Turns the input into text, from its text layer when it is a PDF. `pdf` tells which it
+// was; `codePage` stays 0 for a PDF.
+Outcome readInput(const RunSource& source, const RunOptions& options, std::u16string& text,
+                  int& codePage, std::optional<decode::PdfPages>& pdf) {
+    // One wait cursor for the whole reading, the file and its decoding alike.
+    decode::WaitCursor waitCursor(options.host);
+    // A PDF file stays on disk: poppler reads what it needs of it. The limit on inputs
+    // holds for it all the same.
+    if (!source.inMemory && decode::PdfTextReader::isPdfFile(source.path)) {
+        std::error_code error;
+        const std::uintmax_t size = std::filesystem::file_size(source.path, error);
+        if (!error && size > options.inputLimit)
+            return Outcome::fail(
+                Failure::TooLarge,
+                namedReason(source, "the file (" + std::to_string(size) +
+                                        " bytes) is too large: the limit is " +
+                                        std::to_string(options.inputLimit) + " bytes"));
+        decode::PdfTextReader reader(options.host);
+        Outcome outcome = reader.readFile(source.path, text, options.inputLimit);
+        pdf = reader.pages();
+        if (!outcome.ok()) outcome.reason = namedReason(source, outcome.reason);
+        return outcome;
+    }
+    platform::FileBytes file;
+    std::span<const std::byte> bytes = source.bytes;
+    if (!source.inMemory) {
+        file = platform::readWholeFile(source.path, options.inputLimit);
+        if (!file.outcome.ok()) return std::move(file.outcome);
+        bytes = file.bytes;
+    }
+    Outcome outcome;
+    if (decode::PdfTextReader::isPdf(bytes)) {
+        decode::PdfTextReader reader(options.host);
+        outcome = reader.readBytes(bytes, text, options.inputLimit);
+        pdf = reader.pages();
+    } else {
+        decode::TextDecoder decoder(options.host);
+        outcome = decoder.decodeBytes(bytes, text, options.requestedCodePage);
+        codePage = decoder.codePage();
+    }
+    if (!outcome.ok()) outcome.reason = namedReason(source, outcome.reason);
+    return outcome;
+}
+
 RunResult run(const RunSource& source, const RunTarget& target, const RuleSet& rules,
               const RunOptions& options, int& codePage) {
-    if (std::optional<RunResult> refused = refusedTarget(source, target)) return *refused;
+    if (std::optional<RunResult> refused =
+            refusedTarget(source, target, FormattedName::KeepExtension))
+        return *refused;
 
     std::u16string text;
-    decode::TextDecoder decoder(options.host);
-    const Outcome decoded = source.inMemory
-                                ? decoder.decodeBytes(source.bytes, text, options.requestedCodePage)
-                                : decoder.readTextFile(source.path, text, options.requestedCodePage,
-                                                       options.inputLimit);
-    codePage = decoder.codePage();
+    std::optional<decode::PdfPages> pdf;
+    const Outcome decoded = readInput(source, options, text, codePage, pdf);
+    const FormattedName name = pdf ? FormattedName::TextExtension : FormattedName::KeepExtension;
+    const auto failed = [&](Failure failure, std::string reason) {
+        RunResult result = RunResult::failed(failure, std::move(reason), codePage);
+        result.pdf = pdf;
+        return result;
+    };
 
     // A file that could not be read or converted must not replace a good formatted file
     // with an empty one.
-    if (!decoded.ok()) return RunResult::failed(decoded.failure, decoded.reason, codePage);
+    if (!decoded.ok()) return failed(decoded.failure, decoded.reason);
+    // The formatted name of a PDF is another one, which may lead back to the input too.
+    if (pdf) {
+        if (std::optional<RunResult> refused = refusedTarget(source, target, name)) {
+            refused->pdf = pdf;
+            return *refused;
+        }
+    }
 
     Classifier classifier(rules, options.uses);
     classifier.setWorkers(options.workers);
@@ -86,9 +151,9 @@ RunResult run(const RunSource& source, const RunTarget& target, const RuleSet& r
     const bool splitsSentences = options.uses[static_cast<std::size_t>(ElementKind::Sentence)];
     if (!searchError && splitsSentences)
         searchError = splitSentences(classified.elements, rules.rule(ElementKind::Sentence));
-    if (searchError) return RunResult::failed(Failure::SearchError, searchError->message, codePage);
+    if (searchError) return failed(Failure::SearchError, searchError->message);
 
-    OutputResult output = writeTo(source, target, classified.elements, options);
+    OutputResult output = writeTo(source, target, classified.elements, options, name);
     RunResult result;
     result.uncommitted = std::move(output.uncommitted);
     result.failure = output.outcome.failure;
@@ -96,6 +161,7 @@ RunResult run(const RunSource& source, const RunTarget& target, const RuleSet& r
     result.codePage = codePage;
     result.replaced = output.replaced;
     result.outputPath = output.path;
+    result.pdf = pdf;
     return result;
 }
 

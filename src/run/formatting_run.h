@@ -5,6 +5,7 @@
 
 #include "decode/code_page_list.h"
 #include "decode/decoder_host.h"
+#include "decode/pdf_text_reader.h"
 #include "engine/element_kind.h"
 #include "engine/formatted_output.h"
 #include "engine/rule_set.h"
@@ -14,6 +15,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <variant>
@@ -22,9 +24,11 @@ namespace zunvelo {
 
 struct RunResult {
     Failure failure = Failure::None;
-    std::string reason;        // UTF-8, for "x"
-    int codePage = 0;          // the code page the file was decoded with; 0 if none was chosen
-    std::size_t replaced = 0;  // characters written as '?'
+    std::string reason;  // UTF-8, for "x"
+    int codePage = 0;    // the code page the file was decoded with; 0 if none was chosen
+                         // or the input was a PDF
+    std::optional<decode::PdfPages> pdf;  // the pages of a PDF input
+    std::size_t replaced = 0;             // characters written as '?'
     std::filesystem::path outputPath;
     // With RunOptions::commitLater, the formatted file still to be committed by
     // commitFormattedFiles(); the mark is final only then.
@@ -74,7 +78,9 @@ struct RunOptions {
     bool commitLater = false;
 };
 
-// Formats one input. An input that cannot be read or converted, a search that fails, and
+// Formats one input: a PDF (by its first bytes, whatever its name) by its text layer, with
+// neither the requested code page nor the result's code page touched; anything else as a
+// text file. An input that cannot be read or converted, a search that fails, and
 // anything thrown on the way (out of memory, no thread) write nothing and give "x" with
 // the reason; this never throws. Nor is anything written when the target is the input
 // file itself (links followed), or when the formatted file would go beside an input that

@@ -219,6 +219,35 @@ void FileIntakeTest::theUsedCodePageCarriesToTheNextDrop() {
     QCOMPARE(world.window->requestedCodePage(), 932);
 }
 
+void FileIntakeTest::pdfsAreFormattedByTheirTextLayerAndLeaveTheCodePage() {
+    WindowFixture world;
+    const QString sjis = world.copyFixture(QStringLiteral("paper-sjis.txt"));
+    const auto pdf = [&world](const char* fixture, const char* as) {
+        QFile source(QStringLiteral(ZUNVELO_PDF_FIXTURES "/") + QLatin1String(fixture));
+        source.open(QIODevice::ReadOnly);
+        return world.writeFile(QLatin1String(as), source.readAll());
+    };
+    const QString paper = pdf("paper.pdf", "paper.pdf");
+    const QString partly = pdf("partly-scanned.pdf", "partly.pdf");
+    const QString locked = pdf("encrypted.pdf", "locked.pdf");
+    world.open();
+    OpenDialog::setNextFileName(sjis);
+    world.window->openFile();
+    QCOMPARE(world.window->requestedCodePage(), 932);
+
+    world.window->takeDroppedFiles({paper, partly, locked});
+    QCOMPARE(world.rows(), QStringList({row(paper, "o"), row(partly, "o"), row(locked, "x")}));
+    QCOMPARE(world.note(0), QStringLiteral("PDF, 2 pages"));
+    QCOMPARE(world.note(1), QStringLiteral("PDF, 3 pages, 1 page without text"));
+    QCOMPARE(world.note(2), locked + QStringLiteral(": the PDF is password-protected"));
+    QCOMPARE(world.window->requestedCodePage(), 932);
+    QFile formatted(world.folder() + QStringLiteral("/paper.整形済.txt"));
+    QVERIFY(formatted.open(QIODevice::ReadOnly));
+    QVERIFY(formatted.readAll().contains("Left column line 1 of page 2."));
+    QVERIFY(!QFileInfo::exists(world.folder() + QStringLiteral("/locked.整形済.txt")));
+    QVERIFY(world.messages().empty());
+}
+
 void FileIntakeTest::anInvalidPatternIsReportedAndTheIntakeGoesOn() {
     WindowFixture world;
     const QString paper = world.copyFixture(QStringLiteral("paper-utf8.txt"));

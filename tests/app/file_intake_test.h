@@ -16,6 +16,7 @@ private slots:
     void openRunsTheChosenFileWithTheChosenCodePage();
     void cancellingOpenChangesNothing();
     void theUsedCodePageCarriesToTheNextDrop();
+    void pdfsAreFormattedByTheirTextLayerAndLeaveTheCodePage();
     void anInvalidPatternIsReportedAndTheIntakeGoesOn();
     void anInvalidFirstPatternSaysTheKindHasNoRule();
     void noSecondIntakeStartsInsideTheFirst();

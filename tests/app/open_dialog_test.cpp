@@ -8,6 +8,7 @@
 #include "decode/code_page_list.h"
 
 #include <QCheckBox>
+#include <QFileSystemModel>
 #include <QLabel>
 #include <QTest>
 
@@ -72,6 +73,24 @@ void OpenDialogTest::lineBreakAndByteOrderMarkAreDisabled() {
     QCOMPARE(lineBreaks->currentIndex(), -1);
     QCOMPARE(byteOrderMark->text(), QStringLiteral("BOMをつける(&G)"));
     QVERIFY(encodingBox(dialog)->isEnabled());
+}
+
+void OpenDialogTest::theFilterOffersTextAndPdfFilesFirst() {
+    OpenDialog dialog;
+    const QString allFiles = QStringLiteral("すべてのファイル (*.*)");
+    QCOMPARE(dialog.nameFilters(),
+             QStringList({QStringLiteral("Text and PDF files (*.txt *.pdf)"), allFiles}));
+    auto* model = dialog.findChild<QFileSystemModel*>();
+    QVERIFY(model != nullptr);
+    QCOMPARE(model->nameFilters(), QStringList({QStringLiteral("*.txt"), QStringLiteral("*.pdf")}));
+
+    // Choosing all files, as the user does in the list of filters, shows names without a dot.
+    auto* filters = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+    QVERIFY(filters != nullptr);
+    filters->setCurrentIndex(1);
+    emit filters->activated(1);
+    emit filters->textActivated(allFiles);
+    QCOMPARE(model->nameFilters(), QStringList({QStringLiteral("*")}));
 }
 
 }  // namespace zunvelo::app::testing

@@ -10,6 +10,7 @@ private slots:
     void encodingListHoldsTheCodePagesInListOrder();
     void everyOpeningStartsOnTheAutomaticEntry();
     void lineBreakAndByteOrderMarkAreDisabled();
+    void theFilterOffersTextAndPdfFilesFirst();
 };
 
 }  // namespace zunvelo::app::testing

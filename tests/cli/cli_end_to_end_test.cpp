@@ -607,5 +607,58 @@ TEST_F(CliEndToEnd, HelpAndVersion) {
     EXPECT_TRUE(version.out.starts_with("zunvelo-cli ")) << version.out;
 }
 
+// One PDF through every way in and out, beside a text file whose code page it must not
+// take; then the PDFs that give "x".
+TEST_F(CliEndToEnd, PdfsAreFormattedByTheirTextLayer) {
+    const std::string paper = readFile(fs::path(ZUNVELO_PDF_FIXTURES) / "paper.pdf");
+    write("paper.pdf", paper);
+    write("notes.txt", sjis(kPaperUtf8));
+    const std::string title = sjis("段落の整形について");
+
+    const ChildResult beside = cli({"--defaults", "-j", "2", "paper.pdf", "notes.txt"});
+    EXPECT_EQ(beside.exitCode, 0) << beside.out << beside.err;
+    EXPECT_EQ(beside.out, "o\tpaper.pdf\no\tnotes.txt\n");
+    EXPECT_EQ(beside.err, "");
+    const std::string formatted = read("paper.整形済.txt");
+    EXPECT_NE(formatted.find(title), std::string::npos);
+    EXPECT_EQ(read("notes.整形済.txt"), sjis(kNormalUtf8));
+
+    const ChildResult piped = cli({"--defaults", "-o", "-", "-"}, paper);
+    EXPECT_EQ(piped.exitCode, 0) << piped.err;
+    EXPECT_EQ(piped.out, formatted);
+    EXPECT_EQ(piped.err, "o\t-\n");
+
+    const ChildResult named =
+        cli({"--defaults", "--encoding", "20932", "-o", "out.txt", "paper.pdf"});
+    EXPECT_EQ(named.exitCode, 0) << named.out;
+    EXPECT_EQ(read("out.txt"), formatted);
+
+    const ChildResult detection = cli({"--detect", "paper.pdf", "notes.txt", "-"}, paper);
+    EXPECT_EQ(detection.out, "PDF\tpaper.pdf\n932\tnotes.txt\nPDF\t-\n");
+}
+
+TEST_F(CliEndToEnd, BadPdfsGetXWithTheirReasonAndWriteNothing) {
+    const fs::path fixtures(ZUNVELO_PDF_FIXTURES);
+    for (const char* name : {"encrypted.pdf", "scanned.pdf", "truncated.pdf"})
+        write(name, readFile(fixtures / name));
+    const auto before = snapshot(m_dir);
+    const ChildResult result = cli({"--defaults", "encrypted.pdf", "scanned.pdf", "truncated.pdf"});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.err, "") << "poppler's own messages stay off the console";
+    std::istringstream lines(result.out);
+    const std::pair<std::string, std::string> expected[] = {
+        {"x\tencrypted.pdf\t", "/encrypted.pdf: the PDF is password-protected"},
+        {"x\tscanned.pdf\t", "/scanned.pdf: the PDF has no text layer (scanned pages?)"},
+        {"x\ttruncated.pdf\t", "/truncated.pdf: the PDF is damaged or truncated: "},
+    };
+    for (const auto& [start, reason] : expected) {
+        std::string line;
+        ASSERT_TRUE(std::getline(lines, line)) << result.out;
+        EXPECT_TRUE(line.starts_with(start)) << line;
+        EXPECT_NE(line.find(reason), std::string::npos) << line;
+    }
+    EXPECT_EQ(snapshot(m_dir), before);
+}
+
 }  // namespace
 }  // namespace zunvelo

@@ -77,6 +77,22 @@ INSTANTIATE_TEST_SUITE_P(
                       PathCase{u8"C:notes", u8"C:notes.整形済"}));
 // clang-format on
 
+// The text of a PDF is no PDF: its name ends in .txt, whatever the input's extension.
+TEST(FormattedPdfPathTest, ReplacesTheExtensionByTxt) {
+    const PathCase cases[] = {
+        {u8"/home/u/paper.pdf", u8"/home/u/paper.整形済.txt"},
+        {u8"/home/u/Paper.PDF", u8"/home/u/Paper.整形済.txt"},
+        {u8"/a.b/scan", u8"/a.b/scan.整形済.txt"},
+        {u8"/home/u/paper.txt", u8"/home/u/paper.整形済.txt"},
+        {u8"c.tar.gz", u8"c.tar.整形済.txt"},
+        {u8"C:\\a.b\\論文.pdf", u8"C:\\a.b\\論文.整形済.txt"},
+    };
+    for (const PathCase& c : cases)
+        EXPECT_EQ(bytesOf(formattedPath(u8path(c.input), FormattedName::TextExtension).u8string()),
+                  bytesOf(c.formatted))
+            << bytesOf(c.input);
+}
+
 // A fresh folder for each test, removed afterwards.
 class FormattedFileTest : public ::testing::Test {
 protected:
@@ -294,7 +310,8 @@ TEST_F(FormattedFileTest, FilesCommittedTogetherEachReplaceTheirTargetWhole) {
     std::vector<OutputResult> results;
     for (const fs::path& input : inputs)
         results.push_back(
-            writeFormattedFile(input, kList, OutputMode::Normal, OutputEncoding::Cp932, Commit::Later));
+            writeFormattedFile(input, kList, OutputMode::Normal, OutputEncoding::Cp932,
+                               FormattedName::KeepExtension, Commit::Later));
     AtomicFileWriter missing(m_dir / "gone" / "x.txt");
     EXPECT_FALSE(missing.open());
     for (const OutputResult& result : results) {

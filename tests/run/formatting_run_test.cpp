@@ -11,6 +11,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <span>
 #include <string>
 
 namespace zunvelo {
@@ -255,6 +257,110 @@ TEST_F(FormattingRunTest, InputsAreReadUpToTheLimitAndDevicesNotAtAll) {
     }
 }
 #endif
+
+// PDFs: the project's own fixtures (tests/support/pdf), copied under the names a test needs.
+class PdfRunTest : public FormattingRunTest {
+protected:
+    fs::path copyFixture(const std::string& fixture, const std::string& name) {
+        return writeFile(name, readFile(fs::path(ZUNVELO_PDF_FIXTURES) / fixture));
+    }
+    // Every file of the folder with its bytes.
+    std::map<fs::path, std::string> files() const {
+        std::map<fs::path, std::string> all;
+        for (const fs::directory_entry& entry : fs::directory_iterator(m_dir.path()))
+            all[entry.path()] = readFile(entry.path());
+        return all;
+    }
+};
+
+TEST_F(PdfRunTest, APdfGivesItsTextUnderATxtNameWhateverItsOwnName) {
+    m_options.encoding = OutputEncoding::Utf8;
+    for (const auto& [name, formatted] :
+         {std::pair{"paper.pdf", u8"paper.整形済.txt"}, std::pair{"Scan.PDF", u8"Scan.整形済.txt"},
+          std::pair{"download", u8"download.整形済.txt"}}) {
+        SCOPED_TRACE(name);
+        const fs::path input = copyFixture("paper.pdf", name);
+        // The code page asked for is neither used nor reported back.
+        const RunResult result = format(input, 20932);
+        EXPECT_EQ(result.mark(), Mark::Ok) << result.reason;
+        EXPECT_EQ(result.codePage, 0);
+        ASSERT_TRUE(result.pdf);
+        EXPECT_EQ(result.pdf->count, 2);
+        EXPECT_EQ(result.pdf->withoutText, 0);
+        EXPECT_EQ(result.outputPath, m_dir.path() / fs::u8path(formatted));
+        const std::string output = readFile(result.outputPath);
+        // The default rules join the unclassified lines; the text is all there, in order.
+        std::size_t at = 0;
+        for (const char* part : {"Zunvelo Test Journal 12 (2026)", "段落の整形について",
+                                 "Left column line 39 of page 2.", "Right column line 1 of page 2.",
+                                 "右側の段落の第40節です。"}) {
+            at = output.find(part, at);
+            EXPECT_NE(at, std::string::npos) << part;
+        }
+    }
+}
+
+TEST_F(PdfRunTest, APdfFromMemoryGoesToASink) {
+    const std::string pdf = readFile(fs::path(ZUNVELO_PDF_FIXTURES) / "partly-scanned.pdf");
+    MemorySink sink;
+    m_options.encoding = OutputEncoding::Utf8;
+    const RunResult result =
+        formatFile(RunSource::memory(std::as_bytes(std::span(pdf.data(), pdf.size())), "-"), &sink,
+                   m_rules, m_options);
+    EXPECT_EQ(result.mark(), Mark::Ok) << result.reason;
+    ASSERT_TRUE(result.pdf);
+    EXPECT_EQ(result.pdf->withoutText, 1);
+    EXPECT_NE(sink.bytes.find("Right column line 39 of page 3."), std::string::npos);
+}
+
+TEST_F(PdfRunTest, ABadPdfWritesNothingAndKeepsTheOlderFormattedFile) {
+    const struct {
+        const char* fixture;
+        std::string reason;  // after the file's name; poppler's words follow a truncated one's
+    } cases[] = {
+        {"encrypted.pdf", "the PDF is password-protected"},
+        {"scanned.pdf", "the PDF has no text layer (scanned pages?)"},
+        {"truncated.pdf", "the PDF is damaged or truncated: "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fixture);
+        const fs::path input = copyFixture(c.fixture, "paper.pdf");
+        writeFile("paper.整形済.txt", "older\r\n");
+        const auto before = files();
+        const RunResult result = format(input);
+        EXPECT_EQ(result.failure, Failure::CannotRead);
+        EXPECT_TRUE(result.reason.starts_with(input.string() + ": " + c.reason)) << result.reason;
+        EXPECT_EQ(files(), before);
+    }
+}
+
+TEST_F(PdfRunTest, APdfFileIsHeldToTheInputLimitLikeAnyOther) {
+    const fs::path input = copyFixture("paper.pdf", "paper.pdf");
+    const std::uintmax_t size = fs::file_size(input);
+    m_options.inputLimit = size - 1;
+    const RunResult refused = format(input);
+    EXPECT_EQ(refused.failure, Failure::TooLarge);
+    EXPECT_EQ(refused.reason, input.string() + ": the file (" + std::to_string(size) +
+                                  " bytes) is too large: the limit is " + std::to_string(size - 1) +
+                                  " bytes");
+    EXPECT_FALSE(fs::exists(m_dir.path() / fs::u8path("paper.整形済.txt")));
+    m_options.inputLimit = size;
+    EXPECT_EQ(format(input).mark(), Mark::Ok);
+}
+
+TEST_F(PdfRunTest, TheLongerFormattedNameOfAPdfMeetsTheLengthLimit) {
+    // 'n' formats to 'n.整形済' (257 units, allowed) as text but to 'n.整形済.txt' (261) as PDF.
+    std::string folders(253 - m_dir.path().string().size() - 3, 'd');
+    for (std::size_t i = 100; i + 1 < folders.size(); i += 101) folders[i] = '/';
+    fs::create_directories(m_dir.path() / folders);
+    const fs::path input = copyFixture("paper.pdf", folders + "/n");
+    ASSERT_EQ(input.string().size(), 253u);
+    const RunResult result = format(input);
+    EXPECT_EQ(result.failure, Failure::NameTooLong);
+    EXPECT_EQ(result.reason, kNameTooLongMessage);
+    EXPECT_EQ(std::distance(fs::directory_iterator(input.parent_path()), fs::directory_iterator()),
+              1);
+}
 
 }  // namespace
 }  // namespace zunvelo

@@ -1,0 +1,90 @@
+#!/usr/bin/env bash
+# Times zunvelo-cli on a 100-page PDF (the whole formatting run, default rules) against
+# poppler's pdftotext on the same file: target at most 1.3 times its time. Then the peak
+# memory on a 500-page PDF beyond what pdftotext needs for the same document: target about
+# twice the extracted text (as UTF-16) or less.
+# The PDFs come from the tests' own generator (tests/support/pdf/make_pdf_fixture.cpp).
+# Usage: bench/pdf-bench.sh [BUILD_DIR] [RUNS]   (defaults: build, 7)
+# Prints the median with the fastest and slowest run, so a busy machine shows as spread;
+# the target is judged on processor time, which a busy machine disturbs less.
+set -euo pipefail
+
+build=${1:-build}
+runs=${2:-7}
+build=$(cd "$build" && pwd)
+cli=$build/src/cli/zunvelo-cli
+make_pdf=$build/tests/support/make_pdf_fixture
+for tool in "$cli" "$make_pdf"; do
+  [[ -x $tool ]] || { echo "pdf-bench: no $tool; build it first" >&2; exit 2; }
+done
+command -v pdftotext >/dev/null || { echo "pdf-bench: no pdftotext (poppler-utils)" >&2; exit 2; }
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/zunvelo-pdf-bench.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+export XDG_CONFIG_HOME=$work/config HOME=$work/home
+mkdir -p "$XDG_CONFIG_HOME" "$HOME"
+export QT_QPA_PLATFORM=offscreen
+
+# Runs a shell command RUNS times; prints the median, fastest and slowest wall time (s),
+# the median processor time (user + system, s) and the largest peak resident size (KB) of
+# any process it started. On a loaded machine the processor time says more than the wall
+# time, which waiting for a core inflates.
+measure() {
+  python3 - "$1" "$runs" <<'PY'
+import resource, statistics, subprocess, sys, time
+def cpu():
+    usage = resource.getrusage(resource.RUSAGE_CHILDREN)
+    return usage.ru_utime + usage.ru_stime
+times, cpus = [], []
+for _ in range(int(sys.argv[2])):
+    start, start_cpu = time.perf_counter(), cpu()
+    subprocess.run(["bash", "-c", sys.argv[1]], check=True, stdout=subprocess.DEVNULL)
+    times.append(time.perf_counter() - start)
+    cpus.append(cpu() - start_cpu)
+peak = resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss
+print(f"{statistics.median(times):.3f} {min(times):.3f} {max(times):.3f} "
+      f"{statistics.median(cpus):.3f} {peak}")
+PY
+}
+
+ratio() { python3 -c "import sys; print(f'{float(sys.argv[1]) / float(sys.argv[2]):.2f}')" "$1" "$2"; }
+verdict() {  # VALUE TARGET: ok when VALUE <= TARGET
+  python3 -c "import sys; print('ok' if float(sys.argv[1]) <= float(sys.argv[2]) else 'MISSED')" "$1" "$2"
+}
+
+echo "== 100 pages: zunvelo-cli against pdftotext (median of $runs runs, [fastest, slowest])"
+pdf=$work/paper-100.pdf
+"$make_pdf" "$pdf" --pages 100 2>/dev/null
+read -r text_s text_min text_max text_cpu _ < <(measure "pdftotext '$pdf' '$work/extracted.txt'")
+read -r cli_s cli_min cli_max cli_cpu _ < <(measure "'$cli' --defaults -o '$work/formatted.txt' '$pdf'")
+time_ratio=$(ratio "$cli_s" "$text_s")
+cpu_ratio=$(ratio "$cli_cpu" "$text_cpu")
+printf 'pdftotext      wall %7.3f s [%.3f, %.3f]  processor %.3f s\n' \
+  "$text_s" "$text_min" "$text_max" "$text_cpu"
+printf 'zunvelo-cli    wall %7.3f s [%.3f, %.3f]  processor %.3f s\n' \
+  "$cli_s" "$cli_min" "$cli_max" "$cli_cpu"
+printf 'ratio          wall %s, processor %s (target <= 1.3: %s)\n' \
+  "$time_ratio" "$cpu_ratio" "$(verdict "$cpu_ratio" 1.3)"
+uptime | sed 's/^.*load/load/'
+
+echo "== 500 pages: peak memory beyond pdftotext's, each past its own start-up (a 1-page PDF)"
+small=$work/paper-1.pdf
+"$make_pdf" "$small" --pages 1 2>/dev/null
+pdf=$work/paper-500.pdf
+"$make_pdf" "$pdf" --pages 500 2>/dev/null
+runs=1
+peak() { measure "$1" | awk '{print $5}'; }
+text_small_kb=$(peak "pdftotext '$small' '$work/small.txt'")
+text_kb=$(peak "pdftotext '$pdf' '$work/extracted.txt'")
+cli_small_kb=$(peak "'$cli' --defaults -o '$work/small-formatted.txt' '$small'")
+cli_kb=$(peak "'$cli' --defaults -o '$work/formatted.txt' '$pdf'")
+# Characters of the extracted text, two bytes each in UTF-16 (the text is in the BMP).
+text_bytes=$(python3 -c "import sys; print(2 * len(open(sys.argv[1], encoding='utf-8').read()))" "$work/extracted.txt")
+beyond_kb=$(((cli_kb - cli_small_kb) - (text_kb - text_small_kb)))
+((beyond_kb < 0)) && beyond_kb=0
+memory_ratio=$(ratio "$((beyond_kb * 1024))" "$text_bytes")
+printf 'pdftotext %d KB (1 page: %d KB); zunvelo-cli %d KB (1 page: %d KB); PDF %d KB; text %d KB as UTF-16\n' \
+  "$text_kb" "$text_small_kb" "$cli_kb" "$cli_small_kb" "$(($(stat -c %s "$pdf") / 1024))" \
+  "$((text_bytes / 1024))"
+printf 'beyond pdftotext: %s x the text (target about 2: %s)\n' \
+  "$memory_ratio" "$(verdict "$memory_ratio" 2.5)"

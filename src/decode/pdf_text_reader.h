@@ -1,0 +1,69 @@
+#pragma once
+// Reads the text layer of a PDF into the same UTF-16 text that a text file gives the
+// formatting run: page by page in reading order (column by column), one line per printed
+// line, a line break between pages.
+
+#include "decode/decoder_host.h"
+#include "platform/failure.h"
+
+#include <chrono>
+#include <cstddef>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace poppler {
+class document;
+}
+
+namespace zunvelo::decode {
+
+// PDF readers accept this much junk before the "%PDF-" that opens the file.
+inline constexpr std::size_t kPdfLeadingJunk = 1024;
+
+inline constexpr std::string_view kPdfLockedReason = "the PDF is password-protected";
+inline constexpr std::string_view kPdfNoTextReason = "the PDF has no text layer (scanned pages?)";
+
+struct PdfPages {
+    int count = 0;
+    int withoutText = 0;  // pages whose text layer is empty, such as scanned ones
+};
+
+class PdfTextReader {
+public:
+    // The host only gets the wait cursor: poppler's own messages are kept from the console
+    // and the last one becomes the reason for a PDF that cannot be opened.
+    explicit PdfTextReader(DecoderHost* host = nullptr);
+
+    // True when "%PDF-" starts within the first kPdfLeadingJunk bytes.
+    static bool isPdf(std::span<const std::byte> bytes);
+    // The same for a regular file, of which only the first bytes are read; false for
+    // anything else (a pipe must keep its bytes for the reading that follows).
+    static bool isPdfFile(const std::filesystem::path& path);
+
+    // Appends the text of every page to `text`. Failures come back as CannotRead with a
+    // reason (password, damage, no text layer, time), or TooLarge when the text would
+    // exceed `textLimit` bytes as UTF-16; `text` is then left as it was.
+    Outcome readBytes(std::span<const std::byte> bytes, std::u16string& text,
+                      std::size_t textLimit);
+    // The same for a file, which poppler reads as it needs it.
+    Outcome readFile(const std::filesystem::path& path, std::u16string& text,
+                     std::size_t textLimit);
+
+    // What the last read found; a failed read may have counted pages too.
+    const PdfPages& pages() const { return m_pages; }
+
+    // Reading stops with a failure once this much time has gone by; checked between pages.
+    void setTimeLimit(std::chrono::milliseconds limit) { m_timeLimit = limit; }
+
+private:
+    Outcome readPages(const poppler::document& document, std::u16string& text,
+                      std::size_t textLimit);
+
+    DecoderHost* m_host;
+    PdfPages m_pages;
+    std::chrono::milliseconds m_timeLimit{std::chrono::seconds(60)};
+};
+
+}  // namespace zunvelo::decode

@@ -1,0 +1,156 @@
+// The text layer of the project's own PDFs (tests/support/pdf, written with QPdfWriter and
+// Noto CJK), and the PDFs that must give "x": locked, truncated, scanned.
+#include "decode/pdf_text_reader.h"
+
+#include "support/test_support.h"
+#include "test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace zunvelo::decode {
+namespace {
+
+using test::codeUnits;
+
+std::vector<std::byte> pdfBytes(const std::string& name) {
+    return test::bytesOf(
+        zunvelo::test::readFile(std::filesystem::path(ZUNVELO_PDF_FIXTURES) / name));
+}
+
+std::vector<std::u16string> linesOf(const std::u16string& text) {
+    std::vector<std::u16string> lines;
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find(u'\n', start)) != std::u16string::npos; start = end + 1)
+        lines.push_back(text.substr(start, end - start));
+    EXPECT_EQ(start, text.size()) << "the text ends with a line break";
+    return lines;
+}
+
+std::size_t indexOf(const std::vector<std::u16string>& lines, std::u16string_view line) {
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        if (lines[i] == line) return i;
+    ADD_FAILURE() << "no line " << codeUnits(line);
+    return lines.size();
+}
+
+TEST(PdfTextReaderTest, ReadsEveryPageInReadingOrderOneLinePerPrintedLine) {
+    const std::vector<std::byte> bytes = pdfBytes("paper.pdf");
+    PdfTextReader reader;
+    std::u16string text = u"before\n";
+    ASSERT_TRUE(reader.readBytes(bytes, text, 1 << 20).ok());
+    EXPECT_EQ(reader.pages().count, 2);
+    EXPECT_EQ(reader.pages().withoutText, 0);
+    EXPECT_EQ(text.find(u'\f'), std::u16string::npos);
+
+    const std::vector<std::u16string> lines = linesOf(text);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.front(), u"before");
+    // Page 1: the running header, Japanese and English lines, the page number; then page 2.
+    const std::size_t header = indexOf(lines, u"Zunvelo Test Journal 12 (2026)");
+    const std::size_t title = indexOf(lines, u"段落の整形について");
+    const std::size_t japanese =
+        indexOf(lines, u"論述のテキストは印刷された幅ごとに改まっている。");
+    const std::size_t english =
+        indexOf(lines, u"Plain text taken from papers ends every printed line.");
+    const std::size_t pageNumber = indexOf(lines, u"-1-");
+    const std::size_t left1 = indexOf(lines, u"Left column line 1 of page 2.");
+    const std::size_t left39 = indexOf(lines, u"Left column line 39 of page 2.");
+    const std::size_t right1 = indexOf(lines, u"Right column line 1 of page 2.");
+    EXPECT_LT(header, title);
+    EXPECT_LT(title, japanese);
+    EXPECT_LT(japanese, english);
+    EXPECT_LT(english, pageNumber);
+    EXPECT_LT(pageNumber, left1);
+    // Column by column: the whole left column comes before the right one.
+    EXPECT_LT(left1, left39);
+    EXPECT_LT(left39, right1);
+    indexOf(lines, u"左側の段落の第40節です。");
+    indexOf(lines, u"-2-");
+}
+
+TEST(PdfTextReaderTest, RecognizesTheHeaderAfterAtMostTheAllowedJunk) {
+    const struct {
+        std::string bytes;
+        bool isPdf;
+    } cases[] = {
+        {"%PDF-1.4\n", true},
+        {std::string(1024, 'j') + "%PDF-1.7", true},
+        {std::string(1025, 'j') + "%PDF-1.7", false},
+        {"%PDF", false},
+        {"%PDX-1.4", false},
+        {"", false},
+        {"text that mentions %PDF- later", true},
+    };
+    for (const auto& [bytes, isPdf] : cases)
+        EXPECT_EQ(PdfTextReader::isPdf(test::bytesOf(bytes)), isPdf) << bytes.substr(0, 40);
+
+    // poppler reads past the same junk.
+    std::vector<std::byte> junk = test::bytesOf(std::string(1000, ' '));
+    const std::vector<std::byte> paper = pdfBytes("paper.pdf");
+    junk.insert(junk.end(), paper.begin(), paper.end());
+    std::u16string text;
+    EXPECT_TRUE(PdfTextReader().readBytes(junk, text, 1 << 20).ok());
+    EXPECT_NE(text.find(u"段落の整形について"), std::u16string::npos);
+}
+
+TEST(PdfTextReaderTest, BadPdfsFailWithTheirReasonLeaveTheTextAndStayOffTheConsole) {
+    const struct {
+        const char* file;
+        Failure failure;
+        std::string reason;  // the reason, or its beginning when poppler adds its own words
+        bool exact;
+    } cases[] = {
+        {"encrypted.pdf", Failure::CannotRead, std::string(kPdfLockedReason), true},
+        {"scanned.pdf", Failure::CannotRead, std::string(kPdfNoTextReason), true},
+        {"truncated.pdf", Failure::CannotRead, "the PDF is damaged or truncated: ", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        std::u16string text = u"kept";
+        testing::internal::CaptureStderr();
+        const Outcome outcome = PdfTextReader().readBytes(pdfBytes(c.file), text, 1 << 20);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        EXPECT_EQ(outcome.failure, c.failure);
+        if (c.exact) {
+            EXPECT_EQ(outcome.reason, c.reason);
+        } else {
+            EXPECT_TRUE(outcome.reason.starts_with(c.reason)) << outcome.reason;
+            EXPECT_GT(outcome.reason.size(), c.reason.size()) << "poppler's reason follows";
+        }
+        EXPECT_EQ(text, u"kept");
+    }
+}
+
+TEST(PdfTextReaderTest, CountsScannedPagesOfAPaperThatHasText) {
+    PdfTextReader reader;
+    std::u16string text;
+    ASSERT_TRUE(reader.readBytes(pdfBytes("partly-scanned.pdf"), text, 1 << 20).ok());
+    EXPECT_EQ(reader.pages().count, 3);
+    EXPECT_EQ(reader.pages().withoutText, 1);
+    // The scanned page adds no empty lines between its neighbours' text.
+    EXPECT_NE(text.find(u"-1-\n\nZunvelo Test Journal 12 (2026)\n\nLeft column line 1 of page 3."),
+              std::u16string::npos)
+        << codeUnits(text.substr(0, 400));
+}
+
+TEST(PdfTextReaderTest, StopsAtTheTextLimitAndAtTheTimeLimit) {
+    const std::vector<std::byte> bytes = pdfBytes("paper.pdf");
+    std::u16string text;
+    EXPECT_EQ(PdfTextReader().readBytes(bytes, text, 100).failure, Failure::TooLarge);
+    EXPECT_TRUE(text.empty());
+
+    PdfTextReader reader;
+    reader.setTimeLimit(std::chrono::milliseconds(0));
+    const Outcome outcome = reader.readBytes(bytes, text, 1 << 20);
+    EXPECT_EQ(outcome.failure, Failure::CannotRead);
+    EXPECT_EQ(outcome.reason, "the PDF took too long to read (stopped at page 1 of 2)");
+    EXPECT_TRUE(text.empty());
+}
+
+}  // namespace
+}  // namespace zunvelo::decode
