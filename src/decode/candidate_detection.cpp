@@ -5,7 +5,9 @@
 
 #include <boost/algorithm/string/predicate.hpp>
 #include <uchardet.h>
+#include <unicode/ucsdet.h>
 
+#include <algorithm>
 #include <array>
 #include <locale>
 #include <memory>
@@ -40,13 +42,65 @@ constexpr auto kCharsetPages = std::to_array<CharsetPage>({
     {"WINDOWS-1252", 1252},  {"WINDOWS-1253", 1253},  {"WINDOWS-1254", 1254},   {"WINDOWS-1255", 1255},
     {"WINDOWS-1256", 1256},  {"WINDOWS-1257", 1257},  {"WINDOWS-1258", 1258},   {"IBM852", 852},
     {"IBM855", 855},         {"IBM866", 866},         {"KOI8-R", 20866},        {"MAC-CENTRALEUROPE", 10029},
-    {"MAC-CYRILLIC", 10007},
+    {"MAC-CYRILLIC", 10007},  {"ISO-8859-8-I", 38598},
 });
 // clang-format on
 
 struct UchardetDeleter {
     void operator()(uchardet* detector) const { uchardet_delete(detector); }
 };
+
+struct IcuDetectorCloser {
+    void operator()(UCharsetDetector* detector) const { ucsdet_close(detector); }
+};
+
+// ICU's detector, the second opinion where uchardet has no usable answer; 0 when it has none
+// either.
+int guessWithIcu(std::span<const std::byte> bytes) {
+    UErrorCode error = U_ZERO_ERROR;
+    std::unique_ptr<UCharsetDetector, IcuDetectorCloser> detector(ucsdet_open(&error));
+    if (U_FAILURE(error)) return 0;
+    ucsdet_setText(detector.get(), reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<int32_t>(bytes.size()), &error);
+    const UCharsetMatch* match = ucsdet_detect(detector.get(), &error);
+    if (U_FAILURE(error) || !match) return 0;
+    const char* name = ucsdet_getName(match, &error);
+    return U_SUCCESS(error) && name ? codePageOfCharsetName(name) : 0;
+}
+
+// Single-byte pages of the Latin, Greek and Cyrillic scripts, whose text a Japanese page
+// never reads with kana: their letters lie at C0..FF, beyond EUC-JP's kana leads A4 and A5
+// and 932's 82 and 83. Thai (874) is not one: its common letter at A4 gives EUC-JP kana.
+constexpr auto kEuropeanPages = std::to_array<int>({
+    437,   737,   775,   850,   852,   855,   857,   858,   866,   869,   1250,  1251,
+    1252,  1253,  1254,  1257,  1258,  10000, 10006, 10007, 10029, 20127, 20866, 21866,
+    28591, 28592, 28593, 28594, 28595, 28597, 28599, 28603, 28605,
+});
+
+bool isEuropeanPage(int codePage) {
+    return std::ranges::find(kEuropeanPages, codePage) != kEuropeanPages.end();
+}
+
+struct IsoWindowsPair {
+    int isoPage;
+    int windowsPage;
+};
+// ISO 8859 pages and the Windows page that writes the same script's letters at the same bytes.
+constexpr auto kIsoWindowsPairs = std::to_array<IsoWindowsPair>({
+    {28591, 1252}, {28592, 1250}, {28594, 1257}, {28597, 1253}, {28598, 1255}, {28599, 1254},
+    {28603, 1257}, {28605, 1252},
+});
+
+// The ISO 8859 pages have C1 controls at 80..9F, which text never holds; the Windows page of
+// the script has its punctuation and some letters there.
+int withoutC1Controls(int guess, std::span<const std::byte> window) {
+    const auto pair = std::ranges::find(kIsoWindowsPairs, guess, &IsoWindowsPair::isoPage);
+    if (pair == kIsoWindowsPairs.end()) return guess;
+    const bool c1 = std::ranges::any_of(window, [](std::byte b) {
+        return std::to_integer<unsigned>(b) >= 0x80 && std::to_integer<unsigned>(b) <= 0x9F;
+    });
+    return c1 ? pair->windowsPage : guess;
+}
 
 }  // namespace
 
@@ -89,10 +143,60 @@ int unicodeByNulParity(std::span<const std::byte> window) {
     return bigEndian ? 1201 : 1200;
 }
 
+namespace {
+
+int cjkUnitsAsUtf16(std::span<const std::byte> window) {
+    constexpr std::size_t kMinimumUnits = 8;
+    constexpr std::size_t kUnitsPerKana = 64;
+    if (window.size() / 2 < kMinimumUnits) return 0;
+    for (const bool bigEndian : {false, true}) {
+        if (countUtf16Faults(window, bigEndian) != 0) continue;
+        const CjkUnits count = countCjkUnits(window, bigEndian);
+        if (count.cjk * 10 >= count.units * 9 && count.kanaOrPunctuation > 0 &&
+            count.kanaOrPunctuation * kUnitsPerKana >= count.units)
+            return bigEndian ? 1201 : 1200;
+        // A list of names has no punctuation. Read little-endian, text in a legacy CJK page
+        // gives ideographs only where every second byte falls in 34..9F, which few of its
+        // characters do; big-endian, 932's kana and kanji with leads 81..9F all would.
+        if (!bigEndian && count.ideographs * 20 >= count.units * 19) return 1200;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int unicodeByCjkUnits(std::span<const std::byte> window) {
+    const int unicode = cjkUnitsAsUtf16(window);
+    // 932's katakana and ASCII letters, read as UTF-16, give ideographs too; such text reads
+    // cleanly, with kana, in 932, which UTF-16 never does.
+    return unicode != 0 && japanesePageWithKana(window) == 0 ? unicode : 0;
+}
+
+int withUkrainianLetters(int guess, std::span<const std::byte> window) {
+    if (guess != 20866) return guess;
+    // KOI8-U's і ї є ґ in both cases; the rest of A0..BF but ё/Ё is box drawing in both pages.
+    bool ukrainian = false;
+    for (const std::byte b : window) {
+        const unsigned value = std::to_integer<unsigned>(b);
+        if (value < 0xA0 || value > 0xBF || value == 0xA3 || value == 0xB3) continue;
+        switch (value & 0xEF) {
+        case 0xA4:
+        case 0xA6:
+        case 0xA7:
+        case 0xAD: ukrainian = true; break;
+        default: return guess;
+        }
+    }
+    return ukrainian ? 21866 : guess;
+}
+
 std::optional<std::vector<int>> detectCandidateCodePages(std::span<const std::byte> window) {
     if (const int unicode = unicodeByNulParity(window)) return std::vector{unicode};
     const bool sevenBit = isPureAscii(window);
     if (!sevenBit && isValidUtf8(window, true)) return std::vector{65001};
+    if (sevenBit) {
+        if (const int hz = hzReadingCleanly(window)) return std::vector{hz};
+    }
     // ASCII text reads the same in 932; listing it lets the choice rule pick 932, so that
     // the files after this one are read as Japanese rather than as US-ASCII. Escape
     // sequences make 7-bit text ISO-2022, which is left to the detector.
@@ -103,12 +207,29 @@ std::optional<std::vector<int>> detectCandidateCodePages(std::span<const std::by
     // UTF-16), for a line of Japanese; and the page chosen here is the one the rest of a
     // batch is read with. A short window that a Japanese page reads cleanly is that page.
     if (window.size() < kShortWindow) {
-        if (const int japanese = japanesePageReadingCleanly(window)) return std::vector{japanese};
+        if (const int japanese = japanesePageReadingCleanly(window))
+            return std::vector{chineseOrKoreanOverKanji(window, japanese)};
     }
+    // UTF-16 of kana and kanji alone has no NUL to show it, and detectors take it for a
+    // Chinese page.
+    if (const int unicode = unicodeByCjkUnits(window)) return std::vector{unicode};
     const std::optional<int> guess = guessWithUchardet(window);
     if (!guess) return std::nullopt;
-    if (*guess == 0) return std::vector<int>{};
-    return std::vector{*guess};
+    int page = *guess;
+    // uchardet names UTF-8 for some windows that are not UTF-8 at all, and a charset
+    // without a page in the list for others.
+    if (page == 65001 && !sevenBit) page = 0;
+    // For many short windows of Japanese it names a Western page, or none.
+    if (page == 0 || isEuropeanPage(page)) {
+        if (const int japanese = japanesePageWithKana(window)) return std::vector{japanese};
+    }
+    if (page == 0) {
+        page = guessWithIcu(window);
+        if (page == 65001 && !sevenBit) page = 0;
+        if ((page == 1200 || page == 1201) && countUtf16Faults(window, page == 1201) != 0) page = 0;
+    }
+    if (page == 0) return std::vector<int>{};
+    return std::vector{withoutC1Controls(withUkrainianLetters(page, window), window)};
 }
 
 }  // namespace zunvelo::decode

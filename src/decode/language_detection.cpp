@@ -63,6 +63,18 @@ int firstFaultless(std::span<const std::byte> window, std::initializer_list<Tria
     return best.faults == 0 ? best.codePage : 0;
 }
 
+const Trial* trialOfPage(int codePage) {
+    static constexpr std::array kTrials{kIso2022Jp, kUtf8,   kEucJp, kShiftJis,  kHz, kIso2022Cn,
+                                        kGbk,       kGb18030, kBig5, kIso2022Kr, kUhc};
+    const auto found = std::ranges::find(kTrials, codePage, &Trial::codePage);
+    return found == kTrials.end() ? nullptr : &*found;
+}
+
+bool readsCleanly(const Trial& trial, std::span<const std::byte> window) {
+    const auto decoding = trialDecodeWithIcu(trial.icuName, window);
+    return decoding && decoding->faults() == 0;
+}
+
 int chooseJapanese(std::span<const std::byte> window) {
     if (containsByte(window, std::byte{0x1B}))
         return bestTrial(window, {kIso2022Jp, kUtf8, kEucJp, kShiftJis});
@@ -87,7 +99,9 @@ int chooseSingleByteScript(std::span<const std::byte> window, int windowsPage,
                            std::initializer_list<int> scriptPages) {
     if (isValidUtf8(window, true)) return 65001;
     const std::optional<int> guess = guessWithUchardet(window);
-    if (guess && std::ranges::find(scriptPages, *guess) != scriptPages.end()) return *guess;
+    if (!guess) return windowsPage;
+    const int page = withUkrainianLetters(*guess, window);
+    if (std::ranges::find(scriptPages, page) != scriptPages.end()) return page;
     return windowsPage;
 }
 
@@ -110,6 +124,41 @@ int japanesePageReadingCleanly(std::span<const std::byte> window) {
     return firstFaultless(window, {kUtf8, kEucJp, kShiftJis});
 }
 
+int japanesePageWithKana(std::span<const std::byte> window) {
+    // One character in five beyond ASCII: Japanese prose holds far more kana, and a
+    // heading or a list of terms in kanji alone still has particles between them. Kana come
+    // in words of two and more, where another script's bytes give one here and there; and
+    // the user-defined rows, which EUC-JP reads as private use, hold no text.
+    constexpr std::size_t kNonAsciiPerKana = 5;
+    constexpr std::size_t kKanaPerKanaAfterKana = 4;
+    for (const Trial& trial : {kEucJp, kShiftJis}) {
+        const auto decoding = trialDecodeWithIcu(trial.icuName, window);
+        if (!decoding || decoding->faults() != 0 || decoding->privateUse != 0) continue;
+        if (decoding->kana == 0 || decoding->kana * kNonAsciiPerKana < decoding->nonAscii ||
+            decoding->kanaAfterKana * kKanaPerKanaAfterKana < decoding->kana)
+            continue;
+        return trial.codePage;
+    }
+    return 0;
+}
+
+int hzReadingCleanly(std::span<const std::byte> window) {
+    if (!contains(window, "~{")) return 0;
+    const auto decoding = trialDecodeWithIcu(kHz.icuName, window);
+    return decoding && decoding->faults() == 0 && decoding->nonAscii > 0 ? kHz.codePage : 0;
+}
+
+int chineseOrKoreanOverKanji(std::span<const std::byte> window, int japanesePage) {
+    const auto japanese = trialDecodeWithIcu(trialOfPage(japanesePage)->icuName, window);
+    if (!japanese || japanese->kana > 0) return japanesePage;
+    const std::optional<int> guess = guessWithUchardet(window);
+    if (!guess) return japanesePage;
+    const int page = *guess == 51949 ? 949 : *guess;
+    const Trial* trial = trialOfPage(page);
+    if (!trial || page == 932 || page == 51932 || page == 65001) return japanesePage;
+    return readsCleanly(*trial, window) ? *guess : japanesePage;
+}
+
 bool isLanguageAutoSelect(int codePage) {
     return std::ranges::find(kAutoSelects, codePage, &AutoSelect::codePage) != kAutoSelects.end();
 }
@@ -118,9 +167,18 @@ int chooseWithinLanguage(int autoSelectCodePage, std::span<const std::byte> wind
     const auto entry = std::ranges::find(kAutoSelects, autoSelectCodePage, &AutoSelect::codePage);
     if (entry == kAutoSelects.end()) return autoSelectCodePage;
     if (const int unicode = unicodeByNulParity(window)) return unicode;
+    // HZ is 7-bit text too, told from ASCII by its "~{" shifts.
+    if (autoSelectCodePage == 50936) {
+        if (const int hz = hzReadingCleanly(window)) return hz;
+    }
     // Plain ASCII reads the same in every page of the language; the legacy page keeps the
     // rest of the file, beyond the window, readable when it is not ASCII.
     if (isPureAscii(window) && !containsByte(window, std::byte{0x1B})) return entry->plainTextPage;
+    const bool ideographic =
+        autoSelectCodePage == 50932 || autoSelectCodePage == 50936 || autoSelectCodePage == 50950;
+    if (ideographic && !isValidUtf8(window, true)) {
+        if (const int unicode = unicodeByCjkUnits(window)) return unicode;
+    }
 
     switch (autoSelectCodePage) {
     case 50932: return chooseJapanese(window);

@@ -16,4 +16,20 @@ int chooseWithinLanguage(int autoSelectCodePage, std::span<const std::byte> wind
 // window without a fault; 0 when none does.
 int japanesePageReadingCleanly(std::span<const std::byte> window);
 
+// EUC-JP or 932 when that page reads the window without a fault or a private use
+// character, at least one in five of the characters it reads beyond ASCII are kana, and
+// one kana in four follows another; 0 otherwise. Kana set Japanese apart
+// from Chinese, which read as a Japanese page gives ideographs, and from Western and
+// Cyrillic text, which gives ideographs, half-width katakana or faults.
+int japanesePageWithKana(std::span<const std::byte> window);
+
+// 52936 when the window holds "~{" and reads as HZ without a fault, with at least one
+// character beyond ASCII; 0 otherwise.
+int hzReadingCleanly(std::span<const std::byte> window);
+
+// For a window under 64 bytes that a Japanese page reads cleanly but without kana: the
+// page of uchardet's verdict when that is a Chinese or Korean page reading the window
+// cleanly too; else `japanesePage`.
+int chineseOrKoreanOverKanji(std::span<const std::byte> window, int japanesePage);
+
 }  // namespace zunvelo::decode
