@@ -2,11 +2,13 @@
 """Accuracy of automatic code page recognition on windows of real text (see
 make-detection-set.py for where the text comes from).
 
-Usage: detection-eval.py BUILD_FOLDER [--windows N] [--seed S] [--set FILE] [--failures]
+Usage: detection-eval.py BUILD_FOLDER [--windows N] [--seed S] [--bytes MIN MAX] [--set FILE]
+                         [--failures]
 Builds the set in a temporary folder (or reads FILE, written there when it does not exist
 yet), runs BUILD_FOLDER/bench/detection_eval over it and prints the share of windows read
 right: overall, for Japanese, per encoding and per window size, for automatic recognition
-(50001) and for the language's Auto-Select entry.
+(50001) and for the language's Auto-Select entry. Windows are 64 to 10000 bytes long unless
+--bytes says otherwise (--bytes 8 63 for lines too short for the detector library).
 """
 import argparse
 import collections
@@ -16,7 +18,7 @@ import tempfile
 from pathlib import Path
 
 HERE = Path(__file__).resolve().parent
-SIZE_BANDS = [(64, 256), (257, 1024), (1025, 10000)]
+SIZE_BANDS = [(1, 63), (64, 256), (257, 1024), (1025, 10000)]
 
 
 def share(good, total):
@@ -28,6 +30,7 @@ def main():
     parser.add_argument("build")
     parser.add_argument("--windows", type=int, default=100, help="windows per encoding")
     parser.add_argument("--seed", type=int, default=9)
+    parser.add_argument("--bytes", type=int, nargs=2, default=[64, 10000], metavar=("MIN", "MAX"))
     parser.add_argument("--set", type=Path)
     parser.add_argument("--failures", action="store_true", help="list every window read wrong")
     args = parser.parse_args()
@@ -37,7 +40,8 @@ def main():
         set_file = args.set or Path(folder, "detection-set.bin")
         if not set_file.exists():
             subprocess.run([sys.executable, str(HERE / "make-detection-set.py"), str(set_file),
-                            str(args.windows), str(args.seed)], check=True)
+                            str(args.windows), str(args.seed), *map(str, args.bytes)],
+                           check=True)
         lines = subprocess.run([str(program), str(set_file)], check=True, capture_output=True,
                                text=True).stdout.splitlines()
 
@@ -58,6 +62,8 @@ def main():
     print(f"{'Japanese':24} {tally(japanese):>22}   {tally(japanese, True):>22}")
     for low, high in SIZE_BANDS:
         band = [r for r in rows if low <= r[2] <= high]
+        if not band:
+            continue
         print(f"{f'{low}-{high} bytes':24} {tally(band):>22}   {tally(band, True):>22}")
     print()
     groups = collections.OrderedDict()

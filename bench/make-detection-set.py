@@ -8,7 +8,7 @@ short windows are well represented) and encoded in each of the language's legacy
 encodings and in UTF-8/UTF-16 without a byte-order mark. Windows start at a message and
 end at a character boundary.
 
-Usage: make-detection-set.py OUTPUT [WINDOWS_PER_ENCODING] [SEED]
+Usage: make-detection-set.py OUTPUT [WINDOWS_PER_ENCODING] [SEED] [MIN_BYTES MAX_BYTES]
 Writes OUTPUT (records for detection-eval) and prints which packages the text came from.
 
 Record: one header line "language encoding accepted-pages auto-select-page\\n", then the
@@ -171,7 +171,8 @@ def encodable(text, codec):
 
 
 def cut_window(text, codec, limit):
-    """The longest prefix of `text` whose encoding is at most `limit` bytes (at least 64)."""
+    """The longest prefix of `text` whose encoding is at most `limit` bytes (at least
+    MIN_BYTES)."""
     low, high = 0, len(text)
     while low < high:
         middle = (low + high + 1) // 2
@@ -188,6 +189,9 @@ def main():
     output = Path(sys.argv[1])
     per_encoding = int(sys.argv[2]) if len(sys.argv) > 2 else 100
     rng = random.Random(int(sys.argv[3]) if len(sys.argv) > 3 else 9)
+    global MIN_BYTES, MAX_BYTES
+    if len(sys.argv) > 5:
+        MIN_BYTES, MAX_BYTES = int(sys.argv[4]), int(sys.argv[5])
     records = 0
     all_files = []
     with open(output, "wb") as out:

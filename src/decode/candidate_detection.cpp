@@ -149,16 +149,28 @@ int cjkUnitsAsUtf16(std::span<const std::byte> window) {
     constexpr std::size_t kMinimumUnits = 8;
     constexpr std::size_t kUnitsPerKana = 64;
     if (window.size() / 2 < kMinimumUnits) return 0;
+    // Ideographs take their low byte from all of 00..FF: UTF-16 of CJK text has control
+    // bytes, which text in a legacy page never holds, or many bytes from 80 up, or, when
+    // kana make most of it, byte 30 at every other offset. ASCII letters and digits read as
+    // UTF-16 give ideographs too, but none of these.
+    const std::size_t highBytes = static_cast<std::size_t>(std::ranges::count_if(
+        window, [](std::byte b) { return std::to_integer<unsigned>(b) >= 0x80; }));
+    const bool controlBytes = std::ranges::any_of(window, [](std::byte b) {
+        const unsigned value = std::to_integer<unsigned>(b);
+        return value < 0x20 && value != '\t' && value != '\n' && value != '\r';
+    });
+    const bool ideographBytes = controlBytes || highBytes * 4 >= window.size();
     for (const bool bigEndian : {false, true}) {
         if (countUtf16Faults(window, bigEndian) != 0) continue;
         const CjkUnits count = countCjkUnits(window, bigEndian);
+        const bool kanaText = count.kanaOrPunctuation * 4 >= count.units;
         if (count.cjk * 10 >= count.units * 9 && count.kanaOrPunctuation > 0 &&
-            count.kanaOrPunctuation * kUnitsPerKana >= count.units)
+            count.kanaOrPunctuation * kUnitsPerKana >= count.units && (ideographBytes || kanaText))
             return bigEndian ? 1201 : 1200;
         // A list of names has no punctuation. Read little-endian, text in a legacy CJK page
         // gives ideographs only where every second byte falls in 34..9F, which few of its
         // characters do; big-endian, 932's kana and kanji with leads 81..9F all would.
-        if (!bigEndian && count.ideographs * 20 >= count.units * 19) return 1200;
+        if (!bigEndian && ideographBytes && count.ideographs * 20 >= count.units * 19) return 1200;
     }
     return 0;
 }
@@ -202,17 +214,18 @@ std::optional<std::vector<int>> detectCandidateCodePages(std::span<const std::by
     // sequences make 7-bit text ISO-2022, which is left to the detector.
     if (sevenBit && !containsByte(window, kEscape)) return std::vector{20127, 932};
 
+    // UTF-16 of kana and kanji alone has no NUL to show it, and detectors take it for a
+    // Chinese page.
+    if (const int unicode = unicodeByCjkUnits(window)) return std::vector{unicode};
+
     // The steps above were chosen on windows of 64 bytes and more. On fewer, uchardet
     // often names a Western page, or nothing at all (which the choice rule would read as
     // UTF-16), for a line of Japanese; and the page chosen here is the one the rest of a
     // batch is read with. A short window that a Japanese page reads cleanly is that page.
     if (window.size() < kShortWindow) {
         if (const int japanese = japanesePageReadingCleanly(window))
-            return std::vector{chineseOrKoreanOverKanji(window, japanese)};
+            return std::vector{chineseOverKanji(window, japanese)};
     }
-    // UTF-16 of kana and kanji alone has no NUL to show it, and detectors take it for a
-    // Chinese page.
-    if (const int unicode = unicodeByCjkUnits(window)) return std::vector{unicode};
     const std::optional<int> guess = guessWithUchardet(window);
     if (!guess) return std::nullopt;
     int page = *guess;

@@ -75,6 +75,44 @@ bool readsCleanly(const Trial& trial, std::span<const std::byte> window) {
     return decoding && decoding->faults() == 0;
 }
 
+// Chinese text read as a Japanese page gives what Japanese text without kana seldom holds:
+// in 932, half-width katakana, which Big5's and GBK's common leads A4..DF read as; in
+// EUC-JP, kanji of JIS level 2 (leads D0..F4), which GB2312's common hanzi up to lead D7
+// read as.
+bool readsAsChinese(std::span<const std::byte> window, int japanesePage) {
+    const bool shiftJis = japanesePage == kShiftJis.codePage;
+    if (!shiftJis && japanesePage != kEucJp.codePage) return false;
+    for (std::size_t i = 0; i < window.size(); ++i) {
+        const unsigned lead = std::to_integer<unsigned>(window[i]);
+        if (lead < 0x80) continue;
+        const unsigned trail = i + 1 < window.size() ? std::to_integer<unsigned>(window[i + 1]) : 0;
+        if (shiftJis) {
+            if (lead >= 0xA1 && lead <= 0xDF) return true;
+            const bool secondLevel = (lead == 0x98 && trail >= 0x9F) ||
+                                     (lead >= 0x99 && lead <= 0x9F) || (lead >= 0xE0 && lead <= 0xEA);
+            if (secondLevel) return true;
+            if (lead == 0x80 || lead == 0xA0 || lead >= 0xFD) continue;  // single bytes
+        } else {
+            if (lead >= 0xD0 && lead <= 0xF4) return true;
+            if (lead == 0x8F) ++i;  // JIS X 0212 takes three bytes
+        }
+        ++i;
+    }
+    return false;
+}
+
+// Big5 has trail bytes 40..7E, which GBK's common hanzi (GB2312) never have.
+bool holdsBig5LowTrail(std::span<const std::byte> window) {
+    for (std::size_t i = 0; i + 1 < window.size(); ++i) {
+        const unsigned lead = std::to_integer<unsigned>(window[i]);
+        if (lead < 0x80) continue;
+        const unsigned trail = std::to_integer<unsigned>(window[i + 1]);
+        if (lead >= 0xA1 && lead <= 0xF9 && trail >= 0x40 && trail <= 0x7E) return true;
+        ++i;
+    }
+    return false;
+}
+
 int chooseJapanese(std::span<const std::byte> window) {
     if (containsByte(window, std::byte{0x1B}))
         return bestTrial(window, {kIso2022Jp, kUtf8, kEucJp, kShiftJis});
@@ -148,15 +186,19 @@ int hzReadingCleanly(std::span<const std::byte> window) {
     return decoding && decoding->faults() == 0 && decoding->nonAscii > 0 ? kHz.codePage : 0;
 }
 
-int chineseOrKoreanOverKanji(std::span<const std::byte> window, int japanesePage) {
-    const auto japanese = trialDecodeWithIcu(trialOfPage(japanesePage)->icuName, window);
-    if (!japanese || japanese->kana > 0) return japanesePage;
+int chineseOverKanji(std::span<const std::byte> window, int japanesePage) {
+    const Trial* japaneseTrial = trialOfPage(japanesePage);
+    if (!japaneseTrial) return japanesePage;
+    const auto japanese = trialDecodeWithIcu(japaneseTrial->icuName, window);
+    if (!japanese || japanese->kana > 0 || !readsAsChinese(window, japanesePage))
+        return japanesePage;
     const std::optional<int> guess = guessWithUchardet(window);
-    if (!guess) return japanesePage;
-    const int page = *guess == 51949 ? 949 : *guess;
-    const Trial* trial = trialOfPage(page);
-    if (!trial || page == 932 || page == 51932 || page == 65001) return japanesePage;
-    return readsCleanly(*trial, window) ? *guess : japanesePage;
+    if (guess && (*guess == 936 || *guess == 54936 || *guess == 950)) {
+        if (readsCleanly(*trialOfPage(*guess), window)) return *guess;
+    }
+    if (holdsBig5LowTrail(window) && readsCleanly(kBig5, window)) return kBig5.codePage;
+    if (readsCleanly(kGbk, window)) return kGbk.codePage;
+    return japanesePage;
 }
 
 bool isLanguageAutoSelect(int codePage) {

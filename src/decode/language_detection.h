@@ -27,9 +27,10 @@ int japanesePageWithKana(std::span<const std::byte> window);
 // character beyond ASCII; 0 otherwise.
 int hzReadingCleanly(std::span<const std::byte> window);
 
-// For a window under 64 bytes that a Japanese page reads cleanly but without kana: the
-// page of uchardet's verdict when that is a Chinese or Korean page reading the window
-// cleanly too; else `japanesePage`.
-int chineseOrKoreanOverKanji(std::span<const std::byte> window, int japanesePage);
+// For a window that `japanesePage` reads cleanly but without kana and with characters that
+// Chinese text read as that page gives (half-width katakana in 932, kanji of JIS level 2 in
+// EUC-JP): the Chinese page that reads it cleanly (uchardet's, else Big5 when the window
+// has Big5's low trail bytes, else GBK); else `japanesePage`.
+int chineseOverKanji(std::span<const std::byte> window, int japanesePage);
 
 }  // namespace zunvelo::decode
