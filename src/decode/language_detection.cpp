@@ -162,6 +162,33 @@ int japanesePageReadingCleanly(std::span<const std::byte> window) {
     return firstFaultless(window, {kUtf8, kEucJp, kShiftJis});
 }
 
+namespace {
+
+// Whether the window has enough byte pairs that `trial` could read as kana for the share
+// that japanesePageWithKana asks for: a cheap test that spares most text of other scripts
+// the trial readings. A character takes at most three bytes, so kana make at least one in
+// 15 of the bytes from 80 up in a window that passes.
+bool mayHoldKana(std::span<const std::byte> window, const Trial& trial) {
+    std::size_t highBytes = 0;
+    std::size_t kanaPairs = 0;
+    for (std::size_t i = 0; i < window.size(); ++i) {
+        const unsigned lead = std::to_integer<unsigned>(window[i]);
+        if (lead < 0x80) continue;
+        ++highBytes;
+        if (i + 1 == window.size()) break;
+        const unsigned trail = std::to_integer<unsigned>(window[i + 1]);
+        if (trial.codePage == kEucJp.codePage) {
+            if ((lead == 0xA4 || lead == 0xA5) && trail >= 0xA1 && trail <= 0xF6) ++kanaPairs;
+        } else if ((lead == 0x82 && trail >= 0x9F && trail <= 0xF1) ||
+                   (lead == 0x83 && trail >= 0x40 && trail <= 0x96)) {
+            ++kanaPairs;
+        }
+    }
+    return kanaPairs > 0 && kanaPairs * 15 >= highBytes;
+}
+
+}  // namespace
+
 int japanesePageWithKana(std::span<const std::byte> window) {
     // One character in five beyond ASCII: Japanese prose holds far more kana, and a
     // heading or a list of terms in kanji alone still has particles between them. Kana come
@@ -170,6 +197,7 @@ int japanesePageWithKana(std::span<const std::byte> window) {
     constexpr std::size_t kNonAsciiPerKana = 5;
     constexpr std::size_t kKanaPerKanaAfterKana = 4;
     for (const Trial& trial : {kEucJp, kShiftJis}) {
+        if (!mayHoldKana(window, trial)) continue;
         const auto decoding = trialDecodeWithIcu(trial.icuName, window);
         if (!decoding || decoding->faults() != 0 || decoding->privateUse != 0) continue;
         if (decoding->kana == 0 || decoding->kana * kNonAsciiPerKana < decoding->nonAscii ||
