@@ -1,10 +1,12 @@
 #include "decode/candidate_detection.h"
 
 #include "decode/byte_scan.h"
+#include "decode/code_page_service.h"
 #include "decode/language_detection.h"
 
 #include <boost/algorithm/string/predicate.hpp>
 #include <uchardet.h>
+#include <unicode/uchar.h>
 #include <unicode/ucsdet.h>
 
 #include <algorithm>
@@ -79,6 +81,97 @@ constexpr auto kEuropeanPages = std::to_array<int>({
 
 bool isEuropeanPage(int codePage) {
     return std::ranges::find(kEuropeanPages, codePage) != kEuropeanPages.end();
+}
+
+bool isChineseOrKoreanPage(int codePage) {
+    return codePage == 936 || codePage == 54936 || codePage == 950 || codePage == 949 ||
+           codePage == 51949;
+}
+
+// Single-byte pages that detectors often name for text in another page of the same script:
+// a DOS or Mac page for text in the Windows page, ISO 8859-1 for 8859-15, a Windows page for
+// its ISO twin. Each is checked against the pages its text more likely is in.
+struct RivalPages {
+    int guess;
+    std::array<int, 2> rivals;  // 0: none
+};
+// clang-format off
+constexpr auto kRivalPages = std::to_array<RivalPages>({
+    {437, {1252, 1250}},   {850, {1252, 1250}},   {852, {1250, 1252}},   {857, {1254, 1252}},
+    {10000, {1252, 1250}}, {10029, {1250, 1252}}, {855, {1251, 0}},      {866, {1251, 0}},
+    {10007, {1251, 0}},    {737, {1253, 0}},      {869, {1253, 0}},      {10006, {1253, 0}},
+    {862, {1255, 0}},      {28591, {28605, 0}},   {1252, {28605, 0}},    {28605, {28591, 0}},
+    {1250, {28592, 0}},    {1253, {28597, 0}},    {28597, {1253, 0}},    {28598, {1255, 0}},
+});
+// clang-format on
+
+// How much each byte from 80 up adds to a reading's score in a single-byte page: 1 for a
+// letter (or a mark of one), -1 for a byte the page leaves undefined or reads as a C1
+// control, else 0.
+using ByteScores = std::array<int, 128>;
+
+ByteScores scoreHighBytes(int codePage) {
+    ByteScores scores{};
+    std::array<std::byte, 128> bytes{};
+    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = std::byte(0x80 + i);
+    std::u16string text;
+    systemCodePageService().convert(bytes, codePage, text);
+    if (text.size() != bytes.size()) return scores;  // not one unit a byte: no judgement
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char16_t unit = text[i];
+        if (unit == 0xFFFD || (unit >= 0x80 && unit <= 0x9F))
+            scores[i] = -1;
+        else if (u_isUAlphabetic(unit))
+            scores[i] = 1;
+    }
+    return scores;
+}
+
+const ByteScores& highByteScores(int codePage) {
+    static const auto table = [] {
+        std::vector<std::pair<int, ByteScores>> pages;
+        const auto add = [&](int page) {
+            if (page != 0 && std::ranges::find(pages, page, &std::pair<int, ByteScores>::first) ==
+                                 pages.end())
+                pages.emplace_back(page, scoreHighBytes(page));
+        };
+        for (const RivalPages& entry : kRivalPages) {
+            add(entry.guess);
+            for (const int rival : entry.rivals) add(rival);
+        }
+        return pages;
+    }();
+    return std::ranges::find(table, codePage, &std::pair<int, ByteScores>::first)->second;
+}
+
+// The verdict, or a rival page of it whose reading of the window holds more letters (and
+// fewer undefined bytes).
+int withMostLetters(int guess, std::span<const std::byte> window) {
+    const auto entry = std::ranges::find(kRivalPages, guess, &RivalPages::guess);
+    if (entry == kRivalPages.end()) return guess;
+    std::array<std::size_t, 128> counts{};
+    for (const std::byte b : window) {
+        const unsigned value = std::to_integer<unsigned>(b);
+        if (value >= 0x80) ++counts[value - 0x80];
+    }
+    const auto score = [&](int page) {
+        const ByteScores& scores = highByteScores(page);
+        long total = 0;
+        for (std::size_t i = 0; i < counts.size(); ++i)
+            total += static_cast<long>(counts[i]) * scores[i];
+        return total;
+    };
+    int best = guess;
+    long bestScore = score(guess);
+    for (const int rival : entry->rivals) {
+        if (rival == 0) continue;
+        const long rivalScore = score(rival);
+        if (rivalScore > bestScore) {
+            best = rival;
+            bestScore = rivalScore;
+        }
+    }
+    return best;
 }
 
 struct IsoWindowsPair {
@@ -229,9 +322,10 @@ std::optional<std::vector<int>> detectCandidateCodePages(std::span<const std::by
     const std::optional<int> guess = guessWithUchardet(window);
     if (!guess) return std::nullopt;
     int page = *guess;
-    // uchardet names UTF-8 for some windows that are not UTF-8 at all, and a charset
-    // without a page in the list for others.
+    // uchardet names UTF-8 for some windows that are not UTF-8 at all, Big5 for some
+    // Polish text, and a charset without a page in the list for others.
     if (page == 65001 && !sevenBit) page = 0;
+    if (isChineseOrKoreanPage(page) && !cjkPageReadsCleanly(page, window)) page = 0;
     // For many short windows of Japanese it names a Western page, or none.
     if (page == 0 || isEuropeanPage(page)) {
         if (const int japanese = japanesePageWithKana(window)) return std::vector{japanese};
@@ -240,9 +334,12 @@ std::optional<std::vector<int>> detectCandidateCodePages(std::span<const std::by
         page = guessWithIcu(window);
         if (page == 65001 && !sevenBit) page = 0;
         if ((page == 1200 || page == 1201) && countUtf16Faults(window, page == 1201) != 0) page = 0;
+        if (isChineseOrKoreanPage(page) && !cjkPageReadsCleanly(page, window)) page = 0;
     }
     if (page == 0) return std::vector<int>{};
-    return std::vector{withoutC1Controls(withUkrainianLetters(page, window), window)};
+    page = withUkrainianLetters(page, window);
+    page = withoutC1Controls(page, window);
+    return std::vector{withMostLetters(page, window)};
 }
 
 }  // namespace zunvelo::decode

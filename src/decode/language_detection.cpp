@@ -189,6 +189,11 @@ bool mayHoldKana(std::span<const std::byte> window, const Trial& trial) {
 
 }  // namespace
 
+bool cjkPageReadsCleanly(int codePage, std::span<const std::byte> window) {
+    const Trial* trial = trialOfPage(codePage == 51949 ? kUhc.codePage : codePage);
+    return !trial || readsCleanly(*trial, window);
+}
+
 int japanesePageWithKana(std::span<const std::byte> window) {
     // One character in five beyond ASCII: Japanese prose holds far more kana, and a
     // heading or a list of terms in kanji alone still has particles between them. Kana come

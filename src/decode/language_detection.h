@@ -16,6 +16,10 @@ int chooseWithinLanguage(int autoSelectCodePage, std::span<const std::byte> wind
 // window without a fault; 0 when none does.
 int japanesePageReadingCleanly(std::span<const std::byte> window);
 
+// Whether `codePage`, one of the CJK pages the Auto-Select entries try, reads the window
+// without a fault; true for any other page, which this cannot judge.
+bool cjkPageReadsCleanly(int codePage, std::span<const std::byte> window);
+
 // EUC-JP or 932 when that page reads the window without a fault or a private use
 // character, at least one in five of the characters it reads beyond ASCII are kana, and
 // one kana in four follows another; 0 otherwise. Kana set Japanese apart
