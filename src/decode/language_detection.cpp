@@ -101,6 +101,20 @@ bool readsAsChinese(std::span<const std::byte> window, int japanesePage) {
     return false;
 }
 
+// The accented letters of European text stand between ASCII bytes; Chinese characters
+// come in runs, whose bytes from 80 up mostly have such a byte next to them.
+bool mostlyLoneHighBytes(std::span<const std::byte> window) {
+    const auto high = [&](std::size_t i) { return std::to_integer<unsigned>(window[i]) >= 0x80; };
+    std::size_t highBytes = 0;
+    std::size_t lone = 0;
+    for (std::size_t i = 0; i < window.size(); ++i) {
+        if (!high(i)) continue;
+        ++highBytes;
+        if ((i == 0 || !high(i - 1)) && (i + 1 == window.size() || !high(i + 1))) ++lone;
+    }
+    return lone * 2 > highBytes;
+}
+
 // Big5 has trail bytes 40..7E, which GBK's common hanzi (GB2312) never have.
 bool holdsBig5LowTrail(std::span<const std::byte> window) {
     for (std::size_t i = 0; i + 1 < window.size(); ++i) {
@@ -223,7 +237,8 @@ int chineseOverKanji(std::span<const std::byte> window, int japanesePage) {
     const Trial* japaneseTrial = trialOfPage(japanesePage);
     if (!japaneseTrial) return japanesePage;
     const auto japanese = trialDecodeWithIcu(japaneseTrial->icuName, window);
-    if (!japanese || japanese->kana > 0 || !readsAsChinese(window, japanesePage))
+    if (!japanese || japanese->kana > 0 || !readsAsChinese(window, japanesePage) ||
+        mostlyLoneHighBytes(window))
         return japanesePage;
     const std::optional<int> guess = guessWithUchardet(window);
     if (guess && (*guess == 936 || *guess == 54936 || *guess == 950)) {

@@ -261,6 +261,28 @@ TEST(AutomaticRecognition, TheDetectorsVerdictIsCheckedAgainstTheBytes) {
     expectRecognised(51251, {{"Koi8UAutoSelect", encodeAs(ukrainian, "KOI8-U"), 51251, ukrainian}});
 }
 
+TEST(AutomaticRecognition, ASingleByteVerdictYieldsToARivalReadingMoreLetters) {
+    // Language names from a catalogue; uchardet names Mac Cyrillic, which reads і as ≥.
+    const std::u16string ukrainian =
+        u"ембера-баудо\nембера-катіо\nембера-чамі\nембера-тадо\nЕмбу\nемерільйон\nемілійська\n"
+        u"емпалава\nемуму\nен\nенавене-наве\nенде\nенецька (лісова)\nтундрова енецька\nЕнга\n"
+        u"енгдеву\nенгенні\nен";
+    // uchardet names ISO-8859-1, which reads œ as ½.
+    const std::u16string french =
+        u"Le cœur du problème : une œuvre où l'on voit l'âme des sœurs et des frères.\n";
+    // uchardet names Big5 for this, which Big5 does not read cleanly.
+    const std::u16string polish =
+        u"Plik ROM konsoli Bandai WonderSwan\nDokument BibTeX\nPlik ziarna BitTorrent\n"
+        u"Scena programu Blender\nPłyta wideo Blu-ray\nArchiwum bzip\nPlik nagłówkowy C\n"
+        u"Skrypt powłoki C\nKod źródłowy C\nKod źródłowy C#\nPlik nagłówkowy C++\nKod źr";
+    expectRecognised(50001, {
+                                {"MacCyrillicForWindows", encodeAs(ukrainian, "windows-1251"), 1251,
+                                 ukrainian},
+                                {"Latin1ForLatin9", encodeAs(french, "ISO-8859-15"), 28605, french},
+                                {"Big5ForPolish", encodeAs(polish, "ISO-8859-2"), 0, polish},
+                            });
+}
+
 TEST(AutomaticRecognition, AnEmptyFileGivesAnEmptyText) {
     TextDecoder decoder;
     std::u16string text;
