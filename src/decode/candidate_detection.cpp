@@ -56,18 +56,25 @@ struct IcuDetectorCloser {
     void operator()(UCharsetDetector* detector) const { ucsdet_close(detector); }
 };
 
-// ICU's detector, the second opinion where uchardet has no usable answer; 0 when it has none
-// either.
-int guessWithIcu(std::span<const std::byte> bytes) {
+// ICU's detector, the second opinion where uchardet has no usable answer: the likeliest of
+// its matches that `plausible` accepts; 0 when none is.
+template <typename Plausible>
+int guessWithIcu(std::span<const std::byte> bytes, Plausible plausible) {
     UErrorCode error = U_ZERO_ERROR;
     std::unique_ptr<UCharsetDetector, IcuDetectorCloser> detector(ucsdet_open(&error));
     if (U_FAILURE(error)) return 0;
     ucsdet_setText(detector.get(), reinterpret_cast<const char*>(bytes.data()),
                    static_cast<int32_t>(bytes.size()), &error);
-    const UCharsetMatch* match = ucsdet_detect(detector.get(), &error);
-    if (U_FAILURE(error) || !match) return 0;
-    const char* name = ucsdet_getName(match, &error);
-    return U_SUCCESS(error) && name ? codePageOfCharsetName(name) : 0;
+    int32_t count = 0;
+    const UCharsetMatch** matches = ucsdet_detectAll(detector.get(), &count, &error);
+    if (U_FAILURE(error) || !matches) return 0;
+    for (int32_t i = 0; i < count; ++i) {
+        const char* name = ucsdet_getName(matches[i], &error);
+        if (U_FAILURE(error) || !name) return 0;
+        const int page = codePageOfCharsetName(name);
+        if (page != 0 && plausible(page)) return page;
+    }
+    return 0;
 }
 
 // Single-byte pages of the Latin, Greek and Cyrillic scripts, whose text a Japanese page
@@ -323,19 +330,19 @@ std::optional<std::vector<int>> detectCandidateCodePages(std::span<const std::by
     if (!guess) return std::nullopt;
     int page = *guess;
     // uchardet names UTF-8 for some windows that are not UTF-8 at all, Big5 for some
-    // Polish text, and a charset without a page in the list for others.
-    if (page == 65001 && !sevenBit) page = 0;
-    if (isChineseOrKoreanPage(page) && !cjkPageReadsCleanly(page, window)) page = 0;
+    // Polish text, and a charset without a page in the list for others. UTF-16 has had its
+    // tests above; ICU's detector names it for Latin text.
+    const auto plausible = [&](int codePage) {
+        if (codePage == 65001) return sevenBit;
+        if (codePage == 1200 || codePage == 1201) return false;
+        return !isChineseOrKoreanPage(codePage) || cjkPageReadsCleanly(codePage, window);
+    };
+    if (page != 0 && !plausible(page)) page = 0;
     // For many short windows of Japanese it names a Western page, or none.
     if (page == 0 || isEuropeanPage(page)) {
         if (const int japanese = japanesePageWithKana(window)) return std::vector{japanese};
     }
-    if (page == 0) {
-        page = guessWithIcu(window);
-        if (page == 65001 && !sevenBit) page = 0;
-        if ((page == 1200 || page == 1201) && countUtf16Faults(window, page == 1201) != 0) page = 0;
-        if (isChineseOrKoreanPage(page) && !cjkPageReadsCleanly(page, window)) page = 0;
-    }
+    if (page == 0) page = guessWithIcu(window, plausible);
     if (page == 0) return std::vector<int>{};
     page = withUkrainianLetters(page, window);
     page = withoutC1Controls(page, window);

@@ -205,7 +205,10 @@ bool mayHoldKana(std::span<const std::byte> window, const Trial& trial) {
 
 bool cjkPageReadsCleanly(int codePage, std::span<const std::byte> window) {
     const Trial* trial = trialOfPage(codePage == 51949 ? kUhc.codePage : codePage);
-    return !trial || readsCleanly(*trial, window);
+    if (!trial) return true;
+    // The user-defined rows, read as private use characters, hold no text.
+    const auto decoding = trialDecodeWithIcu(trial->icuName, window);
+    return decoding && decoding->faults() == 0 && decoding->privateUse == 0;
 }
 
 int japanesePageWithKana(std::span<const std::byte> window) {

@@ -17,7 +17,8 @@ int chooseWithinLanguage(int autoSelectCodePage, std::span<const std::byte> wind
 int japanesePageReadingCleanly(std::span<const std::byte> window);
 
 // Whether `codePage`, one of the CJK pages the Auto-Select entries try, reads the window
-// without a fault; true for any other page, which this cannot judge.
+// without a fault or a private use character; true for any other page, which this cannot
+// judge.
 bool cjkPageReadsCleanly(int codePage, std::span<const std::byte> window);
 
 // EUC-JP or 932 when that page reads the window without a fault or a private use

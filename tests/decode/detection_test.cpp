@@ -270,16 +270,20 @@ TEST(AutomaticRecognition, ASingleByteVerdictYieldsToARivalReadingMoreLetters) {
     // uchardet names ISO-8859-1, which reads œ as ½.
     const std::u16string french =
         u"Le cœur du problème : une œuvre où l'on voit l'âme des sœurs et des frères.\n";
-    // uchardet names Big5 for this, which Big5 does not read cleanly.
+    // Messages of a package manager in windows-1250; uchardet names Big5 for them, which
+    // stumbles on the 9C of "ś".
     const std::u16string polish =
-        u"Plik ROM konsoli Bandai WonderSwan\nDokument BibTeX\nPlik ziarna BitTorrent\n"
-        u"Scena programu Blender\nPłyta wideo Blu-ray\nArchiwum bzip\nPlik nagłówkowy C\n"
-        u"Skrypt powłoki C\nKod źródłowy C\nKod źródłowy C#\nPlik nagłówkowy C++\nKod źr";
+        u"nieprawidłowa lub nieznana składnia nazwy wyzwalacza \"%.250s\" (w warunkach "
+        u"uruchomienia wyzwalacza dla pakietu \"%.250s\")\nnieprawidłowa nazwa pakietu "
+        u"\"%.250s\" w pliku wyzwalaczy odłożonych \"%.250s\"\nnieprawidłowa nazwa pakietu w "
+        u"polu \"%s\": %s\nnieprawidłowy gid %s w pliku statoverride\nnieprawidłowy tryb %s w "
+        u"pliku statoverride\nnieprawidłowy uid w pliku statoverride %s\nniepoprawny status\n"
+        u"nieprawidłowa suma kontrolna nagłówka\nzła ścieżka %s\n";
     expectRecognised(50001, {
                                 {"MacCyrillicForWindows", encodeAs(ukrainian, "windows-1251"), 1251,
                                  ukrainian},
                                 {"Latin1ForLatin9", encodeAs(french, "ISO-8859-15"), 28605, french},
-                                {"Big5ForPolish", encodeAs(polish, "ISO-8859-2"), 0, polish},
+                                {"Big5ForPolish", encodeAs(polish, "windows-1250"), 1250, polish},
                             });
 }
 
