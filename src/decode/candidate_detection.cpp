@@ -108,7 +108,7 @@ constexpr auto kRivalPages = std::to_array<RivalPages>({
     {10000, {1252, 1250}}, {10029, {1250, 1252}}, {855, {1251, 0}},      {866, {1251, 0}},
     {10007, {1251, 0}},    {737, {1253, 0}},      {869, {1253, 0}},      {10006, {1253, 0}},
     {862, {1255, 0}},      {28591, {28605, 0}},   {1252, {28605, 0}},    {28605, {28591, 0}},
-    {1250, {28592, 0}},    {1253, {28597, 0}},    {28597, {1253, 0}},    {28598, {1255, 0}},
+    {1253, {28597, 0}},    {28597, {1253, 0}},    {28598, {1255, 0}},
 });
 // clang-format on
 
@@ -179,6 +179,30 @@ int withMostLetters(int guess, std::span<const std::byte> window) {
         }
     }
     return best;
+}
+
+// Central European text in ISO 8859-2 that a detector names windows-1250: 1250 writes ś, š,
+// ž and ź at 9A..9F, which such text in 1250 can hardly do without, and reads the ISO
+// page's Ą Ś Š Ť Ź Ž ą ś ť ź (A1 A6 A9 AB AC AE B1 B6 BB BC) as ˇ ¦ © « ¬ ® ± ¶ » Ľ, which
+// never stand inside a word (Ľ but in capitals).
+int withIsoCentralEuropeanLetters(int guess, std::span<const std::byte> window) {
+    if (guess != 1250) return guess;
+    const auto letter = [](unsigned b) {
+        return (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z') || b >= 0xC0;
+    };
+    bool isoLetters = false;
+    for (std::size_t i = 0; i < window.size(); ++i) {
+        const unsigned value = std::to_integer<unsigned>(window[i]);
+        if (value >= 0x80 && value <= 0x9F) return guess;
+        static constexpr std::array<unsigned, 10> kIsoOnlyLetters{0xA1, 0xA6, 0xA9, 0xAB, 0xAC,
+                                                                 0xAE, 0xB1, 0xB6, 0xBB, 0xBC};
+        if (std::ranges::find(kIsoOnlyLetters, value) != kIsoOnlyLetters.end() && i > 0 &&
+            i + 1 < window.size() &&
+            letter(std::to_integer<unsigned>(window[i - 1])) &&
+            letter(std::to_integer<unsigned>(window[i + 1])))
+            isoLetters = true;
+    }
+    return isoLetters ? 28592 : guess;
 }
 
 struct IsoWindowsPair {
@@ -346,7 +370,8 @@ std::optional<std::vector<int>> detectCandidateCodePages(std::span<const std::by
     if (page == 0) return std::vector<int>{};
     page = withUkrainianLetters(page, window);
     page = withoutC1Controls(page, window);
-    return std::vector{withMostLetters(page, window)};
+    page = withMostLetters(page, window);
+    return std::vector{withIsoCentralEuropeanLetters(page, window)};
 }
 
 }  // namespace zunvelo::decode

@@ -279,11 +279,19 @@ TEST(AutomaticRecognition, ASingleByteVerdictYieldsToARivalReadingMoreLetters) {
         u"polu \"%s\": %s\nnieprawidłowy gid %s w pliku statoverride\nnieprawidłowy tryb %s w "
         u"pliku statoverride\nnieprawidłowy uid w pliku statoverride %s\nniepoprawny status\n"
         u"nieprawidłowa suma kontrolna nagłówka\nzła ścieżka %s\n";
+    // Language names in ISO 8859-2; uchardet names windows-1250, which reads ź (BC) as Ľ
+    // inside a word, and which would have written ś at 9C.
+    const std::u16string polishNames =
+        u"gudu\nguduf\nguhu-semane\nkreolski Gujany Francuskiej\nkpelle gwinejski\n"
+        u"gwinejski język migowy\ngudźarati\ngule\ngumalu\ngumuz\ngunwinggu\ngorani\nguruntum\n"
+        u"gusii\nkreolski gujański";
     expectRecognised(50001, {
                                 {"MacCyrillicForWindows", encodeAs(ukrainian, "windows-1251"), 1251,
                                  ukrainian},
                                 {"Latin1ForLatin9", encodeAs(french, "ISO-8859-15"), 28605, french},
                                 {"Big5ForPolish", encodeAs(polish, "windows-1250"), 1250, polish},
+                                {"WindowsForIso", encodeAs(polishNames, "ISO-8859-2"), 28592,
+                                 polishNames},
                             });
 }
 
