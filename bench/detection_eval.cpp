@@ -28,7 +28,8 @@ using zunvelo::decode::TextDecoder;
 bool readBlock(std::istream& in, std::string& block) {
     unsigned char size[4];
     if (!in.read(reinterpret_cast<char*>(size), 4)) return false;
-    const std::uint32_t length = size[0] | size[1] << 8 | size[2] << 16 | std::uint32_t{size[3]} << 24;
+    const std::uint32_t length =
+        size[0] | size[1] << 8 | size[2] << 16 | std::uint32_t{size[3]} << 24;
     block.resize(length);
     return static_cast<bool>(in.read(block.data(), length));
 }
@@ -73,7 +74,8 @@ int main(int argc, char** argv) {
         fields >> language >> encoding >> pages >> autoSelect;
         std::vector<int> accepted;
         std::istringstream pageList(pages);
-        for (std::string page; std::getline(pageList, page, ',');) accepted.push_back(std::stoi(page));
+        for (std::string page; std::getline(pageList, page, ',');)
+            accepted.push_back(std::stoi(page));
 
         const std::span<const std::byte> bytes(reinterpret_cast<const std::byte*>(window.data()),
                                                window.size());

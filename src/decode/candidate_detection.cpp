@@ -81,9 +81,9 @@ int guessWithIcu(std::span<const std::byte> bytes, Plausible plausible) {
 // never reads with kana: their letters lie at C0..FF, beyond EUC-JP's kana leads A4 and A5
 // and 932's 82 and 83. Thai (874) is not one: its common letter at A4 gives EUC-JP kana.
 constexpr auto kEuropeanPages = std::to_array<int>({
-    437,   737,   775,   850,   852,   855,   857,   858,   866,   869,   1250,  1251,
-    1252,  1253,  1254,  1257,  1258,  10000, 10006, 10007, 10029, 20127, 20866, 21866,
-    28591, 28592, 28593, 28594, 28595, 28597, 28599, 28603, 28605,
+    437,   737,   775,   850,   852,   855,   857,   858,   866,   869,   1250,
+    1251,  1252,  1253,  1254,  1257,  1258,  10000, 10006, 10007, 10029, 20127,
+    20866, 21866, 28591, 28592, 28593, 28594, 28595, 28597, 28599, 28603, 28605,
 });
 
 bool isEuropeanPage(int codePage) {
@@ -138,8 +138,8 @@ const ByteScores& highByteScores(int codePage) {
     static const auto table = [] {
         std::vector<std::pair<int, ByteScores>> pages;
         const auto add = [&](int page) {
-            if (page != 0 && std::ranges::find(pages, page, &std::pair<int, ByteScores>::first) ==
-                                 pages.end())
+            if (page != 0 &&
+                std::ranges::find(pages, page, &std::pair<int, ByteScores>::first) == pages.end())
                 pages.emplace_back(page, scoreHighBytes(page));
         };
         for (const RivalPages& entry : kRivalPages) {
@@ -195,10 +195,9 @@ int withIsoCentralEuropeanLetters(int guess, std::span<const std::byte> window) 
         const unsigned value = std::to_integer<unsigned>(window[i]);
         if (value >= 0x80 && value <= 0x9F) return guess;
         static constexpr std::array<unsigned, 10> kIsoOnlyLetters{0xA1, 0xA6, 0xA9, 0xAB, 0xAC,
-                                                                 0xAE, 0xB1, 0xB6, 0xBB, 0xBC};
+                                                                  0xAE, 0xB1, 0xB6, 0xBB, 0xBC};
         if (std::ranges::find(kIsoOnlyLetters, value) != kIsoOnlyLetters.end() && i > 0 &&
-            i + 1 < window.size() &&
-            letter(std::to_integer<unsigned>(window[i - 1])) &&
+            i + 1 < window.size() && letter(std::to_integer<unsigned>(window[i - 1])) &&
             letter(std::to_integer<unsigned>(window[i + 1])))
             isoLetters = true;
     }
@@ -211,8 +210,14 @@ struct IsoWindowsPair {
 };
 // ISO 8859 pages and the Windows page that writes the same script's letters at the same bytes.
 constexpr auto kIsoWindowsPairs = std::to_array<IsoWindowsPair>({
-    {28591, 1252}, {28592, 1250}, {28594, 1257}, {28597, 1253}, {28598, 1255}, {28599, 1254},
-    {28603, 1257}, {28605, 1252},
+    {28591, 1252},
+    {28592, 1250},
+    {28594, 1257},
+    {28597, 1253},
+    {28598, 1255},
+    {28599, 1254},
+    {28603, 1257},
+    {28605, 1252},
 });
 
 // The ISO 8859 pages have C1 controls at 80..9F, which text never holds; the Windows page of

@@ -221,8 +221,7 @@ std::optional<TrialDecoding> trialDecodeWithIcu(std::string_view converterName,
                        substitution.windowsControls;
     bool afterKana = false;
     for (const char16_t unit : text) {
-        const bool kana =
-            (unit >= 0x3041 && unit <= 0x3096) || (unit >= 0x30A1 && unit <= 0x30FA);
+        const bool kana = (unit >= 0x3041 && unit <= 0x3096) || (unit >= 0x30A1 && unit <= 0x30FA);
         if (unit >= 0x80) ++trial.nonAscii;
         if (unit >= 0xE000 && unit <= 0xF8FF) ++trial.privateUse;
         if (kana) {

@@ -64,8 +64,8 @@ int firstFaultless(std::span<const std::byte> window, std::initializer_list<Tria
 }
 
 const Trial* trialOfPage(int codePage) {
-    static constexpr std::array kTrials{kIso2022Jp, kUtf8,   kEucJp, kShiftJis,  kHz, kIso2022Cn,
-                                        kGbk,       kGb18030, kBig5, kIso2022Kr, kUhc};
+    static constexpr std::array kTrials{kIso2022Jp, kUtf8,    kEucJp, kShiftJis,  kHz, kIso2022Cn,
+                                        kGbk,       kGb18030, kBig5,  kIso2022Kr, kUhc};
     const auto found = std::ranges::find(kTrials, codePage, &Trial::codePage);
     return found == kTrials.end() ? nullptr : &*found;
 }
@@ -89,7 +89,8 @@ bool readsAsChinese(std::span<const std::byte> window, int japanesePage) {
         if (shiftJis) {
             if (lead >= 0xA1 && lead <= 0xDF) return true;
             const bool secondLevel = (lead == 0x98 && trail >= 0x9F) ||
-                                     (lead >= 0x99 && lead <= 0x9F) || (lead >= 0xE0 && lead <= 0xEA);
+                                     (lead >= 0x99 && lead <= 0x9F) ||
+                                     (lead >= 0xE0 && lead <= 0xEA);
             if (secondLevel) return true;
             if (lead == 0x80 || lead == 0xA0 || lead >= 0xFD) continue;  // single bytes
         } else {

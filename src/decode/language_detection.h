@@ -32,11 +32,12 @@ int japanesePageWithKana(std::span<const std::byte> window);
 // character beyond ASCII; 0 otherwise.
 int hzReadingCleanly(std::span<const std::byte> window);
 
-// For a window that `japanesePage` reads cleanly but without kana and with characters that
+// For a window that `japanesePage` reads cleanly, but without kana and with characters that
 // Chinese text read as that page gives (half-width katakana in 932, kanji of JIS level 2 in
-// EUC-JP), and whose bytes from 80 up mostly stand next to another, as in CJK text and
-// unlike the accented letters of European text): the Chinese page that reads it cleanly (uchardet's, else Big5 when the window
-// has Big5's low trail bytes, else GBK); else `japanesePage`.
+// EUC-JP), and whose bytes from 80 up mostly stand next to another as in CJK text (unlike
+// the accented letters of European text): the Chinese page that reads it cleanly
+// (uchardet's, else Big5 when the window has Big5's low trail bytes, else GBK). Else
+// `japanesePage`.
 int chineseOverKanji(std::span<const std::byte> window, int japanesePage);
 
 }  // namespace zunvelo::decode

@@ -183,7 +183,8 @@ void expectRecognised(int requestedCodePage, const std::vector<RecognitionCase>&
 
 TEST(AutomaticRecognition, Utf16WithoutNulBytesIsToldByItsCodeUnits) {
     // Kana and kanji only: not one NUL byte. Detectors take these for GB18030.
-    const std::u16string prose = u"これは日本語の文章です。図に結果を示す。研究の背景と目的を述べる。";
+    const std::u16string prose =
+        u"これは日本語の文章です。図に結果を示す。研究の背景と目的を述べる。";
     const std::u16string katakana = u"デコード変換の結果が大きすぎますエンコーディング変換の結果";
     const std::u16string names = u"圣马力诺市圣多美和普林西比沙特阿拉伯塞内加尔塞尔维亚新加坡";
     // 932's katakana and ASCII letters read as little-endian UTF-16 give ideographs too,
@@ -221,12 +222,13 @@ TEST(AutomaticRecognition, AShortLineOfChineseIsNotReadAsJapanese) {
     const std::u16string big5Words = u"交談錯誤";
     const std::u16string gbkWords = u"鉴定故障";
     const std::u16string gbkLine = u"服务模块存在错误";
-    expectRecognised(50001, {
-                                {"Big5Status", encodeAs(big5Status, "windows-950"), 950, big5Status},
-                                {"Big5Words", encodeAs(big5Words, "windows-950"), 950, big5Words},
-                                {"GbkWords", encodeAs(gbkWords, "windows-936"), 936, gbkWords},
-                                {"GbkLine", encodeAs(gbkLine, "windows-936"), 936, gbkLine},
-                            });
+    expectRecognised(50001,
+                     {
+                         {"Big5Status", encodeAs(big5Status, "windows-950"), 950, big5Status},
+                         {"Big5Words", encodeAs(big5Words, "windows-950"), 950, big5Words},
+                         {"GbkWords", encodeAs(gbkWords, "windows-936"), 936, gbkWords},
+                         {"GbkLine", encodeAs(gbkLine, "windows-936"), 936, gbkLine},
+                     });
 }
 
 TEST(AutomaticRecognition, HzTextIsToldFromAscii) {
@@ -247,8 +249,8 @@ TEST(AutomaticRecognition, TheDetectorsVerdictIsCheckedAgainstTheBytes) {
         u"Не вдалося відкрити файл: її ще не створено.\n"
         u"Перевірте, чи існує каталог і чи є у вас права доступу до нього.\n";
     const std::u16string turkish = u"Dosya “%s” bulunamadı; lütfen şifreyi değiştirin.\n";
-    const std::u16string languages =
-        u"印尼语\n拉丁国际语\n伊努伊特语\n爱尔兰语\n中古爱尔兰语\n古爱尔兰语\n意大利语\n日语\n卡巴尔德";
+    const std::u16string languages = u"印尼语\n拉丁国际语\n伊努伊特语\n爱尔兰语\n中古爱尔兰语\n古爱"
+                                     u"尔兰语\n意大利语\n日语\n卡巴尔德";
     expectRecognised(
         50001, {
                    // uchardet names KOI8-R, which has box drawing where KOI8-U has і ї є ґ.
@@ -285,14 +287,13 @@ TEST(AutomaticRecognition, ASingleByteVerdictYieldsToARivalReadingMoreLetters) {
         u"gudu\nguduf\nguhu-semane\nkreolski Gujany Francuskiej\nkpelle gwinejski\n"
         u"gwinejski język migowy\ngudźarati\ngule\ngumalu\ngumuz\ngunwinggu\ngorani\nguruntum\n"
         u"gusii\nkreolski gujański";
-    expectRecognised(50001, {
-                                {"MacCyrillicForWindows", encodeAs(ukrainian, "windows-1251"), 1251,
-                                 ukrainian},
-                                {"Latin1ForLatin9", encodeAs(french, "ISO-8859-15"), 28605, french},
-                                {"Big5ForPolish", encodeAs(polish, "windows-1250"), 1250, polish},
-                                {"WindowsForIso", encodeAs(polishNames, "ISO-8859-2"), 28592,
-                                 polishNames},
-                            });
+    expectRecognised(
+        50001, {
+                   {"MacCyrillicForWindows", encodeAs(ukrainian, "windows-1251"), 1251, ukrainian},
+                   {"Latin1ForLatin9", encodeAs(french, "ISO-8859-15"), 28605, french},
+                   {"Big5ForPolish", encodeAs(polish, "windows-1250"), 1250, polish},
+                   {"WindowsForIso", encodeAs(polishNames, "ISO-8859-2"), 28592, polishNames},
+               });
 }
 
 TEST(AutomaticRecognition, AnEmptyFileGivesAnEmptyText) {

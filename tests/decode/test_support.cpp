@@ -33,7 +33,8 @@ std::string encodeAs(std::u16string_view text, const char* converterName) {
     const int32_t length = ucnv_convert(
         converterName, "UTF-16LE", out.data(), static_cast<int32_t>(out.size()),
         reinterpret_cast<const char*>(text.data()), static_cast<int32_t>(text.size() * 2), &error);
-    if (U_FAILURE(error)) throw std::runtime_error(std::string("cannot encode as ") + converterName);
+    if (U_FAILURE(error))
+        throw std::runtime_error(std::string("cannot encode as ") + converterName);
     out.resize(static_cast<std::size_t>(length));
     return out;
 }
