@@ -359,11 +359,13 @@ std::optional<std::vector<int>> detectCandidateCodePages(std::span<const std::by
     if (!guess) return std::nullopt;
     int page = *guess;
     // uchardet names UTF-8 for some windows that are not UTF-8 at all, Big5 for some
-    // Polish text, and a charset without a page in the list for others. UTF-16 has had its
-    // tests above; ICU's detector names it for Latin text.
+    // Polish text, and a charset without a page in the list for others. ICU's detector
+    // names UTF-16 for Latin text, which has no NUL bytes.
     const auto plausible = [&](int codePage) {
         if (codePage == 65001) return sevenBit;
-        if (codePage == 1200 || codePage == 1201) return false;
+        if (codePage == 1200 || codePage == 1201)
+            return containsByte(window, std::byte{0}) &&
+                   countUtf16Faults(window, codePage == 1201) == 0;
         return !isChineseOrKoreanPage(codePage) || cjkPageReadsCleanly(codePage, window);
     };
     if (page != 0 && !plausible(page)) page = 0;
