@@ -1,11 +1,14 @@
 #pragma once
 // Candidate code pages for a window of bytes, in steps: UTF-16 by NUL parity, UTF-8 by
 // validity, HZ, plain ASCII without escape sequences (also read as 932), UTF-16 of CJK text
-// without NULs, a Japanese page whose clean reading holds kana, else uchardet's guess (for a
-// window under 64 bytes, a Japanese page that reads it cleanly first). Chosen by measurement
-// on real samples (bench/detection-eval.py): passing every charset a detector scores on to the
-// "prefer 932" rule was often wrong, as detectors list Shift_JIS at low confidence for most
-// UTF-8 text, and on short windows they often name a Western page for Japanese.
+// without NULs, for a window under 64 bytes a Japanese page that reads it cleanly (unless it
+// reads as Chinese), else uchardet's verdict. A verdict that the bytes contradict gives way
+// to ICU's detector; a European verdict or none gives way to a Japanese page whose clean
+// reading holds kana; a single-byte verdict to the rival page of its script that the bytes
+// show (C1 bytes, Ukrainian letters, more letters). Chosen by measurement on real text
+// (bench/detection-eval.py): passing every charset a detector scores on to the "prefer 932"
+// rule was often wrong, as detectors list Shift_JIS at low confidence for most UTF-8 text,
+// and on short windows they often name a Western page for Japanese.
 
 #include <cstddef>
 #include <optional>
