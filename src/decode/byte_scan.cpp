@@ -109,10 +109,10 @@ std::size_t countUtf16Faults(std::span<const std::byte> bytes, bool bigEndian) {
     return faults;
 }
 
-CjkUnits countCjkUnits(std::span<const std::byte> bytes, bool bigEndian) {
+CjkUnits countCjkUnits(std::span<const std::byte> bytes, bool bigEndian, std::size_t outsideLimit) {
     CjkUnits count;
     count.units = bytes.size() / 2;
-    for (std::size_t i = 0; i < count.units; ++i) {
+    for (std::size_t i = 0; i < count.units && i - count.cjk <= outsideLimit; ++i) {
         const unsigned unit = utf16UnitAt(bytes, i, bigEndian);
         if (inRange(unit, 0x3000, 0x30FF) || inRange(unit, 0xFF01, 0xFFEF)) {
             ++count.kanaOrPunctuation;

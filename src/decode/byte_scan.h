@@ -40,6 +40,8 @@ struct CjkUnits {
     std::size_t kanaOrPunctuation = 0;
     std::size_t ideographs = 0;  // U+3400..U+4DBF and U+4E00..U+9FFF
 };
-CjkUnits countCjkUnits(std::span<const std::byte> bytes, bool bigEndian);
+// Counting stops, with the counts so far, once more than `outsideLimit` units fall outside.
+CjkUnits countCjkUnits(std::span<const std::byte> bytes, bool bigEndian,
+                       std::size_t outsideLimit = static_cast<std::size_t>(-1));
 
 }  // namespace zunvelo::decode

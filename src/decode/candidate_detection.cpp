@@ -282,24 +282,28 @@ int cjkUnitsAsUtf16(std::span<const std::byte> window) {
     // bytes, which text in a legacy page never holds, or many bytes from 80 up, or, when
     // kana make most of it, byte 30 at every other offset. ASCII letters and digits read as
     // UTF-16 give ideographs too, but none of these.
-    const std::size_t highBytes = static_cast<std::size_t>(std::ranges::count_if(
-        window, [](std::byte b) { return std::to_integer<unsigned>(b) >= 0x80; }));
-    const bool controlBytes = std::ranges::any_of(window, [](std::byte b) {
-        const unsigned value = std::to_integer<unsigned>(b);
-        return value < 0x20 && value != '\t' && value != '\n' && value != '\r';
-    });
-    const bool ideographBytes = controlBytes || highBytes * 4 >= window.size();
+    const auto ideographBytes = [&] {
+        std::size_t highBytes = 0;
+        for (const std::byte b : window) {
+            const unsigned value = std::to_integer<unsigned>(b);
+            if (value < 0x20 && value != '\t' && value != '\n' && value != '\r') return true;
+            if (value >= 0x80) ++highBytes;
+        }
+        return highBytes * 4 >= window.size();
+    };
     for (const bool bigEndian : {false, true}) {
-        if (countUtf16Faults(window, bigEndian) != 0) continue;
-        const CjkUnits count = countCjkUnits(window, bigEndian);
+        // Nine units in ten in the ranges, checked first: most windows fail it at once.
+        const CjkUnits count = countCjkUnits(window, bigEndian, window.size() / 2 / 10);
+        if (count.cjk * 10 < count.units * 9 || countUtf16Faults(window, bigEndian) != 0) continue;
         const bool kanaText = count.kanaOrPunctuation * 4 >= count.units;
-        if (count.cjk * 10 >= count.units * 9 && count.kanaOrPunctuation > 0 &&
-            count.kanaOrPunctuation * kUnitsPerKana >= count.units && (ideographBytes || kanaText))
+        if (count.kanaOrPunctuation > 0 && count.kanaOrPunctuation * kUnitsPerKana >= count.units &&
+            (kanaText || ideographBytes()))
             return bigEndian ? 1201 : 1200;
         // A list of names has no punctuation. Read little-endian, text in a legacy CJK page
         // gives ideographs only where every second byte falls in 34..9F, which few of its
         // characters do; big-endian, 932's kana and kanji with leads 81..9F all would.
-        if (!bigEndian && ideographBytes && count.ideographs * 20 >= count.units * 19) return 1200;
+        if (!bigEndian && count.ideographs * 20 >= count.units * 19 && ideographBytes())
+            return 1200;
     }
     return 0;
 }
