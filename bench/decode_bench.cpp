@@ -28,6 +28,16 @@ constexpr std::u16string_view kParagraph =
     u"（CIFAR-10, ImageNet, COCO）を用いた評価実験を行った。図1に結果を示す。\r\n"
     u"The results are shown in Table 1; 精度は平均で12.5%向上した。\r\n";
 
+// Text that reaches the detector library and then the Japanese trial readings: French
+// in windows-1252.
+constexpr std::u16string_view kWesternParagraph =
+    u"Chapitre 2. Méthodes expérimentales\r\nLes résultats montrent une amélioration "
+    u"de 12,5 % par rapport à l'état de l'art ; la différence est significative.\r\n";
+
+// Kana and kanji only, the UTF-16 without a NUL byte that the code unit test recognises.
+constexpr std::u16string_view kKanaParagraph =
+    u"本研究では提案手法の有効性を検証するために評価実験を行った。図に結果を示す。";
+
 std::string encode(std::u16string_view text, const char* converterName) {
     UErrorCode error = U_ZERO_ERROR;
     std::string out(text.size() * 4, '\0');
@@ -105,16 +115,33 @@ BENCHMARK(BM_DecodeBytesInMemory)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
-// Detection on the first 10000 bytes: cp932 goes all the way to the detector library,
-// UTF-8 stops at the validity test.
+std::string detectionSample(int codePage) {
+    switch (codePage) {
+    case 51932: return encode(kParagraph, "euc-jp-2007");
+    case 1252: return encode(kWesternParagraph, "windows-1252");
+    case 1200: return encode(kKanaParagraph, "UTF-16LE");
+    default: return sampleBytes(codePage);
+    }
+}
+
+// Detection on the first 10000 bytes: cp932 and EUC-JP go all the way to the detector
+// library, UTF-8 stops at the validity test, UTF-16 without NULs at the code unit test (and
+// the Japanese trial readings that rule out 932), and Western text, once the detector has
+// named a Western page, is read as EUC-JP and 932 to look for kana.
 void BM_DetectWindow(benchmark::State& state) {
     const int codePage = static_cast<int>(state.range(0));
-    const std::string window = repeatTo(sampleBytes(codePage), 10000).substr(0, 10000);
+    const std::string window = repeatTo(detectionSample(codePage), 10000).substr(0, 10000);
     const std::span<const std::byte> view(reinterpret_cast<const std::byte*>(window.data()),
                                           window.size());
     const auto& service = zunvelo::decode::systemCodePageService();
     for (auto _ : state) benchmark::DoNotOptimize(service.detectCandidates(view));
 }
-BENCHMARK(BM_DetectWindow)->Arg(932)->Arg(65001)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DetectWindow)
+    ->Arg(932)
+    ->Arg(65001)
+    ->Arg(51932)
+    ->Arg(1200)
+    ->Arg(1252)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -42,3 +42,9 @@ if [ -x "$build/src/cli/zunvelo-cli" ]; then
   echo "== pdf-text-eval.sh"
   bash "$(dirname "$0")/pdf-text-eval.sh" "$build"
 fi
+
+# Accuracy of automatic code page recognition on windows of real text.
+if [ -x "$build/bench/detection_eval" ] && command -v python3 >/dev/null; then
+  echo "== detection-eval.py"
+  python3 "$(dirname "$0")/detection-eval.py" "$build"
+fi

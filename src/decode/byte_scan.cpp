@@ -19,6 +19,14 @@ bool neverInText(unsigned unit) {
            unit == 0xFFFEu || unit == 0xFFFFu || isLowSurrogate(unit);
 }
 
+bool inRange(unsigned unit, unsigned first, unsigned last) { return unit >= first && unit <= last; }
+
+unsigned utf16UnitAt(std::span<const std::byte> bytes, std::size_t i, bool bigEndian) {
+    const unsigned first = at(bytes, 2 * i);
+    const unsigned second = at(bytes, 2 * i + 1);
+    return bigEndian ? first << 8 | second : second << 8 | first;
+}
+
 }  // namespace
 
 bool isPureAscii(std::span<const std::byte> bytes) {
@@ -84,11 +92,7 @@ NulParity countNulBytes(std::span<const std::byte> bytes) {
 
 std::size_t countUtf16Faults(std::span<const std::byte> bytes, bool bigEndian) {
     const std::size_t units = bytes.size() / 2;
-    const auto unitAt = [&](std::size_t i) {
-        const unsigned first = at(bytes, 2 * i);
-        const unsigned second = at(bytes, 2 * i + 1);
-        return bigEndian ? first << 8 | second : second << 8 | first;
-    };
+    const auto unitAt = [&](std::size_t i) { return utf16UnitAt(bytes, i, bigEndian); };
     std::size_t faults = 0;
     for (std::size_t i = 0; i < units; ++i) {
         const unsigned unit = unitAt(i);
@@ -103,6 +107,26 @@ std::size_t countUtf16Faults(std::span<const std::byte> bytes, bool bigEndian) {
         }
     }
     return faults;
+}
+
+CjkUnits countCjkUnits(std::span<const std::byte> bytes, bool bigEndian, std::size_t outsideLimit) {
+    CjkUnits count;
+    count.units = bytes.size() / 2;
+    for (std::size_t i = 0; i < count.units && i - count.cjk <= outsideLimit; ++i) {
+        const unsigned unit = utf16UnitAt(bytes, i, bigEndian);
+        if (inRange(unit, 0x3000, 0x30FF) || inRange(unit, 0xFF01, 0xFFEF)) {
+            ++count.kanaOrPunctuation;
+            ++count.cjk;
+        } else if (inRange(unit, 0x3400, 0x4DBF) || inRange(unit, 0x4E00, 0x9FFF)) {
+            ++count.ideographs;
+            ++count.cjk;
+        } else if (unit < 0x80 || inRange(unit, 0x2010, 0x206F) || inRange(unit, 0x31F0, 0x31FF) ||
+                   inRange(unit, 0xD840, 0xD87F) || inRange(unit, 0xDC00, 0xDFFF) ||
+                   inRange(unit, 0xF900, 0xFAFF)) {
+            ++count.cjk;
+        }
+    }
+    return count;
 }
 
 }  // namespace zunvelo::decode

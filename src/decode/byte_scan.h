@@ -28,4 +28,20 @@ NulParity countNulBytes(std::span<const std::byte> bytes);
 // cut off by the end of the bytes does not count.
 std::size_t countUtf16Faults(std::span<const std::byte> bytes, bool bigEndian);
 
+// The bytes read as UTF-16 in the given byte order: how many code units, how many of them
+// belong to Chinese or Japanese text (ideographs, kana, CJK and general punctuation,
+// full-width forms, surrogates of the supplementary ideographs, ASCII), and how many of
+// those are CJK punctuation, kana or full-width forms (U+3000..U+30FF, U+FF01..U+FFEF):
+// units that CJK text in a legacy page, read as UTF-16, gives only for a '0' byte (none of
+// those pages uses byte FF).
+struct CjkUnits {
+    std::size_t units = 0;
+    std::size_t cjk = 0;
+    std::size_t kanaOrPunctuation = 0;
+    std::size_t ideographs = 0;  // U+3400..U+4DBF and U+4E00..U+9FFF
+};
+// Counting stops, with the counts so far, once more than `outsideLimit` units fall outside.
+CjkUnits countCjkUnits(std::span<const std::byte> bytes, bool bigEndian,
+                       std::size_t outsideLimit = static_cast<std::size_t>(-1));
+
 }  // namespace zunvelo::decode

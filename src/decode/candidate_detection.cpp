@@ -1,11 +1,15 @@
 #include "decode/candidate_detection.h"
 
 #include "decode/byte_scan.h"
+#include "decode/code_page_service.h"
 #include "decode/language_detection.h"
 
 #include <boost/algorithm/string/predicate.hpp>
 #include <uchardet.h>
+#include <unicode/uchar.h>
+#include <unicode/ucsdet.h>
 
+#include <algorithm>
 #include <array>
 #include <locale>
 #include <memory>
@@ -40,13 +44,192 @@ constexpr auto kCharsetPages = std::to_array<CharsetPage>({
     {"WINDOWS-1252", 1252},  {"WINDOWS-1253", 1253},  {"WINDOWS-1254", 1254},   {"WINDOWS-1255", 1255},
     {"WINDOWS-1256", 1256},  {"WINDOWS-1257", 1257},  {"WINDOWS-1258", 1258},   {"IBM852", 852},
     {"IBM855", 855},         {"IBM866", 866},         {"KOI8-R", 20866},        {"MAC-CENTRALEUROPE", 10029},
-    {"MAC-CYRILLIC", 10007},
+    {"MAC-CYRILLIC", 10007},  {"ISO-8859-8-I", 38598},
 });
 // clang-format on
 
 struct UchardetDeleter {
     void operator()(uchardet* detector) const { uchardet_delete(detector); }
 };
+
+struct IcuDetectorCloser {
+    void operator()(UCharsetDetector* detector) const { ucsdet_close(detector); }
+};
+
+// ICU's detector, the second opinion where uchardet has no usable answer: the likeliest of
+// its matches that `plausible` accepts; 0 when none is.
+template <typename Plausible>
+int guessWithIcu(std::span<const std::byte> bytes, Plausible plausible) {
+    UErrorCode error = U_ZERO_ERROR;
+    std::unique_ptr<UCharsetDetector, IcuDetectorCloser> detector(ucsdet_open(&error));
+    if (U_FAILURE(error)) return 0;
+    ucsdet_setText(detector.get(), reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<int32_t>(bytes.size()), &error);
+    int32_t count = 0;
+    const UCharsetMatch** matches = ucsdet_detectAll(detector.get(), &count, &error);
+    if (U_FAILURE(error) || !matches) return 0;
+    for (int32_t i = 0; i < count; ++i) {
+        const char* name = ucsdet_getName(matches[i], &error);
+        if (U_FAILURE(error) || !name) return 0;
+        const int page = codePageOfCharsetName(name);
+        if (page != 0 && plausible(page)) return page;
+    }
+    return 0;
+}
+
+// Single-byte pages of the Latin, Greek and Cyrillic scripts, whose text a Japanese page
+// never reads with kana: their letters lie at C0..FF, beyond EUC-JP's kana leads A4 and A5
+// and 932's 82 and 83. Thai (874) is not one: its common letter at A4 gives EUC-JP kana.
+constexpr auto kEuropeanPages = std::to_array<int>({
+    437,   737,   775,   850,   852,   855,   857,   858,   866,   869,   1250,
+    1251,  1252,  1253,  1254,  1257,  1258,  10000, 10006, 10007, 10029, 20127,
+    20866, 21866, 28591, 28592, 28593, 28594, 28595, 28597, 28599, 28603, 28605,
+});
+
+bool isEuropeanPage(int codePage) {
+    return std::ranges::find(kEuropeanPages, codePage) != kEuropeanPages.end();
+}
+
+bool isChineseOrKoreanPage(int codePage) {
+    return codePage == 936 || codePage == 54936 || codePage == 950 || codePage == 949 ||
+           codePage == 51949;
+}
+
+// Single-byte pages that detectors often name for text in another page of the same script:
+// a DOS or Mac page for text in the Windows page, ISO 8859-1 for 8859-15, a Windows page for
+// its ISO twin. Each is checked against the pages its text more likely is in.
+struct RivalPages {
+    int guess;
+    std::array<int, 2> rivals;  // 0: none
+};
+// clang-format off
+constexpr auto kRivalPages = std::to_array<RivalPages>({
+    {437, {1252, 1250}},   {850, {1252, 1250}},   {852, {1250, 1252}},   {857, {1254, 1252}},
+    {10000, {1252, 1250}}, {10029, {1250, 1252}}, {855, {1251, 0}},      {866, {1251, 0}},
+    {10007, {1251, 0}},    {737, {1253, 0}},      {869, {1253, 0}},      {10006, {1253, 0}},
+    {862, {1255, 0}},      {28591, {28605, 0}},   {1252, {28605, 0}},    {28605, {28591, 0}},
+    {1253, {28597, 0}},    {28597, {1253, 0}},    {28598, {1255, 0}},
+});
+// clang-format on
+
+// How much each byte from 80 up adds to a reading's score in a single-byte page: 1 for a
+// letter (or a mark of one), -1 for a byte the page leaves undefined or reads as a C1
+// control, else 0.
+using ByteScores = std::array<int, 128>;
+
+ByteScores scoreHighBytes(int codePage) {
+    ByteScores scores{};
+    std::array<std::byte, 128> bytes{};
+    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = std::byte(0x80 + i);
+    std::u16string text;
+    systemCodePageService().convert(bytes, codePage, text);
+    if (text.size() != bytes.size()) return scores;  // not one unit a byte: no judgement
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char16_t unit = text[i];
+        if (unit == 0xFFFD || (unit >= 0x80 && unit <= 0x9F))
+            scores[i] = -1;
+        else if (u_isUAlphabetic(unit))
+            scores[i] = 1;
+    }
+    return scores;
+}
+
+const ByteScores& highByteScores(int codePage) {
+    static const auto table = [] {
+        std::vector<std::pair<int, ByteScores>> pages;
+        const auto add = [&](int page) {
+            if (page != 0 &&
+                std::ranges::find(pages, page, &std::pair<int, ByteScores>::first) == pages.end())
+                pages.emplace_back(page, scoreHighBytes(page));
+        };
+        for (const RivalPages& entry : kRivalPages) {
+            add(entry.guess);
+            for (const int rival : entry.rivals) add(rival);
+        }
+        return pages;
+    }();
+    return std::ranges::find(table, codePage, &std::pair<int, ByteScores>::first)->second;
+}
+
+// The verdict, or a rival page of it whose reading of the window holds more letters (and
+// fewer undefined bytes).
+int withMostLetters(int guess, std::span<const std::byte> window) {
+    const auto entry = std::ranges::find(kRivalPages, guess, &RivalPages::guess);
+    if (entry == kRivalPages.end()) return guess;
+    std::array<std::size_t, 128> counts{};
+    for (const std::byte b : window) {
+        const unsigned value = std::to_integer<unsigned>(b);
+        if (value >= 0x80) ++counts[value - 0x80];
+    }
+    const auto score = [&](int page) {
+        const ByteScores& scores = highByteScores(page);
+        long total = 0;
+        for (std::size_t i = 0; i < counts.size(); ++i)
+            total += static_cast<long>(counts[i]) * scores[i];
+        return total;
+    };
+    int best = guess;
+    long bestScore = score(guess);
+    for (const int rival : entry->rivals) {
+        if (rival == 0) continue;
+        const long rivalScore = score(rival);
+        if (rivalScore > bestScore) {
+            best = rival;
+            bestScore = rivalScore;
+        }
+    }
+    return best;
+}
+
+// Central European text in ISO 8859-2 that a detector names windows-1250: 1250 writes ś, š,
+// ž and ź at 9A..9F, which such text in 1250 can hardly do without, and reads the ISO
+// page's Ą Ś Š Ť Ź Ž ą ś ť ź (A1 A6 A9 AB AC AE B1 B6 BB BC) as ˇ ¦ © « ¬ ® ± ¶ » Ľ, which
+// never stand inside a word (Ľ but in capitals).
+int withIsoCentralEuropeanLetters(int guess, std::span<const std::byte> window) {
+    if (guess != 1250) return guess;
+    const auto letter = [](unsigned b) {
+        return (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z') || b >= 0xC0;
+    };
+    bool isoLetters = false;
+    for (std::size_t i = 0; i < window.size(); ++i) {
+        const unsigned value = std::to_integer<unsigned>(window[i]);
+        if (value >= 0x80 && value <= 0x9F) return guess;
+        static constexpr std::array<unsigned, 10> kIsoOnlyLetters{0xA1, 0xA6, 0xA9, 0xAB, 0xAC,
+                                                                  0xAE, 0xB1, 0xB6, 0xBB, 0xBC};
+        if (std::ranges::find(kIsoOnlyLetters, value) != kIsoOnlyLetters.end() && i > 0 &&
+            i + 1 < window.size() && letter(std::to_integer<unsigned>(window[i - 1])) &&
+            letter(std::to_integer<unsigned>(window[i + 1])))
+            isoLetters = true;
+    }
+    return isoLetters ? 28592 : guess;
+}
+
+struct IsoWindowsPair {
+    int isoPage;
+    int windowsPage;
+};
+// ISO 8859 pages and the Windows page that writes the same script's letters at the same bytes.
+constexpr auto kIsoWindowsPairs = std::to_array<IsoWindowsPair>({
+    {28591, 1252},
+    {28592, 1250},
+    {28594, 1257},
+    {28597, 1253},
+    {28598, 1255},
+    {28599, 1254},
+    {28603, 1257},
+    {28605, 1252},
+});
+
+// The ISO 8859 pages have C1 controls at 80..9F, which text never holds; the Windows page of
+// the script has its punctuation and some letters there.
+int withoutC1Controls(int guess, std::span<const std::byte> window) {
+    const auto pair = std::ranges::find(kIsoWindowsPairs, guess, &IsoWindowsPair::isoPage);
+    if (pair == kIsoWindowsPairs.end()) return guess;
+    const bool c1 = std::ranges::any_of(window, [](std::byte b) {
+        return std::to_integer<unsigned>(b) >= 0x80 && std::to_integer<unsigned>(b) <= 0x9F;
+    });
+    return c1 ? pair->windowsPage : guess;
+}
 
 }  // namespace
 
@@ -89,26 +272,117 @@ int unicodeByNulParity(std::span<const std::byte> window) {
     return bigEndian ? 1201 : 1200;
 }
 
+namespace {
+
+int cjkUnitsAsUtf16(std::span<const std::byte> window) {
+    constexpr std::size_t kMinimumUnits = 8;
+    constexpr std::size_t kUnitsPerKana = 64;
+    if (window.size() / 2 < kMinimumUnits) return 0;
+    // Ideographs take their low byte from all of 00..FF: UTF-16 of CJK text has control
+    // bytes, which text in a legacy page never holds, or many bytes from 80 up, or, when
+    // kana make most of it, byte 30 at every other offset. ASCII letters and digits read as
+    // UTF-16 give ideographs too, but none of these.
+    const auto ideographBytes = [&] {
+        std::size_t highBytes = 0;
+        for (const std::byte b : window) {
+            const unsigned value = std::to_integer<unsigned>(b);
+            if (value < 0x20 && value != '\t' && value != '\n' && value != '\r') return true;
+            if (value >= 0x80) ++highBytes;
+        }
+        return highBytes * 4 >= window.size();
+    };
+    for (const bool bigEndian : {false, true}) {
+        // Nine units in ten in the ranges, checked first: most windows fail it at once.
+        const CjkUnits count = countCjkUnits(window, bigEndian, window.size() / 2 / 10);
+        if (count.cjk * 10 < count.units * 9 || countUtf16Faults(window, bigEndian) != 0) continue;
+        const bool kanaText = count.kanaOrPunctuation * 4 >= count.units;
+        if (count.kanaOrPunctuation > 0 && count.kanaOrPunctuation * kUnitsPerKana >= count.units &&
+            (kanaText || ideographBytes()))
+            return bigEndian ? 1201 : 1200;
+        // A list of names has no punctuation. Read little-endian, text in a legacy CJK page
+        // gives ideographs only where every second byte falls in 34..9F, which few of its
+        // characters do; big-endian, 932's kana and kanji with leads 81..9F all would.
+        if (!bigEndian && count.ideographs * 20 >= count.units * 19 && ideographBytes())
+            return 1200;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int unicodeByCjkUnits(std::span<const std::byte> window) {
+    const int unicode = cjkUnitsAsUtf16(window);
+    // 932's katakana and ASCII letters, read as UTF-16, give ideographs too; such text reads
+    // cleanly, with kana, in 932, which UTF-16 never does.
+    return unicode != 0 && japanesePageWithKana(window) == 0 ? unicode : 0;
+}
+
+int withUkrainianLetters(int guess, std::span<const std::byte> window) {
+    if (guess != 20866) return guess;
+    // KOI8-U's і ї є ґ in both cases; the rest of A0..BF but ё/Ё is box drawing in both pages.
+    bool ukrainian = false;
+    for (const std::byte b : window) {
+        const unsigned value = std::to_integer<unsigned>(b);
+        if (value < 0xA0 || value > 0xBF || value == 0xA3 || value == 0xB3) continue;
+        switch (value & 0xEF) {
+        case 0xA4:
+        case 0xA6:
+        case 0xA7:
+        case 0xAD: ukrainian = true; break;
+        default: return guess;
+        }
+    }
+    return ukrainian ? 21866 : guess;
+}
+
 std::optional<std::vector<int>> detectCandidateCodePages(std::span<const std::byte> window) {
     if (const int unicode = unicodeByNulParity(window)) return std::vector{unicode};
     const bool sevenBit = isPureAscii(window);
     if (!sevenBit && isValidUtf8(window, true)) return std::vector{65001};
+    if (sevenBit) {
+        if (const int hz = hzReadingCleanly(window)) return std::vector{hz};
+    }
     // ASCII text reads the same in 932; listing it lets the choice rule pick 932, so that
     // the files after this one are read as Japanese rather than as US-ASCII. Escape
     // sequences make 7-bit text ISO-2022, which is left to the detector.
     if (sevenBit && !containsByte(window, kEscape)) return std::vector{20127, 932};
+
+    // UTF-16 of kana and kanji alone has no NUL to show it, and detectors take it for a
+    // Chinese page.
+    if (const int unicode = unicodeByCjkUnits(window)) return std::vector{unicode};
 
     // The steps above were chosen on windows of 64 bytes and more. On fewer, uchardet
     // often names a Western page, or nothing at all (which the choice rule would read as
     // UTF-16), for a line of Japanese; and the page chosen here is the one the rest of a
     // batch is read with. A short window that a Japanese page reads cleanly is that page.
     if (window.size() < kShortWindow) {
-        if (const int japanese = japanesePageReadingCleanly(window)) return std::vector{japanese};
+        if (const int japanese = japanesePageReadingCleanly(window))
+            return std::vector{chineseOverKanji(window, japanese)};
     }
     const std::optional<int> guess = guessWithUchardet(window);
     if (!guess) return std::nullopt;
-    if (*guess == 0) return std::vector<int>{};
-    return std::vector{*guess};
+    int page = *guess;
+    // uchardet names UTF-8 for some windows that are not UTF-8 at all, Big5 for some
+    // Polish text, and a charset without a page in the list for others. ICU's detector
+    // names UTF-16 for Latin text, which has no NUL bytes.
+    const auto plausible = [&](int codePage) {
+        if (codePage == 65001) return sevenBit;
+        if (codePage == 1200 || codePage == 1201)
+            return containsByte(window, std::byte{0}) &&
+                   countUtf16Faults(window, codePage == 1201) == 0;
+        return !isChineseOrKoreanPage(codePage) || cjkPageReadsCleanly(codePage, window);
+    };
+    if (page != 0 && !plausible(page)) page = 0;
+    // For many short windows of Japanese it names a Western page, or none.
+    if (page == 0 || isEuropeanPage(page)) {
+        if (const int japanese = japanesePageWithKana(window)) return std::vector{japanese};
+    }
+    if (page == 0) page = guessWithIcu(window, plausible);
+    if (page == 0) return std::vector<int>{};
+    page = withUkrainianLetters(page, window);
+    page = withoutC1Controls(page, window);
+    page = withMostLetters(page, window);
+    return std::vector{withIsoCentralEuropeanLetters(page, window)};
 }
 
 }  // namespace zunvelo::decode

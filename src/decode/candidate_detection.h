@@ -1,9 +1,14 @@
 #pragma once
-// Candidate code pages for a window of bytes, in four steps: UTF-16 by NUL parity, UTF-8 by
-// validity, plain ASCII without escape sequences (also read as 932), else uchardet's guess
-// (for a window under 64 bytes, a Japanese page that reads it cleanly first). Chosen by measurement
-// on real samples: passing every charset a detector scores on to the "prefer 932" rule was often
-// wrong, as detectors list Shift_JIS at low confidence for most UTF-8 text.
+// Candidate code pages for a window of bytes, in steps: UTF-16 by NUL parity, UTF-8 by
+// validity, HZ, plain ASCII without escape sequences (also read as 932), UTF-16 of CJK text
+// without NULs, for a window under 64 bytes a Japanese page that reads it cleanly (unless it
+// reads as Chinese), else uchardet's verdict. A verdict that the bytes contradict gives way
+// to ICU's detector; a European verdict or none gives way to a Japanese page whose clean
+// reading holds kana; a single-byte verdict to the rival page of its script that the bytes
+// show (C1 bytes, Ukrainian letters, more letters). Chosen by measurement on real text
+// (bench/detection-eval.py): passing every charset a detector scores on to the "prefer 932"
+// rule was often wrong, as detectors list Shift_JIS at low confidence for most UTF-8 text,
+// and on short windows they often name a Western page for Japanese.
 
 #include <cstddef>
 #include <optional>
@@ -20,6 +25,19 @@ std::optional<std::vector<int>> detectCandidateCodePages(std::span<const std::by
 // code unit of 32, and the window reads as UTF-16 without a fault. 1201 for the reverse;
 // else 0, and detection goes on as for any other bytes.
 int unicodeByNulParity(std::span<const std::byte> window);
+
+// 1200 or 1201 for UTF-16 without NUL bytes: Chinese or Japanese text whose characters
+// are all ideographs, kana and full-width punctuation. The window must read in that byte
+// order without a fault, nine code units in ten must fall in the ranges of such text, and
+// one in 64 must be kana, CJK punctuation or a full-width form, which text in a legacy
+// page read as UTF-16 gives only for a '0' byte at the right offset. Little-endian, 19
+// units in 20 being ideographs is enough. A window that a Japanese page reads with kana
+// (japanesePageWithKana) is not UTF-16. Else 0.
+int unicodeByCjkUnits(std::span<const std::byte> window);
+
+// KOI8-U for a window that uchardet names KOI8-R (20866) and that holds letters of
+// Ukrainian (where KOI8-R has box drawing) and no other box drawing; else `guess`.
+int withUkrainianLetters(int guess, std::span<const std::byte> window);
 
 // uchardet's verdict alone, as a code page of the list; std::nullopt when it could not run,
 // 0 when it has no answer or names a charset without a page in the list.

@@ -219,6 +219,17 @@ std::optional<TrialDecoding> trialDecodeWithIcu(std::string_view converterName,
     trial.c1Controls = static_cast<std::size_t>(std::ranges::count_if(
                            text, [](char16_t unit) { return unit >= 0x80 && unit <= 0x9F; })) -
                        substitution.windowsControls;
+    bool afterKana = false;
+    for (const char16_t unit : text) {
+        const bool kana = (unit >= 0x3041 && unit <= 0x3096) || (unit >= 0x30A1 && unit <= 0x30FA);
+        if (unit >= 0x80) ++trial.nonAscii;
+        if (unit >= 0xE000 && unit <= 0xF8FF) ++trial.privateUse;
+        if (kana) {
+            ++trial.kana;
+            if (afterKana) ++trial.kanaAfterKana;
+        }
+        afterKana = kana;
+    }
     return trial;
 }
 

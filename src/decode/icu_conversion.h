@@ -43,9 +43,16 @@ ConversionResult convertUtf8(std::span<const std::byte> bytes, std::u16string& t
 // How well a window of bytes reads in a code page, for choosing among a language's pages.
 // A character cut off by the window's end is not counted; C1 controls, which ICU gives for
 // bytes some tables leave undefined and which plain text never holds, are.
+// `kana` counts the full-width hiragana and katakana of the reading, the mark of Japanese
+// text that neither Chinese text nor another script read as a Japanese page holds;
+// `kanaAfterKana` those that follow another, as kana in Japanese words do.
 struct TrialDecoding {
     std::size_t badSequences = 0;
     std::size_t c1Controls = 0;
+    std::size_t nonAscii = 0;
+    std::size_t kana = 0;
+    std::size_t kanaAfterKana = 0;
+    std::size_t privateUse = 0;
     std::size_t faults() const { return badSequences + c1Controls; }
 };
 std::optional<TrialDecoding> trialDecodeWithIcu(std::string_view converterName,

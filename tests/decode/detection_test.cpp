@@ -13,6 +13,7 @@ namespace {
 using namespace std::literals;
 using test::bytesOf;
 using test::codeUnits;
+using test::encodeAs;
 using test::fixturePath;
 using test::kJapaneseSample;
 
@@ -158,6 +159,141 @@ TEST(AutomaticRecognition, OnlyNulBytesThatShowUtf16ConvincinglyDecideIt) {
         EXPECT_EQ(decoder.codePage(), c.codePage);
         EXPECT_EQ(codeUnits(text), codeUnits(c.text));
     }
+}
+
+struct RecognitionCase {
+    const char* name;
+    std::string bytes;
+    int codePage;  // 0: any page that reads the text right
+    std::u16string text;
+};
+
+void expectRecognised(int requestedCodePage, const std::vector<RecognitionCase>& cases) {
+    for (const RecognitionCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TextDecoder decoder;
+        std::u16string text;
+        ASSERT_TRUE(decoder.decodeBytes(bytesOf(c.bytes), text, requestedCodePage).ok());
+        if (c.codePage != 0) {
+            EXPECT_EQ(decoder.codePage(), c.codePage);
+        }
+        EXPECT_EQ(codeUnits(text), codeUnits(c.text));
+    }
+}
+
+TEST(AutomaticRecognition, Utf16WithoutNulBytesIsToldByItsCodeUnits) {
+    // Kana and kanji only: not one NUL byte. Detectors take these for GB18030.
+    const std::u16string prose =
+        u"これは日本語の文章です。図に結果を示す。研究の背景と目的を述べる。";
+    const std::u16string katakana = u"デコード変換の結果が大きすぎますエンコーディング変換の結果";
+    const std::u16string names = u"圣马力诺市圣多美和普林西比沙特阿拉伯塞内加尔塞尔维亚新加坡";
+    // 932's katakana and ASCII letters read as little-endian UTF-16 give ideographs too,
+    // and so do lines of Latin words.
+    const std::u16string sjisText =
+        u"Unicodeエスケープは\\uXXXXまたは\\UXXXXXXXXでなければなりません。\n"
+        u"Unicodeのハイサロゲートはハイサロゲートに続いてはいけません。\n";
+    const std::u16string latinWords = u"trumai\nts'ün-Lao\ntsaangi\ntsakhur\ntsakonien\ntsakw";
+    expectRecognised(
+        50001, {
+                   {"JapaneseLittleEndian", utf16Bytes(prose, false), 1200, prose},
+                   {"JapaneseBigEndian", utf16Bytes(prose, true), 1201, prose},
+                   {"KatakanaLittleEndian", utf16Bytes(katakana, false), 1200, katakana},
+                   {"KatakanaBigEndian", utf16Bytes(katakana, true), 1201, katakana},
+                   {"ChineseNamesWithoutPunctuation", utf16Bytes(names, false), 1200, names},
+                   {"ShiftJisKatakanaAndAscii", encodeAs(sjisText, "windows-932"), 932, sjisText},
+                   {"LatinWordsOnLines", encodeAs(latinWords, "ISO-8859-1"), 0, latinWords},
+               });
+}
+
+TEST(AutomaticRecognition, JapaneseWithKanaIsNotReadAsAWesternPage) {
+    // A line of a manual page: mostly ASCII, and uchardet names windows-1252 for it.
+    const std::u16string usage =
+        u"fc [-e ename] [-lnr] [first] [last] または fc -s [pat=rep] [command]\n";
+    expectRecognised(50001, {
+                                {"ShiftJis", encodeAs(usage, "windows-932"), 932, usage},
+                                {"EucJp", encodeAs(usage, "euc-jp-2007"), 51932, usage},
+                            });
+}
+
+TEST(AutomaticRecognition, AShortLineOfChineseIsNotReadAsJapanese) {
+    // Each reads cleanly in a Japanese page, but as half-width katakana or rare kanji
+    // without a single kana; uchardet names a Western or Arabic page for them.
+    const std::u16string big5Status = u"%s 失敗：退出編碼 %d";
+    const std::u16string big5Words = u"交談錯誤";
+    const std::u16string gbkWords = u"鉴定故障";
+    const std::u16string gbkLine = u"服务模块存在错误";
+    expectRecognised(50001,
+                     {
+                         {"Big5Status", encodeAs(big5Status, "windows-950"), 950, big5Status},
+                         {"Big5Words", encodeAs(big5Words, "windows-950"), 950, big5Words},
+                         {"GbkWords", encodeAs(gbkWords, "windows-936"), 936, gbkWords},
+                         {"GbkLine", encodeAs(gbkLine, "windows-936"), 936, gbkLine},
+                     });
+}
+
+TEST(AutomaticRecognition, HzTextIsToldFromAscii) {
+    const std::u16string chinese = u"第二章 实验方法\r\n这是中文的句子。\r\n";
+    const std::u16string ascii = u"Type ~{ to shift and ~} to shift back.\r\n";
+    expectRecognised(50001, {
+                                {"Hz", encodeAs(chinese, "HZ"), 52936, chinese},
+                                {"AsciiWithTheShifts", encodeAs(ascii, "US-ASCII"), 932, ascii},
+                            });
+    expectRecognised(50936, {
+                                {"HzAutoSelect", encodeAs(chinese, "HZ"), 50936, chinese},
+                                {"AsciiAutoSelect", encodeAs(ascii, "US-ASCII"), 50936, ascii},
+                            });
+}
+
+TEST(AutomaticRecognition, TheDetectorsVerdictIsCheckedAgainstTheBytes) {
+    const std::u16string ukrainian =
+        u"Не вдалося відкрити файл: її ще не створено.\n"
+        u"Перевірте, чи існує каталог і чи є у вас права доступу до нього.\n";
+    const std::u16string turkish = u"Dosya “%s” bulunamadı; lütfen şifreyi değiştirin.\n";
+    const std::u16string languages = u"印尼语\n拉丁国际语\n伊努伊特语\n爱尔兰语\n中古爱尔兰语\n古爱"
+                                     u"尔兰语\n意大利语\n日语\n卡巴尔德";
+    expectRecognised(
+        50001, {
+                   // uchardet names KOI8-R, which has box drawing where KOI8-U has і ї є ґ.
+                   {"Koi8U", encodeAs(ukrainian, "KOI8-U"), 21866, ukrainian},
+                   // uchardet names ISO-8859-9, whose bytes 93 and 94 are C1 controls.
+                   {"TurkishQuotes", encodeAs(turkish, "windows-1254"), 1254, turkish},
+                   // uchardet names UTF-8 for bytes that are not UTF-8; ICU's detector is asked.
+                   {"GbkThatUchardetCallsUtf8", encodeAs(languages, "windows-936"), 0, languages},
+               });
+    expectRecognised(51251, {{"Koi8UAutoSelect", encodeAs(ukrainian, "KOI8-U"), 51251, ukrainian}});
+}
+
+TEST(AutomaticRecognition, ASingleByteVerdictYieldsToARivalReadingMoreLetters) {
+    // Language names from a catalogue; uchardet names Mac Cyrillic, which reads і as ≥.
+    const std::u16string ukrainian =
+        u"ембера-баудо\nембера-катіо\nембера-чамі\nембера-тадо\nЕмбу\nемерільйон\nемілійська\n"
+        u"емпалава\nемуму\nен\nенавене-наве\nенде\nенецька (лісова)\nтундрова енецька\nЕнга\n"
+        u"енгдеву\nенгенні\nен";
+    // uchardet names ISO-8859-1, which reads œ as ½.
+    const std::u16string french =
+        u"Le cœur du problème : une œuvre où l'on voit l'âme des sœurs et des frères.\n";
+    // Messages of a package manager in windows-1250; uchardet names Big5 for them, which
+    // stumbles on the 9C of "ś".
+    const std::u16string polish =
+        u"nieprawidłowa lub nieznana składnia nazwy wyzwalacza \"%.250s\" (w warunkach "
+        u"uruchomienia wyzwalacza dla pakietu \"%.250s\")\nnieprawidłowa nazwa pakietu "
+        u"\"%.250s\" w pliku wyzwalaczy odłożonych \"%.250s\"\nnieprawidłowa nazwa pakietu w "
+        u"polu \"%s\": %s\nnieprawidłowy gid %s w pliku statoverride\nnieprawidłowy tryb %s w "
+        u"pliku statoverride\nnieprawidłowy uid w pliku statoverride %s\nniepoprawny status\n"
+        u"nieprawidłowa suma kontrolna nagłówka\nzła ścieżka %s\n";
+    // Language names in ISO 8859-2; uchardet names windows-1250, which reads ź (BC) as Ľ
+    // inside a word, and which would have written ś at 9C.
+    const std::u16string polishNames =
+        u"gudu\nguduf\nguhu-semane\nkreolski Gujany Francuskiej\nkpelle gwinejski\n"
+        u"gwinejski język migowy\ngudźarati\ngule\ngumalu\ngumuz\ngunwinggu\ngorani\nguruntum\n"
+        u"gusii\nkreolski gujański";
+    expectRecognised(
+        50001, {
+                   {"MacCyrillicForWindows", encodeAs(ukrainian, "windows-1251"), 1251, ukrainian},
+                   {"Latin1ForLatin9", encodeAs(french, "ISO-8859-15"), 28605, french},
+                   {"Big5ForPolish", encodeAs(polish, "windows-1250"), 1250, polish},
+                   {"WindowsForIso", encodeAs(polishNames, "ISO-8859-2"), 28592, polishNames},
+               });
 }
 
 TEST(AutomaticRecognition, AnEmptyFileGivesAnEmptyText) {

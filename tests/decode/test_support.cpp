@@ -1,6 +1,9 @@
 #include "test_support.h"
 
+#include <unicode/ucnv.h>
+
 #include <cstdio>
+#include <stdexcept>
 
 namespace zunvelo::decode::test {
 
@@ -21,6 +24,18 @@ std::string codeUnits(std::u16string_view text) {
         std::snprintf(buffer, sizeof buffer, "%04X ", static_cast<unsigned>(unit));
         out += buffer;
     }
+    return out;
+}
+
+std::string encodeAs(std::u16string_view text, const char* converterName) {
+    UErrorCode error = U_ZERO_ERROR;
+    std::string out(text.size() * 4 + 16, '\0');
+    const int32_t length = ucnv_convert(
+        converterName, "UTF-16LE", out.data(), static_cast<int32_t>(out.size()),
+        reinterpret_cast<const char*>(text.data()), static_cast<int32_t>(text.size() * 2), &error);
+    if (U_FAILURE(error))
+        throw std::runtime_error(std::string("cannot encode as ") + converterName);
+    out.resize(static_cast<std::size_t>(length));
     return out;
 }
 

@@ -19,4 +19,7 @@ std::filesystem::path fixturePath(std::string_view name);
 // "U+0041 U+FFFD ..." so that a failed comparison shows the code units.
 std::string codeUnits(std::u16string_view text);
 
+// The text in the bytes of an ICU converter ("windows-932", "HZ", "KOI8-U"...).
+std::string encodeAs(std::u16string_view text, const char* converterName);
+
 }  // namespace zunvelo::decode::test
