@@ -24,11 +24,13 @@ if [ "$found" = 0 ]; then
   exit 1
 fi
 
-# Whole runs of the command-line tool against the iconv round trip, and on patterns too
-# complex for their text, when it is built.
+# Whole runs of the command-line tool against the iconv round trip, on patterns too
+# complex for their text, and as a record filter against a batch of files, when it is built.
 if [ -x "$build/src/cli/zunvelo-cli" ]; then
   echo "== cli-bench.sh"
   bash "$(dirname "$0")/cli-bench.sh" "$build"
   echo "== search-bound-bench.sh"
   bash "$(dirname "$0")/search-bound-bench.sh" "$build"
+  echo "== jsonl-bench.sh"
+  bash "$(dirname "$0")/jsonl-bench.sh" "$build"
 fi

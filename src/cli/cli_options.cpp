@@ -161,7 +161,8 @@ std::optional<UsageError> Parser::option(std::string_view name,
 
 std::optional<UsageError> Parser::check() const {
     if (options.showHelp || options.showVersion) return std::nullopt;
-    if (options.jsonlElements && !options.jsonl) return UsageError{"--jsonl-elements needs --jsonl"};
+    if (options.jsonlElements && !options.jsonl)
+        return UsageError{"--jsonl-elements needs --jsonl"};
     if (options.jsonl) {
         if (!options.files.empty())
             return UsageError{"--jsonl reads its records from standard input; FILE does not fit"};

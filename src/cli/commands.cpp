@@ -290,9 +290,9 @@ int formatRecords(const CliOptions& options, const RunSettings& settings) {
                         formatJsonRecord(slot.line, slot.lineNumber, *rules, recordOptions);
                     break;
                 case LineReader::Status::TooLong:
-                    slot.record = failedJsonRecord(
-                        "line " + std::to_string(slot.lineNumber) + ": more than " +
-                        std::to_string(lineLimit) + " bytes (see --max-input-size)");
+                    slot.record = failedJsonRecord("line " + std::to_string(slot.lineNumber) +
+                                                   ": more than " + std::to_string(lineLimit) +
+                                                   " bytes (see --max-input-size)");
                     break;
                 default: slot.record = failedJsonRecord(slot.readError); break;
                 }

@@ -6,8 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include <array>
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <optional>
 #include <utility>
@@ -55,9 +55,7 @@ public:
     bool null() override { return scalar("null"); }
     bool boolean(bool value) override { return scalar(value ? "true" : "false"); }
     bool number_integer(number_integer_t value) override { return scalar(std::to_string(value)); }
-    bool number_unsigned(number_unsigned_t value) override {
-        return scalar(std::to_string(value));
-    }
+    bool number_unsigned(number_unsigned_t value) override { return scalar(std::to_string(value)); }
     bool number_float(number_float_t, const string_t& spelling) override {
         return scalar(spelling);
     }
@@ -237,8 +235,8 @@ JsonRecord formatJsonRecord(std::string_view line, std::size_t lineNumber, const
     if (!record.fieldProblem.empty())
         return failed(record.id, 0, onLine(lineNumber, record.fieldProblem), others);
     if (record.text && record.path)
-        return failed(record.id, 0, onLine(lineNumber, "a record has \"text\" or \"path\", not both"),
-                      others);
+        return failed(record.id, 0,
+                      onLine(lineNumber, "a record has \"text\" or \"path\", not both"), others);
     if (!record.text && !record.path)
         return failed(record.id, 0, onLine(lineNumber, "a record needs \"text\" or \"path\""),
                       others);

@@ -34,20 +34,21 @@ void runOnCallingThread(const OrderedStream& stream) {
 
 void runOrderedStream(const OrderedStream& stream) {
     const std::size_t window = std::max<std::size_t>(1, stream.window);
-    std::vector<char> done(window, 0);              // by index % window
-    std::vector<std::size_t> sizes(window, 0);      // by index % window
-    std::size_t taken = 0;                          // items taken so far
-    std::size_t delivered = 0;                      // items delivered so far
+    std::vector<char> done(window, 0);          // by index % window
+    std::vector<std::size_t> sizes(window, 0);  // by index % window
+    std::size_t taken = 0;                      // items taken so far
+    std::size_t delivered = 0;                  // items delivered so far
     std::size_t bytesInFlight = 0;
-    bool ended = false;                             // the input is at its end
-    bool stopping = false;                          // the calling thread is leaving
-    std::exception_ptr unrecorded;                  // from `take` or `fail`
+    bool ended = false;             // the input is at its end
+    bool stopping = false;          // the calling thread is leaving
+    std::exception_ptr unrecorded;  // from `take` or `fail`
     std::mutex mutex;
     std::mutex takeMutex;  // one taker at a time, so that items are taken in index order
     std::condition_variable changed;
 
     const auto hasRoom = [&] {
-        return taken - delivered < window && (taken == delivered || bytesInFlight < stream.byteWindow);
+        return taken - delivered < window &&
+               (taken == delivered || bytesInFlight < stream.byteWindow);
     };
 
     // Nothing may leave a worker thread: an exception there would end the whole process.
@@ -59,7 +60,8 @@ void runOrderedStream(const OrderedStream& stream) {
                 std::unique_lock takeLock(takeMutex);
                 {
                     std::unique_lock lock(mutex);
-                    changed.wait(lock, [&] { return stopping || ended || unrecorded || hasRoom(); });
+                    changed.wait(lock,
+                                 [&] { return stopping || ended || unrecorded || hasRoom(); });
                     if (stopping || ended || unrecorded) return;
                     index = taken;
                 }

@@ -38,7 +38,8 @@ protected:
 
     // What the run writes for the same text as a file, in UTF-8.
     std::string fileText(const std::u16string& text) {
-        const std::filesystem::path input = m_folder.write("same.txt", "\xEF\xBB\xBF" + toUtf8(text));
+        const std::filesystem::path input =
+            m_folder.write("same.txt", "\xEF\xBB\xBF" + toUtf8(text));
         MemorySink sink;
         RunOptions options = m_options.run;
         options.encoding = OutputEncoding::Utf8;
@@ -97,8 +98,9 @@ TEST_F(JsonRecordTest, TheTextIsTheFormattedFileAsUnicodeWithNothingReplaced) {
         EXPECT_EQ(record["codePage"], 65001);
         EXPECT_FALSE(record.contains("elements"));
     }
-    EXPECT_NE(formatted(Json{{"text", toUtf8(text)}}.dump())["text"].get<std::string>().find("😀 と 𠮷"),
-              std::string::npos);
+    EXPECT_NE(
+        formatted(Json{{"text", toUtf8(text)}}.dump())["text"].get<std::string>().find("😀 と 𠮷"),
+        std::string::npos);
 }
 
 TEST_F(JsonRecordTest, ElementsComeWithTheirKindsWhenAsked) {
@@ -142,8 +144,8 @@ TEST_F(JsonRecordTest, ALineThatIsNoRecordGetsXWithItsLineNumber) {
     } cases[] = {
         {"{bad json", nullptr, "not JSON: "},
         {R"({"text": "a"} x)", nullptr, "not JSON: "},
-        {"{\"text\": \"\xFF\"}", nullptr, "not JSON: "},        // not UTF-8
-        {R"({"text": "\ud800"})", nullptr, "not JSON: "},       // half a surrogate pair
+        {"{\"text\": \"\xFF\"}", nullptr, "not JSON: "},   // not UTF-8
+        {R"({"text": "\ud800"})", nullptr, "not JSON: "},  // half a surrogate pair
         {R"([{"text": "a"}])", nullptr, "a record is a JSON object"},
         {R"("text")", nullptr, "a record is a JSON object"},
         {R"({"id": )" + deep + R"(, "text": "a"})", nullptr, "values nested deeper than"},

@@ -27,10 +27,9 @@ protected:
     // The formatted file that the tool writes for `text` as a FILE, in UTF-8.
     std::string formattedAsFile(const std::string& text) const {
         m_folder.write("one.txt", "\xEF\xBB\xBF" + text);
-        const ChildResult result =
-            runChild(ZUNVELO_CLI_PATH,
-                     {"--defaults", "--output-encoding", "utf-8", "-o", "-", "one.txt"}, {}, {},
-                     m_folder.path().string());
+        const ChildResult result = runChild(
+            ZUNVELO_CLI_PATH, {"--defaults", "--output-encoding", "utf-8", "-o", "-", "one.txt"},
+            {}, {}, m_folder.path().string());
         EXPECT_EQ(result.exitCode, 0) << result.err;
         return result.out;
     }
@@ -132,9 +131,10 @@ TEST_F(JsonlEndToEnd, TheRunOptionsApplyToEveryRecord) {
 
 TEST_F(JsonlEndToEnd, RecordsThatCannotBeWrittenEndTheRunWithAMessage) {
     const ChildResult result =
-        runChild("/bin/sh",
-                 {"-c", R"(exec "$0" --defaults --jsonl >/dev/full)", ZUNVELO_CLI_PATH},
-                 R"({"id":1,"text":"a"})" "\n", {}, m_folder.path().string());
+        runChild("/bin/sh", {"-c", R"(exec "$0" --defaults --jsonl >/dev/full)", ZUNVELO_CLI_PATH},
+                 R"({"id":1,"text":"a"})"
+                 "\n",
+                 {}, m_folder.path().string());
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(result.err, "zunvelo-cli: cannot write the records: No space left on device\n");
 }

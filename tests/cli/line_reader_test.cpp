@@ -42,7 +42,8 @@ std::vector<Read> readAll(const std::string& input, std::size_t limit) {
 
 TEST(LineReader, SplitsAtLineFeedsAndSkipsALineBeyondTheLimit) {
     const std::string longLine(200000, 'x');  // spans several reads of the stream
-    const std::vector<Read> reads = readAll("a\r\n\n" + longLine + "\nbc\n" + longLine + "y", 100000);
+    const std::vector<Read> reads =
+        readAll("a\r\n\n" + longLine + "\nbc\n" + longLine + "y", 100000);
     EXPECT_EQ(reads, (std::vector<Read>{{Status::Line, "a\r", 1},
                                         {Status::Line, "", 2},
                                         {Status::TooLong, "", 3},

@@ -57,8 +57,8 @@ TEST(OrderedStream, DeliversInOrderAndNeverHasMoreThanTheWindowInFlight) {
                 [&] {
                     return [&](std::size_t index) {
                         // Early items take longest, so later ones are done before them.
-                        std::this_thread::sleep_for(std::chrono::microseconds(
-                            index % 5 == 0 ? 3000 : 100));
+                        std::this_thread::sleep_for(
+                            std::chrono::microseconds(index % 5 == 0 ? 3000 : 100));
                     };
                 },
             .fail = [](std::size_t, const std::exception_ptr&) { ADD_FAILURE(); },
