@@ -251,8 +251,7 @@ Options:
                            output; the report line then goes to standard error)
   -j N                     format N files at a time (default: the number of cores)
   --max-input-size N       refuse an input of more than N bytes (K, M, G: 1024-fold;
-                           default: a quarter of the machine's memory); with --jsonl
-                           also the longest record line
+                           default: a quarter of the machine's memory)
   --jsonl                  read JSON Lines records on standard input, write one record
                            per input record on standard output, in input order
   --jsonl-elements         with --jsonl: list each record's elements as well
@@ -268,7 +267,8 @@ or {"id": ..., "mark": "x", "codePage": N, "reason": "..."}: "text" is the forma
 file's text (CR LF after each element), "replaced" the characters that cp932 lacks,
 "elements" [{"kind": "Section", "text": "..."}, ...] with --jsonl-elements ("kind" ""
 for running text). "id" and other fields of the record come back untouched; a line that
-is no record gets "x" with its line number. -j N formats N records at a time.
+is no record gets "x" with its line number, and so does a line longer than
+--max-input-size. -j N formats N records at a time.
 )";
 }
 
