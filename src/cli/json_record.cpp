@@ -246,7 +246,7 @@ JsonRecord formatJsonRecord(std::string_view line, std::size_t lineNumber, const
     if (record.text) {
         result = formatText(fromUtf8(*record.text), elements, rules, options.run);
         std::string().swap(*record.text);
-        if (result.mark() == Mark::Ok) result.codePage = kRecordTextCodePage;
+        result.codePage = kRecordTextCodePage;
     } else {
         // A file as zunvelo-cli reads a FILE: detection, the code page asked for, the limit.
         const std::filesystem::path file(std::u8string(record.path->begin(), record.path->end()));
