@@ -24,13 +24,15 @@ if [ "$found" = 0 ]; then
   exit 1
 fi
 
-# Whole runs of the command-line tool against the iconv round trip, and on patterns too
-# complex for their text, when it is built.
+# Whole runs of the command-line tool against the iconv round trip, on patterns too
+# complex for their text, and as a record filter against a batch of files, when it is built.
 if [ -x "$build/src/cli/zunvelo-cli" ]; then
   echo "== cli-bench.sh"
   bash "$(dirname "$0")/cli-bench.sh" "$build"
   echo "== search-bound-bench.sh"
   bash "$(dirname "$0")/search-bound-bench.sh" "$build"
+  echo "== jsonl-bench.sh"
+  bash "$(dirname "$0")/jsonl-bench.sh" "$build"
 fi
 # zunvelo-cli on a PDF against poppler's extractor; the PDF generator needs the Qt build.
 if [ -x "$build/src/cli/zunvelo-cli" ] && [ -x "$build/tests/support/make_pdf_fixture" ]; then

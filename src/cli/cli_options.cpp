@@ -64,6 +64,7 @@ struct Parser {
     CliOptions options{};
     std::size_t next = 0;
     bool jobsGiven = false;
+    bool outputEncodingGiven = false;
 
     // The value of an option: glued ("--mode=x", "-j4") or the next argument.
     std::optional<std::string_view> takeValue(std::optional<std::string_view> glued) {
@@ -87,6 +88,8 @@ std::optional<UsageError> Parser::option(std::string_view name,
     if (name == "--version") return flag(options.showVersion);
     if (name == "--defaults") return flag(options.useDefaults);
     if (name == "--detect") return flag(options.detect);
+    if (name == "--jsonl") return flag(options.jsonl);
+    if (name == "--jsonl-elements") return flag(options.jsonlElements);
 
     static constexpr std::array kValued{
         "--mode", "--use",    "--rule", "--encoding", "--output-encoding",
@@ -133,6 +136,7 @@ std::optional<UsageError> Parser::option(std::string_view name,
             return UsageError{"--output-encoding expects 932 or 65001, got '" +
                               std::string(*value) + "'"};
         options.outputEncoding = *encoding;
+        outputEncodingGiven = true;
     } else if (name == "-o" || name == "--output") {
         if (value->empty()) return UsageError{"-o needs a path"};
         if (options.outputPath) return UsageError{"-o given twice"};
@@ -157,6 +161,18 @@ std::optional<UsageError> Parser::option(std::string_view name,
 
 std::optional<UsageError> Parser::check() const {
     if (options.showHelp || options.showVersion) return std::nullopt;
+    if (options.jsonlElements && !options.jsonl)
+        return UsageError{"--jsonl-elements needs --jsonl"};
+    if (options.jsonl) {
+        if (!options.files.empty())
+            return UsageError{"--jsonl reads its records from standard input; FILE does not fit"};
+        if (options.outputPath)
+            return UsageError{"--jsonl writes its records to standard output; -o does not fit"};
+        if (options.detect) return UsageError{"--detect does not fit --jsonl"};
+        if (outputEncodingGiven)
+            return UsageError{"--jsonl writes UTF-8 JSON; --output-encoding does not fit"};
+        return std::nullopt;
+    }
     if (options.files.empty()) return UsageError{"no FILE given"};
     const auto standardInputs =
         std::ranges::count(options.files, std::filesystem::path(kStandardStream));
@@ -219,6 +235,7 @@ std::variant<CliOptions, UsageError> parseCommandLine(std::span<const char* cons
 
 std::string usageText() {
     return R"(Usage: zunvelo-cli [options] FILE...
+       zunvelo-cli [options] --jsonl [--jsonl-elements] < records.jsonl > formatted.jsonl
 Formats each FILE and writes 'name.整形済.ext' beside it (Shift-JIS, CR LF), with the
 rules saved by the window unless --defaults is given. FILE '-' reads standard input.
 A PDF is read by its text layer and gives 'name.整形済.txt'.
@@ -237,10 +254,23 @@ Options:
   -j N                     format N files at a time (default: the number of cores)
   --max-input-size N       refuse an input of more than N bytes (K, M, G: 1024-fold;
                            default: a quarter of the machine's memory)
+  --jsonl                  read JSON Lines records on standard input, write one record
+                           per input record on standard output, in input order
+  --jsonl-elements         with --jsonl: list each record's elements as well
   --help, --version
 
 Report: one line per FILE in argument order: 'o<TAB>path[<TAB>replaced]' or
 'x<TAB>path<TAB>reason'. Exit status: 0 all 'o', 1 some 'x', 2 usage error.
+
+Records (--jsonl): each input line is {"id": ..., "text": "..."} (text already decoded)
+or {"id": ..., "path": "..."} (a file, read as FILE is read); empty lines are skipped.
+Each output line is {"id": ..., "mark": "o", "text": "...", "codePage": N, "replaced": N}
+or {"id": ..., "mark": "x", "codePage": N, "reason": "..."}: "text" is the formatted
+file's text (CR LF after each element), "replaced" the characters that cp932 lacks,
+"elements" [{"kind": "Section", "text": "..."}, ...] with --jsonl-elements ("kind" ""
+for running text). "id" and other fields of the record come back untouched; a line that
+is no record gets "x" with its line number, and so does a line longer than
+--max-input-size. -j N formats N records at a time.
 )";
 }
 

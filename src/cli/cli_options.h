@@ -27,6 +27,8 @@ struct CliOptions {
     std::vector<std::pair<ElementKind, std::u16string>> ruleOverrides;  // in command-line order
     int codePage = 50001;  // requested for every file anew
     bool detect = false;
+    bool jsonl = false;          // JSON Lines records on standard input instead of FILEs
+    bool jsonlElements = false;  // each output record lists its elements too
     OutputEncoding outputEncoding = OutputEncoding::Cp932;
     std::optional<std::filesystem::path> outputPath;  // "-" is standard output
     std::optional<std::size_t> inputLimit;            // bytes; the machine's default when not given

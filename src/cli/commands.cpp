@@ -2,7 +2,10 @@
 
 #include "cli/checked_output.h"
 #include "cli/guarded_run.h"
+#include "cli/json_record.h"
+#include "cli/line_reader.h"
 #include "cli/ordered_batch.h"
+#include "cli/ordered_stream.h"
 #include "cli/progress_line.h"
 #include "cli/report.h"
 #include "cli/run_failure.h"
@@ -15,6 +18,7 @@
 #include "platform/whole_file.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -251,6 +255,105 @@ int detectCodePages(const CliOptions& options) {
     };
     return runBatch(options, stdout,
                     {[&]() -> FileWork { return detect; }, "cannot read", detectionLine});
+}
+
+namespace {
+
+// A line taken from standard input and, once done, its output record.
+struct RecordSlot {
+    LineReader::Status status = LineReader::Status::Line;
+    std::size_t lineNumber = 0;
+    std::string line;
+    std::string readError;
+    JsonRecord record;
+};
+
+bool isBlank(std::string_view line) {
+    return line.find_first_not_of(" \t\r") == std::string_view::npos;
+}
+
+}  // namespace
+
+int formatRecords(const CliOptions& options, const RunSettings& settings) {
+    StderrHost host;
+    JsonRecordOptions recordOptions;
+    recordOptions.run.uses = settings.uses;
+    recordOptions.run.mode = settings.mode;
+    recordOptions.run.requestedCodePage = options.codePage;
+    recordOptions.run.inputLimit = inputLimit(options);
+    recordOptions.run.host = &host;
+    recordOptions.withElements = options.jsonlElements;
+    const std::size_t lineLimit = recordOptions.run.inputLimit;
+
+    platform::useBinaryMode(stdin);
+    platform::useBinaryMode(stdout);
+    LineReader reader(platform::descriptorOf(stdin), "standard input");
+    CheckedOutput output(stdout, "the records");
+    std::atomic<bool> outputFailed{false};
+    bool anyFailed = false;
+
+    // Enough records in flight to keep every thread busy while one waits on a long record;
+    // few enough that memory does not grow with the stream.
+    const unsigned threads = std::max(1u, options.jobs);
+    const std::size_t window = std::max<std::size_t>(64, std::size_t{16} * threads);
+    std::vector<RecordSlot> slots(window);
+
+    runOrderedStream({
+        .threads = threads,
+        .window = window,
+        .take = [&](std::size_t index) -> std::optional<std::size_t> {
+            // Once the records cannot be written, reading more would only be lost work.
+            if (outputFailed) return std::nullopt;
+            RecordSlot& slot = slots[index % window];
+            slot.record = {};
+            do {
+                slot.status = reader.next(slot.line, lineLimit);
+            } while (slot.status == LineReader::Status::Line && isBlank(slot.line));
+            if (slot.status == LineReader::Status::End) return std::nullopt;
+            slot.lineNumber = reader.lineNumber();
+            slot.readError = reader.error();
+            return slot.line.size();
+        },
+        .makeWorker = [&]() -> std::function<void(std::size_t)> {
+            // Each thread searches with its own compiled rules, as for files.
+            auto rules = std::make_shared<const RuleSet>(settings.rules.copyForAnotherThread());
+            return [&, rules](std::size_t index) {
+                RecordSlot& slot = slots[index % window];
+                switch (slot.status) {
+                case LineReader::Status::Line:
+                    slot.record =
+                        formatJsonRecord(slot.line, slot.lineNumber, *rules, recordOptions);
+                    break;
+                case LineReader::Status::TooLong:
+                    slot.record = failedJsonRecord("line " + std::to_string(slot.lineNumber) +
+                                                   ": more than " + std::to_string(lineLimit) +
+                                                   " bytes (see --max-input-size)");
+                    break;
+                default: slot.record = failedJsonRecord(slot.readError); break;
+                }
+                std::string().swap(slot.line);
+            };
+        },
+        .fail =
+            [&](std::size_t index, const std::exception_ptr& error) {
+                RecordSlot& slot = slots[index % window];
+                std::string().swap(slot.line);
+                slot.record = failedJsonRecord("line " + std::to_string(slot.lineNumber) + ": " +
+                                               exceptionText(error));
+            },
+        .deliver =
+            [&](std::size_t index) {
+                JsonRecord& record = slots[index % window].record;
+                anyFailed |= record.mark == Mark::Failed;
+                if (!output.write(record.json)) outputFailed = true;
+                record = {};
+            },
+    });
+    if (output.failed()) {
+        printMessage(stderr, output.error());
+        return 1;
+    }
+    return anyFailed ? 1 : 0;
 }
 
 }  // namespace zunvelo::cli

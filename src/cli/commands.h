@@ -1,6 +1,7 @@
 #pragma once
-// The two things the tool does with its FILEs: format them, or only tell which code page
-// automatic recognition would choose. Each returns the exit status (0 all "o", 1 some "x").
+// What the tool does: format its FILEs, only tell which code page automatic recognition
+// would choose for them, or format the JSON Lines records of standard input. Each returns
+// the exit status (0 all "o", 1 some "x").
 
 #include "cli/cli_options.h"
 #include "cli/run_settings.h"
@@ -9,5 +10,6 @@ namespace zunvelo::cli {
 
 int formatFiles(const CliOptions& options, const RunSettings& settings);
 int detectCodePages(const CliOptions& options);
+int formatRecords(const CliOptions& options, const RunSettings& settings);
 
 }  // namespace zunvelo::cli

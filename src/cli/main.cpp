@@ -32,6 +32,7 @@ std::string standardOutputContents(const CliOptions& options) {
     if (options.showHelp) return "the help text";
     if (options.showVersion) return "the version";
     if (options.writesToStandardOutput()) return "the formatted text";
+    if (options.jsonl) return "the records";
     return "the report";
 }
 
@@ -61,6 +62,7 @@ int runCommand(const CliOptions& options) {
         printWarning(settingsWarning(problem));
     for (const std::string& warning : std::get<RunSettings>(settings).warnings)
         printWarning(warning);
+    if (options.jsonl) return formatRecords(options, std::get<RunSettings>(settings));
     return formatFiles(options, std::get<RunSettings>(settings));
 }
 

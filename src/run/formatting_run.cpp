@@ -114,6 +114,24 @@ Outcome readInput(const RunSource& source, const RunOptions& options, std::u16st
     return outcome;
 }
 
+// Classifies the decoded text and splits its sentences. The text is given back on the
+// way: the records now hold it, and the peak of a large file stays at about twice its
+// UTF-16 size instead of three times.
+std::optional<RunResult> buildElements(std::u16string& text, const RuleSet& rules,
+                                       const RunOptions& options, ElementList& elements) {
+    Classifier classifier(rules, options.uses);
+    classifier.setWorkers(options.workers);
+    Classification classified = classifier.classifyText(text);
+    std::u16string().swap(text);
+    std::optional<SearchError> searchError = std::move(classified.error);
+    const bool splitsSentences = options.uses[static_cast<std::size_t>(ElementKind::Sentence)];
+    if (!searchError && splitsSentences)
+        searchError = splitSentences(classified.elements, rules.rule(ElementKind::Sentence));
+    if (searchError) return RunResult::failed(Failure::SearchError, searchError->message);
+    elements = std::move(classified.elements);
+    return std::nullopt;
+}
+
 RunResult run(const RunSource& source, const RunTarget& target, const RuleSet& rules,
               const RunOptions& options, int& codePage) {
     if (std::optional<RunResult> refused =
@@ -141,19 +159,18 @@ RunResult run(const RunSource& source, const RunTarget& target, const RuleSet& r
         }
     }
 
-    Classifier classifier(rules, options.uses);
-    classifier.setWorkers(options.workers);
-    Classification classified = classifier.classifyText(text);
-    // The records now hold the text; giving the decoded copy back keeps the peak of a
-    // large file at about twice its UTF-16 size instead of three times.
-    std::u16string().swap(text);
-    std::optional<SearchError> searchError = std::move(classified.error);
-    const bool splitsSentences = options.uses[static_cast<std::size_t>(ElementKind::Sentence)];
-    if (!searchError && splitsSentences)
-        searchError = splitSentences(classified.elements, rules.rule(ElementKind::Sentence));
-    if (searchError) return failed(Failure::SearchError, searchError->message);
+    ElementList elements;
+    if (std::optional<RunResult> built = buildElements(text, rules, options, elements))
+        return failed(built->failure, built->reason);
+    if (ElementList* const* caller = std::get_if<ElementList*>(&target)) {
+        **caller = std::move(elements);
+        RunResult result;
+        result.codePage = codePage;
+        result.pdf = pdf;
+        return result;
+    }
 
-    OutputResult output = writeTo(source, target, classified.elements, options, name);
+    OutputResult output = writeTo(source, target, elements, options, name);
     RunResult result;
     result.uncommitted = std::move(output.uncommitted);
     result.failure = output.outcome.failure;
@@ -165,18 +182,35 @@ RunResult run(const RunSource& source, const RunTarget& target, const RuleSet& r
     return result;
 }
 
-}  // namespace
-
-RunResult formatFile(const RunSource& source, const RunTarget& target, const RuleSet& rules,
-                     const RunOptions& options) {
-    int codePage = 0;
+// Anything thrown on the way (out of memory, no thread) fails the one input.
+template <typename Body>
+RunResult guarded(const Body& body, const int& codePage) {
     try {
-        return run(source, target, rules, options, codePage);
+        return body();
     } catch (const std::bad_alloc&) {
         return RunResult::failed(Failure::Unexpected, "out of memory", codePage);
     } catch (const std::exception& error) {
         return RunResult::failed(Failure::Unexpected, error.what(), codePage);
     }
+}
+
+}  // namespace
+
+RunResult formatFile(const RunSource& source, const RunTarget& target, const RuleSet& rules,
+                     const RunOptions& options) {
+    int codePage = 0;
+    return guarded([&] { return run(source, target, rules, options, codePage); }, codePage);
+}
+
+RunResult formatText(std::u16string text, ElementList& elements, const RuleSet& rules,
+                     const RunOptions& options) {
+    return guarded(
+        [&] {
+            if (std::optional<RunResult> failed = buildElements(text, rules, options, elements))
+                return *failed;
+            return RunResult{};
+        },
+        0);
 }
 
 void commitFormattedFiles(std::span<RunResult* const> results) {

@@ -59,9 +59,10 @@ struct RunSource {
 };
 
 // Where the formatted bytes go: beside the input under the formatted name, to a named
-// file, or to a sink such as standard output.
+// file, to a sink such as standard output, or nowhere: the elements themselves, for a
+// caller that writes them its own way (JSON records).
 struct BesideInput {};
-using RunTarget = std::variant<BesideInput, std::filesystem::path, ByteSink*>;
+using RunTarget = std::variant<BesideInput, std::filesystem::path, ByteSink*, ElementList*>;
 
 struct RunOptions {
     UseStates uses{};  // each kind's use state; Sentence's decides the splitting
@@ -86,6 +87,11 @@ struct RunOptions {
 // file itself (links followed), or when the formatted file would go beside an input that
 // is no regular file (a pipe or a device).
 RunResult formatFile(const RunSource& source, const RunTarget& target, const RuleSet& rules,
+                     const RunOptions& options);
+
+// The same run for text that is already decoded: classify and split, then hand the
+// elements to `elements`; nothing is written and no code page is chosen. Never throws.
+RunResult formatText(std::u16string text, ElementList& elements, const RuleSet& rules,
                      const RunOptions& options);
 
 // Commits the formatted files the runs left uncommitted, together (see

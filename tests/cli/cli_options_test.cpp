@@ -91,6 +91,12 @@ TEST(CliOptions, UsageErrors) {
         {"--max-input-size", "12T", "a.txt"},
         {"--max-input-size", "K", "a.txt"},
         {"--max-input-size=-5", "a.txt"},
+        {"--jsonl", "a.txt"},  // records come only on standard input
+        {"--jsonl", "-"},
+        {"--jsonl", "-o", "out.jsonl"},
+        {"--jsonl", "--detect"},
+        {"--jsonl", "--output-encoding", "utf-8"},
+        {"--jsonl-elements", "a.txt"},  // without --jsonl
     };
     for (const auto& args : cases) {
         const auto result = parseCommandLine(args, 1);
@@ -99,6 +105,16 @@ TEST(CliOptions, UsageErrors) {
         ASSERT_TRUE(std::holds_alternative<UsageError>(result)) << line;
         EXPECT_FALSE(std::get<UsageError>(result).message.empty()) << line;
     }
+}
+
+TEST(CliOptions, RecordsNeedNoFileAndKeepTheRunOptions) {
+    const CliOptions options =
+        parsed({"--jsonl", "--jsonl-elements", "-j3", "--encoding=932", "--mode", "extended"});
+    EXPECT_TRUE(options.jsonl);
+    EXPECT_TRUE(options.jsonlElements);
+    EXPECT_EQ(options.jobs, 3u);
+    EXPECT_EQ(options.codePage, 932);
+    EXPECT_EQ(options.mode, OutputMode::Extended);
 }
 
 TEST(CliOptions, HelpAndVersionNeedNoFile) {

@@ -134,6 +134,46 @@ TEST_F(FormattingRunTest, ASearchThatGivesUpWritesNothing) {
     EXPECT_FALSE(fs::exists(m_dir.path() / fs::u8path("hard.整形済.txt")));
 }
 
+TEST_F(FormattingRunTest, TheElementsOfAFileOrOfDecodedTextAreWhatItsFileWouldHold) {
+    // Sentences split too, so both steps of the run are seen.
+    ASSERT_FALSE(m_rules.compileRule(ElementKind::Sentence, u"[^。]+。"));
+    m_options.uses[static_cast<std::size_t>(ElementKind::Sentence)] = true;
+    m_options.mode = OutputMode::Extended;
+    const fs::path input = writeFile("paper.txt", kSjisPaper);
+    const RunResult written = format(input, 932);
+    ASSERT_EQ(written.mark(), Mark::Ok) << written.reason;
+    const std::string fileBytes = readFile(written.outputPath);
+    fs::remove(written.outputPath);
+
+    const auto bytesOf = [&](const ElementList& elements) {
+        MemorySink sink;
+        writeFormattedBytes(elements, m_options.mode, OutputEncoding::Cp932, sink);
+        return sink.bytes;
+    };
+    ElementList fromFile;
+    const RunResult read = formatFile(RunSource::file(input), &fromFile, m_rules, m_options);
+    EXPECT_EQ(read.mark(), Mark::Ok) << read.reason;
+    EXPECT_EQ(read.codePage, 932);
+    EXPECT_EQ(bytesOf(fromFile), fileBytes);
+    EXPECT_FALSE(fs::exists(written.outputPath)) << "nothing is written";
+
+    ElementList fromText;
+    const RunResult formatted =
+        formatText(u"論文\r\n1. 序論\r\n本文です。\r\n", fromText, m_rules, m_options);
+    EXPECT_EQ(formatted.mark(), Mark::Ok) << formatted.reason;
+    EXPECT_EQ(fromText, fromFile);
+}
+
+TEST_F(FormattingRunTest, DecodedTextWhoseSearchGivesUpFails) {
+    ASSERT_FALSE(m_rules.compileRule(ElementKind::Title, u"(a*)*(b|c)*\\d"));
+    m_options.uses[static_cast<std::size_t>(ElementKind::Title)] = true;
+    ElementList elements{test::rec(u"", u"left from before")};
+    const RunResult result =
+        formatText(std::u16string(4000, u'a') + u"\n", elements, m_rules, m_options);
+    EXPECT_EQ(result.failure, Failure::SearchError);
+    EXPECT_EQ(elements.size(), 1u) << "a failed run hands over no elements";
+}
+
 TEST_F(FormattingRunTest, TheSentenceStepRunsOnlyWhenItsKindIsUsed) {
     ASSERT_FALSE(m_rules.compileRule(ElementKind::Sentence, u"[^。]+。"));
     const fs::path input = writeFile("s.txt", "AB\xE3\x80\x82"

@@ -1,0 +1,279 @@
+#include "cli/json_record.h"
+
+#include "cli/bilingual_message.h"
+#include "engine/cp932_encoder.h"
+#include "engine/utf8.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <array>
+#include <filesystem>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace zunvelo::cli {
+namespace {
+
+using Json = nlohmann::json;
+
+// Deeper values would only be passed back; the bound keeps a hostile line from taking
+// the stack of whatever reads our output.
+constexpr std::size_t kMaxDepth = 512;
+
+// JSON Lines is UTF-8: that is what a record's text was read in.
+constexpr int kRecordTextCodePage = 65001;
+
+// The fields the output record sets itself; an input field of the same name is dropped.
+// "path" comes back as it was: it names the record as much as "id" does.
+constexpr std::array<std::string_view, 7> kOutputFields{"id",       "mark",     "text",  "elements",
+                                                        "codePage", "replaced", "reason"};
+
+std::string jsonString(const std::string& text) {
+    return Json(text).dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+// Reads one record from the parser's events: "text" and "path" as strings, "id" and every
+// other field as compact JSON to pass back. A value is written back from its events, so a
+// number keeps the spelling it came with (a float's own text, an integer beyond 64 bits),
+// and a string its value.
+class RecordReader : public nlohmann::json_sax<Json> {
+public:
+    struct Field {
+        std::string name;
+        std::string json;
+    };
+
+    std::optional<std::string> text;
+    std::optional<std::string> path;
+    std::string id = "null";
+    std::vector<Field> others;
+    std::string fieldProblem;  // a field of the wrong type: the record gets "x"
+    std::string lineProblem;   // the line is no record at all
+
+    bool null() override { return scalar("null"); }
+    bool boolean(bool value) override { return scalar(value ? "true" : "false"); }
+    bool number_integer(number_integer_t value) override { return scalar(std::to_string(value)); }
+    bool number_unsigned(number_unsigned_t value) override { return scalar(std::to_string(value)); }
+    bool number_float(number_float_t, const string_t& spelling) override {
+        return scalar(spelling);
+    }
+    bool string(string_t& value) override {
+        if (m_depth == 1 && m_name == "text") {
+            text = std::move(value);
+            return true;
+        }
+        if (m_depth == 1 && m_name == "path") {
+            path = value;
+            others.push_back({m_name, jsonString(value)});  // it names the record too
+            return true;
+        }
+        return scalar(jsonString(value));
+    }
+    bool binary(binary_t&) override { return scalar("null"); }  // JSON text has none
+    bool start_object(std::size_t) override { return open('{'); }
+    bool end_object() override { return close('}'); }
+    bool start_array(std::size_t) override { return open('['); }
+    bool end_array() override { return close(']'); }
+    bool key(string_t& name) override {
+        if (m_depth == 1) {
+            m_name = std::move(name);
+            return true;
+        }
+        separate();
+        m_value += jsonString(name);
+        m_value += ':';
+        m_afterKey = true;
+        return true;
+    }
+    bool parse_error(std::size_t position, const std::string&,
+                     const nlohmann::detail::exception& error) override {
+        // "[json.exception.parse_error.101] parse error at line 1, column 7: syntax error
+        // ..." -> "syntax error ... (column 7)": the line is ours to name.
+        std::string what = error.what();
+        if (const std::size_t name = what.find("] "); name != std::string::npos)
+            what.erase(0, name + 2);
+        if (what.starts_with("parse error"))
+            if (const std::size_t colon = what.find(": "); colon != std::string::npos)
+                what.erase(0, colon + 2);
+        lineProblem = "not JSON: " + what + " (column " + std::to_string(position) + ")";
+        return false;
+    }
+
+private:
+    bool scalar(const std::string& json) {
+        if (m_depth == 0) return notAnObject();
+        separate();
+        m_value += json;
+        if (m_depth == 1) finishField();
+        return true;
+    }
+    bool open(char bracket) {
+        if (m_depth == 0) {
+            if (bracket != '{') return notAnObject();
+            m_depth = 1;
+            return true;
+        }
+        if (m_depth >= kMaxDepth) {
+            lineProblem = "values nested deeper than " + std::to_string(kMaxDepth) + " levels";
+            return false;
+        }
+        separate();
+        m_value += bracket;
+        m_first.push_back(true);
+        ++m_depth;
+        return true;
+    }
+    bool close(char bracket) {
+        --m_depth;
+        if (m_depth == 0) return true;  // the record's own object
+        m_value += bracket;
+        m_first.pop_back();
+        if (m_depth == 1) finishField();
+        return true;
+    }
+    // The comma before a value or key inside a value being written back.
+    void separate() {
+        if (m_depth == 1) {
+            m_value.clear();
+            return;
+        }
+        if (m_afterKey) {
+            m_afterKey = false;
+            return;
+        }
+        if (!m_first.back()) m_value += ',';
+        m_first.back() = false;
+    }
+    void finishField() {
+        if (m_name == "text" || m_name == "path") {
+            if (fieldProblem.empty()) fieldProblem = "\"" + m_name + "\" is not a string";
+        } else if (m_name == "id") {
+            id = std::move(m_value);
+        } else if (std::ranges::find(kOutputFields, m_name) == kOutputFields.end()) {
+            others.push_back({m_name, std::move(m_value)});
+        }
+        m_value.clear();
+    }
+    bool notAnObject() {
+        lineProblem = "a record is a JSON object";
+        return false;
+    }
+
+    std::size_t m_depth = 0;  // containers open, the record's own object included
+    std::string m_name;       // the record's field being read
+    std::string m_value;      // its value as JSON, so far
+    std::vector<bool> m_first;
+    bool m_afterKey = false;
+};
+
+class StringSink : public ByteSink {
+public:
+    void write(const char* data, std::size_t size) override { bytes.append(data, size); }
+    std::string bytes;
+};
+
+class DiscardingSink : public ByteSink {
+public:
+    void write(const char*, std::size_t) override {}
+};
+
+std::string kindName(std::u16string_view tag) {
+    if (tag.empty()) return {};
+    for (const ElementKindInfo& info : kElementKinds)
+        if (info.tag == tag) return std::string(info.name);
+    return toUtf8(tag);
+}
+
+std::string elementsJson(const ElementList& elements) {
+    std::string json = "[";
+    for (const ElementRecord& element : elements) {
+        if (json.size() > 1) json += ',';
+        json += "{\"kind\":";
+        json += jsonString(kindName(element.tag));
+        json += ",\"text\":";
+        json += jsonString(toUtf8(element.text));
+        json += '}';
+    }
+    json += ']';
+    return json;
+}
+
+std::string passedBack(const RecordReader& record) {
+    std::string json;
+    for (const RecordReader::Field& field : record.others) {
+        json += ',';
+        json += jsonString(field.name);
+        json += ':';
+        json += field.json;
+    }
+    return json;
+}
+
+JsonRecord failed(const std::string& id, int codePage, std::string_view reason,
+                  const std::string& others) {
+    JsonRecord record;
+    record.mark = Mark::Failed;
+    record.json = "{\"id\":" + id + ",\"mark\":\"x\",\"codePage\":" + std::to_string(codePage) +
+                  ",\"reason\":" + jsonString(std::string(reason)) + others + "}\n";
+    return record;
+}
+
+std::string onLine(std::size_t lineNumber, std::string_view problem) {
+    return "line " + std::to_string(lineNumber) + ": " + std::string(problem);
+}
+
+}  // namespace
+
+JsonRecord formatJsonRecord(std::string_view line, std::size_t lineNumber, const RuleSet& rules,
+                            const JsonRecordOptions& options) {
+    RecordReader record;
+    if (!Json::sax_parse(line, &record) || !record.lineProblem.empty())
+        return failed("null", 0, onLine(lineNumber, record.lineProblem), {});
+    const std::string others = passedBack(record);
+    if (!record.fieldProblem.empty())
+        return failed(record.id, 0, onLine(lineNumber, record.fieldProblem), others);
+    if (record.text && record.path)
+        return failed(record.id, 0,
+                      onLine(lineNumber, "a record has \"text\" or \"path\", not both"), others);
+    if (!record.text && !record.path)
+        return failed(record.id, 0, onLine(lineNumber, "a record needs \"text\" or \"path\""),
+                      others);
+
+    ElementList elements;
+    RunResult result;
+    if (record.text) {
+        result = formatText(fromUtf8(*record.text), elements, rules, options.run);
+        std::string().swap(*record.text);
+        result.codePage = kRecordTextCodePage;
+    } else {
+        // A file as zunvelo-cli reads a FILE: detection, the code page asked for, the limit.
+        const std::filesystem::path file(std::u8string(record.path->begin(), record.path->end()));
+        result = formatFile(RunSource::file(file), &elements, rules, options.run);
+    }
+    if (result.mark() == Mark::Failed)
+        return failed(record.id, result.codePage, bilingualMessage(result.reason), others);
+
+    // The formatted file's text as Unicode; the count is what its cp932 bytes would lack.
+    StringSink text;
+    writeFormattedBytes(elements, options.run.mode, OutputEncoding::Utf8, text);
+    DiscardingSink cp932;
+    const std::size_t replaced =
+        writeFormattedBytes(elements, options.run.mode, OutputEncoding::Cp932, cp932);
+
+    JsonRecord out;
+    out.json = "{\"id\":" + record.id + ",\"mark\":\"o\",\"text\":" + jsonString(text.bytes);
+    std::string().swap(text.bytes);
+    if (options.withElements) {
+        out.json += ",\"elements\":";
+        out.json += elementsJson(elements);
+    }
+    out.json += ",\"codePage\":" + std::to_string(result.codePage) +
+                ",\"replaced\":" + std::to_string(replaced) + others + "}\n";
+    return out;
+}
+
+JsonRecord failedJsonRecord(std::string_view reason) { return failed("null", 0, reason, {}); }
+
+}  // namespace zunvelo::cli

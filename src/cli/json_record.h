@@ -1,0 +1,36 @@
+#pragma once
+// One JSON Lines record in, one out: a record names its text ("text", already decoded) or
+// a file ("path", read as the tool reads a FILE), and comes back with the formatted text,
+// its mark and the record's own fields ("id" and any others) untouched.
+
+#include "engine/rule_set.h"
+#include "platform/failure.h"
+#include "run/formatting_run.h"
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace zunvelo::cli {
+
+struct JsonRecordOptions {
+    RunOptions run;  // the same rules of a run as for a FILE
+    bool withElements = false;
+};
+
+// An output line: one JSON object and a line feed.
+struct JsonRecord {
+    std::string json;
+    Mark mark = Mark::Ok;
+};
+
+// Formats the record on input line `lineNumber` (given without its line feed). A line
+// that is no record gives an "x" record whose reason names the line; so does a record
+// without "text" or "path". Throws only when memory runs out.
+JsonRecord formatJsonRecord(std::string_view line, std::size_t lineNumber, const RuleSet& rules,
+                            const JsonRecordOptions& options);
+
+// An "x" record with a null id: for a line that could not be read at all.
+JsonRecord failedJsonRecord(std::string_view reason);
+
+}  // namespace zunvelo::cli

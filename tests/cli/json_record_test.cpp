@@ -1,0 +1,170 @@
+// One record in, one out, in-process: what comes back untouched, the formatted text and
+// its count of characters cp932 lacks, files by path, and lines that are no record.
+#include "cli/json_record.h"
+
+#include "cli/run_settings.h"
+#include "engine/utf8.h"
+#include "support/test_support.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace zunvelo::cli {
+namespace {
+
+using Json = nlohmann::json;
+
+class MemorySink : public ByteSink {
+public:
+    void write(const char* data, std::size_t size) override { bytes.append(data, size); }
+    std::string bytes;
+};
+
+class JsonRecordTest : public ::testing::Test {
+protected:
+    JsonRecordTest() { m_options.run.uses = m_settings.uses; }
+
+    JsonRecord format(const std::string& line, std::size_t lineNumber = 5) {
+        JsonRecord record = formatJsonRecord(line, lineNumber, m_settings.rules, m_options);
+        EXPECT_TRUE(record.json.ends_with("}\n")) << record.json;
+        EXPECT_EQ(record.json.find('\n'), record.json.size() - 1) << "one line per record";
+        return record;
+    }
+    Json formatted(const std::string& line) { return Json::parse(format(line).json); }
+
+    // What the run writes for the same text as a file, in UTF-8.
+    std::string fileText(const std::u16string& text) {
+        const std::filesystem::path input =
+            m_folder.write("same.txt", "\xEF\xBB\xBF" + toUtf8(text));
+        MemorySink sink;
+        RunOptions options = m_options.run;
+        options.encoding = OutputEncoding::Utf8;
+        EXPECT_EQ(formatFile(RunSource::file(input), &sink, m_settings.rules, options).mark(),
+                  Mark::Ok);
+        return sink.bytes;
+    }
+
+    RunSettings m_settings =
+        std::get<RunSettings>(buildRunSettings(settings::Configuration::builtIn(), CliOptions{}));
+    JsonRecordOptions m_options;
+    test::TemporaryFolder m_folder{"zunvelo-records"};
+};
+
+TEST_F(JsonRecordTest, IdsOfEveryTypeAndOtherFieldsComeBackUntouched) {
+    const std::pair<std::string, std::string> ids[] = {
+        {R"("paper-1")", R"("paper-1")"},
+        {R"("\u00e9\"\\")", R"("é\"\\")"},  // the same string, written plainly
+        {"42", "42"},
+        {"-7", "-7"},
+        {"18446744073709551615", "18446744073709551615"},
+        {"123456789012345678901234567890", "123456789012345678901234567890"},
+        {"2.50", "2.50"},
+        {"1E-7", "1E-7"},
+        {"true", "true"},
+        {"false", "false"},
+        {"null", "null"},
+        {R"([ 1, "a", [], {} ])", R"([1,"a",[],{}])"},
+        {R"({"b": {"c": [null]}, "a": 1})", R"({"b":{"c":[null]},"a":1})"},
+    };
+    for (const auto& [in, out] : ids) {
+        SCOPED_TRACE(in);
+        const JsonRecord record = format(R"({"id": )" + in + R"(, "text": "a"})");
+        EXPECT_EQ(record.mark, Mark::Ok);
+        EXPECT_TRUE(record.json.starts_with(R"({"id":)" + out + R"(,"mark":"o",)")) << record.json;
+    }
+    EXPECT_TRUE(format(R"({"text": "a"})").json.starts_with(R"({"id":null,)"));
+
+    // Other fields follow in their order; those the output sets itself are not repeated.
+    const JsonRecord record = format(
+        R"({"meta": {"src": [1.0]}, "text": "a", "mark": "?", "n": 3, "reason": "", "id": 9})");
+    EXPECT_EQ(record.json, "{\"id\":9,\"mark\":\"o\",\"text\":\"a\\r\\n\",\"codePage\":65001,"
+                           "\"replaced\":0,\"meta\":{\"src\":[1.0]},\"n\":3}\n");
+}
+
+TEST_F(JsonRecordTest, TheTextIsTheFormattedFileAsUnicodeWithNothingReplaced) {
+    // A heading, running lines, a footer; a character outside the BMP and one cp932 lacks.
+    const std::u16string text = u"1. 序論\n本文\nです。\n--3--\n😀 と 𠮷 と ①\n";
+    for (const OutputMode mode : {OutputMode::Normal, OutputMode::Extended}) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        m_options.run.mode = mode;
+        const Json record = formatted(Json{{"id", 1}, {"text", toUtf8(text)}}.dump());
+        EXPECT_EQ(record["mark"], "o");
+        EXPECT_EQ(record["text"], fileText(text));
+        EXPECT_EQ(record["replaced"], 2) << "😀 and 𠮷; ① is in cp932";
+        EXPECT_EQ(record["codePage"], 65001);
+        EXPECT_FALSE(record.contains("elements"));
+    }
+    EXPECT_NE(
+        formatted(Json{{"text", toUtf8(text)}}.dump())["text"].get<std::string>().find("😀 と 𠮷"),
+        std::string::npos);
+}
+
+TEST_F(JsonRecordTest, ElementsComeWithTheirKindsWhenAsked) {
+    m_options.withElements = true;
+    const Json record = formatted(R"({"text": "1. 序論\n本文\nです。\n--3--\n"})");
+    EXPECT_EQ(record["elements"], Json::parse(R"([{"kind": "Section", "text": "1. 序論"},
+        {"kind": "", "text": "本文です。"}, {"kind": "Footer", "text": "--3--"},
+        {"kind": "", "text": ""}])"));
+}
+
+TEST_F(JsonRecordTest, AFileByPathIsReadAsAFileArgumentIs) {
+    // "本文です。" in cp932, detected, and read as the code page asked for.
+    m_folder.write("sjis.txt", "\x96\x7B\x95\xB6\x82\xC5\x82\xB7\x81\x42\r\n");
+    const std::string path = (m_folder.path() / "sjis.txt").string();
+    for (const int codePage : {50001, 932}) {
+        m_options.run.requestedCodePage = codePage;
+        const Json record = formatted(Json{{"id", "s"}, {"path", path}}.dump());
+        EXPECT_EQ(record["mark"], "o") << record;
+        EXPECT_EQ(record["text"], "本文です。\r\n");
+        EXPECT_EQ(record["codePage"], 932);
+        EXPECT_EQ(record["path"], path) << "the path names the record too";
+    }
+    m_options.run.requestedCodePage = 50001;
+
+    const std::string missing = (m_folder.path() / "gone.txt").string();
+    const JsonRecord failed = format(Json{{"id", 7}, {"path", missing}}.dump());
+    EXPECT_EQ(failed.mark, Mark::Failed);
+    const Json record = Json::parse(failed.json);
+    EXPECT_EQ(record["id"], 7);
+    EXPECT_EQ(record["mark"], "x");
+    EXPECT_NE(record["reason"].get<std::string>().find("gone.txt"), std::string::npos) << record;
+    EXPECT_FALSE(record.contains("text"));
+}
+
+TEST_F(JsonRecordTest, ALineThatIsNoRecordGetsXWithItsLineNumber) {
+    const std::string deep = std::string(600, '[') + std::string(600, ']');
+    const struct {
+        std::string line;
+        Json id;
+        std::string reason;  // after "line 5: "
+    } cases[] = {
+        {"{bad json", nullptr, "not JSON: "},
+        {R"({"text": "a"} x)", nullptr, "not JSON: "},
+        {"{\"text\": \"\xFF\"}", nullptr, "not JSON: "},   // not UTF-8
+        {R"({"text": "\ud800"})", nullptr, "not JSON: "},  // half a surrogate pair
+        {R"([{"text": "a"}])", nullptr, "a record is a JSON object"},
+        {R"("text")", nullptr, "a record is a JSON object"},
+        {R"({"id": )" + deep + R"(, "text": "a"})", nullptr, "values nested deeper than"},
+        {R"({"id": 1})", 1, R"(a record needs "text" or "path")"},
+        {R"({"id": 2, "text": ["a"]})", 2, R"("text" is not a string)"},
+        {R"({"id": 3, "path": null})", 3, R"("path" is not a string)"},
+        {R"({"id": 4, "text": "a", "path": "b"})", 4, R"(a record has "text" or "path", not both)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line.substr(0, 60));
+        const JsonRecord record = format(c.line);
+        EXPECT_EQ(record.mark, Mark::Failed);
+        const Json json = Json::parse(record.json);
+        EXPECT_EQ(json["id"], c.id);
+        EXPECT_EQ(json["mark"], "x");
+        EXPECT_TRUE(json["reason"].get<std::string>().starts_with("line 5: " + c.reason))
+            << json["reason"];
+    }
+}
+
+}  // namespace
+}  // namespace zunvelo::cli
