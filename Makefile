@@ -1,11 +1,14 @@
-# The two everyday commands: `make test` and `make run`. `.ci/run` runs `make test
-# WERROR=ON` and `make sanitize`.
+# The two everyday commands: `make test` and `make run`, as a normal user or as root.
+# Only installing missing packages asks for root (through sudo); everything else runs as
+# the user. `.ci/run` runs `make test WERROR=ON`, `make sanitize` and `make package`.
 BUILD ?= build
 JOBS ?= $(shell nproc)
 # ON turns compiler warnings into errors in the default build.
 WERROR ?= OFF
+# Root's own commands need no sudo.
+SUDO := $(if $(filter 0,$(shell id -u)),,sudo)
 
-.PHONY: deps configure build test run bench screenshot install format sanitize fuzz clean
+.PHONY: deps configure build test run bench screenshot install package format sanitize fuzz clean
 
 deps:
 	@bash tools/install-deps.sh
@@ -28,8 +31,13 @@ bench: build
 screenshot: build
 	bash tools/screenshot.sh $(BUILD)
 
+# Into /usr/local; the build itself stays the user's.
 install: build
-	cmake --install $(BUILD)
+	$(SUDO) cmake --install $(BUILD)
+
+# The Debian package $(BUILD)/zunvelo_<version>_<arch>.deb, for `sudo apt-get install ./...`.
+package: build
+	cd $(BUILD) && cpack -G DEB
 
 format: configure
 	cmake --build $(BUILD) --target format

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs the packages of tools/packages.txt that are missing. Needs root (or sudo) only
-# when something is actually missing.
+# Installs the packages of tools/packages.txt that are missing, naming them first. Only
+# then does it need root: a normal user is asked for the password by sudo.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 missing=()
@@ -11,11 +11,20 @@ while read -r pkg; do
   fi
 done < "$here/packages.txt"
 [[ ${#missing[@]} -eq 0 ]] && exit 0
-echo "Installing: ${missing[*]}"
-sudo=""
-[[ $(id -u) -ne 0 ]] && sudo="sudo"
-export DEBIAN_FRONTEND=noninteractive
-$sudo apt-get update -qq
+sudo=()
+if [[ $(id -u) -ne 0 ]]; then
+  if ! command -v sudo >/dev/null; then
+    echo "Missing Debian packages: ${missing[*]}" >&2
+    echo "sudo is not installed: as root, run apt-get install ${missing[*]}" >&2
+    exit 1
+  fi
+  sudo=(sudo)
+  echo "Installing missing Debian packages with sudo: ${missing[*]}"
+else
+  echo "Installing missing Debian packages: ${missing[*]}"
+fi
+# sudo clears the environment, so the front end goes on the command line.
+"${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
 # A package that conflicts with one being installed (the development files of an older
 # Boost for libboost-regex1.81-dev) is removed in the same step, without a question.
-$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+"${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -8,6 +8,7 @@
 #include "app/run_note.h"
 #include "engine/formatted_output.h"
 #include "ui_main_window.h"
+#include "version.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -120,6 +121,7 @@ QLineEdit* MainWindow::editBox(ElementKind kind) const {
 }
 
 void MainWindow::initialise() {
+    setWindowTitle(QStringLiteral("Zunvelo ") + QLatin1String(kShortVersion));
     QIcon icon;
     for (const int size : {16, 32, 48})
         icon.addFile(QStringLiteral(":/icons/zunvelo-%1.png").arg(size), QSize(size, size));

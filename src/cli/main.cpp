@@ -6,6 +6,7 @@
 #include "cli/run_settings.h"
 #include "platform/console.h"
 #include "settings/settings_store.h"
+#include "version.h"
 
 #include <cstdio>
 #include <span>
@@ -87,7 +88,8 @@ int runTool(std::span<const char* const> args) {
     if (options.showHelp)
         status = printOnStandardOutput(usageText(), options);
     else if (options.showVersion)
-        status = printOnStandardOutput("zunvelo-cli " ZUNVELO_VERSION "\n", options);
+        status =
+            printOnStandardOutput(std::string("zunvelo-cli ") + zunvelo::kVersion + "\n", options);
     else
         status = runCommand(options);
     return closeStandardOutput(status, options);

@@ -2,6 +2,7 @@
 // that its controls keep their places.
 #include "main_window_test.h"
 
+#include "version.h"
 #include "window_fixture.h"
 
 #include <QApplication>
@@ -33,7 +34,7 @@ void MainWindowTest::firstStartShowsTheDefaults() {
     WindowFixture world;
     MainWindow& window = world.open();
 
-    QCOMPARE(window.windowTitle(), QStringLiteral("Zunvelo 1.1"));
+    QCOMPARE(window.windowTitle(), QStringLiteral("Zunvelo ") + QLatin1String(kShortVersion));
     QCOMPARE(world.modeBox()->count(), 2);
     QCOMPARE(world.modeBox()->itemText(1), kExtendedMode);
     QCOMPARE(world.modeBox()->currentText(), kNormalMode);

@@ -5,6 +5,7 @@
 #include "settings/settings_store.h"
 
 #include "support/test_support.h"
+#include "version.h"
 
 #include <gtest/gtest.h>
 
@@ -604,7 +605,7 @@ TEST_F(CliEndToEnd, HelpAndVersion) {
     EXPECT_TRUE(help.out.starts_with("Usage: zunvelo-cli")) << help.out;
     const ChildResult version = cli({"--version"});
     EXPECT_EQ(version.exitCode, 0);
-    EXPECT_TRUE(version.out.starts_with("zunvelo-cli ")) << version.out;
+    EXPECT_EQ(version.out, std::string("zunvelo-cli ") + kVersion + "\n");
 }
 
 // One PDF through every way in and out, beside a text file whose code page it must not
