@@ -266,7 +266,8 @@ Records (--jsonl): each input line is {"id": ..., "text": "..."} (text already d
 or {"id": ..., "path": "..."} (a file, read as FILE is read); empty lines are skipped.
 Each output line is {"id": ..., "mark": "o", "text": "...", "codePage": N, "replaced": N}
 or {"id": ..., "mark": "x", "codePage": N, "reason": "..."}: "text" is the formatted
-file's text (CR LF after each element), "replaced" the characters that cp932 lacks,
+file's text (CR LF after each element), "replaced" the characters that cp932 lacks
+("codePage" is 0 for a PDF, which gets "pdfPages": N),
 "elements" [{"kind": "Section", "text": "..."}, ...] with --jsonl-elements ("kind" ""
 for running text). "id" and other fields of the record come back untouched; a line that
 is no record gets "x" with its line number, and so does a line longer than

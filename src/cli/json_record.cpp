@@ -27,8 +27,8 @@ constexpr int kRecordTextCodePage = 65001;
 
 // The fields the output record sets itself; an input field of the same name is dropped.
 // "path" comes back as it was: it names the record as much as "id" does.
-constexpr std::array<std::string_view, 7> kOutputFields{"id",       "mark",     "text",  "elements",
-                                                        "codePage", "replaced", "reason"};
+constexpr std::array<std::string_view, 8> kOutputFields{
+    "id", "mark", "text", "elements", "codePage", "pdfPages", "replaced", "reason"};
 
 std::string jsonString(const std::string& text) {
     return Json(text).dump(-1, ' ', false, Json::error_handler_t::replace);
@@ -269,8 +269,10 @@ JsonRecord formatJsonRecord(std::string_view line, std::size_t lineNumber, const
         out.json += ",\"elements\":";
         out.json += elementsJson(elements);
     }
-    out.json += ",\"codePage\":" + std::to_string(result.codePage) +
-                ",\"replaced\":" + std::to_string(replaced) + others + "}\n";
+    out.json += ",\"codePage\":" + std::to_string(result.codePage);
+    // A PDF has no code page (0); its page count says what was read instead.
+    if (result.pdf) out.json += ",\"pdfPages\":" + std::to_string(result.pdf->count);
+    out.json += ",\"replaced\":" + std::to_string(replaced) + others + "}\n";
     return out;
 }
 

@@ -41,12 +41,19 @@ TEST(CompletionScript, EveryOptionOfTheHelpIsOneTheParserTakes) {
         const auto* error = std::get_if<UsageError>(&parsed);
         return error ? error->message : std::string();
     };
+    // A flag may still refuse the company it is in (--jsonl takes no FILE), but never as
+    // an option the parser does not know.
+    const std::string unknownMarker = "--zz-unknown";
+    const std::string unknown = message({unknownMarker.c_str(), "a.txt"});
+    ASSERT_NE(unknown.find(unknownMarker), std::string::npos) << unknown;
     for (const HelpOption& option : options) {
         const std::string name = option.name;
         if (option.takesValue) {
             EXPECT_EQ(message({name.c_str()}), name + " needs a value");
         } else {
-            EXPECT_EQ(message({name.c_str(), "a.txt"}), "") << name;
+            std::string unknownName = unknown;
+            unknownName.replace(unknown.find(unknownMarker), unknownMarker.size(), name);
+            EXPECT_NE(message({name.c_str(), "a.txt"}), unknownName) << name;
             const std::string glued = name + "=1";
             EXPECT_EQ(message({glued.c_str(), "a.txt"}), name + " takes no value");
         }

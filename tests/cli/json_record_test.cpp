@@ -135,6 +135,23 @@ TEST_F(JsonRecordTest, AFileByPathIsReadAsAFileArgumentIs) {
     EXPECT_FALSE(record.contains("text"));
 }
 
+TEST_F(JsonRecordTest, APdfByPathIsReadByItsTextLayer) {
+    const std::filesystem::path pdfs(ZUNVELO_PDF_FIXTURES);
+    m_options.run.requestedCodePage = 932;  // a PDF neither uses nor needs it
+    const Json paper = formatted(Json{{"id", 1}, {"path", (pdfs / "paper.pdf").string()}}.dump());
+    EXPECT_EQ(paper["mark"], "o") << paper;
+    EXPECT_NE(paper["text"].get<std::string>().find("段落の整形について"), std::string::npos);
+    EXPECT_EQ(paper["codePage"], 0);
+    EXPECT_EQ(paper["pdfPages"], 2);
+
+    const Json locked =
+        formatted(Json{{"id", 2}, {"path", (pdfs / "encrypted.pdf").string()}}.dump());
+    EXPECT_EQ(locked["mark"], "x");
+    EXPECT_NE(locked["reason"].get<std::string>().find("the PDF is password-protected"),
+              std::string::npos)
+        << locked;
+}
+
 TEST_F(JsonRecordTest, ALineThatIsNoRecordGetsXWithItsLineNumber) {
     const std::string deep = std::string(600, '[') + std::string(600, ']');
     const struct {
