@@ -1,6 +1,5 @@
 #include "engine/classifier.h"
 
-#include "engine/required_characters.h"
 #include "engine/utf8.h"
 
 #include <algorithm>
@@ -40,17 +39,29 @@ void releaseSpareRoom(std::u16string& text) {
     if (text.capacity() - text.size() > text.size() / 8) text.shrink_to_fit();
 }
 
+// Whether the rule may take the line, as far as its pattern's text tells: the line holds
+// every character a match needs, and no line holds a line break.
+bool mayTakeLine(const PatternFacts& facts, std::u16string_view line) {
+    for (const char16_t c : facts.required) {
+        if (isLineBreak(c) || line.find(c) == std::u16string_view::npos) return false;
+    }
+    return true;
+}
+
 // The first kind, in test order, whose rule takes the line; kNoKind when none does.
 // `searching` tells which kind a failed search (a std::runtime_error, SearchTooComplex
 // among them) was for. Each search has its own allowance of steps, so which line fails
 // does not depend on how the lines are shared out among threads.
 std::uint8_t firstTakingKind(const RuleSet& rules, const UseStates& uses, U16Searcher& searcher,
-                             std::u16string_view line, bool lineHasPairs, std::size_t& searching) {
+                             std::u16string_view line, std::size_t& searching) {
+    const SubjectShape shape = subjectShape(line);
     for (std::size_t k = 0; k < kClassifyingKindCount; ++k) {
         const Rule& rule = rules.rule(kElementKinds[k].kind);
-        if (!uses[k] || !rule.isSet() || !holdsAll(line, rule.required)) continue;
+        if (!uses[k] || !rule.isSet() || !mayTakeLine(rule.facts, line)) continue;
         searching = k;
-        if (searcher.contains(*rule.regex, line, lineHasPairs)) return static_cast<std::uint8_t>(k);
+        const bool onlyAtStart = rule.facts.startsAtLineStart && !shape.hasLineSeparators;
+        if (searcher.contains(*rule.regex, line, shape.hasPairs, onlyAtStart))
+            return static_cast<std::uint8_t>(k);
     }
     return Classifier::LineVerdicts::kNoKind;
 }
@@ -99,8 +110,8 @@ std::vector<Classifier::LineVerdicts> Classifier::judgeLinesInParallel(
                     const std::u16string_view line = subject.substr(pos, end - pos);
                     std::size_t searching = 0;
                     try {
-                        verdict.kinds.push_back(firstTakingKind(rules, m_uses, searcher, line,
-                                                                hasSurrogatePair(line), searching));
+                        verdict.kinds.push_back(
+                            firstTakingKind(rules, m_uses, searcher, line, searching));
                         return true;
                     } catch (const std::runtime_error& error) {
                         verdict.error =
@@ -158,8 +169,7 @@ Classification Classifier::classifyText(std::u16string_view text) {
         } else {
             std::size_t searching = 0;
             try {
-                kind = firstTakingKind(m_rules, m_uses, m_searcher, m_currentLine,
-                                       hasSurrogatePair(m_currentLine), searching);
+                kind = firstTakingKind(m_rules, m_uses, m_searcher, m_currentLine, searching);
             } catch (const std::runtime_error& failure) {
                 error = lineSearchError(kElementKinds[searching].kind, subject, pos, failure);
                 return false;

@@ -1,6 +1,5 @@
 #include "engine/rule_set.h"
 
-#include "engine/required_characters.h"
 #include "engine/utf8.h"
 
 #include <unicode/utf16.h>
@@ -59,7 +58,7 @@ std::optional<PatternError> RuleSet::compileRule(ElementKind kind,
         Rule& rule = m_rules[static_cast<std::size_t>(kind)];
         rule.regex = std::move(compiled);
         rule.text = patternText;
-        rule.required = requiredCharacters(patternText);
+        rule.facts = patternFacts(patternText);
         return std::nullopt;
     } catch (const boost::regex_error& error) {
         return PatternError{kind, patternText, withoutPatternEcho(error.what()),
@@ -85,7 +84,7 @@ RuleSet RuleSet::copyForAnotherThread() const {
         if (!rule.isSet()) continue;
         copy.m_rules[k].regex = compilePattern(rule.text);  // compiled once already
         copy.m_rules[k].text = rule.text;
-        copy.m_rules[k].required = rule.required;
+        copy.m_rules[k].facts = rule.facts;
     }
     return copy;
 }

@@ -3,6 +3,7 @@
 
 #include "engine/element_kind.h"
 
+#include "engine/pattern_facts.h"
 #include "engine/rule_regex.h"
 
 #include <array>
@@ -17,8 +18,8 @@ namespace zunvelo {
 struct Rule {
     std::optional<RuleRegex> regex;
     std::u16string text;  // empty while unset
-    // What every match holds (requiredCharacters): a line without it is not searched.
-    std::u16string required;
+    // What the pattern's text tells about every match (patternFacts).
+    PatternFacts facts;
 
     bool isSet() const { return regex.has_value(); }
 };

@@ -79,10 +79,26 @@ bool hasSurrogatePair(std::u16string_view text) {
     return false;
 }
 
-bool U16Searcher::contains(const RuleRegex& regex, std::u16string_view subject, bool hasPairs) {
+SubjectShape subjectShape(std::u16string_view text) {
+    // The library's own list of line separators; one loop the compiler can vectorise.
+    bool anyHigh = false;
+    bool anySeparator = false;
+    for (const char16_t unit : text) {
+        anyHigh |= U16_IS_LEAD(unit);
+        anySeparator |= unit == u'\n' || unit == u'\r' || unit == u'\f' || unit == 0x85 ||
+                        unit == 0x2028 || unit == 0x2029;
+    }
+    return {anyHigh && hasSurrogatePair(text), anySeparator};
+}
+
+bool U16Searcher::contains(const RuleRegex& regex, std::u16string_view subject, bool hasPairs,
+                           bool onlyAtStart) {
     allowStepsFor(subject.size());
     // Asking only whether there is a match, as the library's own yes/no search does.
-    const auto flags = boost::match_default | boost::match_any;
+    auto flags = boost::match_default | boost::match_any;
+    // Only over code units: the library takes some characters beyond the Basic
+    // Multilingual Plane for line separators too (it compares their low 16 bits).
+    if (onlyAtStart && !hasPairs) flags |= boost::match_continuous;
     if (hasPairs) {
         const auto range = pointRange(subject);
         return search(range.first, range.last, m_pairMatch, regex, flags, m_stepsLeft);

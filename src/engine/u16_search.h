@@ -155,6 +155,13 @@ private:
 // Whether the text holds a high surrogate followed by a low one.
 bool hasSurrogatePair(std::u16string_view text);
 
+// What a search needs to know of its subject, found in one pass.
+struct SubjectShape {
+    bool hasPairs = false;           // hasSurrogatePair()
+    bool hasLineSeparators = false;  // a character after which "^" matches
+};
+SubjectShape subjectShape(std::u16string_view text);
+
 // One match as UTF-16 offsets into the subject.
 struct MatchSpan {
     std::size_t begin = 0;
@@ -189,8 +196,10 @@ public:
     static std::ptrdiff_t stepAllowance(std::size_t units);
 
     // Whether the pattern matches anywhere in the subject; a search with an allowance of
-    // its own.
-    bool contains(const RuleRegex& regex, std::u16string_view subject, bool hasPairs);
+    // its own. `onlyAtStart` lets the library try the subject's start alone: the caller
+    // knows that no match can start anywhere else (see PatternFacts::startsAtLineStart).
+    bool contains(const RuleRegex& regex, std::u16string_view subject, bool hasPairs,
+                  bool onlyAtStart = false);
     bool contains(const RuleRegex& regex, std::u16string_view subject) {
         return contains(regex, subject, hasSurrogatePair(subject));
     }

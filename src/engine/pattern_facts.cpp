@@ -1,8 +1,9 @@
-#include "engine/required_characters.h"
+#include "engine/pattern_facts.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <iterator>
+#include <optional>
 
 namespace zunvelo {
 
@@ -28,16 +29,22 @@ bool isAsciiAlnum(char16_t c) {
     return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
 }
 
+// What a piece of the pattern (an atom, a sequence, alternatives) tells.
+struct Piece {
+    UnitSet required;
+    bool startsAtLineStart = false;
+};
+
 // A recursive-descent reading of the pattern that gives up (nullopt) on anything it does
 // not fully understand: a wrong "required" character would make a rule miss lines.
 class PatternReading {
 public:
     explicit PatternReading(std::u16string_view pattern) : m_pattern(pattern) {}
 
-    std::optional<UnitSet> whole() {
-        auto required = alternatives();
-        if (!required || m_pos != m_pattern.size()) return std::nullopt;
-        return required;
+    std::optional<Piece> whole() {
+        auto piece = alternatives();
+        if (!piece || m_pos != m_pattern.size()) return std::nullopt;
+        return piece;
     }
 
 private:
@@ -46,29 +53,36 @@ private:
         return m_pos + ahead < m_pattern.size() ? m_pattern[m_pos + ahead] : u'\0';
     }
 
-    // a|b|c: a character is required only when every alternative requires it.
-    std::optional<UnitSet> alternatives() {
-        auto required = sequence();
-        while (required && !atEnd() && peek() == u'|') {
+    // a|b|c: a character is required only when every alternative requires it, and a match
+    // starts at a line start only when every alternative's does.
+    std::optional<Piece> alternatives() {
+        auto piece = sequence();
+        while (piece && !atEnd() && peek() == u'|') {
             ++m_pos;
             const auto next = sequence();
             if (!next) return std::nullopt;
-            required = intersectionOf(*required, *next);
+            piece->required = intersectionOf(piece->required, next->required);
+            piece->startsAtLineStart = piece->startsAtLineStart && next->startsAtLineStart;
         }
-        return required;
+        return piece;
     }
 
-    // abc: every piece's required characters.
-    std::optional<UnitSet> sequence() {
-        UnitSet required;
+    // abc: every piece's required characters; the first piece, unrepeated, decides where
+    // a match starts.
+    std::optional<Piece> sequence() {
+        Piece whole;
+        bool first = true;
         while (!atEnd() && peek() != u'|' && peek() != u')') {
             auto piece = atom();
             if (!piece) return std::nullopt;
+            const std::size_t beforeRepeat = m_pos;
             const auto least = repeatCount();
             if (!least) return std::nullopt;
-            if (*least > 0) required = unionOf(required, *piece);
+            if (*least > 0) whole.required = unionOf(whole.required, piece->required);
+            if (first) whole.startsAtLineStart = piece->startsAtLineStart && m_pos == beforeRepeat;
+            first = false;
         }
-        return required;
+        return whole;
     }
 
     // The least number of times the atom just read must occur: 1 without a repeat.
@@ -111,7 +125,7 @@ private:
         return value;
     }
 
-    std::optional<UnitSet> atom() {
+    std::optional<Piece> atom() {
         const char16_t c = peek();
         ++m_pos;
         switch (c) {
@@ -127,18 +141,22 @@ private:
             ++m_pos;
             return inside;
         }
-        case u'[': return skipSet() ? std::optional<UnitSet>(UnitSet{}) : std::nullopt;
+        case u'[': return skipSet() ? std::optional<Piece>(Piece{}) : std::nullopt;
+        case u'^': return Piece{{}, true};
         case u'.':
-        case u'^':
-        case u'$': return UnitSet{};
-        case u'\\': return escape();
+        case u'$': return Piece{};
+        case u'\\': {
+            auto required = escape();
+            if (!required) return std::nullopt;
+            return Piece{std::move(*required), false};
+        }
         case u'*':
         case u'+':
         case u'?':
         case u'{': return std::nullopt;
         default:
             if (isSurrogate(c)) return std::nullopt;
-            return UnitSet(1, c);
+            return Piece{UnitSet(1, c), false};
         }
     }
 
@@ -214,8 +232,10 @@ private:
 
 }  // namespace
 
-std::u16string requiredCharacters(std::u16string_view pattern) {
-    return PatternReading(pattern).whole().value_or(UnitSet{});
+PatternFacts patternFacts(std::u16string_view pattern) {
+    const std::optional<Piece> piece = PatternReading(pattern).whole();
+    if (!piece) return {};
+    return {piece->required, piece->startsAtLineStart};
 }
 
 }  // namespace zunvelo
