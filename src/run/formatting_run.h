@@ -8,6 +8,7 @@
 #include "decode/pdf_text_reader.h"
 #include "engine/element_kind.h"
 #include "engine/formatted_output.h"
+#include "engine/reflow_options.h"
 #include "engine/rule_set.h"
 #include "platform/failure.h"
 #include "platform/whole_file.h"
@@ -67,6 +68,7 @@ using RunTarget = std::variant<BesideInput, std::filesystem::path, ByteSink*, El
 struct RunOptions {
     UseStates uses{};  // each kind's use state; Sentence's decides the splitting
     OutputMode mode = OutputMode::Normal;
+    ReflowOptions reflow;  // both off: the plain join
     OutputEncoding encoding = OutputEncoding::Cp932;
     int requestedCodePage = decode::kAutomaticCodePage;
     // A file of more bytes is refused as too large.
