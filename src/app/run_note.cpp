@@ -14,6 +14,7 @@ static QString fallbackReason(Failure failure) {
     case Failure::NotSupported: return QStringLiteral("対応していない文字コードです");
     case Failure::SearchError: return QStringLiteral("パターンの検索に失敗しました");
     case Failure::Unexpected: return QStringLiteral("処理できませんでした");
+    case Failure::Cancelled: return QStringLiteral("cancelled");
     }
     return {};
 }

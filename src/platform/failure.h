@@ -17,6 +17,7 @@ enum class Failure {
     CannotWrite,   // the formatted file could not be written
     SearchError,   // a pattern gave up while searching
     Unexpected,    // out of memory, no thread, or any other exception during a run
+    Cancelled,     // the user stopped the run; nothing was written
 };
 
 // What one step did: nothing went wrong, or what did and why.

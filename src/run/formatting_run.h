@@ -15,9 +15,11 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
+#include <stop_token>
 #include <string>
 #include <variant>
 
@@ -79,6 +81,11 @@ struct RunOptions {
     // A formatted file written beside the input or to a path is left for
     // commitFormattedFiles(), which commits many at a fraction of the cost.
     bool commitLater = false;
+    // A run whose stop is requested ends with Failure::Cancelled and leaves nothing
+    // behind; it is asked now and then while reading, classifying and writing.
+    std::stop_token stop;
+    // Told now and then how much of the current input is done, as a share from 0 to 1.
+    std::function<void(double share)> progress;
 };
 
 // Formats one input: a PDF (by its first bytes, whatever its name) by its text layer, with
