@@ -249,7 +249,8 @@ def latexEscape(text):
 
 def latexSource(document, columns):
     english = document["language"] == "en"
-    options = "10pt,a4paper" + (",twocolumn" if columns == 2 else "")
+    # One column in 11 pt, two in 10 pt: about 90 and 50 characters a line, as in papers.
+    options = ("11pt" if columns == 1 else "10pt") + ",a4paper" + (",twocolumn" if columns == 2 else "")
     head = [rf"\documentclass[{options}]{{{'article' if english else 'ltjsarticle'}}}"]
     if english:
         head += [r"\usepackage{fontspec}", r"\usepackage[english]{babel}"]
@@ -335,7 +336,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("output")
     parser.add_argument("--english", type=int, default=8)
-    parser.add_argument("--japanese", type=int, default=8)
+    parser.add_argument("--japanese", type=int, default=10)
     parser.add_argument("--no-pdf", action="store_true")
     args = parser.parse_args()
     output = Path(args.output)

@@ -19,7 +19,8 @@ read off the alignment:
   together;
 - glued furniture: header text or a page number inside a line that holds document text.
 
-Usage: reflow_score.py TRUTH.json OUTPUT.txt [PAGES]   (prints the counts as JSON)
+Usage: reflow_score.py TRUTH.json OUTPUT.txt [PAGES] [--explain]
+       (prints the counts as JSON; --explain then lists each fault in its context)
        reflow_score.py --self-test
 """
 import bisect
@@ -62,10 +63,13 @@ def characters(text):
     return "".join(chars), offsets
 
 
-def align(a, b):
+def align(a, b, starts=()):
     """Monotone character alignment of a and b: a list with, for each index of a, the
-    index of b it matches or -1."""
+    index of b it matches or -1. A run of equal characters grown from an anchor does not
+    cross the indices of a in starts (paragraph starts), so that a page number or a
+    header's last digits before a paragraph do not take its first characters."""
     matches = [-1] * len(a)
+    wall = set(starts)
 
     def byDifflib(alo, ahi, blo, bhi):
         matcher = difflib.SequenceMatcher(None, a[alo:ahi], b[blo:bhi], autojunk=False)
@@ -116,10 +120,11 @@ def align(a, b):
             if i < ai or j < bi:
                 continue
             start = 0
-            while i - start - 1 >= ai and j - start - 1 >= bi and a[i - start - 1] == b[j - start - 1]:
+            while (i - start - 1 >= ai and j - start - 1 >= bi and a[i - start - 1] == b[j - start - 1]
+                   and i - start not in wall):
                 start += 1
             end = 0
-            while i + end < ahi and j + end < bhi and a[i + end] == b[j + end]:
+            while i + end < ahi and j + end < bhi and a[i + end] == b[j + end] and (end == 0 or i + end not in wall):
                 end += 1
             solve(ai, i - start, bi, j - start, k)
             for d in range(-start, end):
@@ -143,23 +148,30 @@ def truthText(blocks):
     return text, starts
 
 
-def score(truth, output, pages=0):
-    """Counts for one document: truth is the generator's JSON, output the reflowed text."""
+def score(truth, output, pages=0, explain=None):
+    """Counts for one document: truth is the generator's JSON, output the reflowed text.
+    explain, a list, receives each counted fault with the output around it."""
     tText, blockStarts = truthText(truth["blocks"])
     tChars, tOffsets = characters(tText)
     oChars, oOffsets = characters(output)
-    t2o = align(tChars, oChars)
+    truthBoundaries = sorted({bisect.bisect_left(tOffsets, s) for s in blockStarts[1:]})
+    t2o = align(tChars, oChars, truthBoundaries)
     o2t = [-1] * len(oChars)
     for i, j in enumerate(t2o):
         if j >= 0:
             o2t[j] = i
     blockOf = [bisect.bisect_right(blockStarts, offset) - 1 for offset in tOffsets]
-    truthBoundaries = sorted({tChars and bisect.bisect_left(tOffsets, s) for s in blockStarts[1:]})
     result = {"chars": len(tChars), "aligned": sum(j >= 0 for j in t2o),
               "words": len(re.findall(r"[A-Za-z0-9\u00c0-\u024f]+", tText)),
               "japanese": sum(isJapanese(c) for c in tText),
               "boundaries": len(truthBoundaries), "hits": 0, "false": 0,
               "glued": 0, "split": 0, "hyphen": 0, "jaSpaces": 0, "furniture": 0}
+
+    def count(key, j, amount=1):
+        result[key] += amount
+        if explain is not None and amount:
+            at = oOffsets[j] if j < len(oOffsets) else len(output)
+            explain.append(f"{key}: ...{output[max(at - 30, 0):at + 30]!r}...")
 
     # Output lines as ranges of output characters.
     lineOf, line = [], 0
@@ -187,10 +199,10 @@ def score(truth, output, pages=0):
                 if b is not None and t - b <= 3 and all(t2o[x] < 0 for x in range(b, t)):
                     hits.add(b)
                 elif not previousExtra:
-                    result["false"] += 1
+                    count("false", aligned[0])
             first = False
             if len(aligned) >= 5:
-                result["furniture"] += gluedFurniture(indices, o2t, oChars, furniture, pages)
+                count("furniture", indices[0], gluedFurniture(indices, o2t, oChars, furniture, pages))
         previousExtra = extra
     result["hits"] = len(hits)
 
@@ -214,7 +226,7 @@ def score(truth, output, pages=0):
             # A compound's hyphen that did not arrive: lost if its two letters meet.
             m = t2o[i + 2]
             if j >= 0 and m == j + 1 and gap(j, m) is not None and not gap(j, m).strip():
-                result["hyphen"] += 1
+                count("hyphen", j)
             continue
         if j < 0 or k < 0 or k <= j:
             continue
@@ -225,18 +237,18 @@ def score(truth, output, pages=0):
         hasHyphen = "-" in between or "\u00ad" in between
         if spaced:
             if isLatinWordChar(b) and (isLatinWordChar(a) or a in WORD_END) and not hasSpace:
-                result["glued"] += 1
+                count("glued", j)
         elif isJapanese(a) and isJapanese(b):
             if hasSpace:
-                result["jaSpaces"] += 1
+                count("jaSpaces", j)
         elif isLatinLetter(a) and isLatinLetter(b):
             if hasHyphen:
-                result["hyphen"] += 1
+                count("hyphen", j)
             elif hasSpace:
-                result["split"] += 1
+                count("split", j)
         elif a == "-" and isLatinLetter(b) and i > 0 and isLatinLetter(tText[tOffsets[i - 1]]):
             if hasSpace:
-                result["split"] += 1
+                count("split", j)
     return result
 
 
@@ -315,13 +327,17 @@ def selfTest():
 def main():
     if sys.argv[1:] == ["--self-test"]:
         sys.exit(0 if selfTest() else 1)
-    if len(sys.argv) not in (3, 4):
+    explain = [] if "--explain" in sys.argv else None
+    arguments = [a for a in sys.argv[1:] if a != "--explain"]
+    if len(arguments) not in (2, 3):
         sys.exit(__doc__)
-    with open(sys.argv[1], encoding="utf-8") as f:
+    with open(arguments[0], encoding="utf-8") as f:
         truth = json.load(f)
-    with open(sys.argv[2], encoding="utf-8", errors="replace") as f:
+    with open(arguments[1], encoding="utf-8", errors="replace") as f:
         output = f.read()
-    print(json.dumps(score(truth, output, int(sys.argv[3]) if len(sys.argv) > 3 else 0)))
+    print(json.dumps(score(truth, output, int(arguments[2]) if len(arguments) > 2 else 0, explain)))
+    for line in explain or []:
+        print(line)
 
 
 if __name__ == "__main__":

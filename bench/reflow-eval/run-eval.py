@@ -115,7 +115,7 @@ def main():
     parser.add_argument("--keep")
     parser.add_argument("--json")
     parser.add_argument("--english", type=int, default=8)
-    parser.add_argument("--japanese", type=int, default=8)
+    parser.add_argument("--japanese", type=int, default=10)
     args = parser.parse_args()
 
     if not reflow_score.selfTest():
