@@ -145,7 +145,7 @@ def main():
         if generated.returncode != 0:
             sys.exit(f"reflow-eval: make-documents failed:\n{generated.stderr}")
 
-    records = []
+    records, failures = [], []
     for truthPath in sorted(documents.glob("*.json")):
         truth = json.loads(truthPath.read_text(encoding="utf-8"))
         for columns in (1, 2):
@@ -160,8 +160,10 @@ def main():
                     command = [str(cli), "--defaults", "--output-encoding", "utf-8", *OPTIONS[configuration],
                                "-o", str(formatted), str(source)]
                     result = run(command, env=env)
-                    if result.returncode != 0:
-                        sys.exit(f"reflow-eval: {' '.join(command)} failed: {result.stdout}{result.stderr}")
+                    if result.returncode != 0 or not formatted.exists():
+                        # Scored as an empty output, so the row shows it; the run fails at the end.
+                        failures.append(f"{' '.join(command)}: {result.stdout}{result.stderr}".strip())
+                        formatted.write_text("", encoding="utf-8")
                     counts = reflow_score.score(truth, formatted.read_text(encoding="utf-8", errors="replace"), pages)
                     records.append({"document": truth["name"], "language": truth["language"], "columns": columns,
                                     "extractor": extractor, "configuration": configuration, "pages": pages,
@@ -175,6 +177,9 @@ def main():
     print("\nP, R, F1: paragraph boundaries (summed over the group; per-document F1 range in brackets). "
           "glued, split, hyphen: per 1000 Latin words. furniture glued: header texts and page numbers "
           "inside running text (count). aligned: share of the document's characters found in the output.")
+    if failures:
+        print("\nreflow-eval: zunvelo-cli failed on " + str(len(failures)) + " runs:\n" + "\n".join(failures))
+        sys.exit(1)
 
 
 if __name__ == "__main__":
