@@ -196,9 +196,16 @@ def plainBlocks(path, language="en"):
         if any(re.search(r"[*_=]{4,}", l) for l in lines):
             continue
         indents = [len(l) - len(l.lstrip()) for l in lines]
-        if len(lines) == 1 and len(lines[0].strip()) < 70 and not lines[0].rstrip().endswith(","):
-            blocks.append(["sh", tidy(lines[0])])
-            continue
+        if len(lines) == 1:
+            line = tidy(lines[0])
+            # "0. Definitions." heads a clause; a short line without a full stop heads a part;
+            # a sentence on a line of its own is a paragraph.
+            if re.fullmatch(r"\d+\. [A-Z][\w ,;'-]*\.", line) and len(line.split()) <= 8:
+                blocks.append(["ss", line])
+                continue
+            if len(line) < 70 and not line.endswith((".", ",", ":", ";")):
+                blocks.append(["sh", line])
+                continue
         # Indented continuation lines or a hanging list item: not plain running text.
         if max(indents[1:], default=indents[0]) > indents[0] + 1 or re.match(r"\s*([-*o]|\d+\))\s", lines[0]):
             continue
