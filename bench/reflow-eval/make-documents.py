@@ -250,7 +250,7 @@ def latexEscape(text):
                     "%": r"\%", "&": r"\&", "_": r"\_", "~": r"\textasciitilde{}",
                     "^": r"\textasciicircum{}", "`": r"\textasciigrave{}"}
     text = "".join(replacements.get(c, c) for c in text)
-    # No en or em dash ligatures: the PDF's characters stay the source's.
+    # No en or em dash ligatures: the PDF's characters stay the source's (twice, for "---").
     return text.replace("--", "-{}-").replace("--", "-{}-")
 
 
