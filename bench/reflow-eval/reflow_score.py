@@ -205,6 +205,11 @@ def score(truth, output, pages=0, explain=None):
                 count("furniture", indices[0], gluedFurniture(indices, o2t, oChars, furniture, pages))
         previousExtra = extra
     result["hits"] = len(hits)
+    if explain is not None:
+        for b in truthBoundaries:
+            if b not in hits:
+                at = tOffsets[b]
+                explain.append(f"missed: ...{tText[max(at - 30, 0):at].strip()!r} | {tText[at:at + 30]!r}...")
 
     # Joins inside one paragraph.
     def gap(j, k):

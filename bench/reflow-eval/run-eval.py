@@ -96,8 +96,8 @@ def table(records, configurations):
                 continue
             figures = rates([r["counts"] for r in picked])
             perDocument = [rates([r["counts"]]) for r in picked]
-            latinDocs = [d["latin"] for d in perDocument if d["words"] >= 100]
-            japaneseDocs = [d["jaSpaces"] for d in perDocument if d["japanese"] >= 200]
+            latinDocs = [d["latin"] for d in perDocument if d["words"]]
+            japaneseDocs = [d["jaSpaces"] for d in perDocument if d["japanese"]]
             rows.append(
                 f"| {name} | {configuration} | {len(picked)} | {figures['precision']:.3f} | {figures['recall']:.3f} "
                 f"| {figures['f1']:.3f} ({spread([d['f1'] for d in perDocument], 2)}) "
