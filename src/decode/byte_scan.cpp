@@ -1,6 +1,7 @@
 #include "decode/byte_scan.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace zunvelo::decode {
 namespace {
@@ -35,7 +36,8 @@ bool isPureAscii(std::span<const std::byte> bytes) {
 }
 
 bool containsByte(std::span<const std::byte> bytes, std::byte value) {
-    return std::ranges::find(bytes, value) != bytes.end();
+    return !bytes.empty() &&
+           std::memchr(bytes.data(), std::to_integer<int>(value), bytes.size()) != nullptr;
 }
 
 bool startsWith(std::span<const std::byte> bytes, std::span<const std::byte> prefix) {
@@ -127,6 +129,45 @@ CjkUnits countCjkUnits(std::span<const std::byte> bytes, bool bigEndian, std::si
         }
     }
     return count;
+}
+
+std::string detectorSample(std::span<const std::byte> window, std::size_t budget) {
+    constexpr std::size_t kLetterShareOfHighBytes = 4;
+    const auto asChars = [](std::span<const std::byte> bytes) {
+        return std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    };
+    if (window.size() <= budget || containsByte(window, std::byte{0}) ||
+        containsByte(window, std::byte{0x1B}))
+        return asChars(window);
+    // In text whose letters are bytes from 80 up (CJK, Greek, Cyrillic...) detectors come
+    // to a sure answer within the first thousand characters and stop; cut short, they
+    // never would.
+    const auto highBytes = std::ranges::count_if(
+        window, [](std::byte b) { return std::to_integer<unsigned>(b) >= 0x80; });
+    if (static_cast<std::size_t>(highBytes) * kLetterShareOfHighBytes > window.size())
+        return asChars(window);
+    const auto isSpace = [&](std::size_t i) {
+        const unsigned value = std::to_integer<unsigned>(window[i]);
+        return value == ' ' || value == '\t' || value == '\n' || value == '\r' || value == '\f';
+    };
+    std::string sample;
+    for (std::size_t i = 0; i < window.size();) {
+        if (isSpace(i)) {
+            ++i;
+            continue;
+        }
+        std::size_t end = i;
+        bool high = false;
+        for (; end < window.size() && !isSpace(end); ++end)
+            high |= std::to_integer<unsigned>(window[end]) >= 0x80;
+        if (high) {
+            if (sample.size() + 1 + (end - i) > budget) break;
+            if (!sample.empty()) sample += '\n';
+            sample += asChars(window.subspan(i, end - i));
+        }
+        i = end;
+    }
+    return sample.empty() ? asChars(window.first(budget)) : sample;
 }
 
 }  // namespace zunvelo::decode

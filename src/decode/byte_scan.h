@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <span>
+#include <string>
 
 namespace zunvelo::decode {
 
@@ -43,5 +44,14 @@ struct CjkUnits {
 // Counting stops, with the counts so far, once more than `outsideLimit` units fall outside.
 CjkUnits countCjkUnits(std::span<const std::byte> bytes, bool bigEndian,
                        std::size_t outsideLimit = static_cast<std::size_t>(-1));
+
+// What a detector needs to see of a long window of mostly ASCII (Latin-script text), in
+// at most `budget` bytes: the whitespace-separated words that hold a byte from 80 up, whole
+// and in order, one per line. Detectors tell a single-byte page by those words and skip
+// the others anyway; fed only those, they take a fraction of the time. A window within the
+// budget, one where a quarter of the bytes or more are from 80 up (whose letters are such
+// bytes: the detectors stop early on it by themselves), and one with NUL or escape bytes
+// (UTF-16, ISO-2022), whose structure the words would break, are kept whole.
+std::string detectorSample(std::span<const std::byte> window, std::size_t budget);
 
 }  // namespace zunvelo::decode

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <locale>
 #include <memory>
 #include <utility>
@@ -19,6 +20,9 @@ namespace zunvelo::decode {
 namespace {
 
 constexpr std::byte kEscape{0x1B};
+// What uchardet reads of a window: as accurate as the whole 10000 bytes on the detection
+// evaluation, at a fifth of the time for text of a single-byte page.
+constexpr std::size_t kDetectorSampleBytes = 768;
 constexpr std::size_t kShortWindow = 64;
 // UTF-16 Japanese text has a NUL high byte in at least its line breaks: one unit in 32
 // leaves room for lines of 60 characters.
@@ -146,39 +150,20 @@ const ByteScores& highByteScores(int codePage) {
             add(entry.guess);
             for (const int rival : entry.rivals) add(rival);
         }
+        for (const int page : kEuropeanPages) add(page);
         return pages;
     }();
     return std::ranges::find(table, codePage, &std::pair<int, ByteScores>::first)->second;
 }
 
-// The verdict, or a rival page of it whose reading of the window holds more letters (and
-// fewer undefined bytes).
-int withMostLetters(int guess, std::span<const std::byte> window) {
-    const auto entry = std::ranges::find(kRivalPages, guess, &RivalPages::guess);
-    if (entry == kRivalPages.end()) return guess;
-    std::array<std::size_t, 128> counts{};
-    for (const std::byte b : window) {
+// Whether a European page reads a byte of the window as undefined or as a C1 control:
+// text in that page never holds one, so the detector's verdict cannot be right.
+bool readsUndefinedBytes(int europeanPage, std::span<const std::byte> window) {
+    const ByteScores& scores = highByteScores(europeanPage);
+    return std::ranges::any_of(window, [&](std::byte b) {
         const unsigned value = std::to_integer<unsigned>(b);
-        if (value >= 0x80) ++counts[value - 0x80];
-    }
-    const auto score = [&](int page) {
-        const ByteScores& scores = highByteScores(page);
-        long total = 0;
-        for (std::size_t i = 0; i < counts.size(); ++i)
-            total += static_cast<long>(counts[i]) * scores[i];
-        return total;
-    };
-    int best = guess;
-    long bestScore = score(guess);
-    for (const int rival : entry->rivals) {
-        if (rival == 0) continue;
-        const long rivalScore = score(rival);
-        if (rivalScore > bestScore) {
-            best = rival;
-            bestScore = rivalScore;
-        }
-    }
-    return best;
+        return value >= 0x80 && scores[value - 0x80] < 0;
+    });
 }
 
 // Central European text in ISO 8859-2 that a detector names windows-1250: 1250 writes ś, š,
@@ -241,10 +226,10 @@ int codePageOfCharsetName(std::string_view name) {
 }
 
 std::optional<int> guessWithUchardet(std::span<const std::byte> bytes) {
+    const std::string sample = detectorSample(bytes, kDetectorSampleBytes);
     std::unique_ptr<uchardet, UchardetDeleter> detector(uchardet_new());
     if (!detector) return std::nullopt;
-    if (uchardet_handle_data(detector.get(), reinterpret_cast<const char*>(bytes.data()),
-                             bytes.size()) != 0)
+    if (uchardet_handle_data(detector.get(), sample.data(), sample.size()) != 0)
         return std::nullopt;
     uchardet_data_end(detector.get());
     const char* name = uchardet_get_charset(detector.get());
@@ -310,6 +295,36 @@ int cjkUnitsAsUtf16(std::span<const std::byte> window) {
 
 }  // namespace
 
+int unicodeByControlBytes(std::span<const std::byte> window) {
+    constexpr std::size_t kMinimumUnits = 8;
+    constexpr std::size_t kUnitsPerControl = 4;
+    const std::size_t units = window.size() / 2;
+    if (units < kMinimumUnits) return 0;
+    // Tab, line feed, vertical tab, form feed, carriage return, ISO-2022's shifts and escape
+    // stand in text; the other C0 controls never do, but are the high bytes of Latin
+    // Extended, Greek, Cyrillic, Hebrew, Arabic and Indic letters in UTF-16.
+    static constexpr auto kStrayControl = [] {
+        std::array<std::uint8_t, 256> table{};
+        for (unsigned value = 1; value < 0x20; ++value)
+            table[value] = (value < 0x09 || value > 0x0F) && value != 0x1B;
+        return table;
+    }();
+    std::array<std::size_t, 2> controls{};  // at even, odd offsets
+    for (std::size_t i = 0; i + 1 < window.size(); i += 2) {
+        controls[0] += kStrayControl[std::to_integer<unsigned>(window[i])];
+        controls[1] += kStrayControl[std::to_integer<unsigned>(window[i + 1])];
+    }
+    for (const bool bigEndian : {false, true}) {
+        const std::size_t high = controls[bigEndian ? 0 : 1];
+        const std::size_t low = controls[bigEndian ? 1 : 0];
+        // The low bytes hold a few too: 、 and 。 are U+3001 and U+3002.
+        if (high > 2 * low && high * kUnitsPerControl >= units &&
+            countUtf16Faults(window, bigEndian) == 0)
+            return bigEndian ? 1201 : 1200;
+    }
+    return 0;
+}
+
 int unicodeByCjkUnits(std::span<const std::byte> window) {
     const int unicode = cjkUnitsAsUtf16(window);
     // 932's katakana and ASCII letters, read as UTF-16, give ideographs too; such text reads
@@ -335,6 +350,36 @@ int withUkrainianLetters(int guess, std::span<const std::byte> window) {
     return ukrainian ? 21866 : guess;
 }
 
+// The verdict, or a rival page of it whose reading of the window holds more letters (and
+// fewer undefined bytes).
+int withMostLetters(int guess, std::span<const std::byte> window) {
+    const auto entry = std::ranges::find(kRivalPages, guess, &RivalPages::guess);
+    if (entry == kRivalPages.end()) return guess;
+    std::array<std::size_t, 128> counts{};
+    for (const std::byte b : window) {
+        const unsigned value = std::to_integer<unsigned>(b);
+        if (value >= 0x80) ++counts[value - 0x80];
+    }
+    const auto score = [&](int page) {
+        const ByteScores& scores = highByteScores(page);
+        long total = 0;
+        for (std::size_t i = 0; i < counts.size(); ++i)
+            total += static_cast<long>(counts[i]) * scores[i];
+        return total;
+    };
+    int best = guess;
+    long bestScore = score(guess);
+    for (const int rival : entry->rivals) {
+        if (rival == 0) continue;
+        const long rivalScore = score(rival);
+        if (rivalScore > bestScore) {
+            best = rival;
+            bestScore = rivalScore;
+        }
+    }
+    return best;
+}
+
 std::optional<std::vector<int>> detectCandidateCodePages(std::span<const std::byte> window) {
     if (const int unicode = unicodeByNulParity(window)) return std::vector{unicode};
     const bool sevenBit = isPureAscii(window);
@@ -350,6 +395,7 @@ std::optional<std::vector<int>> detectCandidateCodePages(std::span<const std::by
     // UTF-16 of kana and kanji alone has no NUL to show it, and detectors take it for a
     // Chinese page.
     if (const int unicode = unicodeByCjkUnits(window)) return std::vector{unicode};
+    if (const int unicode = unicodeByControlBytes(window)) return std::vector{unicode};
 
     // The steps above were chosen on windows of 64 bytes and more. On fewer, uchardet
     // often names a Western page, or nothing at all (which the choice rule would read as
@@ -373,7 +419,8 @@ std::optional<std::vector<int>> detectCandidateCodePages(std::span<const std::by
         return !isChineseOrKoreanPage(codePage) || cjkPageReadsCleanly(codePage, window);
     };
     if (page != 0 && !plausible(page)) page = 0;
-    // For many short windows of Japanese it names a Western page, or none.
+    // For many short windows of Japanese it names a Western page, or none; and for a few
+    // kanji among ASCII, a Western page that leaves their bytes undefined.
     if (page == 0 || isEuropeanPage(page)) {
         if (const int japanese = japanesePageWithKana(window)) return std::vector{japanese};
     }
@@ -382,7 +429,14 @@ std::optional<std::vector<int>> detectCandidateCodePages(std::span<const std::by
     page = withUkrainianLetters(page, window);
     page = withoutC1Controls(page, window);
     page = withMostLetters(page, window);
-    return std::vector{withIsoCentralEuropeanLetters(page, window)};
+    page = withIsoCentralEuropeanLetters(page, window);
+    // A few kanji among ASCII: the detectors name a Western page that leaves their bytes
+    // undefined.
+    if (isEuropeanPage(page) && readsUndefinedBytes(page, window)) {
+        if (const int japanese = japanesePageReadingCleanly(window))
+            return std::vector{chineseOverKanji(window, japanese)};
+    }
+    return std::vector{page};
 }
 
 }  // namespace zunvelo::decode

@@ -35,9 +35,21 @@ int unicodeByNulParity(std::span<const std::byte> window);
 // (japanesePageWithKana) is not UTF-16. Else 0.
 int unicodeByCjkUnits(std::span<const std::byte> window);
 
+// 1200 or 1201 for UTF-16 without NUL bytes whose letters lie between U+0100 and U+1FFF
+// (Greek, Cyrillic, Hebrew, Arabic...): one code unit in four or more has a C0 control
+// other than the ones text holds as its high byte, the other bytes hold far fewer,
+// and the window reads in that byte order without a fault. Text in a legacy page never
+// holds those controls. Else 0.
+int unicodeByControlBytes(std::span<const std::byte> window);
+
 // KOI8-U for a window that uchardet names KOI8-R (20866) and that holds letters of
 // Ukrainian (where KOI8-R has box drawing) and no other box drawing; else `guess`.
 int withUkrainianLetters(int guess, std::span<const std::byte> window);
+
+// A single-byte page's rival that detectors often name instead of it (a DOS or Mac page for
+// the Windows page, ISO 8859-7 for windows-1253...) when the rival's reading of the whole
+// window holds more letters and fewer undefined bytes; else `guess`.
+int withMostLetters(int guess, std::span<const std::byte> window);
 
 // uchardet's verdict alone, as a code page of the list; std::nullopt when it could not run,
 // 0 when it has no answer or names a charset without a page in the list.

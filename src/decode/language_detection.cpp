@@ -153,7 +153,7 @@ int chooseSingleByteScript(std::span<const std::byte> window, int windowsPage,
     if (isValidUtf8(window, true)) return 65001;
     const std::optional<int> guess = guessWithUchardet(window);
     if (!guess) return windowsPage;
-    const int page = withUkrainianLetters(*guess, window);
+    const int page = withMostLetters(withUkrainianLetters(*guess, window), window);
     if (std::ranges::find(scriptPages, page) != scriptPages.end()) return page;
     return windowsPage;
 }
@@ -261,6 +261,7 @@ int chooseWithinLanguage(int autoSelectCodePage, std::span<const std::byte> wind
     const auto entry = std::ranges::find(kAutoSelects, autoSelectCodePage, &AutoSelect::codePage);
     if (entry == kAutoSelects.end()) return autoSelectCodePage;
     if (const int unicode = unicodeByNulParity(window)) return unicode;
+    if (const int unicode = unicodeByControlBytes(window)) return unicode;
     // HZ is 7-bit text too, told from ASCII by its "~{" shifts.
     if (autoSelectCodePage == 50936) {
         if (const int hz = hzReadingCleanly(window)) return hz;

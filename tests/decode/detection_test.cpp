@@ -203,6 +203,18 @@ TEST(AutomaticRecognition, Utf16WithoutNulBytesIsToldByItsCodeUnits) {
                    {"ShiftJisKatakanaAndAscii", encodeAs(sjisText, "windows-932"), 932, sjisText},
                    {"LatinWordsOnLines", encodeAs(latinWords, "ISO-8859-1"), 0, latinWords},
                });
+    // Cyrillic letters have a C0 control as their high byte, which no legacy page's text
+    // holds; 、 and 。 put a few at the other offsets.
+    const std::u16string cyrillicAndKana =
+        u"абвгдеёжзийклмнопрстуфхцчшщъыьэюяАБВГДЕЁЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯとの違い、場所。";
+    expectRecognised(50001, {
+                                {"CyrillicAndKanaLittleEndian", utf16Bytes(cyrillicAndKana, false),
+                                 1200, cyrillicAndKana},
+                                {"CyrillicAndKanaBigEndian", utf16Bytes(cyrillicAndKana, true),
+                                 1201, cyrillicAndKana},
+                            });
+    expectRecognised(51251, {{"CyrillicAutoSelect", utf16Bytes(cyrillicAndKana, true), 51251,
+                              cyrillicAndKana}});
 }
 
 TEST(AutomaticRecognition, JapaneseWithKanaIsNotReadAsAWesternPage) {
@@ -213,6 +225,29 @@ TEST(AutomaticRecognition, JapaneseWithKanaIsNotReadAsAWesternPage) {
                                 {"ShiftJis", encodeAs(usage, "windows-932"), 932, usage},
                                 {"EucJp", encodeAs(usage, "euc-jp-2007"), 51932, usage},
                             });
+}
+
+TEST(AutomaticRecognition, AFewKanjiAmongAsciiAreNotReadAsAWesternPage) {
+    // uchardet names windows-1252, which leaves 8F (週 in 932, JIS X 0212 in EUC-JP) undefined.
+    const std::u16string command =
+        u"uustat --command rmail --older-than 168 --kill-all --no-list --mail --notify "
+        u"--comment \"Queued for over 1 week\"\n1 週";
+    const std::string symbolBytes =
+        "243\t163\tA3\t\xA1\xF2\tPOUND SIGN\n246\t166\tA6\t\x8F\xAA\xDE\tLATIN CAPITAL";
+    const std::u16string symbols = u"243\t163\tA3\t￡\tPOUND SIGN\n246\t166\tA6\tŠ\tLATIN CAPITAL";
+    expectRecognised(50001, {
+                                {"ShiftJis", encodeAs(command, "windows-932"), 932, command},
+                                {"EucJp", symbolBytes, 51932, symbols},
+                            });
+}
+
+TEST(AutomaticRecognition, LetterBytesFarIntoALongWindowDecideIt) {
+    // The detector reads a sample of a long window, the words with bytes from 80 up: the
+    // letters that set Polish apart stand after 9000 bytes of English.
+    std::u16string text;
+    while (text.size() < 9000) text += u"The results show a clear improvement over the baseline.\n";
+    text += u"Zażółć gęślą jaźń, źdźbło, śnieg i łąka nad rzeką.\n";
+    expectRecognised(50001, {{"PolishAfterEnglish", encodeAs(text, "windows-1250"), 1250, text}});
 }
 
 TEST(AutomaticRecognition, AShortLineOfChineseIsNotReadAsJapanese) {
