@@ -94,6 +94,7 @@ bool AtomicFileWriter::open() {
         return false;
     }
     m_file.keepPermissions(existing);
+    m_replacing = existing.replacing;
     return true;
 }
 
@@ -113,6 +114,31 @@ bool AtomicFileWriter::commit() {
 
 bool AtomicFileWriter::replaceTarget(platform::FolderSync folderSync) {
     platform::ErrorNumber error = 0;
+    // A new file takes the target's name straight away, so that no moment leaves a
+    // temporary name behind; a target that appeared since the file was opened is replaced.
+    if (m_file.isUnnamed() && !m_replacing) {
+        error = m_file.linkAs(m_target);
+        if (!error) {
+            if (const platform::ErrorNumber closed = m_file.close()) {
+                platform::removeFile(m_target);
+                fail(closed);
+                return false;
+            }
+            // As with a rename, a failed folder sync is reported though the file is in place.
+            if (folderSync == platform::FolderSync::Now) {
+                if (const platform::ErrorNumber synced = platform::syncFolder(m_folder)) {
+                    fail(synced);
+                    return false;
+                }
+            }
+            return true;
+        }
+        if (!platform::alreadyExists(error)) {
+            fail(error);
+            return false;
+        }
+        error = 0;
+    }
     // The unnamed file gets its name only now, every byte on disk, for the short moment
     // before it replaces the target.
     if (m_file.isUnnamed())

@@ -65,6 +65,7 @@ private:
     std::filesystem::path m_target;
     std::filesystem::path m_folder;
     std::filesystem::path m_temporary;  // empty while the file has no name
+    bool m_replacing = false;            // the target existed when the file was opened
     platform::NewFile m_file;
     std::string m_error;
 };

@@ -401,6 +401,24 @@ TEST_F(UnnamedTemporaryTest, NoNameAppearsWhileTheBytesAreWritten) {
     EXPECT_EQ(readBytes(m_target), "new content\r\n");
 }
 
+TEST_F(UnnamedTemporaryTest, ANewFileTakesItsNameAndOneThatAppearedMeanwhileIsReplaced) {
+    const fs::path fresh = m_dir / "fresh.txt";
+    AtomicFileWriter created(fresh);
+    ASSERT_TRUE(created.open()) << created.error();
+    created.write("first\r\n", 7);
+    ASSERT_TRUE(created.commit()) << created.error();
+    EXPECT_EQ(readBytes(fresh), "first\r\n");
+
+    const fs::path raced = m_dir / "raced.txt";
+    AtomicFileWriter late(raced);
+    ASSERT_TRUE(late.open()) << late.error();
+    late.write("ours\r\n", 6);
+    writeBytes(raced, "someone else's\r\n");
+    ASSERT_TRUE(late.commit()) << late.error();
+    EXPECT_EQ(readBytes(raced), "ours\r\n");
+    EXPECT_EQ(names(), (std::vector<std::string>{"fresh.txt", "out.txt", "raced.txt"}));
+}
+
 TEST_F(UnnamedTemporaryTest, AWriterKilledMidWriteLeavesNothingBehind) {
     int ready[2];
     ASSERT_EQ(::pipe(ready), 0);
