@@ -302,7 +302,7 @@ void MainWindow::markPreviewErrors(const std::vector<PatternError>& errors) {
 void MainWindow::previewLastFormatted() {
     if (m_lastFormattedPath.isEmpty()) return;
     m_preview->setSourceFile(toFileSystemPath(m_lastFormattedPath), m_lastFormattedCodePage,
-                             m_lastFormattedPath);
+                             QFileInfo(m_lastFormattedPath).fileName());
     m_lastFormattedPath.clear();
 }
 
@@ -311,7 +311,8 @@ void MainWindow::previewFile() {
     OpenDialog dialog(this);
     if (dialog.run() != QDialog::Accepted || dialog.selectedPath().isEmpty()) return;
     const QString path = dialog.selectedPath();
-    m_preview->setSourceFile(toFileSystemPath(path), dialog.selectedCodePage(), path);
+    m_preview->setSourceFile(toFileSystemPath(path), dialog.selectedCodePage(),
+                             QFileInfo(path).fileName());
     setPreviewShown(true);
 }
 

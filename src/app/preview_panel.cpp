@@ -23,6 +23,9 @@ namespace {
 constexpr int kDelayMs = 80;
 // Marking more characters than a screen holds only slows the view down.
 constexpr std::size_t kMostMarks = 5000;
+// Laying out a text takes the interface thread; beyond this much the view shows the
+// beginning only, and the clipboard still gets the whole result.
+constexpr qsizetype kMostShownUnits = qsizetype{1} << 19;
 
 // A line that ends its element gets a rule under it, so the elements stand apart.
 class ElementEndDelegate : public QStyledItemDelegate {
@@ -45,7 +48,7 @@ QString forDisplay(const QString& text, const std::vector<qsizetype>& marks,
     QString shown;
     shown.reserve(text.size());
     auto mark = marks.begin();
-    for (qsizetype i = 0; i < text.size(); ++i) {
+    for (qsizetype i = 0; i < text.size() && shown.size() < kMostShownUnits; ++i) {
         if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') continue;
         if (mark != marks.end() && *mark == i) {
             if (shownMarks.size() < kMostMarks) shownMarks.push_back(shown.size());
@@ -194,7 +197,8 @@ void PreviewPanel::showOutcome(const std::shared_ptr<const PreviewOutcome>& outc
     m_linesModel->setLines(outcome->text, outcome->lines);
 
     std::vector<qsizetype> marks;
-    m_resultView->setPlainText(forDisplay(outcome->fileText, outcome->unencodable, marks));
+    const QString shownText = forDisplay(outcome->fileText, outcome->unencodable, marks);
+    m_resultView->setPlainText(shownText);
     QList<QTextEdit::ExtraSelection> selections;
     QTextCharFormat lost;
     lost.setBackground(QColor(0xff, 0xc0, 0x40));
@@ -210,15 +214,19 @@ void PreviewPanel::showOutcome(const std::shared_ptr<const PreviewOutcome>& outc
     m_resultView->setExtraSelections(selections);
 
     const QString encoding = encodingName(m_job.encoding);
+    QString note;
     if (!outcome->failure.isEmpty())
-        m_noteLabel->setText(QStringLiteral("整形できませんでした：%1").arg(outcome->failure));
+        note = QStringLiteral("整形できませんでした：%1").arg(outcome->failure);
     else if (outcome->replaced > 0)
-        m_noteLabel->setText(QStringLiteral("%1 で表せない文字：%2（ファイルでは ? になります）")
-                                 .arg(encoding)
-                                 .arg(outcome->replaced));
+        note = QStringLiteral("%1 で表せない文字：%2（ファイルでは ? になります）")
+                   .arg(encoding)
+                   .arg(outcome->replaced);
     else
-        m_noteLabel->setText(
-            QStringLiteral("%1 行、出力：%2").arg(outcome->lines.size()).arg(encoding));
+        note = QStringLiteral("%1 行、出力：%2").arg(outcome->lines.size()).arg(encoding);
+    if (shownText.size() >= kMostShownUnits)
+        note +=
+            QStringLiteral("（結果は先頭の %1 文字だけを表示しています）").arg(shownText.size());
+    m_noteLabel->setText(note);
 
     QStringList errors;
     for (const PatternError& error : outcome->patternErrors)
