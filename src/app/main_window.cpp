@@ -332,7 +332,8 @@ QString clipboardText(const QString& formatted) {
 }  // namespace
 
 // Nothing is written: the result goes back to the clipboard as Unicode, so no character
-// is lost to the code page of a file.
+// is lost to the code page of a file. The formatting runs where the preview's does, so a
+// long text does not stop the window; its row gets the mark once the result is there.
 void MainWindow::pasteAndFormat() {
     if (m_intakeRunning) return;
     const QMimeData* offered = QGuiApplication::clipboard()->mimeData();
@@ -342,18 +343,23 @@ void MainWindow::pasteAndFormat() {
         return;
     }
     m_preview->setSourceText(text.toStdU16String(), QStringLiteral("clipboard"));
-    const PreviewOutcome& outcome = m_preview->computeNow();
     m_resultList->clear();
     const int row = m_resultList->addRow(QStringLiteral("clipboard"));
-    if (!outcome.failure.isEmpty()) {
-        m_resultList->setResult(row, fromUtf8(markText(Mark::Failed)), outcome.failure);
-        showNote(QString());
-        return;
-    }
-    QGuiApplication::clipboard()->setText(clipboardText(outcome.unicodeText));
-    const QString note = QStringLiteral("整形結果をクリップボードに置きました");
-    m_resultList->setResult(row, fromUtf8(markText(Mark::Ok)), note);
-    showNote(note + QStringLiteral("。"));
+    showNote(QString());
+    const quint64 paste = ++m_pasteCount;
+    m_preview->whenShown([this, row, paste](const PreviewOutcome& outcome) {
+        // A later paste or an intake has the list now.
+        const QTreeWidgetItem* item = m_ui->resultList->topLevelItem(row);
+        if (paste != m_pasteCount || item == nullptr || item->text(0) != u"clipboard") return;
+        if (!outcome.failure.isEmpty()) {
+            m_resultList->setResult(row, fromUtf8(markText(Mark::Failed)), outcome.failure);
+            return;
+        }
+        QGuiApplication::clipboard()->setText(clipboardText(outcome.unicodeText));
+        const QString note = QStringLiteral("整形結果をクリップボードに置きました");
+        m_resultList->setResult(row, fromUtf8(markText(Mark::Ok)), note);
+        showNote(note + QStringLiteral("。"));
+    });
 }
 
 void MainWindow::copyResult() {

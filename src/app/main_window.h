@@ -133,6 +133,7 @@ private:
     // The last file an intake formatted, and the code page it was read with.
     QString m_lastFormattedPath;
     int m_lastFormattedCodePage = 0;
+    quint64 m_pasteCount = 0;
 };
 
 }  // namespace zunvelo::app

@@ -15,6 +15,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace zunvelo::app {
 namespace {
 
@@ -178,11 +180,13 @@ void PreviewPanel::submit() {
     if (hasSource()) m_worker->submit(nextJob());
 }
 
-const PreviewOutcome& PreviewPanel::computeNow() {
-    m_delay->stop();
-    ++m_generation;
-    showOutcome(std::make_shared<const PreviewOutcome>(computePreview(nextJob())));
-    return *m_outcome;
+void PreviewPanel::whenShown(std::function<void(const PreviewOutcome&)> then) {
+    m_waiting.push_back(std::move(then));
+    // Whoever waits wants it soon: no need to let a burst of edits settle.
+    if (m_delay->isActive()) {
+        m_delay->stop();
+        submit();
+    }
 }
 
 void PreviewPanel::showOutcome(const std::shared_ptr<const PreviewOutcome>& outcome) {
@@ -235,6 +239,7 @@ void PreviewPanel::showOutcome(const std::shared_ptr<const PreviewOutcome>& outc
     m_errorLabel->setText(errors.join(u'\n'));
     m_errorLabel->setVisible(!errors.isEmpty());
     emit shown(outcome->patternErrors);
+    for (const auto& then : std::exchange(m_waiting, {})) then(*outcome);
 }
 
 }  // namespace zunvelo::app

@@ -7,6 +7,7 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 class QLabel;
@@ -32,9 +33,9 @@ public:
     void setSourceText(std::u16string text, const QString& name);
     void setSourceFile(const std::filesystem::path& file, int codePage, const QString& name);
 
-    // Computes at once on this thread and shows the outcome (a paste waits for its
-    // result anyway).
-    const PreviewOutcome& computeNow();
+    // Calls `then` once with the next outcome shown, which is computed from the source and
+    // rules as they stand now or after a later change (never an older state).
+    void whenShown(std::function<void(const PreviewOutcome&)> then);
 
     bool hasSource() const;
     // The last outcome shown; empty texts before the first.
@@ -53,6 +54,7 @@ private:
     PreviewJob m_job;  // the source and the rules as they stand
     quint64 m_generation = 0;
     std::shared_ptr<const PreviewOutcome> m_outcome;
+    std::vector<std::function<void(const PreviewOutcome&)>> m_waiting;
     QTimer* m_delay;
     QLabel* m_sourceLabel;
     QTabWidget* m_tabs;

@@ -48,6 +48,7 @@ QLabel* label(const WindowFixture& world, const QString& name) {
 void pasteSample(WindowFixture& world) {
     QGuiApplication::clipboard()->setText(kSample);
     world.action(QStringLiteral("pasteAndFormatAction"))->trigger();
+    QTRY_COMPARE(world.rows(), QStringList{QStringLiteral("clipboard|o")});
     QCOMPARE(lines(world)->rowCount(), 5);
 }
 
@@ -176,7 +177,7 @@ void PreviewTest::pasteFormatsAndCopyCopiesAgain() {
     const QString formatted = QStringLiteral(
         "12 情報処理学会論文誌 2024\n1. はじめに\n"
         "本研究では、論文から取り出したテキストに残る不要な改行を取り除く。\n--12\n\n");
-    QCOMPARE(clipboard->text(), formatted);
+    QTRY_COMPARE(clipboard->text(), formatted);
     QCOMPARE(resultView(world)->toPlainText(), formatted);
     QCOMPARE(world.rows(), QStringList{QStringLiteral("clipboard|o")});
     QVERIFY(!world.note(0).isEmpty());
@@ -226,6 +227,27 @@ void PreviewTest::aClipboardWithoutTextChangesNothing() {
     const QMimeData* left = clipboard->mimeData();
     QCOMPARE(left != nullptr && left->hasImage(), image);
     QVERIFY(world.messages().empty());
+}
+
+void PreviewTest::previewFileReadsWithTheChosenCodePageAndWritesNothing() {
+    WindowFixture world;
+    const QString paper = world.copyFixture(QStringLiteral("paper-sjis.txt"));
+    MainWindow& window = world.open();
+    window.show();
+    window.setPreviewShown(false);
+    const int codePage = window.requestedCodePage();
+    OpenDialog::setNextCodePage(932);
+    OpenDialog::setNextFileName(paper);
+    world.action(QStringLiteral("previewFileAction"))->trigger();
+
+    QVERIFY(window.findChild<QWidget*>(QStringLiteral("previewPanel"))->isVisible());
+    QTRY_VERIFY(resultView(world)->toPlainText().contains(QStringLiteral("\n1. はじめに\n")));
+    QCOMPARE(lineKind(world, 1), QStringLiteral("Section"));
+    // Only a look: no file, no row, and the next intake's code page is as it was.
+    QCOMPARE(QDir(world.folder()).entryList(QDir::Files),
+             QStringList{QStringLiteral("paper-sjis.txt")});
+    QVERIFY(world.rows().isEmpty());
+    QCOMPARE(window.requestedCodePage(), codePage);
 }
 
 void PreviewTest::preferencesLeaveTheSavedSectionsAlone() {

@@ -14,6 +14,7 @@ private slots:
     void pasteFormatsAndCopyCopiesAgain();
     void aClipboardWithoutTextChangesNothing_data();
     void aClipboardWithoutTextChangesNothing();
+    void previewFileReadsWithTheChosenCodePageAndWritesNothing();
     void preferencesLeaveTheSavedSectionsAlone();
 };
 

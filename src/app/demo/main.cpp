@@ -28,8 +28,8 @@ void startDemo(zunvelo::app::MainWindow& window, const QStringList& files, const
             if (files.isEmpty() || preview == nullptr)
                 takePicture();
             else
-                QObject::connect(preview, &zunvelo::app::PreviewPanel::shown, &window,
-                                 takePicture, Qt::SingleShotConnection);
+                QObject::connect(preview, &zunvelo::app::PreviewPanel::shown, &window, takePicture,
+                                 Qt::SingleShotConnection);
         }
         if (!files.isEmpty()) window.takeDroppedFiles(files);
     });
