@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Takes docs/screenshot.png: starts the window under Xvfb through zunvelo-demo with a
-# few papers dropped on it, lets the intake finish, saves a picture of the window and
-# closes it. Settings go to a throw-away folder, never the user's own.
+# few papers dropped on it, lets the intake finish and the preview show the last one,
+# saves a picture of the window and closes it. Settings go to a throw-away folder, never
+# the user's own.
 #   tools/screenshot.sh [build-dir]
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)

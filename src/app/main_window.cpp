@@ -5,23 +5,31 @@
 #include "app/kind_row.h"
 #include "app/message_box.h"
 #include "app/open_dialog.h"
+#include "app/preview_panel.h"
 #include "app/run_note.h"
 #include "engine/formatted_output.h"
 #include "ui_main_window.h"
 #include "version.h"
 
+#include <QActionGroup>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QCursor>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFileInfo>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QSplitter>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <limits>
@@ -127,19 +135,11 @@ void MainWindow::initialise() {
         icon.addFile(QStringLiteral(":/icons/zunvelo-%1.png").arg(size), QSize(size, size));
     setWindowIcon(icon);
 
-    // The template's geometry is in dialog units of the window's font; the menu bar
-    // sits above the client area as a dialog's menu does.
-    convertDialogGeometry(m_ui->clientArea, baseUnitsFor(font()));
-    const int menuHeight = m_ui->menuBar->sizeHint().height();
-    m_ui->menuBar->setGeometry(0, 0, m_ui->clientArea->width(), menuHeight);
-    m_ui->clientArea->move(0, menuHeight);
-    m_ui->modeBox->setFixedHeight(
-        std::max(m_ui->modeBox->height(), m_ui->modeBox->sizeHint().height()));
+    m_preferences = m_preferencesStore.load();
+    m_preview = new PreviewPanel(this);
+    buildLayout();
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
-    resize(m_ui->clientArea->width(), menuHeight + m_ui->clientArea->height());
-    // A dialog frame: no dragging it smaller than its controls; maximising stays possible.
-    setMinimumSize(size());
     move(0, 0);  // the top-left corner of the screen, not centred
     showClippedCaptionsAsToolTips();
 
@@ -154,6 +154,7 @@ void MainWindow::initialise() {
 
     connect(m_ui->openAction, &QAction::triggered, this, &MainWindow::openFile);
     connect(m_ui->exitAction, &QAction::triggered, this, &MainWindow::exit);
+    setUpMenus();
 
     for (const std::u16string_view entry : settings::kModeEntries)
         m_ui->modeBox->addItem(
@@ -162,7 +163,216 @@ void MainWindow::initialise() {
 
     loadSettings();
     editBox(ElementKind::Title)->setFocus();
+
+    for (const ElementKind kind : kWindowRowOrder) {
+        connect(editBox(kind), &QLineEdit::textChanged, this, &MainWindow::updatePreview);
+        connect(checkBox(kind), &QCheckBox::toggled, this, &MainWindow::updatePreview);
+    }
+    connect(m_ui->modeBox, &QComboBox::currentIndexChanged, this, &MainWindow::updatePreview);
+    connect(m_preview, &PreviewPanel::shown, this, &MainWindow::markPreviewErrors);
+    updatePreview();
 }
+
+// The template's geometry (in dialog units) gives the first size; from there on a grid
+// lays the rows out, so the edit boxes grow with the width, the result list and the
+// preview with the height, and no caption is cut.
+void MainWindow::buildLayout() {
+    const DialogBaseUnits units = baseUnitsFor(font());
+    convertDialogGeometry(m_ui->clientArea, units);
+    const QSize templateSize = m_ui->clientArea->size();
+    const int listHeight = m_ui->resultList->height();
+    m_ui->clientArea->setMinimumSize(0, 0);
+    m_ui->clientArea->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+
+    auto* grid = new QGridLayout(m_ui->clientArea);
+    grid->setContentsMargins(units.x, units.y / 2, units.x, 0);
+    grid->setVerticalSpacing(units.y / 4);
+    grid->addWidget(m_ui->modeLabel, 0, 0, Qt::AlignRight | Qt::AlignVCenter);
+    grid->addWidget(m_ui->modeBox, 0, 1);
+    grid->addWidget(m_ui->rowsLabel, 1, 0, 1, 2);
+    int row = 2;
+    for (const ElementKind kind : kWindowRowOrder) {
+        grid->addWidget(checkBox(kind), row, 0);
+        grid->addWidget(editBox(kind), row, 1);
+        editBox(kind)->setMinimumWidth(toPixels(QRect(0, 0, 60, 0), units).width());
+        ++row;
+    }
+    grid->addWidget(m_ui->resultList, row, 0, 1, 2);
+    m_ui->resultList->setMinimumHeight(listHeight);
+    grid->setRowStretch(row, 1);
+    grid->setColumnStretch(1, 1);
+
+    m_splitter = new QSplitter(Qt::Horizontal, this);
+    m_splitter->setObjectName(QStringLiteral("previewSplitter"));
+    m_splitter->setChildrenCollapsible(false);
+    m_splitter->addWidget(m_ui->clientArea);
+    m_splitter->addWidget(m_preview);
+    m_splitter->setStretchFactor(0, 1);
+    m_splitter->setStretchFactor(1, 1);
+
+    m_noteLabel = new QLabel(this);
+    m_noteLabel->setObjectName(QStringLiteral("windowNoteLabel"));
+    m_noteLabel->setWordWrap(true);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, units.y / 4);
+    layout->setSpacing(units.y / 4);
+    layout->setMenuBar(m_ui->menuBar);
+    layout->addWidget(m_splitter, 1);
+    layout->addWidget(m_noteLabel);
+
+    m_preview->setVisible(m_preferences.previewShown);
+    const int menuHeight = m_ui->menuBar->sizeHint().height();
+    QSize size(templateSize.width(), templateSize.height() + menuHeight + units.y);
+    if (m_preferences.previewShown) size.rwidth() += templateSize.width() * 3 / 2;
+    layout->activate();
+    if (m_preferences.windowSize.isValid()) size = m_preferences.windowSize;
+    resize(size.expandedTo(minimumSizeHint()));
+    if (!m_preferences.splitterState.isEmpty())
+        m_splitter->restoreState(m_preferences.splitterState);
+    else if (m_preferences.previewShown)
+        m_splitter->setSizes({templateSize.width(), templateSize.width() * 3 / 2});
+}
+
+void MainWindow::setUpMenus() {
+    connect(m_ui->previewFileAction, &QAction::triggered, this, &MainWindow::previewFile);
+    connect(m_ui->pasteAndFormatAction, &QAction::triggered, this, &MainWindow::pasteAndFormat);
+    connect(m_ui->copyResultAction, &QAction::triggered, this, &MainWindow::copyResult);
+
+    m_ui->showPreviewAction->setChecked(m_preferences.previewShown);
+    connect(m_ui->showPreviewAction, &QAction::toggled, this, &MainWindow::setPreviewShown);
+
+    auto* encodings = new QActionGroup(this);
+    encodings->addAction(m_ui->shiftJisAction);
+    encodings->addAction(m_ui->utf8Action);
+    (m_preferences.encoding == OutputEncoding::Utf8 ? m_ui->utf8Action : m_ui->shiftJisAction)
+        ->setChecked(true);
+    m_ui->keepParagraphsAction->setChecked(m_preferences.reflow.keepParagraphs);
+    m_ui->latinWordsAction->setChecked(m_preferences.reflow.latinWords);
+    const auto optionsChanged = [this] {
+        m_preferences.encoding =
+            m_ui->utf8Action->isChecked() ? OutputEncoding::Utf8 : OutputEncoding::Cp932;
+        m_preferences.reflow.keepParagraphs = m_ui->keepParagraphsAction->isChecked();
+        m_preferences.reflow.latinWords = m_ui->latinWordsAction->isChecked();
+        savePreferences();
+        updatePreview();
+    };
+    for (QAction* action : {m_ui->shiftJisAction, m_ui->utf8Action, m_ui->keepParagraphsAction,
+                            m_ui->latinWordsAction})
+        connect(action, &QAction::triggered, this, optionsChanged);
+}
+
+void MainWindow::setPreviewShown(bool shown) {
+    if (m_preview->isVisible() == shown && m_preferences.previewShown == shown) return;
+    m_preferences.previewShown = shown;
+    m_preview->setVisible(shown);
+    m_ui->showPreviewAction->setChecked(shown);
+    savePreferences();
+}
+
+void MainWindow::savePreferences() {
+    if (isVisible()) m_preferences.windowSize = isMaximized() ? normalGeometry().size() : size();
+    m_preferences.splitterState = m_splitter->saveState();
+    m_preferencesStore.save(m_preferences);
+}
+
+// The rules the preview computes with are compiled exactly as the next intake compiles
+// them: the texts compiled last, then the boxes over them.
+void MainWindow::updatePreview() {
+    PreviewJob rules;
+    rules.compiledTexts = m_rules.texts();
+    for (const ElementKind kind : kWindowRowOrder)
+        rules.boxTexts[static_cast<std::size_t>(kind)] = editBox(kind)->text().toStdU16String();
+    rules.uses = currentUseStates();
+    rules.mode = currentMode().value_or(OutputMode::Normal);
+    rules.reflow = m_preferences.reflow;
+    rules.encoding = m_preferences.encoding;
+    m_preview->setRules(rules);
+}
+
+// A box the preview could not compile gets the same red frame an intake gives it; its
+// message stands under the preview instead of in a box, which would stop the typing.
+void MainWindow::markPreviewErrors(const std::vector<PatternError>& errors) {
+    for (const ElementKind kind : kWindowRowOrder) {
+        if (editBox(kind)->text().isEmpty()) continue;  // an empty box keeps its mark
+        markPatternBox(kind, std::ranges::find(errors, kind, &PatternError::kind) != errors.end());
+    }
+}
+
+void MainWindow::previewLastFormatted() {
+    if (m_lastFormattedPath.isEmpty()) return;
+    m_preview->setSourceFile(toFileSystemPath(m_lastFormattedPath), m_lastFormattedCodePage,
+                             QFileInfo(m_lastFormattedPath).fileName());
+    m_lastFormattedPath.clear();
+}
+
+void MainWindow::previewFile() {
+    if (m_intakeRunning) return;
+    OpenDialog dialog(this);
+    if (dialog.run() != QDialog::Accepted || dialog.selectedPath().isEmpty()) return;
+    const QString path = dialog.selectedPath();
+    m_preview->setSourceFile(toFileSystemPath(path), dialog.selectedCodePage(),
+                             QFileInfo(path).fileName());
+    setPreviewShown(true);
+}
+
+namespace {
+
+// The clipboard's text: line ends as this system's programs expect them.
+QString clipboardText(const QString& formatted) {
+#ifdef Q_OS_WIN
+    return formatted;
+#else
+    QString text = formatted;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return text;
+#endif
+}
+
+}  // namespace
+
+// Nothing is written: the result goes back to the clipboard as Unicode, so no character
+// is lost to the code page of a file. The formatting runs where the preview's does, so a
+// long text does not stop the window; its row gets the mark once the result is there.
+void MainWindow::pasteAndFormat() {
+    if (m_intakeRunning) return;
+    const QMimeData* offered = QGuiApplication::clipboard()->mimeData();
+    const QString text = offered != nullptr && offered->hasText() ? offered->text() : QString();
+    if (text.isEmpty()) {
+        showNote(QStringLiteral("クリップボードにテキストがありません。"));
+        return;
+    }
+    m_preview->setSourceText(text.toStdU16String(), QStringLiteral("clipboard"));
+    m_resultList->clear();
+    const int row = m_resultList->addRow(QStringLiteral("clipboard"));
+    showNote(QString());
+    const quint64 paste = ++m_pasteCount;
+    m_preview->whenShown([this, row, paste](const PreviewOutcome& outcome) {
+        // A later paste or an intake has the list now.
+        const QTreeWidgetItem* item = m_ui->resultList->topLevelItem(row);
+        if (paste != m_pasteCount || item == nullptr || item->text(0) != u"clipboard") return;
+        if (!outcome.failure.isEmpty()) {
+            m_resultList->setResult(row, fromUtf8(markText(Mark::Failed)), outcome.failure);
+            return;
+        }
+        QGuiApplication::clipboard()->setText(clipboardText(outcome.unicodeText));
+        const QString note = QStringLiteral("整形結果をクリップボードに置きました");
+        m_resultList->setResult(row, fromUtf8(markText(Mark::Ok)), note);
+        showNote(note + QStringLiteral("。"));
+    });
+}
+
+void MainWindow::copyResult() {
+    const PreviewOutcome& outcome = m_preview->outcome();
+    if (!outcome.text || !outcome.failure.isEmpty()) {
+        showNote(QStringLiteral("コピーする整形結果がありません。"));
+        return;
+    }
+    QGuiApplication::clipboard()->setText(clipboardText(outcome.unicodeText));
+    showNote(QStringLiteral("整形結果をクリップボードに置きました。"));
+}
+
+void MainWindow::showNote(const QString& note) { m_noteLabel->setText(note); }
 
 // The controls keep the template's sizes; where a font's caption is wider than its
 // control ("Caption (図)" and "Caption (表)" differ only at the end), the whole caption
@@ -276,6 +486,7 @@ void MainWindow::takeDroppedFiles(const QStringList& names) {
                 showResult(row, runFile(name));
                 showProgress();
             }
+            previewLastFormatted();
         }
     }
     closeIfRequested();
@@ -295,6 +506,7 @@ void MainWindow::openFile() {
             const int row = m_resultList->addRow(path);
             showProgress();
             showResult(row, runFile(path, dialog.selectedCodePage()));
+            previewLastFormatted();
         }
     }
     closeIfRequested();
@@ -330,12 +542,18 @@ RunResult MainWindow::formatFile(const QString& path, std::optional<int> codePag
     options.uses = currentUseStates();
     options.mode = currentMode().value_or(OutputMode::Normal);
     options.requestedCodePage = m_requestedCodePage;
+    options.reflow = m_preferences.reflow;
+    options.encoding = m_preferences.encoding;
     options.host = &m_decoderHost;
     const RunResult result = zunvelo::formatFile(RunSource::file(toFileSystemPath(path)),
                                                  BesideInput{}, m_rules, options);
     // The next file is asked for the code page this one was read with, as long as the
     // decoder got far enough to choose one.
     if (result.codePage != 0) m_requestedCodePage = result.codePage;
+    if (result.mark() == Mark::Ok) {
+        m_lastFormattedPath = path;
+        m_lastFormattedCodePage = result.codePage != 0 ? result.codePage : m_requestedCodePage;
+    }
     if (result.failure == Failure::NameTooLong)
         MessageBox::show(this, QString::fromStdString(m_settings.applicationName()),
                          fromUtf8(kNameTooLongMessage));
@@ -360,6 +578,7 @@ void MainWindow::saveAndClose(DialogCode code) {
     {
         IntakeScope scope(*this);
         saveSettings();
+        savePreferences();
         m_closeRequested = false;
     }
     QDialog::done(code);

@@ -7,6 +7,7 @@
 #include "engine/element_kind.h"
 #include "engine/rule_set.h"
 #include "run/formatting_run.h"
+#include "settings/preferences_store.h"
 #include "settings/settings_store.h"
 
 #include <QDialog>
@@ -18,13 +19,18 @@
 #include <optional>
 
 class QCheckBox;
+class QLabel;
 class QLineEdit;
+class QSplitter;
 
 namespace Ui {
 class MainWindow;
 }
 
 namespace zunvelo::app {
+
+class PreviewPanel;
+struct PreviewJob;
 
 class MainWindow : public QDialog {
     Q_OBJECT
@@ -40,6 +46,12 @@ public:
     void saveAndAccept();
     void saveAndReject();
     void exit();
+    // Edit menu: the clipboard's text formatted and put back; the preview's result copied.
+    void pasteAndFormat();
+    void copyResult();
+    // File > Preview file...: a file shown in the preview, nothing written.
+    void previewFile();
+    void setPreviewShown(bool shown);
 
     int requestedCodePage() const { return m_requestedCodePage; }
 
@@ -59,6 +71,8 @@ private:
     class IntakeScope;
 
     void initialise();
+    void buildLayout();
+    void setUpMenus();
     void findRows();
     void showClippedCaptionsAsToolTips();
 
@@ -85,6 +99,13 @@ private:
     void saveAndClose(DialogCode code);
     void showProgress();
 
+    // The preview follows every control; it marks the boxes it could not compile.
+    void updatePreview();
+    void markPreviewErrors(const std::vector<PatternError>& errors);
+    void previewLastFormatted();
+    void showNote(const QString& note);
+    void savePreferences();
+
     QCheckBox* checkBox(ElementKind kind) const;
     QLineEdit* editBox(ElementKind kind) const;
 
@@ -103,6 +124,16 @@ private:
     bool m_intakeRunning = false;
     bool m_closeRequested = false;
     std::exception_ptr m_nextRunFailure;
+
+    settings::PreferencesStore m_preferencesStore{m_settings.applicationName()};
+    settings::Preferences m_preferences;
+    PreviewPanel* m_preview = nullptr;
+    QSplitter* m_splitter = nullptr;
+    QLabel* m_noteLabel = nullptr;
+    // The last file an intake formatted, and the code page it was read with.
+    QString m_lastFormattedPath;
+    int m_lastFormattedCodePage = 0;
+    quint64 m_pasteCount = 0;
 };
 
 }  // namespace zunvelo::app

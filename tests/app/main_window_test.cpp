@@ -1,5 +1,5 @@
 // The main window: what it shows at start, how it saves on every way of closing, and
-// that its controls keep their places.
+// that its controls keep their order.
 #include "main_window_test.h"
 
 #include "version.h"
@@ -10,8 +10,6 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QTest>
-
-#include <map>
 
 #ifndef _WIN32
 #include <sys/stat.h>
@@ -221,12 +219,11 @@ void MainWindowTest::theSavedPatternIsTheRulesText() {
     QCOMPARE(world.edit(ElementKind::Chapter)->text(), QStringLiteral("^[0-9]+\\. "));
 }
 
-void MainWindowTest::controlsKeepTheirPlacesAndTabOrder() {
+void MainWindowTest::controlsKeepTheirOrderAndTabOrder() {
     WindowFixture world;
     MainWindow& window = world.open();
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QCOMPARE(window.minimumSize(), window.size());  // cannot be dragged over its controls
 
     // The rows stand one under the other in the order of the kinds, edit boxes to the
     // right of their check boxes, the list below them all.
@@ -241,14 +238,6 @@ void MainWindowTest::controlsKeepTheirPlacesAndTabOrder() {
     }
     QVERIFY(world.resultList()->geometry().top() > lastY);
     QVERIFY(world.resultList()->geometry().bottom() <= window.height());
-
-    std::map<QWidget*, QRect> before;
-    for (QWidget* child : window.findChildren<QWidget*>()) before[child] = child->geometry();
-    const QSize normalSize = window.size();
-    window.showMaximized();
-    QTRY_VERIFY(window.size() != normalSize);
-    for (const auto& [child, rect] : before)
-        QVERIFY2(child->geometry() == rect, qPrintable(child->objectName()));
 
     // Tab order of the tab stops, as the dialog template lists them by control id; the
     // ids must sit on the very widgets the template gave them to.

@@ -15,7 +15,7 @@ private slots:
     void everyWayOfClosingSavesTheSameValues_data();
     void everyWayOfClosingSavesTheSameValues();
     void theSavedPatternIsTheRulesText();
-    void controlsKeepTheirPlacesAndTabOrder();
+    void controlsKeepTheirOrderAndTabOrder();
 };
 
 }  // namespace zunvelo::app::testing

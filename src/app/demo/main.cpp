@@ -1,10 +1,12 @@
 // zunvelo-demo: the window with papers taken in at start, for pictures of it (see
 // tools/screenshot.sh). Not installed; the shipped window reads no command line.
 //   zunvelo-demo [--screenshot PICTURE.png] [FILE...]
-// The files are taken in as one drop; once the intake has ended the picture is saved
-// and the window closes, saving its settings as it always does.
+// The files are taken in as one drop; once the intake has ended and the preview shows
+// the last of them, the picture is saved and the window closes, saving its settings as
+// it always does.
 #include "app/application.h"
 #include "app/main_window.h"
+#include "app/preview_panel.h"
 
 #include <QCommandLineParser>
 #include <QStringList>
@@ -15,12 +17,21 @@ namespace {
 void startDemo(zunvelo::app::MainWindow& window, const QStringList& files, const QString& picture) {
     // Shown and painted first, so the drop lands on a window as a user sees it.
     QTimer::singleShot(200, &window, [&window, files, picture] {
+        auto* preview = window.findChild<zunvelo::app::PreviewPanel*>();
+        const auto takePicture = [&window, picture] {
+            QTimer::singleShot(300, &window, [&window, picture] {
+                window.grab().save(picture, "PNG");
+                window.saveAndReject();
+            });
+        };
+        if (!picture.isEmpty()) {
+            if (files.isEmpty() || preview == nullptr)
+                takePicture();
+            else
+                QObject::connect(preview, &zunvelo::app::PreviewPanel::shown, &window, takePicture,
+                                 Qt::SingleShotConnection);
+        }
         if (!files.isEmpty()) window.takeDroppedFiles(files);
-        if (picture.isEmpty()) return;
-        QTimer::singleShot(300, &window, [&window, picture] {
-            window.grab().save(picture, "PNG");
-            window.saveAndReject();
-        });
     });
 }
 

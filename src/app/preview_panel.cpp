@@ -1,0 +1,245 @@
+#include "app/preview_panel.h"
+
+#include "app/kind_row.h"
+#include "app/line_marks_model.h"
+#include "app/preview_worker.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QStyledItemDelegate>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTextBlock>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <utility>
+
+namespace zunvelo::app {
+namespace {
+
+// Edits come in bursts while a pattern is typed; waiting this long lets a burst settle
+// and still shows the result well within a fifth of a second.
+constexpr int kDelayMs = 80;
+// Marking more characters than a screen holds only slows the view down.
+constexpr std::size_t kMostMarks = 5000;
+// Laying out a text takes the interface thread; beyond this much the view shows the
+// beginning only, and the clipboard still gets the whole result.
+constexpr qsizetype kMostShownUnits = qsizetype{1} << 19;
+
+// A line that ends its element gets a rule under it, so the elements stand apart.
+class ElementEndDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        QStyledItemDelegate::paint(painter, option, index);
+        if (!index.data(LineMarksModel::kEndsElementRole).toBool()) return;
+        painter->save();
+        painter->setPen(QPen(option.palette.color(QPalette::Mid), 1));
+        painter->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
+        painter->restore();
+    }
+};
+
+// The file's CR LF as the view's line ends, and the lost characters' places with them.
+QString forDisplay(const QString& text, const std::vector<qsizetype>& marks,
+                   std::vector<qsizetype>& shownMarks) {
+    QString shown;
+    shown.reserve(text.size());
+    auto mark = marks.begin();
+    for (qsizetype i = 0; i < text.size() && shown.size() < kMostShownUnits; ++i) {
+        if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') continue;
+        if (mark != marks.end() && *mark == i) {
+            if (shownMarks.size() < kMostMarks) shownMarks.push_back(shown.size());
+            ++mark;
+        }
+        shown.append(text[i]);
+    }
+    return shown;
+}
+
+QString encodingName(OutputEncoding encoding) {
+    return encoding == OutputEncoding::Utf8 ? QStringLiteral("UTF-8") : QStringLiteral("Shift-JIS");
+}
+
+}  // namespace
+
+PreviewPanel::PreviewPanel(QWidget* parent)
+    : QWidget(parent),
+      m_outcome(std::make_shared<PreviewOutcome>()),
+      m_delay(new QTimer(this)),
+      m_sourceLabel(new QLabel(this)),
+      m_tabs(new QTabWidget(this)),
+      m_linesView(new QTableView(this)),
+      m_linesModel(new LineMarksModel(this)),
+      m_resultView(new QPlainTextEdit(this)),
+      m_noteLabel(new QLabel(this)),
+      m_errorLabel(new QLabel(this)),
+      m_worker(new PreviewWorker(this)) {
+    setObjectName(QStringLiteral("previewPanel"));
+    m_sourceLabel->setObjectName(QStringLiteral("previewSourceLabel"));
+    m_tabs->setObjectName(QStringLiteral("previewTabs"));
+    m_linesView->setObjectName(QStringLiteral("previewLinesView"));
+    m_resultView->setObjectName(QStringLiteral("previewResultView"));
+    m_noteLabel->setObjectName(QStringLiteral("previewNoteLabel"));
+    m_errorLabel->setObjectName(QStringLiteral("previewErrorLabel"));
+
+    m_sourceLabel->setText(
+        QStringLiteral("プレビュー：ファイルを整形するか、テキストを貼り付けてください"));
+    m_sourceLabel->setWordWrap(true);
+
+    m_linesView->setModel(m_linesModel);
+    m_linesView->setItemDelegate(new ElementEndDelegate(m_linesView));
+    m_linesView->setShowGrid(false);
+    m_linesView->setWordWrap(false);
+    m_linesView->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_linesView->verticalHeader()->setVisible(false);
+    m_linesView->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_linesView->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
+    QHeaderView* header = m_linesView->horizontalHeader();
+    header->setSectionResizeMode(LineMarksModel::KindColumn, QHeaderView::Interactive);
+    header->resizeSection(LineMarksModel::KindColumn,
+                          fontMetrics().horizontalAdvance(QStringLiteral("FigCaption")) + 12);
+    header->resizeSection(LineMarksModel::JoinColumn,
+                          fontMetrics().horizontalAdvance(QStringLiteral("↳")) + 12);
+    header->setStretchLastSection(true);
+
+    m_resultView->setReadOnly(true);
+    m_resultView->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+
+    m_tabs->addTab(m_linesView, QStringLiteral("Lines"));
+    m_tabs->addTab(m_resultView, QStringLiteral("Result"));
+
+    m_errorLabel->setWordWrap(true);
+    m_errorLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_errorLabel->setStyleSheet(QStringLiteral("QLabel { color: #d00000; }"));
+    m_errorLabel->hide();
+    m_noteLabel->setWordWrap(true);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_sourceLabel);
+    layout->addWidget(m_tabs, 1);
+    layout->addWidget(m_noteLabel);
+    layout->addWidget(m_errorLabel);
+
+    m_delay->setSingleShot(true);
+    m_delay->setInterval(kDelayMs);
+    connect(m_delay, &QTimer::timeout, this, &PreviewPanel::submit);
+    qRegisterMetaType<std::shared_ptr<const PreviewOutcome>>();
+    connect(m_worker, &PreviewWorker::computed, this, &PreviewPanel::showOutcome,
+            Qt::QueuedConnection);
+}
+
+PreviewPanel::~PreviewPanel() = default;
+
+void PreviewPanel::setRules(const PreviewJob& rules) {
+    m_job.compiledTexts = rules.compiledTexts;
+    m_job.boxTexts = rules.boxTexts;
+    m_job.uses = rules.uses;
+    m_job.mode = rules.mode;
+    m_job.reflow = rules.reflow;
+    m_job.encoding = rules.encoding;
+    schedule();
+}
+
+void PreviewPanel::setSourceText(std::u16string text, const QString& name) {
+    m_job.text = std::make_shared<const std::u16string>(std::move(text));
+    m_job.file.clear();
+    m_job.sourceName = name;
+    schedule();
+}
+
+void PreviewPanel::setSourceFile(const std::filesystem::path& file, int codePage,
+                                 const QString& name) {
+    m_job.text.reset();
+    m_job.file = file;
+    m_job.codePage = codePage;
+    m_job.sourceName = name;
+    schedule();
+}
+
+bool PreviewPanel::hasSource() const { return m_job.text || !m_job.file.empty(); }
+
+void PreviewPanel::schedule() {
+    if (!hasSource()) return;
+    ++m_generation;  // whatever is under way is stale from now on
+    m_delay->start();
+}
+
+PreviewJob PreviewPanel::nextJob() {
+    PreviewJob job = m_job;
+    job.generation = m_generation;
+    return job;
+}
+
+void PreviewPanel::submit() {
+    if (hasSource()) m_worker->submit(nextJob());
+}
+
+void PreviewPanel::whenShown(std::function<void(const PreviewOutcome&)> then) {
+    m_waiting.push_back(std::move(then));
+    // Whoever waits wants it soon: no need to let a burst of edits settle.
+    if (m_delay->isActive()) {
+        m_delay->stop();
+        submit();
+    }
+}
+
+void PreviewPanel::showOutcome(const std::shared_ptr<const PreviewOutcome>& outcome) {
+    if (outcome->generation != m_generation) return;
+    m_outcome = outcome;
+    // A file is read once; the edits after it reuse its text.
+    if (!m_job.text && outcome->text) {
+        m_job.text = outcome->text;
+        m_job.file.clear();
+    }
+    m_sourceLabel->setText(QStringLiteral("プレビュー：%1").arg(outcome->sourceName));
+    m_linesModel->setLines(outcome->text, outcome->lines);
+
+    std::vector<qsizetype> marks;
+    const QString shownText = forDisplay(outcome->fileText, outcome->unencodable, marks);
+    m_resultView->setPlainText(shownText);
+    QList<QTextEdit::ExtraSelection> selections;
+    QTextCharFormat lost;
+    lost.setBackground(QColor(0xff, 0xc0, 0x40));
+    lost.setForeground(QColor(Qt::black));
+    for (const qsizetype at : marks) {
+        QTextEdit::ExtraSelection selection;
+        selection.cursor = QTextCursor(m_resultView->document());
+        selection.cursor.setPosition(static_cast<int>(at));
+        selection.cursor.setPosition(static_cast<int>(at) + 1, QTextCursor::KeepAnchor);
+        selection.format = lost;
+        selections.append(selection);
+    }
+    m_resultView->setExtraSelections(selections);
+
+    const QString encoding = encodingName(m_job.encoding);
+    QString note;
+    if (!outcome->failure.isEmpty())
+        note = QStringLiteral("整形できませんでした：%1").arg(outcome->failure);
+    else if (outcome->replaced > 0)
+        note = QStringLiteral("%1 で表せない文字：%2（ファイルでは ? になります）")
+                   .arg(encoding)
+                   .arg(outcome->replaced);
+    else
+        note = QStringLiteral("%1 行、出力：%2").arg(outcome->lines.size()).arg(encoding);
+    if (shownText.size() >= kMostShownUnits)
+        note +=
+            QStringLiteral("（結果は先頭の %1 文字だけを表示しています）").arg(shownText.size());
+    m_noteLabel->setText(note);
+
+    QStringList errors;
+    for (const PatternError& error : outcome->patternErrors)
+        errors << QStringLiteral("正規表現を解釈できませんでした。項目：%1\n%2")
+                      .arg(captionOf(error.kind), QString::fromStdString(error.describe()));
+    m_errorLabel->setText(errors.join(u'\n'));
+    m_errorLabel->setVisible(!errors.isEmpty());
+    emit shown(outcome->patternErrors);
+    for (const auto& then : std::exchange(m_waiting, {})) then(*outcome);
+}
+
+}  // namespace zunvelo::app

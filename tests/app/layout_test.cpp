@@ -1,0 +1,69 @@
+// The window's layout: whole captions at its smallest, growth where the user needs room.
+#include "layout_test.h"
+
+#include "window_fixture.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QTest>
+
+namespace zunvelo::app::testing {
+namespace {
+
+// Every caption fits its control: the text's own width beside the control's.
+void verifyCaptionsWhole(const MainWindow& window) {
+    const QWidget* rows = window.findChild<QWidget*>(QStringLiteral("clientArea"));
+    QVERIFY(rows != nullptr);
+    for (const QAbstractButton* box : rows->findChildren<QAbstractButton*>()) {
+        const QString what = box->objectName() + QStringLiteral(" ") + box->text();
+        QVERIFY2(box->isVisible() && box->sizeHint().width() <= box->width(), qPrintable(what));
+        QVERIFY2(box->sizeHint().height() <= box->height(), qPrintable(what));
+    }
+    for (const QLabel* label : rows->findChildren<QLabel*>()) {
+        const int textWidth = label->fontMetrics().horizontalAdvance(label->text());
+        QVERIFY2(label->isVisible() && textWidth <= label->contentsRect().width(),
+                 qPrintable(label->text()));
+    }
+}
+
+}  // namespace
+
+void LayoutTest::everyCaptionIsWholeAtTheSmallestSize() {
+    for (const bool preview : {true, false}) {
+        WindowFixture world;
+        MainWindow& window = world.open();
+        window.setPreviewShown(preview);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.resize(window.minimumSize());
+        QTRY_COMPARE(window.size(), window.minimumSize());
+        verifyCaptionsWhole(window);
+        // Every control keeps room to be used.
+        for (const ElementKind kind : kWindowRowOrder)
+            QVERIFY(world.edit(kind)->width() >= world.edit(kind)->minimumSizeHint().width());
+        QVERIFY(world.resultList()->height() > world.edit(ElementKind::Title)->height());
+        QVERIFY(world.resultList()->geometry().bottom() <
+                world.resultList()->parentWidget()->height());
+        QVERIFY(!window.findChild<QWidget*>(QStringLiteral("previewPanel"))->isVisible() ||
+                preview);
+    }
+}
+
+void LayoutTest::editBoxesGrowWithTheWidthAndTheListWithTheHeight() {
+    WindowFixture world;
+    MainWindow& window = world.open();
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QWidget* preview = window.findChild<QWidget*>(QStringLiteral("previewPanel"));
+    const int editWidth = world.edit(ElementKind::Title)->width();
+    const int listHeight = world.resultList()->height();
+    const int previewHeight = preview->height();
+    window.resize(window.width() + 300, window.height() + 200);
+    QTRY_VERIFY(world.edit(ElementKind::Title)->width() > editWidth);
+    QVERIFY(world.resultList()->height() >= listHeight + 150);
+    QVERIFY(preview->height() >= previewHeight + 150);
+    QCOMPARE(world.edit(ElementKind::Sentence)->width(), world.edit(ElementKind::Title)->width());
+    verifyCaptionsWhole(window);
+}
+
+}  // namespace zunvelo::app::testing

@@ -1,0 +1,285 @@
+// The preview, the clipboard and the preferences, driven through the window's controls.
+#include "preview_test.h"
+
+#include "app/line_marks_model.h"
+#include "decode/text_decoder.h"
+#include "window_fixture.h"
+
+#include <QAbstractItemModel>
+#include <QApplication>
+#include <QClipboard>
+#include <QImage>
+#include <QLabel>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTest>
+
+#include <span>
+
+namespace zunvelo::app::testing {
+namespace {
+
+// A header, a section heading, running text that joins, and a footer.
+const QString kSample = QStringLiteral("12 情報処理学会論文誌 2024\n"
+                                       "1. はじめに\n"
+                                       "本研究では、論文から取り出したテキストに残る\n"
+                                       "不要な改行を取り除く。\n"
+                                       "--12\n");
+
+QPlainTextEdit* resultView(const WindowFixture& world) {
+    return world.window->findChild<QPlainTextEdit*>(QStringLiteral("previewResultView"));
+}
+
+QAbstractItemModel* lines(const WindowFixture& world) {
+    return world.window->findChild<QTableView*>(QStringLiteral("previewLinesView"))->model();
+}
+
+QString lineKind(const WindowFixture& world, int row) {
+    return lines(world)->index(row, LineMarksModel::KindColumn).data().toString();
+}
+
+QLabel* label(const WindowFixture& world, const QString& name) {
+    return world.window->findChild<QLabel*>(name);
+}
+
+// The window with the sample pasted into its preview.
+void pasteSample(WindowFixture& world) {
+    QGuiApplication::clipboard()->setText(kSample);
+    world.action(QStringLiteral("pasteAndFormatAction"))->trigger();
+    QTRY_COMPARE(world.rows(), QStringList{QStringLiteral("clipboard|o")});
+    QCOMPARE(lines(world)->rowCount(), 5);
+}
+
+QString decodedFile(const QString& path, int codePage) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return QStringLiteral("(no file)");
+    const QByteArray bytes = file.readAll();
+    std::u16string text;
+    decode::TextDecoder().decodeBytes(
+        std::span(reinterpret_cast<const std::byte*>(bytes.data()), bytes.size()), text, codePage);
+    return QString::fromStdU16String(text);
+}
+
+}  // namespace
+
+void PreviewTest::thePreviewFollowsAnEdit() {
+    WindowFixture world;
+    MainWindow& window = world.open();
+    window.show();
+    pasteSample(world);
+    QCOMPARE(lineKind(world, 0), QStringLiteral("Header"));
+    QCOMPARE(lineKind(world, 1), QStringLiteral("Section"));
+    QCOMPARE(lineKind(world, 4), QStringLiteral("Footer"));
+    // The two running lines join: the second is marked as joined, the first is not.
+    QCOMPARE(lines(world)->index(3, LineMarksModel::JoinColumn).data().toString(),
+             QStringLiteral("↳"));
+    QVERIFY(lines(world)->index(2, LineMarksModel::JoinColumn).data().toString().isEmpty());
+    QVERIFY(lines(world)->index(3, 0).data(LineMarksModel::kEndsElementRole).toBool());
+    QVERIFY(!lines(world)->index(2, 0).data(LineMarksModel::kEndsElementRole).toBool());
+    QVERIFY(resultView(world)->toPlainText().contains(QStringLiteral("残る不要")));
+
+    // Typed, as a user does: the line is taken by the new rule, and the result follows.
+    world.edit(ElementKind::Title)->setFocus();
+    QTest::keyClicks(world.edit(ElementKind::Title), QStringLiteral("^"));
+    world.edit(ElementKind::Title)->insert(QStringLiteral("本研究"));
+    world.check(ElementKind::Title)->click();
+    QTRY_COMPARE(lineKind(world, 2), QStringLiteral("Title"));
+    QTRY_VERIFY(resultView(world)->toPlainText().contains(
+        QStringLiteral("\n本研究では、論文から取り出したテキストに残る\n不要")));
+
+    world.modeBox()->setCurrentIndex(1);
+    QTRY_VERIFY(resultView(world)->toPlainText().contains(QStringLiteral("\nsec\t1. はじめに\n")));
+    QVERIFY(world.messages().empty());
+}
+
+void PreviewTest::aBrokenPatternIsMarkedWithoutABox() {
+    WindowFixture world;
+    MainWindow& window = world.open();
+    window.show();
+    pasteSample(world);
+    QLineEdit* box = world.edit(ElementKind::Chapter);
+    box->setFocus();
+    QTest::keyClicks(box, QStringLiteral("^(A"));
+    QTRY_VERIFY(!box->styleSheet().isEmpty());
+    QLabel* error = label(world, QStringLiteral("previewErrorLabel"));
+    QVERIFY(error->isVisible());
+    QVERIFY2(error->text().contains(QStringLiteral("項目：Chapter")), qPrintable(error->text()));
+    QVERIFY(world.messages().empty());
+    // The other rules still work: the result is there.
+    QVERIFY(resultView(world)->toPlainText().contains(QStringLiteral("\n1. はじめに\n")));
+
+    QTest::keyClick(box, Qt::Key_Backspace);
+    QTest::keyClicks(box, QStringLiteral("A)"));
+    QTRY_VERIFY(box->styleSheet().isEmpty());
+    QTRY_VERIFY(!error->isVisible());
+    QVERIFY(world.messages().empty());
+}
+
+void PreviewTest::theResultIsWhatTheIntakeWrites_data() {
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("utf8");
+    QTest::addColumn<QString>("extra");
+    QTest::newRow("normal, Shift-JIS") << 0 << false << QString();
+    QTest::newRow("extended, UTF-8") << 1 << true << QString();
+    // cp932 lacks these: each becomes one '?' in the file, and the preview shows that.
+    QTest::newRow("characters Shift-JIS lacks") << 0 << false << QStringLiteral("한글 😀 end\n");
+    QTest::newRow("the same in UTF-8") << 1 << true << QStringLiteral("한글 😀 end\n");
+}
+
+void PreviewTest::theResultIsWhatTheIntakeWrites() {
+    QFETCH(int, mode);
+    QFETCH(bool, utf8);
+    QFETCH(QString, extra);
+    WindowFixture world;
+    QFile source(QStringLiteral(ZUNVELO_APP_FIXTURES "/paper-utf8.txt"));
+    QVERIFY(source.open(QIODevice::ReadOnly));
+    const QString paper =
+        world.writeFile(QStringLiteral("paper.txt"), source.readAll() + extra.toUtf8());
+    MainWindow& window = world.open();
+    window.show();
+    world.modeBox()->setCurrentIndex(mode);
+    world.action(utf8 ? QStringLiteral("utf8Action") : QStringLiteral("shiftJisAction"))->trigger();
+    QSignalSpy shown(window.findChild<QObject*>(QStringLiteral("previewPanel")),
+                     SIGNAL(shown(std::vector<zunvelo::PatternError>)));
+    window.takeDroppedFiles({paper});
+    QCOMPARE(world.rows(), QStringList{paper + QStringLiteral("|o")});
+    QTRY_VERIFY(!shown.isEmpty());
+
+    QString written =
+        decodedFile(world.folder() + QStringLiteral("/paper.整形済.txt"), utf8 ? 65001 : 932);
+    written.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    QVERIFY(written.contains(u'\n'));
+    QCOMPARE(resultView(world)->toPlainText(), written);
+    const QString note = label(world, QStringLiteral("previewNoteLabel"))->text();
+    if (!extra.isEmpty() && !utf8) {
+        QVERIFY(written.contains(QStringLiteral("?? ? end")));
+        QVERIFY2(note.contains(QStringLiteral("：3")), qPrintable(note));
+        QCOMPARE(resultView(world)->extraSelections().size(), 3);
+    } else {
+        QCOMPARE(resultView(world)->extraSelections().size(), 0);
+    }
+    QCOMPARE(world.note(0).contains(QStringLiteral("? に置換")), !extra.isEmpty() && !utf8);
+}
+
+void PreviewTest::pasteFormatsAndCopyCopiesAgain() {
+    WindowFixture world;
+    MainWindow& window = world.open();
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QClipboard* clipboard = QGuiApplication::clipboard();
+
+    // Ctrl+V with the list focused pastes and formats; nothing is written anywhere.
+    clipboard->setText(kSample);
+    world.resultList()->setFocus();
+    QTest::keyClick(world.resultList(), Qt::Key_V, Qt::ControlModifier);
+    const QString formatted = QStringLiteral(
+        "12 情報処理学会論文誌 2024\n1. はじめに\n"
+        "本研究では、論文から取り出したテキストに残る不要な改行を取り除く。\n--12\n\n");
+    QTRY_COMPARE(clipboard->text(), formatted);
+    QCOMPARE(resultView(world)->toPlainText(), formatted);
+    QCOMPARE(world.rows(), QStringList{QStringLiteral("clipboard|o")});
+    QVERIFY(!world.note(0).isEmpty());
+    QVERIFY(QDir(world.folder()).isEmpty());
+
+    // In an edit box Ctrl+V stays the box's own paste.
+    clipboard->setText(QStringLiteral("^第"));
+    world.edit(ElementKind::Chapter)->setFocus();
+    QTest::keyClick(world.edit(ElementKind::Chapter), Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(world.edit(ElementKind::Chapter)->text(), QStringLiteral("^第"));
+    QCOMPARE(world.rows(), QStringList{QStringLiteral("clipboard|o")});
+
+    clipboard->setText(QStringLiteral("something else"));
+    QTest::keyClick(&window, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(clipboard->text(), formatted);
+}
+
+void PreviewTest::aClipboardWithoutTextChangesNothing_data() {
+    QTest::addColumn<bool>("image");
+    QTest::newRow("empty") << false;
+    QTest::newRow("a picture") << true;
+}
+
+void PreviewTest::aClipboardWithoutTextChangesNothing() {
+    QFETCH(bool, image);
+    WindowFixture world;
+    const QString paper = world.copyFixture(QStringLiteral("paper-utf8.txt"));
+    MainWindow& window = world.open();
+    window.show();
+    window.takeDroppedFiles({paper});
+    QTRY_VERIFY(!resultView(world)->toPlainText().isEmpty());
+    const QString before = resultView(world)->toPlainText();
+
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (image) {
+        QImage picture(4, 4, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        clipboard->setImage(picture);
+    } else {
+        clipboard->clear();
+    }
+    world.action(QStringLiteral("pasteAndFormatAction"))->trigger();
+    const QString note = label(world, QStringLiteral("windowNoteLabel"))->text();
+    QVERIFY2(note.contains(QStringLiteral("テキストがありません")), qPrintable(note));
+    QCOMPARE(world.rows(), QStringList{paper + QStringLiteral("|o")});
+    QCOMPARE(resultView(world)->toPlainText(), before);
+    const QMimeData* left = clipboard->mimeData();
+    QCOMPARE(left != nullptr && left->hasImage(), image);
+    QVERIFY(world.messages().empty());
+}
+
+void PreviewTest::previewFileReadsWithTheChosenCodePageAndWritesNothing() {
+    WindowFixture world;
+    const QString paper = world.copyFixture(QStringLiteral("paper-sjis.txt"));
+    MainWindow& window = world.open();
+    window.show();
+    window.setPreviewShown(false);
+    const int codePage = window.requestedCodePage();
+    OpenDialog::setNextCodePage(932);
+    OpenDialog::setNextFileName(paper);
+    world.action(QStringLiteral("previewFileAction"))->trigger();
+
+    QVERIFY(window.findChild<QWidget*>(QStringLiteral("previewPanel"))->isVisible());
+    QTRY_VERIFY(resultView(world)->toPlainText().contains(QStringLiteral("\n1. はじめに\n")));
+    QCOMPARE(lineKind(world, 1), QStringLiteral("Section"));
+    // Only a look: no file, no row, and the next intake's code page is as it was.
+    QCOMPARE(QDir(world.folder()).entryList(QDir::Files),
+             QStringList{QStringLiteral("paper-sjis.txt")});
+    QVERIFY(world.rows().isEmpty());
+    QCOMPARE(window.requestedCodePage(), codePage);
+}
+
+void PreviewTest::preferencesLeaveTheSavedSectionsAlone() {
+    WindowFixture world;
+    MainWindow& window = world.open();
+    window.show();
+    world.action(QStringLiteral("utf8Action"))->trigger();
+    world.action(QStringLiteral("keepParagraphsAction"))->trigger();
+    world.action(QStringLiteral("showPreviewAction"))->trigger();  // hidden
+    QVERIFY(!window.findChild<QWidget*>(QStringLiteral("previewPanel"))->isVisible());
+    window.saveAndAccept();
+
+    // The rules' file holds the mode and each kind's two values, nothing more.
+    QSettings rules(QStringLiteral("zunvelo"), QStringLiteral("app_tests"));
+    QStringList expected{QStringLiteral("Mode/Selected")};
+    for (const ElementKindInfo& info : kElementKinds) {
+        const QString name = QString::fromLatin1(info.name.data(), info.name.size());
+        expected << name + QStringLiteral("/RegularExpression") << name + QStringLiteral("/Use");
+    }
+    QStringList keys = rules.allKeys();
+    keys.sort();
+    expected.sort();
+    QCOMPARE(keys, expected);
+
+    // ... and the next window starts as this one was left.
+    world.open();
+    QVERIFY(world.action(QStringLiteral("utf8Action"))->isChecked());
+    QVERIFY(world.action(QStringLiteral("keepParagraphsAction"))->isChecked());
+    QVERIFY(!world.action(QStringLiteral("latinWordsAction"))->isChecked());
+    QVERIFY(!world.action(QStringLiteral("showPreviewAction"))->isChecked());
+    world.window->show();
+    QVERIFY(!world.window->findChild<QWidget*>(QStringLiteral("previewPanel"))->isVisible());
+}
+
+}  // namespace zunvelo::app::testing

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QObject>
+
+namespace zunvelo::app::testing {
+
+class PreviewTest : public QObject {
+    Q_OBJECT
+private slots:
+    void thePreviewFollowsAnEdit();
+    void aBrokenPatternIsMarkedWithoutABox();
+    void theResultIsWhatTheIntakeWrites_data();
+    void theResultIsWhatTheIntakeWrites();
+    void pasteFormatsAndCopyCopiesAgain();
+    void aClipboardWithoutTextChangesNothing_data();
+    void aClipboardWithoutTextChangesNothing();
+    void previewFileReadsWithTheChosenCodePageAndWritesNothing();
+    void preferencesLeaveTheSavedSectionsAlone();
+};
+
+}  // namespace zunvelo::app::testing
