@@ -14,8 +14,10 @@
 
 #include <array>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <stop_token>
 
 class QCheckBox;
 class QLineEdit;
@@ -26,13 +28,16 @@ class MainWindow;
 
 namespace zunvelo::app {
 
+class IntakeProgress;
+
 class MainWindow : public QDialog {
     Q_OBJECT
 public:
     explicit MainWindow(QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    // One intake of dropped names, in drop order.
+    // One intake of dropped names, in drop order. Each file is formatted on a thread of
+    // its own while the window keeps answering; this returns once the intake has ended.
     void takeDroppedFiles(const QStringList& names);
     // File > Open: one file, read with the code page chosen in the dialog.
     void openFile();
@@ -40,6 +45,8 @@ public:
     void saveAndAccept();
     void saveAndReject();
     void exit();
+    // Stops the file being formatted and leaves the rest of the intake untaken.
+    void cancelIntake();
 
     int requestedCodePage() const { return m_requestedCodePage; }
 
@@ -48,6 +55,12 @@ public:
 
     void accept() override { saveAndAccept(); }
     void reject() override { saveAndReject(); }
+
+signals:
+    // A file's row was added and its run is about to start.
+    void fileBegun(int row);
+    // An intake (by drop or by Open) has ended, its rows all marked.
+    void intakeFinished();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -76,6 +89,8 @@ private:
     // fails this file alone.
     RunResult runFile(const QString& path, std::optional<int> codePage = std::nullopt);
     RunResult formatFile(const QString& path, std::optional<int> codePage);
+    // Runs `work` on another thread; this thread's events go on meanwhile.
+    static RunResult runInBackground(const std::function<RunResult()>& work);
     void showResult(int row, const RunResult& result);
     UseStates currentUseStates() const;
 
@@ -83,13 +98,13 @@ private:
     void recheckMarkedPattern(ElementKind kind);
     void closeIfRequested();
     void saveAndClose(DialogCode code);
-    void showProgress();
 
     QCheckBox* checkBox(ElementKind kind) const;
     QLineEdit* editBox(ElementKind kind) const;
 
     std::unique_ptr<Ui::MainWindow> m_ui;
     std::unique_ptr<ResultList> m_resultList;
+    IntakeProgress* m_intakeProgress = nullptr;
     std::array<QCheckBox*, kElementKindCount> m_checkBoxes{};  // by ElementKind
     std::array<QLineEdit*, kElementKindCount> m_editBoxes{};
     settings::SettingsStore m_settings;
@@ -102,6 +117,9 @@ private:
     // event loop); a close asked for meanwhile waits until the intake has ended.
     bool m_intakeRunning = false;
     bool m_closeRequested = false;
+    // Cancel asks the running file to stop and no further file to start.
+    std::stop_source m_stop;
+    bool m_intakeCancelled = false;
     std::exception_ptr m_nextRunFailure;
 };
 

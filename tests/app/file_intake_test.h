@@ -20,6 +20,8 @@ private slots:
     void anInvalidPatternIsReportedAndTheIntakeGoesOn();
     void anInvalidFirstPatternSaysTheKindHasNoRule();
     void noSecondIntakeStartsInsideTheFirst();
+    void cancelStopsTheRunningFileAndTakesNoMore();
+    void resultRowsOpenTheirFormattedFile();
     void theCommandLineToolWritesTheSameBytes();
 };
 
