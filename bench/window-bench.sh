@@ -2,6 +2,7 @@
 # How long the window goes without answering or repainting while it formats a large
 # paper-like file (target: under 100 ms), and how long Cancel takes to end the intake.
 # Usage: bench/window-bench.sh [BUILD_DIR] [SIZE_MB] [RUNS]   (defaults: build, 100, 3)
+# WINDOW_PICTURE=FILE.png saves a picture of the window 1.5 s into the first run.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -19,5 +20,5 @@ mkdir -p "$XDG_CONFIG_HOME" "$HOME"
 python3 "$here/make-paper-text.py" "$work/paper.txt" $((size_mb * 1000 * 1000))
 for ((i = 1; i <= runs; i++)); do
     echo "run $i:"
-    "$program" "$work/paper.txt"
+    "$program" "$work/paper.txt" ${WINDOW_PICTURE:+"$WINDOW_PICTURE"}
 done

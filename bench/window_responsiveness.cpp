@@ -1,8 +1,9 @@
 // How the window answers while it formats a large file: a timer asks every 10 ms, and
 // the gaps between its ticks (and between paints of a label that each tick changes) tell
 // the longest the window went without answering or repainting. Then the same file again,
-// cancelled after a second, to time how long Cancel takes to end the intake.
-// Usage: window_responsiveness FILE   (QT_QPA_PLATFORM=offscreen works)
+// cancelled at a quarter, one and two seconds, to time how long Cancel takes to end it.
+// Usage: window_responsiveness FILE [PICTURE]   (QT_QPA_PLATFORM=offscreen works); with
+// PICTURE, a picture of the window 1.5 s into the first run is saved there.
 #include "app/main_window.h"
 #include "app/message_box.h"
 
@@ -63,8 +64,8 @@ void printGaps(const char* what, std::vector<qint64> times) {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: window_responsiveness FILE\n");
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: window_responsiveness FILE [PICTURE]\n");
         return 2;
     }
     const QString file = QString::fromLocal8Bit(argv[1]);
@@ -89,6 +90,10 @@ int main(int argc, char** argv) {
         paintClock->repaint();  // offscreen windows paint on demand only
     });
 
+    if (argc == 3) {
+        const QString picture = QString::fromLocal8Bit(argv[2]);
+        QTimer::singleShot(1500, &window, [&window, picture] { window.grab().save(picture); });
+    }
     ticker.start();
     const qint64 start = clock.elapsed();
     window.takeDroppedFiles({file});
@@ -105,15 +110,18 @@ int main(int argc, char** argv) {
     printGaps("timer", ticks);
     printGaps("paint", paintClock->paints);
 
-    // Cancel one second in: how long until the intake has ended.
-    qint64 cancelledAt = 0;
-    QTimer::singleShot(1000, [&] {
-        cancelledAt = clock.elapsed();
-        window.cancelIntake();
-    });
-    window.takeDroppedFiles({file});
-    if (cancelledAt > 0)
-        std::printf("cancel took %lld ms\n", static_cast<long long>(clock.elapsed() - cancelledAt));
-    printRow();
+    // Cancel at several points of the run: how long until the intake has ended.
+    for (const int delay : {250, 1000, 2000}) {
+        qint64 cancelledAt = 0;
+        QTimer::singleShot(delay, [&] {
+            cancelledAt = clock.elapsed();
+            window.cancelIntake();
+        });
+        window.takeDroppedFiles({file});
+        if (cancelledAt > 0)
+            std::printf("cancel at %d ms took %lld ms\n", delay,
+                        static_cast<long long>(clock.elapsed() - cancelledAt));
+        printRow();
+    }
     return 0;
 }

@@ -290,6 +290,7 @@ void MainWindow::takeDroppedFiles(const QStringList& names) {
         IntakeScope scope(*this);
         m_settings.saveMode(currentMode());  // each intake records the mode it ran in
         compileRules();
+        keepRunSettings();
         if (!names.isEmpty()) {
             const BusyCursor busy;
             m_resultList->clear();
@@ -316,6 +317,7 @@ void MainWindow::openFile() {
         IntakeScope scope(*this);
         m_settings.saveMode(currentMode());  // each intake records the mode it ran in
         compileRules();
+        keepRunSettings();
         OpenDialog dialog(this);
         const QString path = dialog.run() == QDialog::Accepted ? dialog.selectedPath() : QString();
         if (!path.isEmpty()) {
@@ -330,6 +332,13 @@ void MainWindow::openFile() {
     }
     closeIfRequested();
     emit intakeFinished();
+}
+
+// The rules are compiled once for an intake; the use states and the mode are taken with
+// them, so that a box ticked while the files are formatted changes none of them.
+void MainWindow::keepRunSettings() {
+    m_runUses = currentUseStates();
+    m_runMode = currentMode().value_or(OutputMode::Normal);
 }
 
 void MainWindow::cancelIntake() {
@@ -383,8 +392,8 @@ RunResult MainWindow::formatFile(const QString& path, std::optional<int> codePag
     if (m_nextRunFailure) std::rethrow_exception(std::exchange(m_nextRunFailure, nullptr));
     if (codePage) m_requestedCodePage = *codePage;
     RunOptions options;
-    options.uses = currentUseStates();
-    options.mode = currentMode().value_or(OutputMode::Normal);
+    options.uses = m_runUses;
+    options.mode = m_runMode;
     options.requestedCodePage = m_requestedCodePage;
     options.host = &m_decoderHost;
     options.stop = m_stop.get_token();

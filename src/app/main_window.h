@@ -83,6 +83,7 @@ private:
     settings::Configuration configuration() const;
     std::optional<OutputMode> currentMode() const;
     void compileRules();
+    void keepRunSettings();
 
     // The one place the window runs a file; `codePage` is the one chosen to read it with,
     // otherwise the run reads it as it read the previous file. Whatever the run throws
@@ -110,6 +111,8 @@ private:
     settings::SettingsStore m_settings;
     WindowDecoderHost m_decoderHost{this};
     RuleSet m_rules;
+    UseStates m_runUses{};
+    OutputMode m_runMode = OutputMode::Normal;
     // The next file is asked for the code page the last one was read with, until File >
     // Open chooses another.
     int m_requestedCodePage = decode::kAutomaticCodePage;
