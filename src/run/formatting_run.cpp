@@ -25,11 +25,11 @@ struct RunStep {
     double begin;
     double end;
 };
-constexpr RunStep kReadStep{0, 0.05};
-constexpr RunStep kDecodeStep{0.05, 0.2};
-constexpr RunStep kClassifyStep{0.2, 0.7};
-constexpr RunStep kSplitStep{0.7, 0.8};
-constexpr RunStep kWriteStep{0.8, 1};
+constexpr RunStep kReadStep{0, 0.1};
+constexpr RunStep kDecodeStep{0.1, 0.2};
+constexpr RunStep kClassifyStep{0.2, 0.8};
+constexpr RunStep kSplitStep{0.8, 0.85};
+constexpr RunStep kWriteStep{0.85, 1};
 
 // Without a stop to ask for or a hook to tell, the loops run without any check at all.
 std::optional<StopCheck> stopCheckFor(const RunOptions& options) {

@@ -333,7 +333,7 @@ TEST_F(StoppedRunTest, AStopAtAnyStepWritesNothingAndKeepsTheOlderFormattedFile)
     const struct {
         double stopAt;
         unsigned workers;
-    } cases[] = {{0, 1}, {0.3, 1}, {0.3, 2}, {0.72, 1}, {0.85, 1}};
+    } cases[] = {{0, 1}, {0.3, 1}, {0.3, 2}, {0.82, 1}, {0.9, 1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "stop at " << c.stopAt << ", workers " << c.workers);
         std::stop_source stop;
@@ -388,8 +388,8 @@ TEST_F(StoppedRunTest, ProgressRisesStepByStepToOneAndChangesNoByte) {
         EXPECT_EQ(shares.back(), 1);
         EXPECT_TRUE(std::ranges::is_sorted(shares));
         // Told along the way, not only at the ends of the steps.
-        EXPECT_GT(std::ranges::count_if(shares, [](double s) { return s > 0.2 && s < 0.7; }), 2);
-        EXPECT_GT(std::ranges::count_if(shares, [](double s) { return s > 0.8 && s < 1; }), 2);
+        EXPECT_GT(std::ranges::count_if(shares, [](double s) { return s > 0.2 && s < 0.8; }), 2);
+        EXPECT_GT(std::ranges::count_if(shares, [](double s) { return s > 0.85 && s < 1; }), 2);
     }
     EXPECT_EQ(plain.replaced, 300000u);
 }
