@@ -17,7 +17,6 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QEventLoop>
-#include <QFile>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QKeyEvent>
@@ -413,7 +412,7 @@ RunResult MainWindow::formatFile(const QString& path, std::optional<int> codePag
 void MainWindow::showResult(int row, const RunResult& result) {
     m_resultList->setResult(row, fromUtf8(markText(result.mark())), runNote(result));
     if (result.mark() == Mark::Ok)
-        m_resultList->setFormattedFile(row, QFile::decodeName(result.outputPath.c_str()));
+        m_resultList->setFormattedFile(row, fromFileSystemPath(result.outputPath));
 }
 
 void MainWindow::saveAndAccept() { saveAndClose(QDialog::Accepted); }
