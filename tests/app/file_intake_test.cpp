@@ -7,6 +7,7 @@
 #include "engine/formatted_output.h"
 
 #include "app/result_list.h"
+#include "app/window_decoder_host.h"
 
 #include <QClipboard>
 #include <QDir>
@@ -20,6 +21,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTest>
+#include <QThread>
 #include <QUrl>
 
 #include <exception>
@@ -27,6 +29,7 @@
 #include <new>
 #include <stdexcept>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 namespace zunvelo::app::testing {
@@ -372,6 +375,31 @@ void FileIntakeTest::cancelStopsTheRunningFileAndTakesNoMore() {
     window.takeDroppedFiles({c});
     QCOMPARE(world.rows(), QStringList({row(c, "o")}));
     QVERIFY(world.messages().empty());
+}
+
+// The decoder runs on the file's own thread; its boxes belong to the window's, and the
+// decoder goes on only once a box was answered. Its wait cursor comes and goes there too.
+void FileIntakeTest::theDecodersMessagesAreShownByTheWindowAndWaitedFor() {
+    WindowFixture world;
+    MainWindow& window = world.open();
+    WindowDecoderHost host(&window);
+    const QThread* shownOn = nullptr;
+    world.onMessage([&shownOn] { shownOn = QThread::currentThread(); });
+    std::size_t answeredBeforeReturn = 0;
+    bool returned = false;
+    std::jthread decoder([&] {
+        host.beginWaitCursor();
+        host.showMessage("first");
+        host.showMessage("second");
+        answeredBeforeReturn = world.messages().size();
+        host.endWaitCursor();
+        QMetaObject::invokeMethod(&window, [&returned] { returned = true; });
+    });
+    QTRY_VERIFY(returned);
+    QCOMPARE(answeredBeforeReturn, size_t(2));
+    QCOMPARE(shownOn, window.thread());
+    QCOMPARE(world.messages()[1].text, QStringLiteral("second"));
+    QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
 }
 
 // A row with a formatted file opens it on a double-click and from its context menu,

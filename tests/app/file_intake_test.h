@@ -21,6 +21,7 @@ private slots:
     void anInvalidFirstPatternSaysTheKindHasNoRule();
     void noSecondIntakeStartsInsideTheFirst();
     void cancelStopsTheRunningFileAndTakesNoMore();
+    void theDecodersMessagesAreShownByTheWindowAndWaitedFor();
     void resultRowsOpenTheirFormattedFile();
     void theCommandLineToolWritesTheSameBytes();
 };
