@@ -19,17 +19,21 @@
 namespace zunvelo {
 namespace {
 
-// The share of a file's run that each step takes, roughly as a large text file spends
-// its time; the progress hook hears the steps one after another.
+// The share of a file's run that each step takes, roughly as a large file spends its
+// time; the progress hook hears the steps one after another.
 struct RunStep {
     double begin;
     double end;
 };
-constexpr RunStep kReadStep{0, 0.1};
-constexpr RunStep kDecodeStep{0.1, 0.2};
-constexpr RunStep kClassifyStep{0.2, 0.8};
-constexpr RunStep kSplitStep{0.8, 0.85};
-constexpr RunStep kWriteStep{0.85, 1};
+struct RunSteps {
+    RunStep read;
+    RunStep decode;  // for a PDF, getting the text of its pages
+    RunStep classify;
+    RunStep split;
+    RunStep write;
+};
+constexpr RunSteps kTextSteps{{0, 0.1}, {0.1, 0.2}, {0.2, 0.8}, {0.8, 0.85}, {0.85, 1}};
+constexpr RunSteps kPdfSteps{{0, 0.1}, {0.1, 0.8}, {0.8, 0.95}, {0.95, 0.97}, {0.97, 1}};
 
 // Without a stop to ask for or a hook to tell, the loops run without any check at all.
 std::optional<StopCheck> stopCheckFor(const RunOptions& options) {
@@ -106,6 +110,15 @@ std::string namedReason(const RunSource& source, const std::string& reason) {
     return source.inMemory ? reason : platform::displayPath(source.path) + ": " + reason;
 }
 
+// A PDF is asked for a stop, and tells its progress, page by page.
+void tellPages(decode::PdfTextReader& reader, const std::optional<StopCheck>& check) {
+    if (!check) return;
+    reader.setPageHook(
+        [step = check->step(kPdfSteps.decode.begin, kPdfSteps.decode.end)](int done, int count) {
+            step.check(static_cast<double>(done) / static_cast<double>(count));
+        });
+}
+
 // Turns the input into text, from its text layer when it is a PDF. `pdf` tells which it
 // was; `codePage` stays 0 for a PDF.
 Outcome readInput(const RunSource& source, const RunOptions& options, std::u16string& text,
@@ -125,10 +138,11 @@ Outcome readInput(const RunSource& source, const RunOptions& options, std::u16st
                                         " bytes) is too large: the limit is " +
                                         std::to_string(options.inputLimit) + " bytes"));
         decode::PdfTextReader reader(options.host);
+        tellPages(reader, check);
         Outcome outcome = reader.readFile(source.path, text, options.inputLimit);
         pdf = reader.pages();
         if (!outcome.ok()) outcome.reason = namedReason(source, outcome.reason);
-        endStep(check, kDecodeStep);
+        endStep(check, kPdfSteps.decode);
         return outcome;
     }
     platform::FileBytes file;
@@ -138,10 +152,11 @@ Outcome readInput(const RunSource& source, const RunOptions& options, std::u16st
         if (!file.outcome.ok()) return std::move(file.outcome);
         bytes = file.bytes;
     }
-    endStep(check, kReadStep);
+    endStep(check, kTextSteps.read);
     Outcome outcome;
     if (decode::PdfTextReader::isPdf(bytes)) {
         decode::PdfTextReader reader(options.host);
+        tellPages(reader, check);
         outcome = reader.readBytes(bytes, text, options.inputLimit);
         pdf = reader.pages();
     } else {
@@ -150,7 +165,7 @@ Outcome readInput(const RunSource& source, const RunOptions& options, std::u16st
         codePage = decoder.codePage();
     }
     if (!outcome.ok()) outcome.reason = namedReason(source, outcome.reason);
-    endStep(check, kDecodeStep);
+    endStep(check, pdf ? kPdfSteps.decode : kTextSteps.decode);
     return outcome;
 }
 
@@ -192,6 +207,7 @@ RunResult run(const RunSource& source, const RunTarget& target, const RuleSet& r
     std::optional<decode::PdfPages> pdf;
     const Outcome decoded = readInput(source, options, text, codePage, pdf, check);
     const FormattedName name = pdf ? FormattedName::TextExtension : FormattedName::KeepExtension;
+    const RunSteps& steps = pdf ? kPdfSteps : kTextSteps;
     const auto failed = [&](Failure failure, std::string reason) {
         RunResult result = RunResult::failed(failure, std::move(reason), codePage);
         result.pdf = pdf;
@@ -211,10 +227,10 @@ RunResult run(const RunSource& source, const RunTarget& target, const RuleSet& r
 
     ElementList elements;
     if (std::optional<RunResult> built =
-            buildElements(text, rules, options, elements, check, kClassifyStep, kSplitStep))
+            buildElements(text, rules, options, elements, check, steps.classify, steps.split))
         return failed(built->failure, built->reason);
     if (ElementList* const* caller = std::get_if<ElementList*>(&target)) {
-        endStep(check, kWriteStep);
+        endStep(check, steps.write);
         **caller = std::move(elements);
         RunResult result;
         result.codePage = codePage;
@@ -222,7 +238,7 @@ RunResult run(const RunSource& source, const RunTarget& target, const RuleSet& r
         return result;
     }
 
-    const std::optional<StopCheck> writeCheck = stepOf(check, kWriteStep);
+    const std::optional<StopCheck> writeCheck = stepOf(check, steps.write);
     OutputResult output = writeTo(source, target, elements, options, name, pointerTo(writeCheck));
     RunResult result;
     result.uncommitted = std::move(output.uncommitted);

@@ -469,6 +469,31 @@ TEST_F(PdfRunTest, ABadPdfWritesNothingAndKeepsTheOlderFormattedFile) {
     }
 }
 
+// A PDF is asked for a stop page by page: stopped at its second page it writes nothing.
+// Read whole, it tells its pages as it goes, up to one.
+TEST_F(PdfRunTest, APdfStopsBetweenPagesAndTellsItsPages) {
+    const fs::path input = copyFixture("partly-scanned.pdf", "paper.pdf");
+    writeFile("paper.整形済.txt", "older\r\n");
+    const auto before = files();
+    std::stop_source stop;
+    std::vector<double> shares;
+    m_options.stop = stop.get_token();
+    m_options.progress = [&](double share) {
+        shares.push_back(share);
+        if (share > 0.1 && share < 0.8) stop.request_stop();  // page 2 of 3
+    };
+    EXPECT_EQ(format(input).failure, Failure::Cancelled);
+    EXPECT_EQ(files(), before);
+
+    shares.clear();
+    m_options.stop = std::stop_source().get_token();
+    m_options.progress = [&](double share) { shares.push_back(share); };
+    ASSERT_EQ(format(input).mark(), Mark::Ok);
+    EXPECT_TRUE(std::ranges::is_sorted(shares));
+    EXPECT_EQ(std::ranges::count_if(shares, [](double s) { return s > 0.1 && s < 0.8; }), 2);
+    EXPECT_EQ(shares.back(), 1);
+}
+
 TEST_F(PdfRunTest, APdfFileIsHeldToTheInputLimitLikeAnyOther) {
     const fs::path input = copyFixture("paper.pdf", "paper.pdf");
     const std::uintmax_t size = fs::file_size(input);
