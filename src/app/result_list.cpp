@@ -62,7 +62,7 @@ void ResultList::setResult(int row, const QString& mark, const QString& note) {
 
 void ResultList::setFormattedFile(int row, const QString& path) {
     if (QTreeWidgetItem* item = m_view->topLevelItem(row))
-        item->setData(kFilenameColumn, kFormattedFileRole, path);
+        item->setData(kFilenameColumn, kFormattedFileRole, QFileInfo(path).absoluteFilePath());
 }
 
 QString ResultList::formattedFile(int row) const {
