@@ -19,5 +19,7 @@ bool isTakeableFile(const QString& path);
 
 // The name as the file system spells it, so non-UTF-8 names still open.
 std::filesystem::path toFileSystemPath(const QString& path);
+// And back, for a path the run made.
+QString fromFileSystemPath(const std::filesystem::path& path);
 
 }  // namespace zunvelo::app

@@ -2,6 +2,7 @@
 
 #include "app/dialog_units.h"
 #include "app/file_intake.h"
+#include "app/intake_progress.h"
 #include "app/kind_row.h"
 #include "app/message_box.h"
 #include "app/open_dialog.h"
@@ -20,6 +21,7 @@
 #include <QCursor>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -34,6 +36,7 @@
 #include <algorithm>
 #include <limits>
 #include <new>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -46,13 +49,28 @@ QString fromUtf8(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-// The wait cursor while files are formatted (not while the Open dialog is up).
-class WaitCursor {
+// The busy cursor while files are formatted (not while the Open dialog is up): the
+// window still answers, Cancel above all.
+class BusyCursor {
 public:
-    WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
+    BusyCursor() { QGuiApplication::setOverrideCursor(Qt::BusyCursor); }
+    ~BusyCursor() { QGuiApplication::restoreOverrideCursor(); }
+    BusyCursor(const BusyCursor&) = delete;
+    BusyCursor& operator=(const BusyCursor&) = delete;
+};
+
+// The progress row for the files of one intake, from their first to their last.
+class ProgressShown {
+public:
+    ProgressShown(IntakeProgress& progress, qsizetype fileCount) : m_progress(progress) {
+        m_progress.begin(static_cast<int>(fileCount));
+    }
+    ~ProgressShown() { m_progress.end(); }
+    ProgressShown(const ProgressShown&) = delete;
+    ProgressShown& operator=(const ProgressShown&) = delete;
+
+private:
+    IntakeProgress& m_progress;
 };
 
 // Saved settings that could not be used, in one box: the file, and each value with what
@@ -90,7 +108,11 @@ void acceptAsCopy(QDropEvent& event) {
 // start inside it.
 class MainWindow::IntakeScope {
 public:
-    explicit IntakeScope(MainWindow& window) : m_window(window) { m_window.m_intakeRunning = true; }
+    explicit IntakeScope(MainWindow& window) : m_window(window) {
+        m_window.m_intakeRunning = true;
+        m_window.m_intakeCancelled = false;
+        m_window.m_stop = std::stop_source();
+    }
     ~IntakeScope() { m_window.m_intakeRunning = false; }
     IntakeScope(const IntakeScope&) = delete;
     IntakeScope& operator=(const IntakeScope&) = delete;
@@ -104,6 +126,8 @@ MainWindow::MainWindow(QWidget* parent)
     m_ui->setupUi(this);
     findRows();
     m_resultList = std::make_unique<ResultList>(m_ui->resultList);
+    m_intakeProgress = new IntakeProgress(m_ui->resultList);
+    connect(m_intakeProgress, &IntakeProgress::cancelRequested, this, &MainWindow::cancelIntake);
     initialise();
 }
 
@@ -476,20 +500,26 @@ void MainWindow::takeDroppedFiles(const QStringList& names) {
         IntakeScope scope(*this);
         m_settings.saveMode(currentMode());  // each intake records the mode it ran in
         compileRules();
+        keepRunSettings();
         if (!names.isEmpty()) {
-            const WaitCursor wait;
+            const BusyCursor busy;
             m_resultList->clear();
+            const ProgressShown progress(*m_intakeProgress, names.size());
+            int done = 0;
             for (const QString& name : names) {
-                if (!isTakeableFile(name)) continue;
-                const int row = m_resultList->addRow(name);
-                showProgress();
-                showResult(row, runFile(name));
-                showProgress();
+                if (m_intakeCancelled) break;  // files not begun get no row and no mark
+                if (isTakeableFile(name)) {
+                    const int row = m_resultList->addRow(name);
+                    emit fileBegun(row);
+                    showResult(row, runFile(name));
+                }
+                m_intakeProgress->setFilesDone(++done);
             }
             previewLastFormatted();
         }
     }
     closeIfRequested();
+    emit intakeFinished();
 }
 
 void MainWindow::openFile() {
@@ -498,24 +528,59 @@ void MainWindow::openFile() {
         IntakeScope scope(*this);
         m_settings.saveMode(currentMode());  // each intake records the mode it ran in
         compileRules();
+        keepRunSettings();
         OpenDialog dialog(this);
         const QString path = dialog.run() == QDialog::Accepted ? dialog.selectedPath() : QString();
         if (!path.isEmpty()) {
-            const WaitCursor wait;
+            const BusyCursor busy;
             m_resultList->clear();
+            const ProgressShown progress(*m_intakeProgress, 1);
             const int row = m_resultList->addRow(path);
-            showProgress();
+            emit fileBegun(row);
             showResult(row, runFile(path, dialog.selectedCodePage()));
             previewLastFormatted();
+            m_intakeProgress->setFilesDone(1);
         }
     }
     closeIfRequested();
+    emit intakeFinished();
 }
 
-// Formatting stays on this thread, in order; letting the window paint between files
-// shows each row and its mark as it comes. User input waits until the intake ends.
-void MainWindow::showProgress() {
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+// The rules are compiled once for an intake; the use states and the mode are taken with
+// them, so that a box ticked while the files are formatted changes none of them.
+void MainWindow::keepRunSettings() {
+    m_runUses = currentUseStates();
+    m_runMode = currentMode().value_or(OutputMode::Normal);
+}
+
+void MainWindow::cancelIntake() {
+    if (!m_intakeRunning || m_intakeCancelled) return;
+    m_intakeCancelled = true;
+    m_stop.request_stop();
+    m_intakeProgress->showCancelling();
+}
+
+// Files are formatted one at a time, in order, each on a thread of its own, while this
+// thread goes on painting and answering (Cancel, Esc, the decoder's boxes). The
+// intake's guard keeps a second intake, Open and closing out meanwhile.
+RunResult MainWindow::runInBackground(const std::function<RunResult()>& work) {
+    RunResult result;
+    std::exception_ptr failure;
+    QEventLoop loop;
+    {
+        const std::jthread worker([&] {
+            try {
+                result = work();
+            } catch (...) {
+                failure = std::current_exception();
+            }
+            QMetaObject::invokeMethod(
+                &loop, [&loop] { loop.quit(); }, Qt::QueuedConnection);
+        });
+        loop.exec();
+    }
+    if (failure) std::rethrow_exception(failure);
+    return result;
 }
 
 RunResult MainWindow::runFile(const QString& path, std::optional<int> codePage) {
@@ -539,14 +604,17 @@ RunResult MainWindow::formatFile(const QString& path, std::optional<int> codePag
     if (m_nextRunFailure) std::rethrow_exception(std::exchange(m_nextRunFailure, nullptr));
     if (codePage) m_requestedCodePage = *codePage;
     RunOptions options;
-    options.uses = currentUseStates();
-    options.mode = currentMode().value_or(OutputMode::Normal);
+    options.uses = m_runUses;
+    options.mode = m_runMode;
     options.requestedCodePage = m_requestedCodePage;
     options.reflow = m_preferences.reflow;
     options.encoding = m_preferences.encoding;
     options.host = &m_decoderHost;
-    const RunResult result = zunvelo::formatFile(RunSource::file(toFileSystemPath(path)),
-                                                 BesideInput{}, m_rules, options);
+    options.stop = m_stop.get_token();
+    options.progress = [this](double share) { m_intakeProgress->setFileShare(share); };
+    const RunSource source = RunSource::file(toFileSystemPath(path));
+    const RunResult result = runInBackground(
+        [&] { return zunvelo::formatFile(source, BesideInput{}, m_rules, options); });
     // The next file is asked for the code page this one was read with, as long as the
     // decoder got far enough to choose one.
     if (result.codePage != 0) m_requestedCodePage = result.codePage;
@@ -562,6 +630,8 @@ RunResult MainWindow::formatFile(const QString& path, std::optional<int> codePag
 
 void MainWindow::showResult(int row, const RunResult& result) {
     m_resultList->setResult(row, fromUtf8(markText(result.mark())), runNote(result));
+    if (result.mark() == Mark::Ok)
+        m_resultList->setFormattedFile(row, fromFileSystemPath(result.outputPath));
 }
 
 void MainWindow::saveAndAccept() { saveAndClose(QDialog::Accepted); }
@@ -598,7 +668,13 @@ void MainWindow::keyPressEvent(QKeyEvent* event) {
     switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter: saveAndAccept(); return;
-    case Qt::Key_Escape: saveAndReject(); return;
+    case Qt::Key_Escape:
+        // During an intake Escape stops it; the window stays.
+        if (m_intakeRunning)
+            cancelIntake();
+        else
+            saveAndReject();
+        return;
     default: QDialog::keyPressEvent(event);
     }
 }

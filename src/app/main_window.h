@@ -15,8 +15,10 @@
 
 #include <array>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <stop_token>
 
 class QCheckBox;
 class QLabel;
@@ -31,6 +33,7 @@ namespace zunvelo::app {
 
 class PreviewPanel;
 struct PreviewJob;
+class IntakeProgress;
 
 class MainWindow : public QDialog {
     Q_OBJECT
@@ -38,7 +41,8 @@ public:
     explicit MainWindow(QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    // One intake of dropped names, in drop order.
+    // One intake of dropped names, in drop order. Each file is formatted on a thread of
+    // its own while the window keeps answering; this returns once the intake has ended.
     void takeDroppedFiles(const QStringList& names);
     // File > Open: one file, read with the code page chosen in the dialog.
     void openFile();
@@ -52,6 +56,8 @@ public:
     // File > Preview file...: a file shown in the preview, nothing written.
     void previewFile();
     void setPreviewShown(bool shown);
+    // Stops the file being formatted and leaves the rest of the intake untaken.
+    void cancelIntake();
 
     int requestedCodePage() const { return m_requestedCodePage; }
 
@@ -60,6 +66,12 @@ public:
 
     void accept() override { saveAndAccept(); }
     void reject() override { saveAndReject(); }
+
+signals:
+    // A file's row was added and its run is about to start.
+    void fileBegun(int row);
+    // An intake (by drop or by Open) has ended, its rows all marked.
+    void intakeFinished();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -84,12 +96,15 @@ private:
     settings::Configuration configuration() const;
     std::optional<OutputMode> currentMode() const;
     void compileRules();
+    void keepRunSettings();
 
     // The one place the window runs a file; `codePage` is the one chosen to read it with,
     // otherwise the run reads it as it read the previous file. Whatever the run throws
     // fails this file alone.
     RunResult runFile(const QString& path, std::optional<int> codePage = std::nullopt);
     RunResult formatFile(const QString& path, std::optional<int> codePage);
+    // Runs `work` on another thread; this thread's events go on meanwhile.
+    static RunResult runInBackground(const std::function<RunResult()>& work);
     void showResult(int row, const RunResult& result);
     UseStates currentUseStates() const;
 
@@ -97,7 +112,6 @@ private:
     void recheckMarkedPattern(ElementKind kind);
     void closeIfRequested();
     void saveAndClose(DialogCode code);
-    void showProgress();
 
     // The preview follows every control; it marks the boxes it could not compile.
     void updatePreview();
@@ -111,11 +125,14 @@ private:
 
     std::unique_ptr<Ui::MainWindow> m_ui;
     std::unique_ptr<ResultList> m_resultList;
+    IntakeProgress* m_intakeProgress = nullptr;
     std::array<QCheckBox*, kElementKindCount> m_checkBoxes{};  // by ElementKind
     std::array<QLineEdit*, kElementKindCount> m_editBoxes{};
     settings::SettingsStore m_settings;
     WindowDecoderHost m_decoderHost{this};
     RuleSet m_rules;
+    UseStates m_runUses{};
+    OutputMode m_runMode = OutputMode::Normal;
     // The next file is asked for the code page the last one was read with, until File >
     // Open chooses another.
     int m_requestedCodePage = decode::kAutomaticCodePage;
@@ -123,6 +140,9 @@ private:
     // event loop); a close asked for meanwhile waits until the intake has ended.
     bool m_intakeRunning = false;
     bool m_closeRequested = false;
+    // Cancel asks the running file to stop and no further file to start.
+    std::stop_source m_stop;
+    bool m_intakeCancelled = false;
     std::exception_ptr m_nextRunFailure;
 
     settings::PreferencesStore m_preferencesStore{m_settings.applicationName()};

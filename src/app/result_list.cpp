@@ -1,7 +1,14 @@
 #include "app/result_list.h"
 
+#include <QClipboard>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
 #include <QHeaderView>
+#include <QMenu>
 #include <QTreeWidget>
+#include <QUrl>
 
 namespace zunvelo::app {
 namespace {
@@ -9,6 +16,8 @@ namespace {
 constexpr int kFilenameColumn = 0;
 constexpr int kResultColumn = 1;
 constexpr int kNoteColumn = 2;
+// Where a row keeps the path of its formatted file.
+constexpr int kFormattedFileRole = Qt::UserRole;
 
 }  // namespace
 
@@ -22,6 +31,12 @@ ResultList::ResultList(QTreeWidget* view) : m_view(view) {
     m_view->header()->setStretchLastSection(true);
     m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_view->setTextElideMode(Qt::ElideLeft);  // the file's name is at the end of its path
+    m_view->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(
+        m_view, &QTreeWidget::itemDoubleClicked, m_view,
+        [this](QTreeWidgetItem* item) { openFormattedFile(m_view->indexOfTopLevelItem(item)); });
+    QObject::connect(m_view, &QWidget::customContextMenuRequested, m_view,
+                     [this](const QPoint& position) { showContextMenu(position); });
 }
 
 void ResultList::clear() { m_view->clear(); }
@@ -43,6 +58,53 @@ void ResultList::setResult(int row, const QString& mark, const QString& note) {
     // The note column lies beyond the window's width; the mark shows it on hover too.
     item->setToolTip(kResultColumn, note);
     m_view->scrollToItem(item);
+}
+
+void ResultList::setFormattedFile(int row, const QString& path) {
+    if (QTreeWidgetItem* item = m_view->topLevelItem(row))
+        item->setData(kFilenameColumn, kFormattedFileRole, QFileInfo(path).absoluteFilePath());
+}
+
+QString ResultList::formattedFile(int row) const {
+    const QTreeWidgetItem* item = m_view->topLevelItem(row);
+    return item != nullptr ? item->data(kFilenameColumn, kFormattedFileRole).toString() : QString();
+}
+
+QMenu* ResultList::contextMenu(int row, QWidget* parent) const {
+    auto* menu = new QMenu(parent);
+    menu->setObjectName(QStringLiteral("resultMenu"));
+    const QString path = formattedFile(row);
+    QAction* open = menu->addAction(QStringLiteral("Open formatted file"),
+                                    [path] { openUrl(QUrl::fromLocalFile(path)); });
+    QAction* folder = menu->addAction(QStringLiteral("Show in folder"), [path] {
+        openUrl(QUrl::fromLocalFile(QFileInfo(path).absolutePath()));
+    });
+    QAction* copy = menu->addAction(QStringLiteral("Copy path"), [path] {
+        QGuiApplication::clipboard()->setText(QDir::toNativeSeparators(path));
+    });
+    for (QAction* action : {open, folder, copy}) action->setEnabled(!path.isEmpty());
+    return menu;
+}
+
+void ResultList::openFormattedFile(int row) const {
+    const QString path = formattedFile(row);
+    if (!path.isEmpty()) openUrl(QUrl::fromLocalFile(path));
+}
+
+void ResultList::showContextMenu(const QPoint& position) const {
+    QTreeWidgetItem* item = m_view->itemAt(position);
+    if (item == nullptr) return;
+    QMenu* menu = contextMenu(m_view->indexOfTopLevelItem(item), m_view);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(m_view->viewport()->mapToGlobal(position));
+}
+
+void ResultList::openUrl(const QUrl& url) {
+    if (s_urlCatcher) {
+        s_urlCatcher(url);
+        return;
+    }
+    QDesktopServices::openUrl(url);
 }
 
 }  // namespace zunvelo::app

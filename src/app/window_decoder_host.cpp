@@ -5,16 +5,31 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <QString>
+#include <QThread>
+#include <QWidget>
 
 namespace zunvelo::app {
 
+// The decoder runs on the intake's thread; boxes and cursors belong to the window's.
+// A message is waited for, as its box is; the cursor is not.
 void WindowDecoderHost::showMessage(std::string_view utf8Text) {
-    MessageBox::show(m_owner, QString(),
-                     QString::fromUtf8(utf8Text.data(), static_cast<qsizetype>(utf8Text.size())));
+    const QString text =
+        QString::fromUtf8(utf8Text.data(), static_cast<qsizetype>(utf8Text.size()));
+    const auto show = [this, text] { MessageBox::show(m_owner, QString(), text); };
+    if (QThread::currentThread() == m_owner->thread())
+        show();
+    else
+        QMetaObject::invokeMethod(m_owner, show, Qt::BlockingQueuedConnection);
 }
 
-void WindowDecoderHost::beginWaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+void WindowDecoderHost::beginWaitCursor() {
+    QMetaObject::invokeMethod(
+        m_owner, [] { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }, Qt::AutoConnection);
+}
 
-void WindowDecoderHost::endWaitCursor() { QGuiApplication::restoreOverrideCursor(); }
+void WindowDecoderHost::endWaitCursor() {
+    QMetaObject::invokeMethod(
+        m_owner, [] { QGuiApplication::restoreOverrideCursor(); }, Qt::AutoConnection);
+}
 
 }  // namespace zunvelo::app

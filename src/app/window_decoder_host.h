@@ -1,5 +1,5 @@
 #pragma once
-// The decoder's messages and wait cursor, shown by the window.
+// The decoder's messages and wait cursor, shown by the window from any thread.
 
 #include "decode/decoder_host.h"
 

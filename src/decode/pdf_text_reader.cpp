@@ -150,6 +150,7 @@ Outcome PdfTextReader::readPages(const poppler::document& document, std::u16stri
     std::size_t total = 0;
     m_pages.count = document.pages();
     for (int index = 0; index < m_pages.count; ++index) {
+        if (m_pageHook) m_pageHook(index, m_pages.count);
         if (std::chrono::steady_clock::now() >= deadline)
             return Outcome::fail(Failure::CannotRead,
                                  "the PDF took too long to read (stopped at page " +

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -57,6 +58,12 @@ public:
     // Reading stops with a failure once this much time has gone by; checked between pages.
     void setTimeLimit(std::chrono::milliseconds limit) { m_timeLimit = limit; }
 
+    // Told before each page how many pages are read of how many. It may throw to stop the
+    // reading: the exception passes through and `text` is left as it was.
+    void setPageHook(std::function<void(int done, int count)> hook) {
+        m_pageHook = std::move(hook);
+    }
+
 private:
     Outcome readPages(const poppler::document& document, std::u16string& text,
                       std::size_t textLimit);
@@ -64,6 +71,7 @@ private:
     DecoderHost* m_host;
     PdfPages m_pages;
     std::chrono::milliseconds m_timeLimit{std::chrono::seconds(60)};
+    std::function<void(int done, int count)> m_pageHook;
 };
 
 }  // namespace zunvelo::decode

@@ -86,7 +86,7 @@ void forEachLine(std::u16string_view text, std::size_t from, std::size_t to, Vis
 }  // namespace
 
 std::vector<Classifier::LineVerdicts> Classifier::judgeLinesInParallel(
-    std::u16string_view subject) const {
+    std::u16string_view subject, const StopCheck* check) const {
     // Stretches that begin at a line break hold whole lines.
     std::vector<std::size_t> bounds{0};
     for (unsigned i = 1; i < m_workers; ++i) {
@@ -105,8 +105,17 @@ std::vector<Classifier::LineVerdicts> Classifier::judgeLinesInParallel(
             const RuleSet rules = m_rules.copyForAnotherThread();
             U16Searcher searcher;
             LineVerdicts& verdict = verdicts[part];
+            // Only the calling thread (part 0) tells how far it has got; all stop alike.
+            const std::size_t partSize = bounds[part + 1] - bounds[part];
+            std::size_t lines = 0;
             forEachLine(
                 subject, bounds[part], bounds[part + 1], [&](std::size_t pos, std::size_t end) {
+                    if (check != nullptr && ++lines % kStopCheckStride == 0) {
+                        if (part == 0)
+                            check->check(static_cast<double>(pos) / static_cast<double>(partSize));
+                        else
+                            check->throwIfStopped();
+                    }
                     const std::u16string_view line = subject.substr(pos, end - pos);
                     std::size_t searching = 0;
                     try {
@@ -144,14 +153,26 @@ Classification Classifier::classifyText(std::u16string_view text) {
 
     // With several workers every line is searched ahead, on all of them; the walk that
     // builds the list then only reads their verdicts, in order.
+    // With verdicts searched ahead, the searching is most of the work and the walk little.
+    std::optional<StopCheck> walkCheck;
+    if (m_check != nullptr) walkCheck = *m_check;
     std::vector<LineVerdicts> verdicts;
-    if (m_workers > 1 && subject.size() >= m_parallelUnits)
-        verdicts = judgeLinesInParallel(subject);
+    if (m_workers > 1 && subject.size() >= m_parallelUnits) {
+        std::optional<StopCheck> judgingCheck;
+        if (m_check != nullptr) {
+            judgingCheck = m_check->step(0, 0.8);
+            walkCheck = m_check->step(0.8, 1);
+        }
+        verdicts = judgeLinesInParallel(subject, judgingCheck ? &*judgingCheck : nullptr);
+    }
+    std::size_t lines = 0;
     std::size_t part = 0;
     std::size_t lineInPart = 0;
 
     std::optional<SearchError> error;
     forEachLine(subject, 0, subject.size(), [&](std::size_t pos, std::size_t end) {
+        if (walkCheck && ++lines % kStopCheckStride == 0)
+            walkCheck->check(static_cast<double>(pos) / static_cast<double>(subject.size()));
         m_currentLine.assign(subject.data() + pos, end - pos);
         m_unitsLeft = subject.size() - pos;
 

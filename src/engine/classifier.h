@@ -5,6 +5,7 @@
 #include "engine/element_record.h"
 #include "engine/rule_set.h"
 #include "engine/search_error.h"
+#include "engine/stop_check.h"
 #include "engine/u16_search.h"
 
 #include <cstdint>
@@ -38,6 +39,10 @@ public:
         m_parallelUnits = parallelUnits;
     }
 
+    // Asks `check` now and then while classifying (it may throw StopRequested) and tells
+    // it how far the walk has got; none by default. The check must outlive classifyText.
+    void setStopCheck(const StopCheck* check) { m_check = check; }
+
     // Below this size a text is searched on one thread: starting threads and compiling
     // the rules once more for each would cost more than they save.
     static constexpr std::size_t kParallelTextUnits = std::size_t{1} << 20;
@@ -58,7 +63,8 @@ public:
 private:
     // What a rule that took the current line does to the list.
     void takeLine(std::u16string_view tagCode, bool closesElement);
-    std::vector<LineVerdicts> judgeLinesInParallel(std::u16string_view subject) const;
+    std::vector<LineVerdicts> judgeLinesInParallel(std::u16string_view subject,
+                                                   const StopCheck* check) const;
     // Ends the last record and opens a new empty one after it.
     void closeRecord();
     void appendLineToOpenRecord();
@@ -74,6 +80,7 @@ private:
     std::size_t m_unitsLeft = kUnknownUnitsLeft;
     unsigned m_workers = 1;
     std::size_t m_parallelUnits = kParallelTextUnits;
+    const StopCheck* m_check = nullptr;
 };
 
 }  // namespace zunvelo

@@ -4,6 +4,7 @@
 
 #include <unicode/utf16.h>
 
+#include <algorithm>
 #include <string>
 
 namespace zunvelo {
@@ -85,11 +86,36 @@ std::size_t appendUtf8Text(std::u16string_view text, ChunkedWriter& writer) {
 }  // namespace
 
 std::size_t writeFormattedBytes(const ElementList& list, OutputMode mode, OutputEncoding encoding,
-                                ByteSink& sink) {
+                                ByteSink& sink, const StopCheck* check) {
     const Cp932Encoder* table =
         encoding == OutputEncoding::Cp932 ? &Cp932Encoder::instance() : nullptr;
-    const auto append = [&](std::u16string_view text, ChunkedWriter& writer) {
+    const auto encode = [&](std::u16string_view text, ChunkedWriter& writer) {
         return table != nullptr ? appendCp932(text, *table, writer) : appendUtf8Text(text, writer);
+    };
+    // With a check, long texts go in slices, so that one long element is not one long
+    // wait; a slice never ends between the two halves of a surrogate pair.
+    std::size_t totalUnits = 0;
+    if (check != nullptr) {
+        for (const ElementRecord& record : list)
+            totalUnits += record.tag.size() + record.text.size();
+    }
+    std::size_t unitsDone = 0;
+    std::size_t nextCheck = kStopCheckUnits;
+    const auto append = [&](std::u16string_view text, ChunkedWriter& writer) {
+        if (check == nullptr) return encode(text, writer);
+        std::size_t replaced = 0;
+        while (!text.empty()) {
+            std::size_t length = std::min(text.size(), kStopCheckUnits);
+            if (length < text.size() && U16_IS_LEAD(text[length - 1])) ++length;
+            replaced += encode(text.substr(0, length), writer);
+            text.remove_prefix(length);
+            unitsDone += length;
+            if (unitsDone >= nextCheck) {
+                check->check(static_cast<double>(unitsDone) / static_cast<double>(totalUnits));
+                nextCheck = unitsDone + kStopCheckUnits;
+            }
+        }
+        return replaced;
     };
 
     ChunkedWriter writer(sink);

@@ -2,6 +2,7 @@
 // The formatted file: its name beside the input, its lines and its bytes.
 
 #include "engine/element_record.h"
+#include "engine/stop_check.h"
 #include "platform/failure.h"
 
 #include <cstddef>
@@ -24,9 +25,10 @@ public:
 
 // Writes one line per record (normal: text; extended: tag, tab, text), each ended by
 // CR LF. In cp932 a character the code page lacks becomes one '?'. Returns how many
-// characters were replaced.
+// characters were replaced. `check`, when given, is asked now and then and may throw
+// StopRequested after some of the bytes went to the sink.
 std::size_t writeFormattedBytes(const ElementList& list, OutputMode mode, OutputEncoding encoding,
-                                ByteSink& sink);
+                                ByteSink& sink, const StopCheck* check = nullptr);
 
 // What the formatted name keeps of the input's: a text file keeps its extension; the text
 // of a PDF is no PDF, so its name ends in .txt.
@@ -63,15 +65,16 @@ struct OutputResult {
 std::string cannotWriteReason(const std::filesystem::path& target, const std::string& why);
 
 // Writes the formatted file beside the input, through a temporary file in the same
-// folder that replaces the target only once every byte is on disk.
+// folder that replaces the target only once every byte is on disk. A StopRequested from
+// `check` passes through with the temporary file removed and the target untouched.
 OutputResult writeFormattedFile(const std::filesystem::path& inputPath, const ElementList& list,
                                 OutputMode mode, OutputEncoding encoding = OutputEncoding::Cp932,
                                 FormattedName name = FormattedName::KeepExtension,
-                                Commit commit = Commit::Now);
+                                Commit commit = Commit::Now, const StopCheck* check = nullptr);
 
 // The same, to an explicit target path (no name-length limit, no name building).
 OutputResult writeFormattedFileTo(const std::filesystem::path& target, const ElementList& list,
                                   OutputMode mode, OutputEncoding encoding = OutputEncoding::Cp932,
-                                  Commit commit = Commit::Now);
+                                  Commit commit = Commit::Now, const StopCheck* check = nullptr);
 
 }  // namespace zunvelo

@@ -5,6 +5,7 @@
 #include <unicode/utf16.h>
 
 #include <deque>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -31,7 +32,8 @@ struct Matches {
 // Finds the sentences of one text. Each search starts a fresh subject, so "^" matches
 // where it begins; an empty match cuts nothing and the search resumes one character on.
 std::size_t findSentences(std::u16string_view text, const RuleRegex& regex, U16Searcher& searcher,
-                          std::deque<MatchSpan>& spans) {
+                          std::deque<MatchSpan>& spans, const StopCheck* check) {
+    // `check` covers this text alone.
     const bool hasPairs = hasSurrogatePair(text);
     // One allowance for the whole text: each search begins where the last match ended,
     // and a pattern that reads on to the text's end from there would otherwise take
@@ -51,6 +53,8 @@ std::size_t findSentences(std::u16string_view text, const RuleRegex& regex, U16S
         }
         spans.push_back({begin, end});
         ++count;
+        if (check != nullptr && count % kStopCheckStride == 0)
+            check->check(static_cast<double>(end) / static_cast<double>(text.size()));
         searchFrom = end;
     }
     return count;
@@ -94,16 +98,27 @@ SearchError sentenceSearchError(std::size_t recordIndex, const std::exception& e
 
 }  // namespace
 
-std::optional<SearchError> splitSentences(ElementList& list, const Rule& sentenceRule) {
+std::optional<SearchError> splitSentences(ElementList& list, const Rule& sentenceRule,
+                                          const StopCheck* check) {
     Matches matches;
     matches.perRecord.resize(list.size(), 0);
     U16Searcher searcher;
+    // Finding the matches is the work; building the new list from them is a copy.
+    const double records = static_cast<double>(list.size());
+    std::optional<StopCheck> recordCheck;
     for (std::size_t i = 0; i < list.size(); ++i) {
+        if (check != nullptr) {
+            // Each record has its share; a long one tells how far its searching has got.
+            const double from = 0.9 * static_cast<double>(i) / records;
+            if (i % kStopCheckStride == 0) check->check(from);
+            recordCheck = check->step(from, 0.9 * static_cast<double>(i + 1) / records);
+        }
         const std::u16string_view text = list[i].text;
         std::size_t count = 0;
         if (sentenceRule.isSet()) {
             try {
-                count = findSentences(text, *sentenceRule.regex, searcher, matches.spans);
+                count = findSentences(text, *sentenceRule.regex, searcher, matches.spans,
+                                      recordCheck ? &*recordCheck : nullptr);
             } catch (const std::runtime_error& error) {
                 // Nothing has been changed yet; the run fails and writes nothing.
                 return sentenceSearchError(i, error);
@@ -117,6 +132,8 @@ std::optional<SearchError> splitSentences(ElementList& list, const Rule& sentenc
         }
     }
 
+    // The last chance to stop: from here on the records are moved into the new list.
+    if (check != nullptr) check->check(0.9);
     ElementList out;
     out.reserve(matches.newRecordCount);
     for (std::size_t i = 0; i < list.size(); ++i) {

@@ -4,13 +4,16 @@
 #include "engine/element_record.h"
 #include "engine/rule_set.h"
 #include "engine/search_error.h"
+#include "engine/stop_check.h"
 
 #include <optional>
 
 namespace zunvelo {
 
 // Linear in the size of the list: the new list is built in one pass. A zero-length
-// match cuts nothing; the search resumes one character after it.
-std::optional<SearchError> splitSentences(ElementList& list, const Rule& sentenceRule);
+// match cuts nothing; the search resumes one character after it. `check`, when given, is
+// asked now and then and may throw StopRequested, leaving the list as it was.
+std::optional<SearchError> splitSentences(ElementList& list, const Rule& sentenceRule,
+                                          const StopCheck* check = nullptr);
 
 }  // namespace zunvelo

@@ -6,6 +6,7 @@
 #include "engine/atomic_file_writer.h"
 #include "engine/classifier.h"
 #include "engine/sentence_split.h"
+#include "engine/stop_check.h"
 #include "platform/file_calls.h"
 #include "platform/whole_file.h"
 
@@ -18,17 +19,56 @@
 namespace zunvelo {
 namespace {
 
+// The share of a file's run that each step takes, roughly as a large file spends its
+// time; the progress hook hears the steps one after another.
+struct RunStep {
+    double begin;
+    double end;
+};
+struct RunSteps {
+    RunStep read;
+    RunStep decode;  // for a PDF, getting the text of its pages
+    RunStep classify;
+    RunStep split;
+    RunStep write;
+};
+constexpr RunSteps kTextSteps{{0, 0.1}, {0.1, 0.2}, {0.2, 0.8}, {0.8, 0.85}, {0.85, 1}};
+constexpr RunSteps kPdfSteps{{0, 0.1}, {0.1, 0.8}, {0.8, 0.95}, {0.95, 0.97}, {0.97, 1}};
+
+// Without a stop to ask for or a hook to tell, the loops run without any check at all.
+std::optional<StopCheck> stopCheckFor(const RunOptions& options) {
+    if (!options.stop.stop_possible() && !options.progress) return std::nullopt;
+    return StopCheck(options.stop, &options.progress);
+}
+
+std::optional<StopCheck> stepOf(const std::optional<StopCheck>& check, RunStep step) {
+    if (!check) return std::nullopt;
+    return check->step(step.begin, step.end);
+}
+
+const StopCheck* pointerTo(const std::optional<StopCheck>& check) {
+    return check ? &*check : nullptr;
+}
+
+// Asks for a stop and tells that `step` is done.
+void endStep(const std::optional<StopCheck>& check, RunStep step) {
+    if (check) check->step(step.begin, step.end).check(1);
+}
+
 OutputResult writeTo(const RunSource& source, const RunTarget& target, const ElementList& list,
-                     const RunOptions& options, FormattedName name) {
+                     const RunOptions& options, FormattedName name, const StopCheck* check) {
     const Commit commit = options.commitLater ? Commit::Later : Commit::Now;
     if (const auto* explicitPath = std::get_if<std::filesystem::path>(&target))
-        return writeFormattedFileTo(*explicitPath, list, options.mode, options.encoding, commit);
+        return writeFormattedFileTo(*explicitPath, list, options.mode, options.encoding, commit,
+                                    check);
     if (ByteSink* const* sink = std::get_if<ByteSink*>(&target)) {
         OutputResult result;
-        result.replaced = writeFormattedBytes(list, options.mode, options.encoding, **sink);
+        result.replaced = writeFormattedBytes(list, options.mode, options.encoding, **sink, check);
+        if (check != nullptr) check->check(1);
         return result;
     }
-    return writeFormattedFile(source.path, list, options.mode, options.encoding, name, commit);
+    return writeFormattedFile(source.path, list, options.mode, options.encoding, name, commit,
+                              check);
 }
 
 // The file a target names; none for a sink.
@@ -70,10 +110,20 @@ std::string namedReason(const RunSource& source, const std::string& reason) {
     return source.inMemory ? reason : platform::displayPath(source.path) + ": " + reason;
 }
 
+// A PDF is asked for a stop, and tells its progress, page by page.
+void tellPages(decode::PdfTextReader& reader, const std::optional<StopCheck>& check) {
+    if (!check) return;
+    reader.setPageHook(
+        [step = check->step(kPdfSteps.decode.begin, kPdfSteps.decode.end)](int done, int count) {
+            step.check(static_cast<double>(done) / static_cast<double>(count));
+        });
+}
+
 // Turns the input into text, from its text layer when it is a PDF. `pdf` tells which it
 // was; `codePage` stays 0 for a PDF.
 Outcome readInput(const RunSource& source, const RunOptions& options, std::u16string& text,
-                  int& codePage, std::optional<decode::PdfPages>& pdf) {
+                  int& codePage, std::optional<decode::PdfPages>& pdf,
+                  const std::optional<StopCheck>& check) {
     // One wait cursor for the whole reading, the file and its decoding alike.
     decode::WaitCursor waitCursor(options.host);
     // A PDF file stays on disk: poppler reads what it needs of it. The limit on inputs
@@ -88,9 +138,11 @@ Outcome readInput(const RunSource& source, const RunOptions& options, std::u16st
                                         " bytes) is too large: the limit is " +
                                         std::to_string(options.inputLimit) + " bytes"));
         decode::PdfTextReader reader(options.host);
+        tellPages(reader, check);
         Outcome outcome = reader.readFile(source.path, text, options.inputLimit);
         pdf = reader.pages();
         if (!outcome.ok()) outcome.reason = namedReason(source, outcome.reason);
+        endStep(check, kPdfSteps.decode);
         return outcome;
     }
     platform::FileBytes file;
@@ -100,9 +152,11 @@ Outcome readInput(const RunSource& source, const RunOptions& options, std::u16st
         if (!file.outcome.ok()) return std::move(file.outcome);
         bytes = file.bytes;
     }
+    endStep(check, kTextSteps.read);
     Outcome outcome;
     if (decode::PdfTextReader::isPdf(bytes)) {
         decode::PdfTextReader reader(options.host);
+        tellPages(reader, check);
         outcome = reader.readBytes(bytes, text, options.inputLimit);
         pdf = reader.pages();
     } else {
@@ -111,6 +165,7 @@ Outcome readInput(const RunSource& source, const RunOptions& options, std::u16st
         codePage = decoder.codePage();
     }
     if (!outcome.ok()) outcome.reason = namedReason(source, outcome.reason);
+    endStep(check, pdf ? kPdfSteps.decode : kTextSteps.decode);
     return outcome;
 }
 
@@ -118,16 +173,24 @@ Outcome readInput(const RunSource& source, const RunOptions& options, std::u16st
 // way: the records now hold it, and the peak of a large file stays at about twice its
 // UTF-16 size instead of three times.
 std::optional<RunResult> buildElements(std::u16string& text, const RuleSet& rules,
-                                       const RunOptions& options, ElementList& elements) {
+                                       const RunOptions& options, ElementList& elements,
+                                       const std::optional<StopCheck>& check, RunStep classifyStep,
+                                       RunStep splitStep) {
+    const std::optional<StopCheck> classifyCheck = stepOf(check, classifyStep);
+    const std::optional<StopCheck> splitCheck = stepOf(check, splitStep);
     Classifier classifier(rules, options.uses);
     classifier.setWorkers(options.workers);
+    classifier.setStopCheck(pointerTo(classifyCheck));
     Classification classified = classifier.classifyText(text);
+    endStep(check, classifyStep);
     std::u16string().swap(text);
     std::optional<SearchError> searchError = std::move(classified.error);
     const bool splitsSentences = options.uses[static_cast<std::size_t>(ElementKind::Sentence)];
     if (!searchError && splitsSentences)
-        searchError = splitSentences(classified.elements, rules.rule(ElementKind::Sentence));
+        searchError = splitSentences(classified.elements, rules.rule(ElementKind::Sentence),
+                                     pointerTo(splitCheck));
     if (searchError) return RunResult::failed(Failure::SearchError, searchError->message);
+    endStep(check, splitStep);
     elements = std::move(classified.elements);
     return std::nullopt;
 }
@@ -138,10 +201,13 @@ RunResult run(const RunSource& source, const RunTarget& target, const RuleSet& r
             refusedTarget(source, target, FormattedName::KeepExtension))
         return *refused;
 
+    const std::optional<StopCheck> check = stopCheckFor(options);
+    if (check) check->check(0);
     std::u16string text;
     std::optional<decode::PdfPages> pdf;
-    const Outcome decoded = readInput(source, options, text, codePage, pdf);
+    const Outcome decoded = readInput(source, options, text, codePage, pdf, check);
     const FormattedName name = pdf ? FormattedName::TextExtension : FormattedName::KeepExtension;
+    const RunSteps& steps = pdf ? kPdfSteps : kTextSteps;
     const auto failed = [&](Failure failure, std::string reason) {
         RunResult result = RunResult::failed(failure, std::move(reason), codePage);
         result.pdf = pdf;
@@ -160,9 +226,11 @@ RunResult run(const RunSource& source, const RunTarget& target, const RuleSet& r
     }
 
     ElementList elements;
-    if (std::optional<RunResult> built = buildElements(text, rules, options, elements))
+    if (std::optional<RunResult> built =
+            buildElements(text, rules, options, elements, check, steps.classify, steps.split))
         return failed(built->failure, built->reason);
     if (ElementList* const* caller = std::get_if<ElementList*>(&target)) {
+        endStep(check, steps.write);
         **caller = std::move(elements);
         RunResult result;
         result.codePage = codePage;
@@ -170,7 +238,8 @@ RunResult run(const RunSource& source, const RunTarget& target, const RuleSet& r
         return result;
     }
 
-    OutputResult output = writeTo(source, target, elements, options, name);
+    const std::optional<StopCheck> writeCheck = stepOf(check, steps.write);
+    OutputResult output = writeTo(source, target, elements, options, name, pointerTo(writeCheck));
     RunResult result;
     result.uncommitted = std::move(output.uncommitted);
     result.failure = output.outcome.failure;
@@ -182,11 +251,14 @@ RunResult run(const RunSource& source, const RunTarget& target, const RuleSet& r
     return result;
 }
 
-// Anything thrown on the way (out of memory, no thread) fails the one input.
+// Anything thrown on the way (out of memory, no thread) fails the one input; a stop
+// asked for ends it as cancelled, with no code page to carry on to the next file.
 template <typename Body>
 RunResult guarded(const Body& body, const int& codePage) {
     try {
         return body();
+    } catch (const StopRequested&) {
+        return RunResult::failed(Failure::Cancelled, "cancelled");
     } catch (const std::bad_alloc&) {
         return RunResult::failed(Failure::Unexpected, "out of memory", codePage);
     } catch (const std::exception& error) {
@@ -206,7 +278,10 @@ RunResult formatText(std::u16string text, ElementList& elements, const RuleSet& 
                      const RunOptions& options) {
     return guarded(
         [&] {
-            if (std::optional<RunResult> failed = buildElements(text, rules, options, elements))
+            const std::optional<StopCheck> check = stopCheckFor(options);
+            if (check) check->check(0);
+            if (std::optional<RunResult> failed =
+                    buildElements(text, rules, options, elements, check, {0, 0.8}, {0.8, 1}))
                 return *failed;
             return RunResult{};
         },

@@ -6,19 +6,31 @@
 
 #include "engine/formatted_output.h"
 
+#include "app/result_list.h"
+#include "app/window_decoder_host.h"
+
+#include <QClipboard>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QMenu>
 #include <QMimeData>
 #include <QProcess>
+#include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
+#include <QThread>
 #include <QUrl>
 
 #include <exception>
+#include <memory>
 #include <new>
 #include <stdexcept>
 #include <system_error>
+#include <thread>
+#include <vector>
 
 namespace zunvelo::app::testing {
 namespace {
@@ -320,6 +332,139 @@ void FileIntakeTest::noSecondIntakeStartsInsideTheFirst() {
     // The pattern that never compiled left the Title rule unset, so nothing is saved.
     QVERIFY(world.stored(QStringLiteral("Title/RegularExpression")).isValid());
     QCOMPARE(world.stored(QStringLiteral("Title/RegularExpression")).toString(), QString());
+}
+
+// Cancel, by its button or by Escape, stops the file being formatted and leaves its older
+// formatted file as it was; the files after it are not begun. The window stays.
+void FileIntakeTest::cancelStopsTheRunningFileAndTakesNoMore() {
+    WindowFixture world;
+    const QString a = world.copyFixture(QStringLiteral("paper-utf8.txt"), QStringLiteral("a.txt"));
+    const QString b = world.copyFixture(QStringLiteral("paper-utf8.txt"), QStringLiteral("b.txt"));
+    const QString c = world.copyFixture(QStringLiteral("paper-utf8.txt"), QStringLiteral("c.txt"));
+    world.writeFile(QStringLiteral("b.整形済.txt"), "older result\r\n");
+    MainWindow& window = world.open();
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto* cancelButton = window.findChild<QPushButton*>(QStringLiteral("intakeCancelButton"));
+    QVERIFY(cancelButton != nullptr);
+
+    for (const bool byButton : {true, false}) {
+        QFile::remove(world.folder() + QStringLiteral("/a.整形済.txt"));
+        const QMetaObject::Connection cancelAtB =
+            QObject::connect(&window, &MainWindow::fileBegun, [&](int row) {
+                if (row != 1) return;
+                if (byButton)
+                    cancelButton->click();
+                else
+                    QTest::keyClick(&window, Qt::Key_Escape);
+            });
+        window.takeDroppedFiles({a, b, c});
+        QObject::disconnect(cancelAtB);
+
+        QCOMPARE(world.rows(), QStringList({row(a, "o"), row(b, "x")}));
+        QCOMPARE(world.note(1), QStringLiteral("cancelled"));
+        QVERIFY(window.isVisible());
+        QFile older(world.folder() + QStringLiteral("/b.整形済.txt"));
+        QVERIFY(older.open(QIODevice::ReadOnly));
+        QCOMPARE(older.readAll(), QByteArray("older result\r\n"));
+        // The three inputs, a's formatted file and b's older one; no temporary file.
+        QCOMPARE(QDir(world.folder()).entryList(QDir::Files | QDir::Hidden).size(), 5);
+        QVERIFY(QFileInfo::exists(world.folder() + QStringLiteral("/a.整形済.txt")));
+    }
+    // The next intake is not stopped by the last one's Cancel.
+    window.takeDroppedFiles({c});
+    QCOMPARE(world.rows(), QStringList({row(c, "o")}));
+    QVERIFY(world.messages().empty());
+}
+
+// The decoder runs on the file's own thread; its boxes belong to the window's, and the
+// decoder goes on only once a box was answered. Its wait cursor comes and goes there too.
+void FileIntakeTest::theDecodersMessagesAreShownByTheWindowAndWaitedFor() {
+    WindowFixture world;
+    MainWindow& window = world.open();
+    WindowDecoderHost host(&window);
+    const QThread* shownOn = nullptr;
+    world.onMessage([&shownOn] { shownOn = QThread::currentThread(); });
+    std::size_t answeredBeforeReturn = 0;
+    bool returned = false;
+    std::jthread decoder([&] {
+        host.beginWaitCursor();
+        host.showMessage("first");
+        host.showMessage("second");
+        answeredBeforeReturn = world.messages().size();
+        host.endWaitCursor();
+        QMetaObject::invokeMethod(&window, [&returned] { returned = true; });
+    });
+    QTRY_VERIFY(returned);
+    QCOMPARE(answeredBeforeReturn, size_t(2));
+    QCOMPARE(shownOn, window.thread());
+    QCOMPARE(world.messages()[1].text, QStringLiteral("second"));
+    QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+}
+
+// A row with a formatted file opens it on a double-click and from its context menu,
+// which also shows its folder and copies its path; a failed row offers none of these.
+void FileIntakeTest::resultRowsOpenTheirFormattedFile() {
+    WindowFixture world;
+    const QString bad =
+        world.copyFixture(QStringLiteral("paper-utf8.txt"), QStringLiteral("x.txt"));
+    const QString good =
+        world.copyFixture(QStringLiteral("paper-utf8.txt"), QStringLiteral("sub/p.txt"));
+    const QString formatted = world.folder() + QStringLiteral("/sub/p.整形済.txt");
+    MainWindow& window = world.open();
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    std::vector<QUrl> opened;
+    ResultList::setUrlCatcher([&opened](const QUrl& url) { opened.push_back(url); });
+    const auto release = qScopeGuard([] { ResultList::setUrlCatcher(nullptr); });
+    window.setNextRunFailure(std::make_exception_ptr(std::runtime_error("broken")));
+    window.takeDroppedFiles({bad, good});
+    QCOMPARE(world.rows(), QStringList({row(bad, "x"), row(good, "o")}));
+
+    QTreeWidget* list = world.resultList();
+    const auto centreOf = [list](int r) {
+        return list->visualItemRect(list->topLevelItem(r)).center();
+    };
+    // A double-click is a press, a release and a second press that the view takes as one.
+    const auto doubleClick = [&](int r) {
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, centreOf(r));
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, centreOf(r));
+    };
+    doubleClick(0);
+    QVERIFY(opened.empty());
+    doubleClick(1);
+    QCOMPARE(opened, std::vector<QUrl>({QUrl::fromLocalFile(formatted)}));
+
+    const auto menuOf = [&](int r) {
+        emit list->customContextMenuRequested(centreOf(r));
+        auto* menu = list->findChild<QMenu*>(QStringLiteral("resultMenu"));
+        std::unique_ptr<QMenu> owned(menu);
+        return owned;
+    };
+    const auto entry = [](QMenu& menu, const char* text) {
+        for (QAction* action : menu.actions())
+            if (action->text() == QLatin1String(text)) return action;
+        return static_cast<QAction*>(nullptr);
+    };
+    const char* const entries[] = {"Open formatted file", "Show in folder", "Copy path"};
+    {
+        const std::unique_ptr<QMenu> menu = menuOf(0);
+        QVERIFY(menu != nullptr);
+        for (const char* text : entries) {
+            QVERIFY2(entry(*menu, text) != nullptr, text);
+            QVERIFY2(!entry(*menu, text)->isEnabled(), text);
+        }
+    }
+    opened.clear();
+    const std::unique_ptr<QMenu> menu = menuOf(1);
+    QVERIFY(menu != nullptr);
+    entry(*menu, "Open formatted file")->trigger();
+    entry(*menu, "Show in folder")->trigger();
+    entry(*menu, "Copy path")->trigger();
+    QCOMPARE(opened,
+             std::vector<QUrl>({QUrl::fromLocalFile(formatted),
+                                QUrl::fromLocalFile(world.folder() + QStringLiteral("/sub"))}));
+    QCOMPARE(QGuiApplication::clipboard()->text(), QDir::toNativeSeparators(formatted));
 }
 
 // The window and zunvelo-cli share the run and the saved settings: the same file with

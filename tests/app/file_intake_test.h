@@ -20,6 +20,9 @@ private slots:
     void anInvalidPatternIsReportedAndTheIntakeGoesOn();
     void anInvalidFirstPatternSaysTheKindHasNoRule();
     void noSecondIntakeStartsInsideTheFirst();
+    void cancelStopsTheRunningFileAndTakesNoMore();
+    void theDecodersMessagesAreShownByTheWindowAndWaitedFor();
+    void resultRowsOpenTheirFormattedFile();
     void theCommandLineToolWritesTheSameBytes();
 };
 

@@ -15,11 +15,13 @@ void verifyCaptionsWhole(const MainWindow& window) {
     const QWidget* rows = window.findChild<QWidget*>(QStringLiteral("clientArea"));
     QVERIFY(rows != nullptr);
     for (const QAbstractButton* box : rows->findChildren<QAbstractButton*>()) {
+        if (!box->parentWidget()->isVisible()) continue;  // the progress row between intakes
         const QString what = box->objectName() + QStringLiteral(" ") + box->text();
         QVERIFY2(box->isVisible() && box->sizeHint().width() <= box->width(), qPrintable(what));
         QVERIFY2(box->sizeHint().height() <= box->height(), qPrintable(what));
     }
     for (const QLabel* label : rows->findChildren<QLabel*>()) {
+        if (!label->parentWidget()->isVisible()) continue;
         const int textWidth = label->fontMetrics().horizontalAdvance(label->text());
         QVERIFY2(label->isVisible() && textWidth <= label->contentsRect().width(),
                  qPrintable(label->text()));

@@ -9,11 +9,14 @@
 #include <sys/stat.h>
 #endif
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <span>
+#include <stop_token>
 #include <string>
+#include <vector>
 
 namespace zunvelo {
 namespace {
@@ -299,6 +302,98 @@ TEST_F(FormattingRunTest, InputsAreReadUpToTheLimitAndDevicesNotAtAll) {
 #endif
 
 // PDFs: the project's own fixtures (tests/support/pdf), copied under the names a test needs.
+// A text of many short sentences: long enough for every step to ask for a stop more
+// than once (lines, sentences and written units alike), and over the size from which a
+// second worker shares the searching.
+std::string manySentences() {
+    std::string text;
+    for (int i = 0; i < 40000; ++i)
+        text += "Line " + std::to_string(i) + " has a sentence. And another one.\n";
+    return text;
+}
+
+std::vector<fs::path> folderEntries(const fs::path& folder) {
+    return {fs::directory_iterator(folder), fs::directory_iterator()};
+}
+
+class StoppedRunTest : public FormattingRunTest {
+protected:
+    void SetUp() override {
+        FormattingRunTest::SetUp();
+        ASSERT_FALSE(m_rules.compileRule(ElementKind::Sentence, u"[^.]+\\."));
+        m_options.uses[static_cast<std::size_t>(ElementKind::Sentence)] = true;
+    }
+};
+
+TEST_F(StoppedRunTest, AStopAtAnyStepWritesNothingAndKeepsTheOlderFormattedFile) {
+    const fs::path input = writeFile("long.txt", manySentences());
+    const fs::path older = writeFile("long.整形済.txt", "older result\r\n");
+    // The share at which the hook asks for the stop: before reading, while classifying,
+    // while splitting, while writing; the run then ends at its next check.
+    const struct {
+        double stopAt;
+        unsigned workers;
+    } cases[] = {{0, 1}, {0.3, 1}, {0.3, 2}, {0.82, 1}, {0.9, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "stop at " << c.stopAt << ", workers " << c.workers);
+        std::stop_source stop;
+        double last = -1;
+        m_options.workers = c.workers;
+        m_options.stop = stop.get_token();
+        m_options.progress = [&](double share) {
+            EXPECT_FALSE(stop.stop_requested()) << "told of progress after the stop";
+            last = share;
+            if (share >= c.stopAt) stop.request_stop();
+        };
+        const RunResult result = format(input, 65001);
+        EXPECT_EQ(result.failure, Failure::Cancelled);
+        EXPECT_EQ(result.reason, "cancelled");
+        EXPECT_EQ(result.codePage, 0);
+        EXPECT_LT(last, 1);
+        EXPECT_EQ(readFile(older), "older result\r\n");
+        EXPECT_EQ(folderEntries(m_dir.path()).size(), 2u) << "a temporary file was left";
+    }
+    ElementList elements;
+    std::stop_source stopped;
+    stopped.request_stop();
+    m_options.stop = stopped.get_token();
+    m_options.progress = nullptr;
+    EXPECT_EQ(formatText(u"text\n", elements, m_rules, m_options).failure, Failure::Cancelled);
+}
+
+TEST_F(StoppedRunTest, ProgressRisesStepByStepToOneAndChangesNoByte) {
+    // A long paragraph of characters cp932 lacks, each a surrogate pair, after one unit:
+    // the written slices must never cut a pair in two.
+    std::string paragraph = "a";
+    for (int i = 0; i < 300000; ++i) paragraph += "\xF0\xA0\xAE\xB7";  // U+20BB7
+    const std::string text = manySentences() + paragraph + "\n";
+    const fs::path input = writeFile("long.txt", text);
+    const RunResult plain = format(input, 65001);
+    ASSERT_EQ(plain.mark(), Mark::Ok) << plain.reason;
+    const std::string plainBytes = readFile(plain.outputPath);
+
+    for (const unsigned workers : {1u, 2u}) {
+        SCOPED_TRACE(workers);
+        std::vector<double> shares;
+        std::stop_source stop;  // never asked: the checks run, the stop never comes
+        m_options.workers = workers;
+        m_options.stop = stop.get_token();
+        m_options.progress = [&](double share) { shares.push_back(share); };
+        const RunResult result = format(input, 65001);
+        ASSERT_EQ(result.mark(), Mark::Ok) << result.reason;
+        EXPECT_EQ(result.replaced, plain.replaced);
+        EXPECT_EQ(readFile(result.outputPath), plainBytes);
+        ASSERT_FALSE(shares.empty());
+        EXPECT_EQ(shares.front(), 0);
+        EXPECT_EQ(shares.back(), 1);
+        EXPECT_TRUE(std::ranges::is_sorted(shares));
+        // Told along the way, not only at the ends of the steps.
+        EXPECT_GT(std::ranges::count_if(shares, [](double s) { return s > 0.2 && s < 0.8; }), 2);
+        EXPECT_GT(std::ranges::count_if(shares, [](double s) { return s > 0.85 && s < 1; }), 2);
+    }
+    EXPECT_EQ(plain.replaced, 300000u);
+}
+
 class PdfRunTest : public FormattingRunTest {
 protected:
     fs::path copyFixture(const std::string& fixture, const std::string& name) {
@@ -372,6 +467,31 @@ TEST_F(PdfRunTest, ABadPdfWritesNothingAndKeepsTheOlderFormattedFile) {
         EXPECT_TRUE(result.reason.starts_with(input.string() + ": " + c.reason)) << result.reason;
         EXPECT_EQ(files(), before);
     }
+}
+
+// A PDF is asked for a stop page by page: stopped at its second page it writes nothing.
+// Read whole, it tells its pages as it goes, up to one.
+TEST_F(PdfRunTest, APdfStopsBetweenPagesAndTellsItsPages) {
+    const fs::path input = copyFixture("partly-scanned.pdf", "paper.pdf");
+    writeFile("paper.整形済.txt", "older\r\n");
+    const auto before = files();
+    std::stop_source stop;
+    std::vector<double> shares;
+    m_options.stop = stop.get_token();
+    m_options.progress = [&](double share) {
+        shares.push_back(share);
+        if (share > 0.1 && share < 0.8) stop.request_stop();  // page 2 of 3
+    };
+    EXPECT_EQ(format(input).failure, Failure::Cancelled);
+    EXPECT_EQ(files(), before);
+
+    shares.clear();
+    m_options.stop = std::stop_source().get_token();
+    m_options.progress = [&](double share) { shares.push_back(share); };
+    ASSERT_EQ(format(input).mark(), Mark::Ok);
+    EXPECT_TRUE(std::ranges::is_sorted(shares));
+    EXPECT_EQ(std::ranges::count_if(shares, [](double s) { return s > 0.1 && s < 0.8; }), 2);
+    EXPECT_EQ(shares.back(), 1);
 }
 
 TEST_F(PdfRunTest, APdfFileIsHeldToTheInputLimitLikeAnyOther) {
