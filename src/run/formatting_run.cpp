@@ -5,6 +5,7 @@
 #include "decode/wait_cursor.h"
 #include "engine/atomic_file_writer.h"
 #include "engine/classifier.h"
+#include "engine/hunspell_word_check.h"
 #include "engine/sentence_split.h"
 #include "platform/file_calls.h"
 #include "platform/whole_file.h"
@@ -14,6 +15,7 @@
 #include <new>
 #include <optional>
 #include <system_error>
+#include <vector>
 
 namespace zunvelo {
 namespace {
@@ -73,7 +75,8 @@ std::string namedReason(const RunSource& source, const std::string& reason) {
 // Turns the input into text, from its text layer when it is a PDF. `pdf` tells which it
 // was; `codePage` stays 0 for a PDF.
 Outcome readInput(const RunSource& source, const RunOptions& options, std::u16string& text,
-                  int& codePage, std::optional<decode::PdfPages>& pdf) {
+                  int& codePage, std::optional<decode::PdfPages>& pdf,
+                  std::vector<std::size_t>& pageStarts) {
     // One wait cursor for the whole reading, the file and its decoding alike.
     decode::WaitCursor waitCursor(options.host);
     // A PDF file stays on disk: poppler reads what it needs of it. The limit on inputs
@@ -90,6 +93,7 @@ Outcome readInput(const RunSource& source, const RunOptions& options, std::u16st
         decode::PdfTextReader reader(options.host);
         Outcome outcome = reader.readFile(source.path, text, options.inputLimit);
         pdf = reader.pages();
+        pageStarts = reader.pageStarts();
         if (!outcome.ok()) outcome.reason = namedReason(source, outcome.reason);
         return outcome;
     }
@@ -105,6 +109,7 @@ Outcome readInput(const RunSource& source, const RunOptions& options, std::u16st
         decode::PdfTextReader reader(options.host);
         outcome = reader.readBytes(bytes, text, options.inputLimit);
         pdf = reader.pages();
+        pageStarts = reader.pageStarts();
     } else {
         decode::TextDecoder decoder(options.host);
         outcome = decoder.decodeBytes(bytes, text, options.requestedCodePage);
@@ -118,9 +123,13 @@ Outcome readInput(const RunSource& source, const RunOptions& options, std::u16st
 // way: the records now hold it, and the peak of a large file stays at about twice its
 // UTF-16 size instead of three times.
 std::optional<RunResult> buildElements(std::u16string& text, const RuleSet& rules,
-                                       const RunOptions& options, ElementList& elements) {
+                                       const RunOptions& options, ElementList& elements,
+                                       std::span<const std::size_t> pageStarts = {}) {
     Classifier classifier(rules, options.uses);
     classifier.setWorkers(options.workers);
+    classifier.setReflow(options.reflow,
+                         options.reflow.latinWords ? &HunspellWordCheck::installed() : nullptr,
+                         pageStarts);
     Classification classified = classifier.classifyText(text);
     std::u16string().swap(text);
     std::optional<SearchError> searchError = std::move(classified.error);
@@ -140,7 +149,8 @@ RunResult run(const RunSource& source, const RunTarget& target, const RuleSet& r
 
     std::u16string text;
     std::optional<decode::PdfPages> pdf;
-    const Outcome decoded = readInput(source, options, text, codePage, pdf);
+    std::vector<std::size_t> pageStarts;
+    const Outcome decoded = readInput(source, options, text, codePage, pdf, pageStarts);
     const FormattedName name = pdf ? FormattedName::TextExtension : FormattedName::KeepExtension;
     const auto failed = [&](Failure failure, std::string reason) {
         RunResult result = RunResult::failed(failure, std::move(reason), codePage);
@@ -160,7 +170,7 @@ RunResult run(const RunSource& source, const RunTarget& target, const RuleSet& r
     }
 
     ElementList elements;
-    if (std::optional<RunResult> built = buildElements(text, rules, options, elements))
+    if (std::optional<RunResult> built = buildElements(text, rules, options, elements, pageStarts))
         return failed(built->failure, built->reason);
     if (ElementList* const* caller = std::get_if<ElementList*>(&target)) {
         **caller = std::move(elements);

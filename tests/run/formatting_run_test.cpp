@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #endif
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -338,6 +339,25 @@ TEST_F(PdfRunTest, APdfGivesItsTextUnderATxtNameWhateverItsOwnName) {
             EXPECT_NE(at, std::string::npos) << part;
         }
     }
+}
+
+TEST_F(PdfRunTest, KeepingParagraphsSetsThePageNumbersOfAPdfApart) {
+    m_options.reflow = {.keepParagraphs = true, .latinWords = true};
+    const fs::path input = copyFixture("paper.pdf", "paper.pdf");
+    ElementList elements;
+    const RunResult result = formatFile(RunSource::file(input), &elements, m_rules, m_options);
+    ASSERT_EQ(result.mark(), Mark::Ok) << result.reason;
+    for (const char16_t* number : {u"-1-", u"-2-"}) {
+        const std::size_t alone = std::ranges::count(elements, test::rec(u"foo", number));
+        EXPECT_EQ(alone, 1u);
+        const std::size_t anywhere = std::ranges::count_if(elements, [&](const ElementRecord& r) {
+            return r.text.find(number) != std::u16string::npos;
+        });
+        EXPECT_EQ(anywhere, 1u) << "glued into the text";
+    }
+    // The header is the rule's, as without the options.
+    EXPECT_EQ(std::ranges::count(elements, test::rec(u"hea", u"Zunvelo Test Journal 12 (2026)")),
+              2);
 }
 
 TEST_F(PdfRunTest, APdfFromMemoryGoesToASink) {

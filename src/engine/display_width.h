@@ -1,0 +1,25 @@
+#pragma once
+// How wide text shows in a fixed-pitch view: full-width characters take two columns.
+// Line widths measured this way compare Japanese and Latin lines on one scale.
+
+#include <cstddef>
+#include <string_view>
+
+namespace zunvelo {
+
+// 2 for wide and full-width characters, 0 for combining marks and controls, 1 otherwise.
+int characterWidth(char32_t c);
+
+// The summed width of the characters; a surrogate pair is one character.
+std::size_t displayWidth(std::u16string_view text);
+
+// Japanese script and the full-width forms set with it (kana, kanji, full-width
+// punctuation and letters, half-width katakana): text that is written without spaces.
+bool isJapaneseCharacter(char32_t c);
+
+// The code point that starts at `pos` and the one that ends at `end`; a lone surrogate is
+// itself.
+char32_t codePointAt(std::u16string_view text, std::size_t pos);
+char32_t codePointBefore(std::u16string_view text, std::size_t end);
+
+}  // namespace zunvelo

@@ -1,0 +1,186 @@
+#include "engine/latin_join.h"
+
+#include "engine/display_width.h"
+
+#include <unicode/uchar.h>
+#include <unicode/utf16.h>
+
+#include <algorithm>
+
+namespace zunvelo {
+
+namespace {
+
+// Longer runs of letters are no words worth remembering (identifiers, garbage).
+constexpr std::size_t kLongestWord = 48;
+
+bool isHyphen(char32_t c) { return c == u'-' || c == 0x2010 || c == 0x00AD; }
+
+bool isLetter(char32_t c) { return u_isalpha(static_cast<UChar32>(c)) && !isJapaneseCharacter(c); }
+
+bool isWordCharacter(char32_t c) {
+    return (u_isalnum(static_cast<UChar32>(c)) || u_charType(static_cast<UChar32>(c)) ==
+                                                      U_NON_SPACING_MARK) &&
+           !isJapaneseCharacter(c);
+}
+
+bool isBlank(char16_t c) { return c == u' ' || c == u'\t' || c == u'\f' || c == u'\v'; }
+
+// Characters after which the next line's word needs no space: an opening bracket or quote,
+// a dash or a slash.
+bool opensOrLinks(char32_t c) {
+    switch (c) {
+        case u'(': case u'[': case u'{': case u'/': case u'\\': case 0x2013: case 0x2014:
+        case 0x201C: case 0x2018: case u'-': case 0x2010: case 0x00AD:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// Characters that belong to the word before them even at a line's start.
+bool closesOrPunctuates(char32_t c) {
+    switch (c) {
+        case u')': case u']': case u'}': case u'.': case u',': case u';': case u':':
+        case u'!': case u'?': case u'%': case 0x201D: case 0x2019:
+            return true;
+        default:
+            return false;
+    }
+}
+
+std::u16string lowerCase(std::u16string_view word) {
+    std::u16string lower(word);
+    for (char16_t& c : lower) c = static_cast<char16_t>(u_tolower(c));
+    return lower;
+}
+
+// The letters that end `text` (before its last character, the hyphen) or start it.
+std::u16string_view trailingLetters(std::u16string_view text) {
+    std::size_t begin = text.size();
+    while (begin > 0 && isLetter(text[begin - 1])) --begin;
+    return text.substr(begin);
+}
+
+std::u16string_view leadingLetters(std::u16string_view text) {
+    std::size_t end = 0;
+    while (end < text.size() && isLetter(text[end])) ++end;
+    return text.substr(0, end);
+}
+
+}  // namespace
+
+void LatinJoin::learnLine(std::u16string_view line) {
+    // Words made of letters, possibly joined by single hyphens; a hyphen at the end of
+    // the line belongs to no word.
+    std::size_t pos = 0;
+    while (pos < line.size()) {
+        if (!isLetter(line[pos])) {
+            ++pos;
+            continue;
+        }
+        const std::size_t begin = pos;
+        std::size_t end = pos;
+        bool hyphenated = false;
+        while (end < line.size()) {
+            if (isLetter(line[end])) {
+                ++end;
+            } else if (isHyphen(line[end]) && end + 1 < line.size() && isLetter(line[end + 1])) {
+                hyphenated = true;
+                end += 2;
+            } else {
+                break;
+            }
+        }
+        pos = end;
+        if (end - begin > kLongestWord) continue;
+        std::u16string word = lowerCase(line.substr(begin, end - begin));
+        if (hyphenated) {
+            for (char16_t& c : word)
+                if (isHyphen(c)) c = u'-';
+            // The parts stand for themselves too.
+            std::size_t partBegin = 0;
+            while (partBegin <= word.size()) {
+                const std::size_t partEnd = std::min(word.find(u'-', partBegin), word.size());
+                if (partEnd > partBegin) ++m_words[word.substr(partBegin, partEnd - partBegin)];
+                partBegin = partEnd + 1;
+            }
+        }
+        ++m_words[std::move(word)];
+    }
+}
+
+std::uint32_t LatinJoin::count(const std::u16string& word) const {
+    const auto found = m_words.find(word);
+    return found == m_words.end() ? 0 : found->second;
+}
+
+bool LatinJoin::keepsHyphen(std::u16string_view left, std::u16string_view right) const {
+    if (left.empty() || right.empty()) return true;
+    // "Anglo-Saxon", "non-English": a capital after the hyphen starts a word of its own.
+    if (u_isupper(right.front())) return true;
+    const std::u16string lowerLeft = lowerCase(left);
+    const std::u16string lowerRight = lowerCase(right);
+    const std::uint32_t joined = count(lowerLeft + lowerRight);
+    const std::uint32_t hyphenated = count(lowerLeft + u'-' + lowerRight);
+    if (joined != hyphenated) return hyphenated > joined;
+    if (m_dictionary != nullptr) {
+        std::u16string word(left);
+        word += right;
+        if (m_dictionary->isWord(word)) return false;
+    }
+    return true;
+}
+
+void LatinJoin::append(std::u16string& text, std::u16string_view line) const {
+    // Spaces at the seam would double the one put in, or stand between Japanese characters.
+    std::size_t lineBegin = 0;
+    while (lineBegin < line.size() && isBlank(line[lineBegin])) ++lineBegin;
+    line.remove_prefix(lineBegin);
+    if (line.empty()) return;
+    while (!text.empty() && isBlank(text.back())) text.pop_back();
+    if (text.empty()) {
+        text += line;
+        return;
+    }
+    const char32_t before = codePointBefore(text, text.size());
+    const char32_t after = codePointAt(line, 0);
+    if (isHyphen(before) && isLetter(after) && text.size() >= 2 && isLetter(text[text.size() - 2])) {
+        // A soft hyphen only ever marks where a word was split.
+        if (before == 0x00AD ||
+            !keepsHyphen(trailingLetters(std::u16string_view(text).substr(0, text.size() - 1)),
+                         leadingLetters(line)))
+            text.pop_back();
+        text += line;
+        return;
+    }
+    const bool space = !isJapaneseCharacter(before) && !isJapaneseCharacter(after) &&
+                       !opensOrLinks(before) && !closesOrPunctuates(after) &&
+                       (isWordCharacter(before) || isWordCharacter(after) ||
+                        closesOrPunctuates(before));
+    if (space) text.push_back(u' ');
+    text += line;
+}
+
+void LatinJoin::removeJapaneseSpaces(std::u16string& line) {
+    std::size_t out = 0;
+    std::size_t i = 0;
+    while (i < line.size()) {
+        if (line[i] != u' ' || out == 0) {
+            line[out++] = line[i++];
+            continue;
+        }
+        std::size_t end = i;
+        while (end < line.size() && line[end] == u' ') ++end;
+        const bool between = end < line.size() &&
+                             isJapaneseCharacter(codePointBefore(line, out)) &&
+                             isJapaneseCharacter(codePointAt(line, end));
+        if (!between) {
+            while (i < end) line[out++] = line[i++];
+        }
+        i = end;
+    }
+    line.resize(out);
+}
+
+}  // namespace zunvelo

@@ -1,0 +1,43 @@
+#pragma once
+// Joins the lines of running text as words: Latin-script words get a space between them,
+// a hyphen that only split a word at a line's end is taken out, and Japanese is joined
+// without anything in between.
+
+#include "engine/word_check.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+namespace zunvelo {
+
+class LatinJoin {
+public:
+    // `dictionary` may be null: the text's own words then decide alone.
+    explicit LatinJoin(const WordCheck* dictionary) : m_dictionary(dictionary) {}
+
+    // Counts the words of one line of the text, and the hyphenated words inside it, as
+    // evidence for the hyphens at line ends. Every line is learned before any is joined.
+    void learnLine(std::u16string_view line);
+
+    // Appends the next line of an element to its text.
+    void append(std::u16string& text, std::u16string_view line) const;
+
+    // Whether "left-" at a line's end and "right" at the next one's start stay one
+    // hyphenated word; false when the hyphen only split "leftright". Kept when in doubt.
+    bool keepsHyphen(std::u16string_view left, std::u16string_view right) const;
+
+    // Takes out the spaces that stand between two Japanese characters.
+    static void removeJapaneseSpaces(std::u16string& line);
+
+private:
+    std::uint32_t count(const std::u16string& word) const;
+
+    const WordCheck* m_dictionary;
+    // Lower-case words of the text and how often each stands whole inside a line;
+    // hyphenated ones keep their hyphen.
+    std::unordered_map<std::u16string, std::uint32_t> m_words;
+};
+
+}  // namespace zunvelo

@@ -1,0 +1,158 @@
+#include "engine/line_joiner.h"
+
+#include <string>
+
+namespace zunvelo {
+
+namespace {
+
+bool isLineBreak(char16_t c) { return c == u'\r' || c == u'\n'; }
+
+bool isBlank(std::u16string_view line) {
+    for (const char16_t c : line) {
+        if (c != u' ' && c != u'\t' && c != u'\f' && c != u'\v' && c != u'\u3000') return false;
+    }
+    return true;
+}
+
+// The line without the form feeds that mark its page.
+std::u16string withoutFormFeeds(std::u16string_view line) {
+    std::u16string text;
+    text.reserve(line.size());
+    for (const char16_t c : line)
+        if (c != u'\f') text.push_back(c);
+    return text;
+}
+
+std::u16string_view trimmedView(std::u16string_view line) {
+    while (!line.empty() && (line.front() == u' ' || line.front() == u'\t' ||
+                             line.front() == u'\f' || line.front() == u'\u3000'))
+        line.remove_prefix(1);
+    while (!line.empty() &&
+           (line.back() == u' ' || line.back() == u'\t' || line.back() == u'\f' ||
+            line.back() == u'\u3000'))
+        line.remove_suffix(1);
+    return line;
+}
+
+}  // namespace
+
+LineJoiner::LineJoiner(const ReflowOptions& options, const WordCheck* dictionary)
+    : m_options(options), m_latin(dictionary) {}
+
+void LineJoiner::learn(std::u16string_view text, std::span<const std::size_t> pageStarts) {
+    std::size_t nextPage = 0;
+    std::size_t lineIndex = 0;
+    bool pageAfterLine = false;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        if (isLineBreak(text[pos])) {
+            ++pos;
+            continue;
+        }
+        std::size_t end = pos + 1;
+        while (end < text.size() && !isLineBreak(text[end])) ++end;
+        const std::u16string_view line = text.substr(pos, end - pos);
+        if (m_options.keepParagraphs) {
+            bool newPage = pageAfterLine;
+            while (nextPage < pageStarts.size() && pageStarts[nextPage] <= pos) {
+                newPage = true;
+                ++nextPage;
+            }
+            const std::size_t feed = line.find(u'\f');
+            if (feed != std::u16string_view::npos && isBlank(line.substr(0, feed))) newPage = true;
+            if (newPage) m_furniture.startPage();
+            // "\f" alone or at the end: the page ends with this line.
+            pageAfterLine = !line.empty() && line.back() == u'\f';
+            m_breaks.learnLine(line);
+            m_furniture.learnLine(lineIndex, line);
+        }
+        if (m_options.latinWords) m_latin.learnLine(line);
+        ++lineIndex;
+        pos = end;
+    }
+    if (m_options.keepParagraphs) {
+        m_breaks.settle();
+        m_furniture.settle(m_breaks.fullWidth());
+    }
+}
+
+void LineJoiner::closeOpenRecord(ElementList& list) {
+    std::u16string& text = list.back().text;
+    if (text.capacity() - text.size() > text.size() / 8) text.shrink_to_fit();
+    list.emplace_back();
+}
+
+void LineJoiner::flushHeld(ElementList& list) {
+    if (m_held.empty()) return;
+    if (!list.back().text.empty() || !list.back().tag.empty()) closeOpenRecord(list);
+    list.pop_back();
+    for (ElementRecord& record : m_held) list.push_back(std::move(record));
+    m_held.clear();
+    list.emplace_back();
+}
+
+void LineJoiner::untakenLine(ElementList& list, std::u16string_view line, std::size_t lineIndex,
+                             bool afterEmptyLines) {
+    if (afterEmptyLines && !m_afterFurniture) m_emptyLines = true;
+    if (isBlank(line)) {
+        // A line of spaces is an empty line; a form feed alone only turns the page.
+        if (m_options.keepParagraphs && line.find(u'\f') == std::u16string_view::npos &&
+            !m_afterFurniture)
+            m_emptyLines = true;
+        return;
+    }
+    std::u16string piece = withoutFormFeeds(line);
+    if (m_options.latinWords) LatinJoin::removeJapaneseSpaces(piece);
+    ElementRecord& open = list.back();
+    if (m_options.keepParagraphs) {
+        if (const std::optional<ElementKind> kind = m_furniture.kindOf(lineIndex)) {
+            ElementRecord furniture{std::u16string(kindInfo(*kind).tag),
+                                    std::u16string(trimmedView(piece))};
+            // Empty lines around furniture only set it apart from the page.
+            m_emptyLines = false;
+            m_afterFurniture = true;
+            if (open.text.empty()) {
+                open = std::move(furniture);
+                closeOpenRecord(list);
+            } else {
+                m_held.push_back(std::move(furniture));
+            }
+            return;
+        }
+        m_afterFurniture = false;
+        const bool breaks = !open.text.empty() &&
+                            (m_endsAfterPrevious ||
+                             (m_emptyLines && m_breaks.endsAtEmptyLines(m_previous, line)) ||
+                             m_breaks.startsAt(line, m_previous));
+        m_emptyLines = false;
+        if (breaks) {
+            closeOpenRecord(list);
+            flushHeld(list);
+        }
+        m_endsAfterPrevious = m_breaks.endsAfter(line);
+        m_previous = line;
+    }
+    ElementRecord& target = list.back();
+    target.tag.clear();
+    if (m_options.latinWords)
+        m_latin.append(target.text, piece);
+    else
+        target.text += piece;
+}
+
+void LineJoiner::beforeTakenLine(ElementList& list, bool closesElement) {
+    if (!closesElement) flushHeld(list);
+}
+
+void LineJoiner::afterTakenLine(ElementList& list) {
+    flushHeld(list);
+    m_previous = {};
+    m_endsAfterPrevious = false;
+    m_emptyLines = false;
+    m_afterFurniture = false;
+}
+
+void LineJoiner::finish(ElementList& list) { flushHeld(list); }
+
+}  // namespace zunvelo

@@ -1,0 +1,50 @@
+#pragma once
+// Where the running text shows a paragraph end between two lines that no rule took. The
+// measures come from the text itself: its full line width is a high percentile of its
+// line widths and its usual indent the most common one, so that narrow columns, wide
+// pages, Japanese and English all find their own.
+
+#include <array>
+#include <cstddef>
+#include <string_view>
+#include <vector>
+
+namespace zunvelo {
+
+class ParagraphBreaks {
+public:
+    // Measures one line of the text; every line is learned before settle().
+    void learnLine(std::u16string_view line);
+    // Derives the widths and the indent from the lines learned.
+    void settle();
+
+    // Why an element ends after `line`: it ends a sentence and falls clearly short of the
+    // full width, or it is much shorter than the full width (a heading).
+    bool endsAfter(std::u16string_view line) const;
+    // Why an element starts at `line`: an ideographic space, a bullet, a list number or an
+    // indent deeper than the usual one; or `line` is a short heading after a sentence's
+    // end.
+    bool startsAt(std::u16string_view line, std::u16string_view previous) const;
+    // Whether empty lines between `previous` and `line` end the element. Not when a full
+    // line that ends no sentence goes on in lower case (a column or page turned there).
+    bool endsAtEmptyLines(std::u16string_view previous, std::u16string_view line) const;
+
+    std::size_t fullWidth() const { return m_fullWidth; }
+
+    // The width of a line without its trailing blanks, and its indent.
+    static std::size_t lineWidth(std::u16string_view line);
+    static std::size_t indentWidth(std::u16string_view line);
+    static bool endsSentence(std::u16string_view line);
+
+private:
+    static constexpr std::size_t kWidestCounted = 1024;  // wider lines count as this wide
+
+    std::vector<std::size_t> m_widths = std::vector<std::size_t>(kWidestCounted + 1);
+    std::vector<std::size_t> m_indents = std::vector<std::size_t>(kWidestCounted + 1);
+    std::size_t m_fullWidth = 0;
+    std::size_t m_shortBelow = 0;      // a sentence's last line this narrow ends a paragraph
+    std::size_t m_muchShorterBelow = 0;
+    std::size_t m_usualIndent = 0;
+};
+
+}  // namespace zunvelo

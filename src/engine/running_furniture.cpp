@@ -1,0 +1,157 @@
+#include "engine/running_furniture.h"
+
+#include "engine/display_width.h"
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <unordered_map>
+
+namespace zunvelo {
+
+namespace {
+
+// Lines wider than this are no furniture candidates: running headers are one short line.
+constexpr std::size_t kWidestCandidate = 160;
+// How many lines at a page's top and foot may hold its furniture.
+constexpr std::size_t kEdgeLines = 2;
+
+bool isSpace(char16_t c) {
+    return c == u' ' || c == u'\t' || c == u'\f' || c == u'\v' || c == u'\u3000';
+}
+
+bool isDigit(char16_t c) { return (c >= u'0' && c <= u'9') || (c >= u'\uFF10' && c <= u'\uFF19'); }
+
+bool isDash(char16_t c) {
+    return c == u'-' || c == u'\u2013' || c == u'\u2014' || c == u'\u2212' || c == u'\u2015' ||
+           c == u'\uFF0D';
+}
+
+std::u16string_view trimmed(std::u16string_view line) {
+    while (!line.empty() && isSpace(line.front())) line.remove_prefix(1);
+    while (!line.empty() && isSpace(line.back())) line.remove_suffix(1);
+    return line;
+}
+
+bool startsWithIgnoringCase(std::u16string_view text, std::u16string_view prefix) {
+    if (text.size() < prefix.size()) return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i) {
+        char16_t c = text[i];
+        if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
+        if (c != prefix[i]) return false;
+    }
+    return true;
+}
+
+std::uint64_t keyOf(std::u16string_view line) {
+    std::u16string key;
+    key.reserve(line.size());
+    bool space = false;
+    for (const char16_t c : line) {
+        if (isSpace(c)) {
+            space = true;
+            continue;
+        }
+        if (space && !key.empty()) key.push_back(u' ');
+        space = false;
+        key.push_back(isDigit(c) ? u'#' : c);
+    }
+    return std::hash<std::u16string>{}(key);
+}
+
+}  // namespace
+
+bool RunningFurniture::isPageNumber(std::u16string_view line) {
+    line = trimmed(line);
+    if (startsWithIgnoringCase(line, u"page ")) line = trimmed(line.substr(5));
+    while (!line.empty() && (isDash(line.front()) || isSpace(line.front()))) line.remove_prefix(1);
+    while (!line.empty() && (isDash(line.back()) || isSpace(line.back()))) line.remove_suffix(1);
+    std::size_t digits = 0;
+    while (digits < line.size() && isDigit(line[digits])) ++digits;
+    if (digits == 0 || digits > 4) return false;
+    if (digits == line.size()) return true;
+    // "12 / 30", "12/30"
+    std::u16string_view rest = trimmed(line.substr(digits));
+    if (rest.empty() || rest.front() != u'/') return false;
+    rest = trimmed(rest.substr(1));
+    return !rest.empty() && rest.size() <= 4 && std::ranges::all_of(rest, isDigit);
+}
+
+void RunningFurniture::endPage() {
+    // The page's last lines are its foot.
+    for (auto it = m_candidates.rbegin(); it != m_candidates.rend() && it->page == m_page; ++it) {
+        const std::size_t fromEnd = m_linesOnPage >= 2 ? m_lastLines[0] : m_lastLines[1];
+        if (it->line >= fromEnd) it->bottom = true;
+    }
+}
+
+void RunningFurniture::startPage() {
+    if (m_linesOnPage == 0) return;  // pages without lines change nothing
+    endPage();
+    ++m_page;
+    m_linesOnPage = 0;
+}
+
+void RunningFurniture::learnLine(std::size_t lineIndex, std::u16string_view line) {
+    line = trimmed(line);
+    if (line.empty()) return;
+    m_lastLines[0] = m_lastLines[1];
+    m_lastLines[1] = lineIndex;
+    const bool top = m_linesOnPage < kEdgeLines;
+    ++m_linesOnPage;
+    const std::size_t width = displayWidth(line);
+    if (width > kWidestCandidate) return;
+    Candidate candidate;
+    candidate.line = lineIndex;
+    candidate.key = keyOf(line);
+    candidate.width = width;
+    candidate.page = m_page;
+    candidate.top = top;
+    candidate.pageNumber = isPageNumber(line);
+    m_candidates.push_back(candidate);
+}
+
+void RunningFurniture::settle(std::size_t fullWidth) {
+    endPage();
+    const bool paginated = m_page > 0;
+    struct Seen {
+        std::size_t count = 0;
+        std::size_t edgePages = 0;
+        std::size_t lastEdgePage = static_cast<std::size_t>(-1);
+    };
+    std::unordered_map<std::uint64_t, Seen> seen;
+    for (const Candidate& candidate : m_candidates) {
+        Seen& key = seen[candidate.key];
+        ++key.count;
+        if ((candidate.top || candidate.bottom) && key.lastEdgePage != candidate.page) {
+            ++key.edgePages;
+            key.lastEdgePage = candidate.page;
+        }
+    }
+    for (Candidate& candidate : m_candidates) {
+        const Seen& key = seen[candidate.key];
+        const bool edge = candidate.top || candidate.bottom;
+        bool furniture = false;
+        if (paginated) {
+            furniture = edge && (candidate.pageNumber || key.edgePages >= 2);
+        } else {
+            // Without pages, only a line that comes back often and stays short.
+            furniture = candidate.pageNumber ||
+                        (key.count >= 3 && fullWidth > 0 && candidate.width * 2 < fullWidth);
+        }
+        if (!furniture) continue;
+        if (paginated)
+            candidate.kind = candidate.top ? ElementKind::Header : ElementKind::Footer;
+        else
+            candidate.kind = candidate.pageNumber ? ElementKind::Footer : ElementKind::Header;
+    }
+}
+
+std::optional<ElementKind> RunningFurniture::kindOf(std::size_t lineIndex) {
+    while (m_next < m_candidates.size() && m_candidates[m_next].line < lineIndex) ++m_next;
+    if (m_next < m_candidates.size() && m_candidates[m_next].line == lineIndex)
+        return m_candidates[m_next].kind;
+    return std::nullopt;
+}
+
+}  // namespace zunvelo
