@@ -8,7 +8,7 @@ WERROR ?= OFF
 # Root's own commands need no sudo.
 SUDO := $(if $(filter 0,$(shell id -u)),,sudo)
 
-.PHONY: deps configure build test run bench screenshot install package format sanitize fuzz clean
+.PHONY: deps configure build test run bench eval-reflow screenshot install package format sanitize fuzz clean
 
 deps:
 	@bash tools/install-deps.sh
@@ -27,6 +27,14 @@ run: build
 
 bench: build
 	bash bench/run-benchmarks.sh $(BUILD)
+
+# How well running text is reflowed: real English and Japanese texts typeset to PDF, their
+# text extracted and formatted in each configuration of the reflow options, and scored
+# against the known paragraphs (bench/reflow-eval). Never part of make test.
+eval-reflow: configure
+	@bash tools/install-deps.sh tools/bench-packages.txt
+	cmake --build $(BUILD) --target zunvelo-cli -j $(JOBS)
+	python3 bench/reflow-eval/run-eval.py $(BUILD)
 
 screenshot: build
 	bash tools/screenshot.sh $(BUILD)

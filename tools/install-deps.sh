@@ -1,15 +1,18 @@
 #!/usr/bin/env bash
-# Installs the packages of tools/packages.txt that are missing, naming them first. Only
-# then does it need root: a normal user is asked for the password by sudo.
+# Installs the packages of tools/packages.txt (or of the list named) that are missing,
+# naming them first. Only then does it need root: a normal user is asked for the password
+# by sudo.
+# Usage: tools/install-deps.sh [LIST]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
+list=${1:-$here/packages.txt}
 missing=()
 while read -r pkg; do
   [[ -z "$pkg" || "$pkg" == \#* ]] && continue
   if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed'; then
     missing+=("$pkg")
   fi
-done < "$here/packages.txt"
+done < "$list"
 [[ ${#missing[@]} -eq 0 ]] && exit 0
 sudo=()
 if [[ $(id -u) -ne 0 ]]; then
