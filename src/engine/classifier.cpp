@@ -208,7 +208,8 @@ void Classifier::joinLine(std::u16string_view subject, std::size_t previousEnd, 
         // Two line breaks or more since the last line: empty lines stood between.
         std::size_t breaks = 0;
         for (std::size_t i = previousEnd; i < pos && breaks < 2; ++i) {
-            if (subject[i] == u'\n' || (subject[i] == u'\r' && (i + 1 >= pos || subject[i + 1] != u'\n')))
+            if (subject[i] == u'\n' ||
+                (subject[i] == u'\r' && (i + 1 >= pos || subject[i + 1] != u'\n')))
                 ++breaks;
         }
         m_joiner->untakenLine(m_list, subject.substr(pos, end - pos), lineIndex, breaks >= 2);

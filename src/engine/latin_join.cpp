@@ -14,13 +14,17 @@ namespace {
 // Longer runs of letters are no words worth remembering (identifiers, garbage).
 constexpr std::size_t kLongestWord = 48;
 
+bool isOneOf(char32_t c, std::u16string_view set) {
+    return c <= 0xFFFF && set.find(static_cast<char16_t>(c)) != std::u16string_view::npos;
+}
+
 bool isHyphen(char32_t c) { return c == u'-' || c == 0x2010 || c == 0x00AD; }
 
 bool isLetter(char32_t c) { return u_isalpha(static_cast<UChar32>(c)) && !isJapaneseCharacter(c); }
 
 bool isWordCharacter(char32_t c) {
-    return (u_isalnum(static_cast<UChar32>(c)) || u_charType(static_cast<UChar32>(c)) ==
-                                                      U_NON_SPACING_MARK) &&
+    return (u_isalnum(static_cast<UChar32>(c)) ||
+            u_charType(static_cast<UChar32>(c)) == U_NON_SPACING_MARK) &&
            !isJapaneseCharacter(c);
 }
 
@@ -28,26 +32,10 @@ bool isBlank(char16_t c) { return c == u' ' || c == u'\t' || c == u'\f' || c == 
 
 // Characters after which the next line's word needs no space: an opening bracket or quote,
 // a dash or a slash.
-bool opensOrLinks(char32_t c) {
-    switch (c) {
-        case u'(': case u'[': case u'{': case u'/': case u'\\': case 0x2013: case 0x2014:
-        case 0x201C: case 0x2018: case u'-': case 0x2010: case 0x00AD:
-            return true;
-        default:
-            return false;
-    }
-}
+bool opensOrLinks(char32_t c) { return isOneOf(c, u"([{/\\\u2013\u2014\u201C\u2018-\u2010\u00AD"); }
 
 // Characters that belong to the word before them even at a line's start.
-bool closesOrPunctuates(char32_t c) {
-    switch (c) {
-        case u')': case u']': case u'}': case u'.': case u',': case u';': case u':':
-        case u'!': case u'?': case u'%': case 0x201D: case 0x2019:
-            return true;
-        default:
-            return false;
-    }
-}
+bool closesOrPunctuates(char32_t c) { return isOneOf(c, u")]}.,;:!?%\u201D\u2019"); }
 
 std::u16string lowerCase(std::u16string_view word) {
     std::u16string lower(word);
@@ -145,7 +133,8 @@ void LatinJoin::append(std::u16string& text, std::u16string_view line) const {
     }
     const char32_t before = codePointBefore(text, text.size());
     const char32_t after = codePointAt(line, 0);
-    if (isHyphen(before) && isLetter(after) && text.size() >= 2 && isLetter(text[text.size() - 2])) {
+    if (isHyphen(before) && isLetter(after) && text.size() >= 2 &&
+        isLetter(text[text.size() - 2])) {
         // A soft hyphen only ever marks where a word was split.
         if (before == 0x00AD ||
             !keepsHyphen(trailingLetters(std::u16string_view(text).substr(0, text.size() - 1)),
@@ -154,10 +143,10 @@ void LatinJoin::append(std::u16string& text, std::u16string_view line) const {
         text += line;
         return;
     }
-    const bool space = !isJapaneseCharacter(before) && !isJapaneseCharacter(after) &&
-                       !opensOrLinks(before) && !closesOrPunctuates(after) &&
-                       (isWordCharacter(before) || isWordCharacter(after) ||
-                        closesOrPunctuates(before));
+    const bool space =
+        !isJapaneseCharacter(before) && !isJapaneseCharacter(after) && !opensOrLinks(before) &&
+        !closesOrPunctuates(after) &&
+        (isWordCharacter(before) || isWordCharacter(after) || closesOrPunctuates(before));
     if (space) text.push_back(u' ');
     text += line;
 }
@@ -172,8 +161,7 @@ void LatinJoin::removeJapaneseSpaces(std::u16string& line) {
         }
         std::size_t end = i;
         while (end < line.size() && line[end] == u' ') ++end;
-        const bool between = end < line.size() &&
-                             isJapaneseCharacter(codePointBefore(line, out)) &&
+        const bool between = end < line.size() && isJapaneseCharacter(codePointBefore(line, out)) &&
                              isJapaneseCharacter(codePointAt(line, end));
         if (!between) {
             while (i < end) line[out++] = line[i++];

@@ -28,9 +28,8 @@ std::u16string_view trimmedView(std::u16string_view line) {
     while (!line.empty() && (line.front() == u' ' || line.front() == u'\t' ||
                              line.front() == u'\f' || line.front() == u'\u3000'))
         line.remove_prefix(1);
-    while (!line.empty() &&
-           (line.back() == u' ' || line.back() == u'\t' || line.back() == u'\f' ||
-            line.back() == u'\u3000'))
+    while (!line.empty() && (line.back() == u' ' || line.back() == u'\t' || line.back() == u'\f' ||
+                             line.back() == u'\u3000'))
         line.remove_suffix(1);
     return line;
 }
@@ -121,10 +120,10 @@ void LineJoiner::untakenLine(ElementList& list, std::u16string_view line, std::s
             return;
         }
         m_afterFurniture = false;
-        const bool breaks = !open.text.empty() &&
-                            (m_endsAfterPrevious ||
-                             (m_emptyLines && m_breaks.endsAtEmptyLines(m_previous, line)) ||
-                             m_breaks.startsAt(line, m_previous));
+        const bool breaks =
+            !open.text.empty() &&
+            (m_endsAfterPrevious || (m_emptyLines && m_breaks.endsAtEmptyLines(m_previous, line)) ||
+             m_breaks.startsAt(line, m_previous));
         m_emptyLines = false;
         if (breaks) {
             closeOpenRecord(list);

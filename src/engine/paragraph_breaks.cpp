@@ -20,36 +20,19 @@ std::u16string_view trimmed(std::u16string_view line) {
     return line.substr(begin, end - begin);
 }
 
-bool isClosing(char16_t c) {
-    switch (c) {
-        case u')': case u']': case u'"': case u'\'': case u'\u2019': case u'\u201D':
-        case u'\u300D': case u'\u300F': case u'\uFF09': case u'\u3011': case u'\uFF3D':
-        case u'\u3015':
-            return true;
-        default:
-            return false;
-    }
+bool isOneOf(char16_t c, std::u16string_view set) {
+    return set.find(c) != std::u16string_view::npos;
 }
 
-bool isSentenceFinal(char16_t c) {
-    switch (c) {
-        case u'.': case u'!': case u'?': case u'\u3002': case u'\uFF0E': case u'\uFF01':
-        case u'\uFF1F':
-            return true;
-        default:
-            return false;
-    }
+bool isClosing(char16_t c) {
+    return isOneOf(c, u")]\"'\u2019\u201D\u300D\u300F\uFF09\u3011\uFF3D\u3015");
 }
+
+bool isSentenceFinal(char16_t c) { return isOneOf(c, u".!?\u3002\uFF0E\uFF01\uFF1F"); }
 
 bool isBullet(char16_t c) {
-    switch (c) {
-        case u'\u2022': case u'\u30FB': case u'\u25CF': case u'\u25CB': case u'\u25A0':
-        case u'\u25A1': case u'\u25C6': case u'\u25C7': case u'\u25AA': case u'\u2023':
-        case u'\u25B8': case u'\u25BA': case u'\u203B':
-            return true;
-        default:
-            return false;
-    }
+    return isOneOf(
+        c, u"\u2022\u30FB\u25CF\u25CB\u25A0\u25A1\u25C6\u25C7\u25AA\u2023\u25B8\u25BA\u203B");
 }
 
 bool isDigit(char16_t c) { return (c >= u'0' && c <= u'9') || (c >= u'\uFF10' && c <= u'\uFF19'); }
@@ -75,16 +58,16 @@ bool startsList(std::u16string_view line) {
     if (markLength == 0 || pos >= line.size()) return false;
     const std::u16string_view mark = line.substr(markBegin, markLength);
     const bool numeric = std::ranges::all_of(mark, isDigit);
-    const bool lowerRoman = std::ranges::all_of(
-        mark, [](char16_t c) { return c == u'i' || c == u'v' || c == u'x'; });
+    const bool lowerRoman =
+        std::ranges::all_of(mark, [](char16_t c) { return c == u'i' || c == u'v' || c == u'x'; });
     const bool lowerLetter = markLength == 1 && mark.front() >= u'a' && mark.front() <= u'z';
     const char16_t close = line[pos];
     // In brackets: "(3)", "(b)", "(iv)", "(IV)", "（ア）"; "(USA)" is no mark.
     if (open) {
         const bool upperRoman = std::ranges::all_of(
             mark, [](char16_t c) { return c == u'I' || c == u'V' || c == u'X'; });
-        const bool markLike = (numeric && markLength <= 2) || markLength == 1 || lowerRoman ||
-                              upperRoman;
+        const bool markLike =
+            (numeric && markLength <= 2) || markLength == 1 || lowerRoman || upperRoman;
         return markLike && (close == u')' || close == u'\uFF09');
     }
     if (numeric && markLength > 2) return false;  // a year, a quantity
@@ -187,9 +170,9 @@ bool ParagraphBreaks::startsAt(std::u16string_view line, std::u16string_view pre
     if (indentWidth(line) >= m_usualIndent + 2) return true;
     // A heading that no rule takes: short, ending no sentence, after a sentence's end.
     const std::u16string_view content = trimmed(line);
-    return lineWidth(line) < m_muchShorterBelow && endsSentence(previous) &&
-           !content.empty() && !endsSentence(content) && content.back() != u',' &&
-           content.back() != u';' && content.back() != u':' && content.back() != u'\u3001';
+    return lineWidth(line) < m_muchShorterBelow && endsSentence(previous) && !content.empty() &&
+           !endsSentence(content) && content.back() != u',' && content.back() != u';' &&
+           content.back() != u':' && content.back() != u'\u3001';
 }
 
 bool ParagraphBreaks::endsAtEmptyLines(std::u16string_view previous,

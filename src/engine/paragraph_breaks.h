@@ -42,7 +42,7 @@ private:
     std::vector<std::size_t> m_widths = std::vector<std::size_t>(kWidestCounted + 1);
     std::vector<std::size_t> m_indents = std::vector<std::size_t>(kWidestCounted + 1);
     std::size_t m_fullWidth = 0;
-    std::size_t m_shortBelow = 0;      // a sentence's last line this narrow ends a paragraph
+    std::size_t m_shortBelow = 0;  // a sentence's last line this narrow ends a paragraph
     std::size_t m_muchShorterBelow = 0;
     std::size_t m_usualIndent = 0;
 };

@@ -47,7 +47,7 @@ private:
     std::size_t m_page = 0;
     std::size_t m_linesOnPage = 0;
     std::size_t m_lastLines[2] = {0, 0};  // the two lines seen last on this page
-    std::size_t m_next = 0;                // the candidate kindOf() looks at next
+    std::size_t m_next = 0;               // the candidate kindOf() looks at next
 };
 
 }  // namespace zunvelo

@@ -452,16 +452,16 @@ TEST_F(CliEndToEnd, TheBundledSampleFormats) {
 
 TEST_F(CliEndToEnd, TheReflowOptionsKeepParagraphsAndJoinWords) {
     test::writeFile(m_dir / "paper.txt",
-              "Reflow of running text\n"
-              "The running text of a paper is printed in lines of about the same\n"
-              "width, and a hyphen at the end of a line may split a word: imple-\n"
-              "mentation, or join the parts of a compound such as well-\n"
-              "known words.\n"
-              "\n"
-              "3\n"
-              "\n"
-              "An implementation reads the text as a reader does and keeps its\n"
-              "paragraphs.\n");
+                    "Reflow of running text\n"
+                    "The running text of a paper is printed in lines of about the same\n"
+                    "width, and a hyphen at the end of a line may split a word: imple-\n"
+                    "mentation, or join the parts of a compound such as well-\n"
+                    "known words.\n"
+                    "\n"
+                    "3\n"
+                    "\n"
+                    "An implementation reads the text as a reader does and keeps its\n"
+                    "paragraphs.\n");
     const ChildResult result =
         cli({"--defaults", "--keep-paragraphs", "--latin-words", "--mode", "extended",
              "--output-encoding", "utf-8", "-o", "-", "paper.txt"});

@@ -85,7 +85,7 @@ TEST(CliOptions, UsageErrors) {
         {"--use", "Section=2", "a.txt"},  // use value other than 0 or 1
         {"--use", "Section", "a.txt"},    // no '='
         {"--mode", "fancy", "a.txt"},
-        {"--latin-words=1", "a.txt"},  // a flag takes no value
+        {"--latin-words=1", "a.txt"},      // a flag takes no value
         {"--encoding", "12345", "a.txt"},  // not in the code page list
         {"--encoding", "93x", "a.txt"},
         {"--output-encoding", "1200", "a.txt"},

@@ -114,14 +114,15 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(LatinWordsInElements, JoinsWordsAndTakesJapaneseSpacesOut) {
     const std::u16string text =
         u"An English study of the\ntranslation of Eng-\nlish text.\n日本 語の\n文 章\n";
-    EXPECT_EQ(reflow(text, {.latinWords = true}),
-              ElementList{rec(u"", u"An English study of the translation of English text.日本語の文章")});
+    EXPECT_EQ(
+        reflow(text, {.latinWords = true}),
+        ElementList{rec(u"", u"An English study of the translation of English text.日本語の文章")});
 }
 
 TEST(LatinWordsInElements, TheColumnGoesOnOverEmptyLinesInLowerCase) {
     const std::u16string full = u"the running text of a paper goes on here";
-    const std::u16string text = full + u"\n" + full + u"\n" + full + u"\n\n" + full + u"\n" +
-                                full + u"\n\nThe next paragraph is here.\n";
+    const std::u16string text = full + u"\n" + full + u"\n" + full + u"\n\n" + full + u"\n" + full +
+                                u"\n\nThe next paragraph is here.\n";
     const ElementList expected{
         rec(u"", full + u" " + full + u" " + full + u" " + full + u" " + full),
         rec(u"", u"The next paragraph is here.")};

@@ -360,6 +360,30 @@ TEST_F(PdfRunTest, KeepingParagraphsSetsThePageNumbersOfAPdfApart) {
               2);
 }
 
+// With both reflow options off, the sample and the PDF fixture format to the bytes they
+// always did (cp932, extended mode, written before the options existed).
+TEST_F(PdfRunTest, WithTheReflowOptionsOffTheBytesStayAsTheyWere) {
+    m_options.mode = OutputMode::Extended;
+    m_options.reflow = {};
+    const struct {
+        fs::path input;
+        const char* expected;
+    } cases[] = {
+        {fs::path(ZUNVELO_SAMPLES_DIR) / "sample-paper.txt", "sample-paper.extended.txt"},
+        {fs::path(ZUNVELO_PDF_FIXTURES) / "paper.pdf", "paper-pdf.extended.txt"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.expected);
+        const std::string input = readFile(c.input);
+        MemorySink sink;
+        const RunResult result =
+            formatFile(RunSource::memory(std::as_bytes(std::span(input.data(), input.size())), "-"),
+                       &sink, m_rules, m_options);
+        ASSERT_EQ(result.mark(), Mark::Ok) << result.reason;
+        EXPECT_EQ(sink.bytes, readFile(fs::path(ZUNVELO_EXPECTED_DIR) / c.expected));
+    }
+}
+
 TEST_F(PdfRunTest, APdfFromMemoryGoesToASink) {
     const std::string pdf = readFile(fs::path(ZUNVELO_PDF_FIXTURES) / "partly-scanned.pdf");
     MemorySink sink;
