@@ -105,13 +105,13 @@ std::uint32_t LatinJoin::count(const std::u16string& word) const {
 
 bool LatinJoin::keepsHyphen(std::u16string_view left, std::u16string_view right) const {
     if (left.empty() || right.empty()) return true;
-    // "Anglo-Saxon", "non-English": a capital after the hyphen starts a word of its own.
-    if (u_isupper(right.front())) return true;
     const std::u16string lowerLeft = lowerCase(left);
     const std::u16string lowerRight = lowerCase(right);
     const std::uint32_t joined = count(lowerLeft + lowerRight);
     const std::uint32_t hyphenated = count(lowerLeft + u'-' + lowerRight);
     if (joined != hyphenated) return hyphenated > joined;
+    // "Anglo-Saxon", "non-English": a capital after the hyphen starts a word of its own.
+    if (u_isupper(right.front())) return true;
     if (m_dictionary != nullptr) {
         std::u16string word(left);
         word += right;

@@ -122,7 +122,7 @@ void LineJoiner::untakenLine(ElementList& list, std::u16string_view line, std::s
         m_afterFurniture = false;
         const bool breaks =
             !open.text.empty() &&
-            (m_endsAfterPrevious || (m_emptyLines && m_breaks.endsAtEmptyLines(m_previous, line)) ||
+            (m_endsAfterPrevious || (m_emptyLines && m_breaks.endsAtEmptyLines(m_previous)) ||
              m_breaks.startsAt(line, m_previous));
         m_emptyLines = false;
         if (breaks) {

@@ -37,14 +37,20 @@ bool isBullet(char16_t c) {
 
 bool isDigit(char16_t c) { return (c >= u'0' && c <= u'9') || (c >= u'\uFF10' && c <= u'\uFF19'); }
 
-// "1. ", "12) ", "(3) ", "（ア）", "a) ", "iv. ", "①", "- ", "* ", "• ".
-bool startsList(std::u16string_view line) {
+// "•", "・", "①", "- ", "* ".
+bool startsWithBullet(std::u16string_view line) {
     if (line.empty()) return false;
     const char16_t first = line.front();
     if (isBullet(first)) return true;
     if (first >= u'\u2460' && first <= u'\u2473') return true;  // circled numbers
     const bool spaced = line.size() >= 2 && (line[1] == u' ' || line[1] == u'\t');
-    if ((first == u'-' || first == u'*') && spaced) return true;
+    return (first == u'-' || first == u'*') && spaced;
+}
+
+// "1. ", "12) ", "(3) ", "（ア）", "a) ", "iv. ".
+bool startsWithListNumber(std::u16string_view line) {
+    if (line.empty()) return false;
+    const char16_t first = line.front();
     std::size_t pos = 0;
     const bool open = first == u'(' || first == u'\uFF08';
     if (open) ++pos;
@@ -115,6 +121,12 @@ std::size_t ParagraphBreaks::indentWidth(std::u16string_view line) {
     return width;
 }
 
+bool ParagraphBreaks::endsClause(std::u16string_view line) {
+    line = trimmed(line);
+    while (!line.empty() && isClosing(line.back())) line.remove_suffix(1);
+    return !line.empty() && isOneOf(line.back(), u":;\uFF1A\uFF1B");
+}
+
 bool ParagraphBreaks::endsSentence(std::u16string_view line) {
     line = trimmed(line);
     while (!line.empty() && isClosing(line.back())) line.remove_suffix(1);
@@ -154,20 +166,41 @@ void ParagraphBreaks::settle() {
     m_usualIndent = best;
 }
 
+bool ParagraphBreaks::isNumberedHeading(std::u16string_view line) const {
+    const std::u16string_view content = trimmed(line);
+    std::size_t pos = 0;
+    // "2", "1.11", "3.2.1." and the like, then a space and a capital or Japanese.
+    while (
+        pos < content.size() && pos < 12 &&
+        (isDigit(content[pos]) || (pos > 0 && content[pos] == u'.' && isDigit(content[pos - 1]))))
+        ++pos;
+    if (pos == 0 || pos >= content.size() || content[pos] != u' ') return false;
+    while (pos < content.size() && content[pos] == u' ') ++pos;
+    if (pos >= content.size()) return false;
+    const char32_t first = codePointAt(content, pos);
+    return (u_isupper(static_cast<UChar32>(first)) || isJapaneseCharacter(first)) &&
+           !endsSentence(content) && lineWidth(line) < m_shortBelow;
+}
+
 bool ParagraphBreaks::endsAfter(std::u16string_view line) const {
     if (m_fullWidth == 0) return false;
     const std::size_t width = lineWidth(line);
     if (width < m_muchShorterBelow) return true;
-    return width < m_shortBelow && endsSentence(line);
+    return width < m_shortBelow && (endsSentence(line) || isNumberedHeading(line));
 }
 
 bool ParagraphBreaks::startsAt(std::u16string_view line, std::u16string_view previous) const {
     std::size_t begin = 0;
     while (begin < line.size() && (line[begin] == u'\f' || line[begin] == u'\v')) ++begin;
     if (begin < line.size() && line[begin] == u'\u3000') return true;
-    if (startsList(trimmed(line))) return true;
+    if (startsWithBullet(trimmed(line))) return true;
+    // "(2)" also numbers the items of a running sentence; an item of a list begins after
+    // a line that ends a sentence or announces it.
+    if (startsWithListNumber(trimmed(line)) && (endsSentence(previous) || endsClause(previous)))
+        return true;
     if (m_fullWidth == 0) return false;
     if (indentWidth(line) >= m_usualIndent + 2) return true;
+    if (isNumberedHeading(line)) return true;
     // A heading that no rule takes: short, ending no sentence, after a sentence's end.
     const std::u16string_view content = trimmed(line);
     return lineWidth(line) < m_muchShorterBelow && endsSentence(previous) && !content.empty() &&
@@ -175,10 +208,10 @@ bool ParagraphBreaks::startsAt(std::u16string_view line, std::u16string_view pre
            content.back() != u':' && content.back() != u'\u3001';
 }
 
-bool ParagraphBreaks::endsAtEmptyLines(std::u16string_view previous,
-                                       std::u16string_view line) const {
-    const std::u16string_view next = trimmed(line);
-    if (m_fullWidth == 0 || next.empty() || !u_islower(next.front())) return true;
+bool ParagraphBreaks::endsAtEmptyLines(std::u16string_view previous) const {
+    // Extractors also leave empty lines where a page, a column or a block of another
+    // script begins; a full line that ends no sentence goes on after them.
+    if (m_fullWidth == 0) return true;
     return lineWidth(previous) < m_shortBelow || endsSentence(previous);
 }
 

@@ -18,16 +18,20 @@ public:
     // Derives the widths and the indent from the lines learned.
     void settle();
 
-    // Why an element ends after `line`: it ends a sentence and falls clearly short of the
-    // full width, or it is much shorter than the full width (a heading).
+    // Why an element ends after `line`: it ends a sentence or is a numbered heading and
+    // falls clearly short of the full width, or it is much shorter than the full width.
     bool endsAfter(std::u16string_view line) const;
-    // Why an element starts at `line`: an ideographic space, a bullet, a list number or an
-    // indent deeper than the usual one; or `line` is a short heading after a sentence's
-    // end.
+    // Why an element starts at `line`: an ideographic space, a bullet, a list number after
+    // a sentence's or a clause's end, an
+    // indent deeper than the usual one; or `line` is a numbered heading, or a short one
+    // after a sentence's end.
     bool startsAt(std::u16string_view line, std::u16string_view previous) const;
-    // Whether empty lines between `previous` and `line` end the element. Not when a full
-    // line that ends no sentence goes on in lower case (a column or page turned there).
-    bool endsAtEmptyLines(std::u16string_view previous, std::u16string_view line) const;
+    // Whether empty lines after `previous` end the element: not when it is a full line
+    // that ends no sentence.
+    bool endsAtEmptyLines(std::u16string_view previous) const;
+
+    // "1.11 Past and present", "2 NOTES": numbered, short, ending no sentence.
+    bool isNumberedHeading(std::u16string_view line) const;
 
     std::size_t fullWidth() const { return m_fullWidth; }
 
@@ -35,6 +39,7 @@ public:
     static std::size_t lineWidth(std::u16string_view line);
     static std::size_t indentWidth(std::u16string_view line);
     static bool endsSentence(std::u16string_view line);
+    static bool endsClause(std::u16string_view line);  // ":" or ";"
 
 private:
     static constexpr std::size_t kWidestCounted = 1024;  // wider lines count as this wide

@@ -37,7 +37,7 @@ TEST_P(LatinJoinTest, JoinsTwoPieces) {
     const JoinCase& c = GetParam();
     const WordList words;
     LatinJoin join(&words);
-    join.learnLine(u"Each multi-core machine may send a cooperation request.");
+    join.learnLine(u"Each multi-core machine may send a cooperation request with EPOLLOUT.");
     std::u16string text = c.text;
     join.append(text, c.line);
     EXPECT_EQ(text, c.expected);
@@ -69,6 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
         JoinCase{"CapitalBeforeTheSplitIsNoCompound", u"Imple-", u"mentation", u"Implementation"},
         JoinCase{"TheTextsHyphenatedFormWins", u"a multi-", u"core chip", u"a multi-core chip"},
         JoinCase{"TheTextsJoinedFormWins", u"the co-", u"operation", u"the cooperation"},
+        JoinCase{"AnIdentifierOfTheTextJoins", u"(EPOLL-", u"OUT)", u"(EPOLLOUT)"},
         JoinCase{"SoftHyphenAlwaysGoes", u"soft\u00AD", u"ware", u"software"},
         JoinCase{"DashBetweenNumbersStays", u"pages 12-", u"15", u"pages 12-15"},
         JoinCase{"AnEmptyLineAddsNothing", u"word", u"  ", u"word"}));

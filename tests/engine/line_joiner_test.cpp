@@ -49,6 +49,8 @@ const std::u16string F = kFull;
 const std::u16string F2 = u"かきくけこさしすせそたちつてとなにぬねの";
 const std::u16string F3 = u"さしすせそたちつてとなにぬねのはひふへほ";
 const std::u16string F4 = u"たちつてとなにぬねのはひふへほまみむめも";
+// A full line that ends a sentence.
+const std::u16string kFullStop = u"あいうえおかきくけこさしすせそたちつて。";
 // Three quarters of the full width: short, but no heading.
 const std::u16string kShortSentence = u"あいうえおかきくけこさしすせ。";
 const std::u16string kShortNoStop = u"あいうえおかきくけこさしすせそ";
@@ -59,10 +61,13 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ReflowCase{"FullLinesStayTogether", F + u"\n" + F + u"\n" + F,
                    {rec(u"", F + F + F)}},
-        ReflowCase{"EmptyLines", F + u"\n" + F + u"\n\n\n" + F + u"\n" + F,
-                   {rec(u"", F + F), rec(u"", F + F)}},
-        ReflowCase{"ALineOfSpacesIsEmpty", F + u"\n" + F + u"\n   \n" + F + u"\n" + F,
-                   {rec(u"", F + F), rec(u"", F + F)}},
+        ReflowCase{"EmptyLines", F + u"\n" + kFullStop + u"\n\n\n" + F + u"\n" + F,
+                   {rec(u"", F + kFullStop), rec(u"", F + F)}},
+        ReflowCase{"ALineOfSpacesIsEmpty", F + u"\n" + kFullStop + u"\n   \n" + F + u"\n" + F,
+                   {rec(u"", F + kFullStop), rec(u"", F + F)}},
+        // Extractors leave empty lines where a page or a block of Latin text begins.
+        ReflowCase{"AFullLineGoesOnOverEmptyLines", F + u"\n" + F + u"\n\n" + F2 + u"\n" + F3,
+                   {rec(u"", F + F + F2 + F3)}},
         ReflowCase{"ShortLineThatEndsASentence",
                    F + u"\n" + kShortSentence + u"\n" + F + u"\n" + F,
                    {rec(u"", F + kShortSentence), rec(u"", F + F)}},
@@ -73,18 +78,21 @@ INSTANTIATE_TEST_SUITE_P(
                    F + u"\n" + kShortNoStop + u"\n" + F + u"\n" + F,
                    {rec(u"", F + kShortNoStop + F + F)}},
         ReflowCase{"FullLineThatEndsASentenceGoesOn",
-                   F + u"\n" + u"あいうえおかきくけこさしすせそたちつて。\n" + F + u"\n" + F,
-                   {rec(u"", F + u"あいうえおかきくけこさしすせそたちつて。" + F + F)}},
+                   F + u"\n" + kFullStop + u"\n" + F + u"\n" + F,
+                   {rec(u"", F + kFullStop + F + F)}},
         ReflowCase{"HeadingAfterASentence",
-                   F + u"\n" + u"あいうえおかきくけこさしすせそたちつて。\n見出し\n" + F + u"\n" + F,
-                   {rec(u"", F + u"あいうえおかきくけこさしすせそたちつて。"), rec(u"", u"見出し"),
-                    rec(u"", F + F)}},
+                   F + u"\n" + kFullStop + u"\n見出し\n" + F + u"\n" + F,
+                   {rec(u"", F + kFullStop), rec(u"", u"見出し"), rec(u"", F + F)}},
+        ReflowCase{"NumberedHeading", F + u"\n" + F + u"\n1.11 あいうえおかきくけこさし\n" + F,
+                   {rec(u"", F + F), rec(u"", u"1.11 あいうえおかきくけこさし"), rec(u"", F)}},
         ReflowCase{"IdeographicSpace", F + u"\n" + F + u"\n\u3000" + F + u"\n" + F,
                    {rec(u"", F + F), rec(u"", u"\u3000" + F + F)}},
         ReflowCase{"Bullet", F + u"\n" + F + u"\n・" + F + u"\n" + F,
                    {rec(u"", F + F), rec(u"", u"・" + F + F)}},
-        ReflowCase{"ListNumber", F + u"\n" + F + u"\n(2) " + F + u"\n" + F,
-                   {rec(u"", F + F), rec(u"", u"(2) " + F + F)}},
+        ReflowCase{"ListNumberAfterASentence", F + u"\n" + kFullStop + u"\n(2) " + F + u"\n" + F,
+                   {rec(u"", F + kFullStop), rec(u"", u"(2) " + F + F)}},
+        ReflowCase{"ListNumberInsideASentence", F + u"\n" + F + u"\n(2) " + F + u"\n" + F,
+                   {rec(u"", F + F + u"(2) " + F + F)}},
         ReflowCase{"DeeperIndent", F + u"\n" + F + u"\n    " + F + u"\n" + F,
                    {rec(u"", F + F), rec(u"", u"    " + F + F)}},
         ReflowCase{"RulesComeFirst", F + u"\n" + F + u"\n2.1 方法\n" + F + u"\n" + F,
@@ -119,12 +127,13 @@ TEST(LatinWordsInElements, JoinsWordsAndTakesJapaneseSpacesOut) {
         ElementList{rec(u"", u"An English study of the translation of English text.日本語の文章")});
 }
 
-TEST(LatinWordsInElements, TheColumnGoesOnOverEmptyLinesInLowerCase) {
+TEST(LatinWordsInElements, TheRunningTextGoesOnOverEmptyLinesAfterAFullLine) {
     const std::u16string full = u"the running text of a paper goes on here";
-    const std::u16string text = full + u"\n" + full + u"\n" + full + u"\n\n" + full + u"\n" + full +
+    const std::u16string last = u"so the paragraph ends on this full line.";
+    const std::u16string text = full + u"\n" + full + u"\n" + full + u"\n\n" + full + u"\n" + last +
                                 u"\n\nThe next paragraph is here.\n";
     const ElementList expected{
-        rec(u"", full + u" " + full + u" " + full + u" " + full + u" " + full),
+        rec(u"", full + u" " + full + u" " + full + u" " + full + u" " + last),
         rec(u"", u"The next paragraph is here.")};
     EXPECT_EQ(reflow(text, {.keepParagraphs = true, .latinWords = true}), expected);
 }
