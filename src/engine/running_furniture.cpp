@@ -11,10 +11,10 @@ namespace zunvelo {
 
 namespace {
 
-// Lines wider than this are no furniture candidates: running headers are one short line.
+// Lines wider than this are no furniture: running headers are one short line.
 constexpr std::size_t kWidestCandidate = 160;
-// How many lines at a page's top and foot may hold its furniture.
-constexpr std::size_t kEdgeLines = 2;
+// Inside a page, only lines this short may be a header that comes back without pages.
+constexpr std::size_t kShortCandidate = 60;
 
 bool isSpace(char16_t c) {
     return c == u' ' || c == u'\t' || c == u'\f' || c == u'\v' || c == u'\u3000';
@@ -77,12 +77,30 @@ bool RunningFurniture::isPageNumber(std::u16string_view line) {
     return !rest.empty() && rest.size() <= 4 && std::ranges::all_of(rest, isDigit);
 }
 
+void RunningFurniture::consider(const Pending& pending, bool bottom) {
+    if (pending.text.size() > kWidestCandidate) return;
+    const std::size_t width = displayWidth(pending.text);
+    const bool pageNumber = isPageNumber(pending.text);
+    // A line inside a page is only furniture as a page number or a short line that
+    // comes back; the others need not be remembered.
+    if (width > kWidestCandidate ||
+        (!pending.top && !bottom && !pageNumber && width > kShortCandidate))
+        return;
+    Candidate candidate;
+    candidate.line = pending.line;
+    candidate.key = keyOf(pending.text);
+    candidate.width = width;
+    candidate.page = m_page;
+    candidate.top = pending.top;
+    candidate.bottom = bottom;
+    candidate.pageNumber = pageNumber;
+    m_candidates.push_back(candidate);
+}
+
 void RunningFurniture::endPage() {
     // The page's last lines are its foot.
-    for (auto it = m_candidates.rbegin(); it != m_candidates.rend() && it->page == m_page; ++it) {
-        const std::size_t fromEnd = m_linesOnPage >= 2 ? m_lastLines[0] : m_lastLines[1];
-        if (it->line >= fromEnd) it->bottom = true;
-    }
+    for (std::size_t i = 0; i < m_waiting; ++i) consider(m_last[i], true);
+    m_waiting = 0;
 }
 
 void RunningFurniture::startPage() {
@@ -95,20 +113,15 @@ void RunningFurniture::startPage() {
 void RunningFurniture::learnLine(std::size_t lineIndex, std::u16string_view line) {
     line = trimmed(line);
     if (line.empty()) return;
-    m_lastLines[0] = m_lastLines[1];
-    m_lastLines[1] = lineIndex;
-    const bool top = m_linesOnPage < kEdgeLines;
+    const Pending pending{lineIndex, line, m_linesOnPage < kEdgeLines};
     ++m_linesOnPage;
-    const std::size_t width = displayWidth(line);
-    if (width > kWidestCandidate) return;
-    Candidate candidate;
-    candidate.line = lineIndex;
-    candidate.key = keyOf(line);
-    candidate.width = width;
-    candidate.page = m_page;
-    candidate.top = top;
-    candidate.pageNumber = isPageNumber(line);
-    m_candidates.push_back(candidate);
+    // The last lines wait until it is known whether the page ends with them.
+    if (m_waiting == kEdgeLines) {
+        consider(m_last[0], false);
+        for (std::size_t i = 1; i < kEdgeLines; ++i) m_last[i - 1] = m_last[i];
+        --m_waiting;
+    }
+    m_last[m_waiting++] = pending;
 }
 
 void RunningFurniture::settle(std::size_t fullWidth) {

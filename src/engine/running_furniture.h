@@ -5,6 +5,7 @@
 
 #include "engine/element_kind.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -17,7 +18,8 @@ class RunningFurniture {
 public:
     // The lines learned from now on are on the next page.
     void startPage();
-    // Learns the text's lines in order, each with its index among the text's lines.
+    // Learns the text's lines in order, each with its index among the text's lines. The
+    // text stays alive until settle().
     void learnLine(std::size_t lineIndex, std::u16string_view line);
     // Decides, from everything learned, which lines are furniture; `fullWidth` is the
     // text's full line width (0 when unknown).
@@ -41,13 +43,23 @@ private:
         std::optional<ElementKind> kind;
     };
 
+    struct Pending {
+        std::size_t line = 0;
+        std::u16string_view text;
+        bool top = false;
+    };
+    // How many lines at a page's top and foot may hold its furniture.
+    static constexpr std::size_t kEdgeLines = 2;
+
+    void consider(const Pending& pending, bool bottom);
     void endPage();
 
-    std::vector<Candidate> m_candidates;
+    std::vector<Candidate> m_candidates;  // in the order of their lines
     std::size_t m_page = 0;
     std::size_t m_linesOnPage = 0;
-    std::size_t m_lastLines[2] = {0, 0};  // the two lines seen last on this page
-    std::size_t m_next = 0;               // the candidate kindOf() looks at next
+    std::array<Pending, kEdgeLines> m_last{};  // the page's last lines so far
+    std::size_t m_waiting = 0;                 // how many of m_last hold one
+    std::size_t m_next = 0;                    // the candidate kindOf() looks at next
 };
 
 }  // namespace zunvelo
