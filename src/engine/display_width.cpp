@@ -3,36 +3,77 @@
 #include <unicode/uchar.h>
 #include <unicode/utf16.h>
 
+#include <cstdint>
+#include <vector>
+
 namespace zunvelo {
 
-int characterWidth(char32_t c) {
-    if (c < 0x20) return 0;
-    if (c < 0x7F) return 1;
-    const int8_t type = u_charType(static_cast<UChar32>(c));
-    if (type == U_NON_SPACING_MARK || type == U_ENCLOSING_MARK || type == U_CONTROL_CHAR ||
-        type == U_FORMAT_CHAR)
-        return 0;
-    const int width = u_getIntPropertyValue(static_cast<UChar32>(c), UCHAR_EAST_ASIAN_WIDTH);
-    return width == U_EA_WIDE || width == U_EA_FULLWIDTH ? 2 : 1;
+namespace {
+
+enum : std::uint8_t {
+    kWidthBits = 3,
+    kJapanese = 4,
+    kLetter = 8,          // alphabetic and not Japanese
+    kWordCharacter = 16,  // a letter, a digit or a combining mark, and not Japanese
+};
+
+std::uint8_t classify(char32_t c) {
+    const auto u = static_cast<UChar32>(c);
+    std::uint8_t bits = 1;
+    const int8_t type = u_charType(u);
+    const int eastAsian = u_getIntPropertyValue(u, UCHAR_EAST_ASIAN_WIDTH);
+    const bool wide = eastAsian == U_EA_WIDE || eastAsian == U_EA_FULLWIDTH;
+    if (c < 0x20 || type == U_NON_SPACING_MARK || type == U_ENCLOSING_MARK ||
+        type == U_CONTROL_CHAR || type == U_FORMAT_CHAR)
+        bits = 0;
+    else if (wide)
+        bits = 2;
+    const bool japanese = c >= 0x2E80 && (wide || (c >= 0xFF61 && c <= 0xFF9F));
+    if (japanese) return bits | kJapanese;
+    if (u_isalpha(u)) bits |= kLetter;
+    if (u_isalnum(u) || type == U_NON_SPACING_MARK) bits |= kWordCharacter;
+    return bits;
 }
 
+// Every line of a text asks these for each of its characters: the Basic Multilingual
+// Plane is looked up once, in a table, instead of in the property tries each time.
+const std::vector<std::uint8_t>& planeTable() {
+    static const std::vector<std::uint8_t> table = [] {
+        std::vector<std::uint8_t> bits(0x10000);
+        for (char32_t u = 0; u < 0x10000; ++u) bits[u] = classify(u);
+        return bits;
+    }();
+    return table;
+}
+
+std::uint8_t classOf(char32_t c) { return c < 0x10000 ? planeTable()[c] : classify(c); }
+
+}  // namespace
+
+int characterWidth(char32_t c) { return classOf(c) & kWidthBits; }
+
 std::size_t displayWidth(std::u16string_view text) {
+    const std::vector<std::uint8_t>& table = planeTable();
     std::size_t width = 0;
-    for (std::size_t i = 0; i < text.size();) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char16_t unit = text[i];
+        if (!U16_IS_SURROGATE(unit)) {
+            width += table[unit] & kWidthBits;
+            continue;
+        }
         UChar32 c = 0;
         U16_NEXT(text.data(), i, text.size(), c);
-        // Plain ASCII needs no property lookup.
-        width += c >= 0x20 && c < 0x7F ? 1 : static_cast<std::size_t>(characterWidth(c));
+        --i;
+        width += static_cast<std::size_t>(classOf(static_cast<char32_t>(c)) & kWidthBits);
     }
     return width;
 }
 
-bool isJapaneseCharacter(char32_t c) {
-    if (c < 0x2E80) return false;
-    if (c >= 0xFF61 && c <= 0xFF9F) return true;  // half-width katakana
-    const int width = u_getIntPropertyValue(static_cast<UChar32>(c), UCHAR_EAST_ASIAN_WIDTH);
-    return width == U_EA_WIDE || width == U_EA_FULLWIDTH;
-}
+bool isJapaneseCharacter(char32_t c) { return (classOf(c) & kJapanese) != 0; }
+
+bool isWordLetterOutsideAscii(char32_t c) { return (classOf(c) & kLetter) != 0; }
+
+bool isWordCharacter(char32_t c) { return (classOf(c) & kWordCharacter) != 0; }
 
 char32_t codePointAt(std::u16string_view text, std::size_t pos) {
     UChar32 c = 0;

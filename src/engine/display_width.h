@@ -17,6 +17,17 @@ std::size_t displayWidth(std::u16string_view text);
 // punctuation and letters, half-width katakana): text that is written without spaces.
 bool isJapaneseCharacter(char32_t c);
 
+bool isWordLetterOutsideAscii(char32_t c);
+
+// A letter of a script written with spaces between words (Latin, Greek, Cyrillic ...).
+inline bool isWordLetter(char32_t c) {
+    if (c < 0x80) return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z');
+    if (c >= 0x2E80 && c < 0xA000) return false;  // kana and kanji, asked most often
+    return isWordLetterOutsideAscii(c);
+}
+// Such a letter, a digit or a combining mark: what words are made of.
+bool isWordCharacter(char32_t c);
+
 // The code point that starts at `pos` and the one that ends at `end`; a lone surrogate is
 // itself.
 char32_t codePointAt(std::u16string_view text, std::size_t pos);

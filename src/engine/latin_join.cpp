@@ -20,13 +20,7 @@ bool isOneOf(char32_t c, std::u16string_view set) {
 
 bool isHyphen(char32_t c) { return c == u'-' || c == 0x2010 || c == 0x00AD; }
 
-bool isLetter(char32_t c) { return u_isalpha(static_cast<UChar32>(c)) && !isJapaneseCharacter(c); }
-
-bool isWordCharacter(char32_t c) {
-    return (u_isalnum(static_cast<UChar32>(c)) ||
-            u_charType(static_cast<UChar32>(c)) == U_NON_SPACING_MARK) &&
-           !isJapaneseCharacter(c);
-}
+bool isLetter(char32_t c) { return isWordLetter(c); }
 
 bool isBlank(char16_t c) { return c == u' ' || c == u'\t' || c == u'\f' || c == u'\v'; }
 
@@ -36,12 +30,6 @@ bool opensOrLinks(char32_t c) { return isOneOf(c, u"([{/\\\u2013\u2014\u201C\u20
 
 // Characters that belong to the word before them even at a line's start.
 bool closesOrPunctuates(char32_t c) { return isOneOf(c, u")]}.,;:!?%\u201D\u2019"); }
-
-std::u16string lowerCase(std::u16string_view word) {
-    std::u16string lower(word);
-    for (char16_t& c : lower) c = static_cast<char16_t>(u_tolower(c));
-    return lower;
-}
 
 // The letters that end `text` (before its last character, the hyphen) or start it.
 std::u16string_view trailingLetters(std::u16string_view text) {
@@ -82,41 +70,54 @@ void LatinJoin::learnLine(std::u16string_view line) {
         }
         pos = end;
         if (end - begin > kLongestWord) continue;
-        std::u16string word = lowerCase(line.substr(begin, end - begin));
+        const std::u16string_view word = line.substr(begin, end - begin);
         if (hyphenated) {
-            for (char16_t& c : word)
-                if (isHyphen(c)) c = u'-';
             // The parts stand for themselves too.
             std::size_t partBegin = 0;
-            while (partBegin <= word.size()) {
-                const std::size_t partEnd = std::min(word.find(u'-', partBegin), word.size());
-                if (partEnd > partBegin) ++m_words[word.substr(partBegin, partEnd - partBegin)];
-                partBegin = partEnd + 1;
+            for (std::size_t i = 0; i <= word.size(); ++i) {
+                if (i < word.size() && !isHyphen(word[i])) continue;
+                ++m_words[keyOf(word.substr(partBegin, i - partBegin))];
+                partBegin = i + 1;
             }
         }
-        ++m_words[std::move(word)];
+        ++m_words[keyOf(word)];
     }
 }
 
-std::uint32_t LatinJoin::count(const std::u16string& word) const {
-    const auto found = m_words.find(word);
+std::uint64_t LatinJoin::keyOf(std::u16string_view word) {
+    // Lower case, every hyphen as '-': counting hashes instead of strings keeps the words
+    // of a long text from costing an allocation each.
+    std::uint64_t hash = 14695981039346656037ULL;
+    for (char16_t c : word) {
+        if (c >= u'A' && c <= u'Z')
+            c = static_cast<char16_t>(c - u'A' + u'a');
+        else if (isHyphen(c))
+            c = u'-';
+        else if (c >= 0x80)
+            c = static_cast<char16_t>(u_tolower(c));
+        hash = (hash ^ c) * 1099511628211ULL;
+    }
+    return hash;
+}
+
+std::uint32_t LatinJoin::count(std::u16string_view word) const {
+    const auto found = m_words.find(keyOf(word));
     return found == m_words.end() ? 0 : found->second;
 }
 
 bool LatinJoin::keepsHyphen(std::u16string_view left, std::u16string_view right) const {
     if (left.empty() || right.empty()) return true;
-    const std::u16string lowerLeft = lowerCase(left);
-    const std::u16string lowerRight = lowerCase(right);
-    const std::uint32_t joined = count(lowerLeft + lowerRight);
-    const std::uint32_t hyphenated = count(lowerLeft + u'-' + lowerRight);
+    std::u16string word(left);
+    word += right;
+    const std::uint32_t joined = count(word);
+    std::u16string compound(left);
+    compound += u'-';
+    compound += right;
+    const std::uint32_t hyphenated = count(compound);
     if (joined != hyphenated) return hyphenated > joined;
     // "Anglo-Saxon", "non-English": a capital after the hyphen starts a word of its own.
     if (u_isupper(right.front())) return true;
-    if (m_dictionary != nullptr) {
-        std::u16string word(left);
-        word += right;
-        if (m_dictionary->isWord(word)) return false;
-    }
+    if (m_dictionary != nullptr && m_dictionary->isWord(word)) return false;
     return true;
 }
 
@@ -152,6 +153,7 @@ void LatinJoin::append(std::u16string& text, std::u16string_view line) const {
 }
 
 void LatinJoin::removeJapaneseSpaces(std::u16string& line) {
+    if (line.find(u' ') == std::u16string::npos) return;
     std::size_t out = 0;
     std::size_t i = 0;
     while (i < line.size()) {

@@ -32,12 +32,13 @@ public:
     static void removeJapaneseSpaces(std::u16string& line);
 
 private:
-    std::uint32_t count(const std::u16string& word) const;
+    static std::uint64_t keyOf(std::u16string_view word);
+    std::uint32_t count(std::u16string_view word) const;
 
     const WordCheck* m_dictionary;
-    // Lower-case words of the text and how often each stands whole inside a line;
+    // The words of the text (by keyOf) and how often each stands whole inside a line;
     // hyphenated ones keep their hyphen.
-    std::unordered_map<std::u16string, std::uint32_t> m_words;
+    std::unordered_map<std::uint64_t, std::uint32_t> m_words;
 };
 
 }  // namespace zunvelo

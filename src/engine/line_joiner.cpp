@@ -1,5 +1,6 @@
 #include "engine/line_joiner.h"
 
+#include <algorithm>
 #include <string>
 
 namespace zunvelo {
@@ -13,15 +14,6 @@ bool isBlank(std::u16string_view line) {
         if (c != u' ' && c != u'\t' && c != u'\f' && c != u'\v' && c != u'\u3000') return false;
     }
     return true;
-}
-
-// The line without the form feeds that mark its page.
-std::u16string withoutFormFeeds(std::u16string_view line) {
-    std::u16string text;
-    text.reserve(line.size());
-    for (const char16_t c : line)
-        if (c != u'\f') text.push_back(c);
-    return text;
 }
 
 std::u16string_view trimmedView(std::u16string_view line) {
@@ -63,8 +55,10 @@ void LineJoiner::learn(std::u16string_view text, std::span<const std::size_t> pa
             if (newPage) m_furniture.startPage();
             // "\f" alone or at the end: the page ends with this line.
             pageAfterLine = !line.empty() && line.back() == u'\f';
-            m_breaks.learnLine(line);
-            m_furniture.learnLine(lineIndex, line);
+            const std::size_t width = ParagraphBreaks::lineWidth(line);
+            m_widths.push_back(static_cast<std::uint16_t>(std::min<std::size_t>(width, 0xFFFF)));
+            m_breaks.learnLine(line, width);
+            m_furniture.learnLine(lineIndex, line, width);
         }
         if (m_options.latinWords) m_latin.learnLine(line);
         ++lineIndex;
@@ -101,8 +95,18 @@ void LineJoiner::untakenLine(ElementList& list, std::u16string_view line, std::s
             m_emptyLines = true;
         return;
     }
-    std::u16string piece = withoutFormFeeds(line);
-    if (m_options.latinWords) LatinJoin::removeJapaneseSpaces(piece);
+    // The line as it joins: without the form feeds that mark its page, and with Latin
+    // words without the spaces between Japanese characters. Most lines need no copy.
+    std::u16string copy;
+    std::u16string_view piece = line;
+    if (line.find(u'\f') != std::u16string_view::npos ||
+        (m_options.latinWords && line.find(u' ') != std::u16string_view::npos)) {
+        copy.reserve(line.size());
+        for (const char16_t c : line)
+            if (c != u'\f') copy.push_back(c);
+        if (m_options.latinWords) LatinJoin::removeJapaneseSpaces(copy);
+        piece = copy;
+    }
     ElementRecord& open = list.back();
     if (m_options.keepParagraphs) {
         if (const std::optional<ElementKind> kind = m_furniture.kindOf(lineIndex)) {
@@ -120,17 +124,20 @@ void LineJoiner::untakenLine(ElementList& list, std::u16string_view line, std::s
             return;
         }
         m_afterFurniture = false;
+        const std::size_t width = lineIndex < m_widths.size() ? m_widths[lineIndex] : 0;
         const bool breaks =
             !open.text.empty() &&
-            (m_endsAfterPrevious || (m_emptyLines && m_breaks.endsAtEmptyLines(m_previous)) ||
-             m_breaks.startsAt(line, m_previous));
+            (m_endsAfterPrevious ||
+             (m_emptyLines && m_breaks.endsAtEmptyLines(m_previous, m_previousWidth)) ||
+             m_breaks.startsAt(line, width, m_previous));
         m_emptyLines = false;
         if (breaks) {
             closeOpenRecord(list);
             flushHeld(list);
         }
-        m_endsAfterPrevious = m_breaks.endsAfter(line);
+        m_endsAfterPrevious = m_breaks.endsAfter(line, width);
         m_previous = line;
+        m_previousWidth = width;
     }
     ElementRecord& target = list.back();
     target.tag.clear();

@@ -11,8 +11,10 @@
 #include "engine/word_check.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <string_view>
+#include <vector>
 
 namespace zunvelo {
 
@@ -46,7 +48,10 @@ private:
     RunningFurniture m_furniture;
     // Furniture met inside an element, which goes after it rather than cutting it in two.
     ElementList m_held;
+    // Each line's width (ParagraphBreaks::lineWidth), measured once while learning.
+    std::vector<std::uint16_t> m_widths;
     std::u16string_view m_previous;  // the open element's last line
+    std::size_t m_previousWidth = 0;
     bool m_endsAfterPrevious = false;
     bool m_emptyLines = false;
     bool m_afterFurniture = false;

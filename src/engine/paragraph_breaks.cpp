@@ -133,9 +133,9 @@ bool ParagraphBreaks::endsSentence(std::u16string_view line) {
     return !line.empty() && isSentenceFinal(line.back());
 }
 
-void ParagraphBreaks::learnLine(std::u16string_view line) {
+void ParagraphBreaks::learnLine(std::u16string_view line, std::size_t width) {
     if (trimmed(line).empty()) return;
-    ++m_widths[std::min(lineWidth(line), kWidestCounted)];
+    ++m_widths[std::min(width, kWidestCounted)];
     ++m_indents[std::min(indentWidth(line), kWidestCounted)];
 }
 
@@ -166,7 +166,7 @@ void ParagraphBreaks::settle() {
     m_usualIndent = best;
 }
 
-bool ParagraphBreaks::isNumberedHeading(std::u16string_view line) const {
+bool ParagraphBreaks::isNumberedHeading(std::u16string_view line, std::size_t width) const {
     const std::u16string_view content = trimmed(line);
     std::size_t pos = 0;
     // "2", "1.11", "3.2.1." and the like, then a space and a capital or Japanese.
@@ -179,17 +179,17 @@ bool ParagraphBreaks::isNumberedHeading(std::u16string_view line) const {
     if (pos >= content.size()) return false;
     const char32_t first = codePointAt(content, pos);
     return (u_isupper(static_cast<UChar32>(first)) || isJapaneseCharacter(first)) &&
-           !endsSentence(content) && lineWidth(line) < m_shortBelow;
+           !endsSentence(content) && width < m_shortBelow;
 }
 
-bool ParagraphBreaks::endsAfter(std::u16string_view line) const {
+bool ParagraphBreaks::endsAfter(std::u16string_view line, std::size_t width) const {
     if (m_fullWidth == 0) return false;
-    const std::size_t width = lineWidth(line);
     if (width < m_muchShorterBelow) return true;
-    return width < m_shortBelow && (endsSentence(line) || isNumberedHeading(line));
+    return width < m_shortBelow && (endsSentence(line) || isNumberedHeading(line, width));
 }
 
-bool ParagraphBreaks::startsAt(std::u16string_view line, std::u16string_view previous) const {
+bool ParagraphBreaks::startsAt(std::u16string_view line, std::size_t width,
+                               std::u16string_view previous) const {
     std::size_t begin = 0;
     while (begin < line.size() && (line[begin] == u'\f' || line[begin] == u'\v')) ++begin;
     if (begin < line.size() && line[begin] == u'\u3000') return true;
@@ -200,19 +200,20 @@ bool ParagraphBreaks::startsAt(std::u16string_view line, std::u16string_view pre
         return true;
     if (m_fullWidth == 0) return false;
     if (indentWidth(line) >= m_usualIndent + 2) return true;
-    if (isNumberedHeading(line)) return true;
+    if (isNumberedHeading(line, width)) return true;
     // A heading that no rule takes: short, ending no sentence, after a sentence's end.
     const std::u16string_view content = trimmed(line);
-    return lineWidth(line) < m_muchShorterBelow && endsSentence(previous) && !content.empty() &&
-           !endsSentence(content) && content.back() != u',' && content.back() != u';' &&
-           content.back() != u':' && content.back() != u'\u3001';
+    return endsSentence(previous) && !content.empty() && !endsSentence(content) &&
+           !endsClause(content) && content.back() != u',' && content.back() != u'\u3001' &&
+           width < m_muchShorterBelow;
 }
 
-bool ParagraphBreaks::endsAtEmptyLines(std::u16string_view previous) const {
+bool ParagraphBreaks::endsAtEmptyLines(std::u16string_view previous,
+                                       std::size_t previousWidth) const {
     // Extractors also leave empty lines where a page, a column or a block of another
     // script begins; a full line that ends no sentence goes on after them.
     if (m_fullWidth == 0) return true;
-    return lineWidth(previous) < m_shortBelow || endsSentence(previous);
+    return previousWidth < m_shortBelow || endsSentence(previous);
 }
 
 }  // namespace zunvelo

@@ -13,25 +13,26 @@ namespace zunvelo {
 
 class ParagraphBreaks {
 public:
-    // Measures one line of the text; every line is learned before settle().
-    void learnLine(std::u16string_view line);
+    // Measures one line of the text; every line is learned before settle(). Widths are
+    // those of lineWidth(), measured once per line by the caller.
+    void learnLine(std::u16string_view line, std::size_t width);
     // Derives the widths and the indent from the lines learned.
     void settle();
 
     // Why an element ends after `line`: it ends a sentence or is a numbered heading and
     // falls clearly short of the full width, or it is much shorter than the full width.
-    bool endsAfter(std::u16string_view line) const;
+    bool endsAfter(std::u16string_view line, std::size_t width) const;
     // Why an element starts at `line`: an ideographic space, a bullet, a list number after
     // a sentence's or a clause's end, an
     // indent deeper than the usual one; or `line` is a numbered heading, or a short one
     // after a sentence's end.
-    bool startsAt(std::u16string_view line, std::u16string_view previous) const;
+    bool startsAt(std::u16string_view line, std::size_t width, std::u16string_view previous) const;
     // Whether empty lines after `previous` end the element: not when it is a full line
     // that ends no sentence.
-    bool endsAtEmptyLines(std::u16string_view previous) const;
+    bool endsAtEmptyLines(std::u16string_view previous, std::size_t previousWidth) const;
 
     // "1.11 Past and present", "2 NOTES": numbered, short, ending no sentence.
-    bool isNumberedHeading(std::u16string_view line) const;
+    bool isNumberedHeading(std::u16string_view line, std::size_t width) const;
 
     std::size_t fullWidth() const { return m_fullWidth; }
 

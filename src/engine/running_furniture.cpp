@@ -43,20 +43,24 @@ bool startsWithIgnoringCase(std::u16string_view text, std::u16string_view prefix
     return true;
 }
 
+// A hash of the line with its digits as '#' and its blanks as one space between words:
+// "12 Journal" and "13  Journal" are the same running header.
 std::uint64_t keyOf(std::u16string_view line) {
-    std::u16string key;
-    key.reserve(line.size());
+    std::uint64_t hash = 14695981039346656037ULL;
+    const auto add = [&](char16_t c) { hash = (hash ^ c) * 1099511628211ULL; };
     bool space = false;
+    bool any = false;
     for (const char16_t c : line) {
         if (isSpace(c)) {
             space = true;
             continue;
         }
-        if (space && !key.empty()) key.push_back(u' ');
+        if (space && any) add(u' ');
         space = false;
-        key.push_back(isDigit(c) ? u'#' : c);
+        any = true;
+        add(isDigit(c) ? u'#' : c);
     }
-    return std::hash<std::u16string>{}(key);
+    return hash;
 }
 
 }  // namespace
@@ -78,8 +82,7 @@ bool RunningFurniture::isPageNumber(std::u16string_view line) {
 }
 
 void RunningFurniture::consider(const Pending& pending, bool bottom) {
-    if (pending.text.size() > kWidestCandidate) return;
-    const std::size_t width = displayWidth(pending.text);
+    const std::size_t width = pending.width;
     const bool pageNumber = isPageNumber(pending.text);
     // A line inside a page is only furniture as a page number or a short line that
     // comes back; the others need not be remembered.
@@ -110,10 +113,11 @@ void RunningFurniture::startPage() {
     m_linesOnPage = 0;
 }
 
-void RunningFurniture::learnLine(std::size_t lineIndex, std::u16string_view line) {
+void RunningFurniture::learnLine(std::size_t lineIndex, std::u16string_view line,
+                                 std::size_t width) {
     line = trimmed(line);
     if (line.empty()) return;
-    const Pending pending{lineIndex, line, m_linesOnPage < kEdgeLines};
+    const Pending pending{lineIndex, line, width, m_linesOnPage < kEdgeLines};
     ++m_linesOnPage;
     // The last lines wait until it is known whether the page ends with them.
     if (m_waiting == kEdgeLines) {

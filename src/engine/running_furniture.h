@@ -20,7 +20,7 @@ public:
     void startPage();
     // Learns the text's lines in order, each with its index among the text's lines. The
     // text stays alive until settle().
-    void learnLine(std::size_t lineIndex, std::u16string_view line);
+    void learnLine(std::size_t lineIndex, std::u16string_view line, std::size_t width);
     // Decides, from everything learned, which lines are furniture; `fullWidth` is the
     // text's full line width (0 when unknown).
     void settle(std::size_t fullWidth);
@@ -46,6 +46,7 @@ private:
     struct Pending {
         std::size_t line = 0;
         std::u16string_view text;
+        std::size_t width = 0;
         bool top = false;
     };
     // How many lines at a page's top and foot may hold its furniture.
