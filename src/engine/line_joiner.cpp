@@ -101,9 +101,8 @@ void LineJoiner::untakenLine(ElementList& list, std::u16string_view line, std::s
     std::u16string_view piece = line;
     if (line.find(u'\f') != std::u16string_view::npos ||
         (m_options.latinWords && line.find(u' ') != std::u16string_view::npos)) {
-        copy.reserve(line.size());
-        for (const char16_t c : line)
-            if (c != u'\f') copy.push_back(c);
+        copy.assign(line);
+        if (copy.find(u'\f') != std::u16string::npos) std::erase(copy, u'\f');
         if (m_options.latinWords) LatinJoin::removeJapaneseSpaces(copy);
         piece = copy;
     }
