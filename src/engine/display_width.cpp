@@ -69,7 +69,7 @@ std::size_t displayWidth(std::u16string_view text) {
     return width;
 }
 
-bool isJapaneseCharacter(char32_t c) { return (classOf(c) & kJapanese) != 0; }
+bool isJapaneseFromBlock(char32_t c) { return (classOf(c) & kJapanese) != 0; }
 
 bool isWordLetterOutsideAscii(char32_t c) { return (classOf(c) & kLetter) != 0; }
 

@@ -13,9 +13,11 @@ int characterWidth(char32_t c);
 // The summed width of the characters; a surrogate pair is one character.
 std::size_t displayWidth(std::u16string_view text);
 
+bool isJapaneseFromBlock(char32_t c);
+
 // Japanese script and the full-width forms set with it (kana, kanji, full-width
 // punctuation and letters, half-width katakana): text that is written without spaces.
-bool isJapaneseCharacter(char32_t c);
+inline bool isJapaneseCharacter(char32_t c) { return c >= 0x2E80 && isJapaneseFromBlock(c); }
 
 bool isWordLetterOutsideAscii(char32_t c);
 

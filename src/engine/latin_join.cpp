@@ -46,7 +46,23 @@ std::u16string_view leadingLetters(std::u16string_view text) {
 
 }  // namespace
 
+void LatinJoin::noteSeam(std::u16string_view before, std::u16string_view after) {
+    while (!before.empty() && isBlank(before.back())) before.remove_suffix(1);
+    while (!after.empty() && isBlank(after.front())) after.remove_prefix(1);
+    if (before.size() < 2 || !isHyphen(before.back()) || after.empty() || !isLetter(after.front()))
+        return;
+    const std::u16string_view left = trailingLetters(before.substr(0, before.size() - 1));
+    const std::u16string_view right = leadingLetters(after);
+    if (left.empty()) return;
+    std::u16string word(left);
+    word += right;
+    m_words.try_emplace(keyOf(word), 0);
+    word.insert(left.size(), 1, u'-');
+    m_words.try_emplace(keyOf(word), 0);
+}
+
 void LatinJoin::learnLine(std::u16string_view line) {
+    if (m_words.empty()) return;
     // Words made of letters, possibly joined by single hyphens; a hyphen at the end of
     // the line belongs to no word.
     std::size_t pos = 0;
@@ -57,30 +73,20 @@ void LatinJoin::learnLine(std::u16string_view line) {
         }
         const std::size_t begin = pos;
         std::size_t end = pos;
-        bool hyphenated = false;
         while (end < line.size()) {
             if (isLetter(line[end])) {
                 ++end;
             } else if (isHyphen(line[end]) && end + 1 < line.size() && isLetter(line[end + 1])) {
-                hyphenated = true;
                 end += 2;
             } else {
                 break;
             }
         }
         pos = end;
-        if (end - begin > kLongestWord) continue;
-        const std::u16string_view word = line.substr(begin, end - begin);
-        if (hyphenated) {
-            // The parts stand for themselves too.
-            std::size_t partBegin = 0;
-            for (std::size_t i = 0; i <= word.size(); ++i) {
-                if (i < word.size() && !isHyphen(word[i])) continue;
-                ++m_words[keyOf(word.substr(partBegin, i - partBegin))];
-                partBegin = i + 1;
-            }
-        }
-        ++m_words[keyOf(word)];
+        // The two pieces of a split word hold two letters each at least.
+        if (end - begin > kLongestWord || end - begin < 4) continue;
+        const auto found = m_words.find(keyOf(line.substr(begin, end - begin)));
+        if (found != m_words.end()) ++found->second;
     }
 }
 
@@ -153,17 +159,31 @@ void LatinJoin::append(std::u16string& text, std::u16string_view line) const {
 }
 
 void LatinJoin::removeJapaneseSpaces(std::u16string& line) {
-    if (line.find(u' ') == std::u16string::npos) return;
-    std::size_t out = 0;
-    std::size_t i = 0;
+    // Most lines have no such space: they are only looked at space by space.
+    const auto removable = [&](std::size_t begin, std::size_t end) {
+        return begin > 0 && end < line.size() &&
+               isJapaneseCharacter(codePointBefore(line, begin)) &&
+               isJapaneseCharacter(codePointAt(line, end));
+    };
+    std::size_t first = line.find(u' ');
+    while (first != std::u16string::npos) {
+        std::size_t end = first;
+        while (end < line.size() && line[end] == u' ') ++end;
+        if (removable(first, end)) break;
+        first = line.find(u' ', end);
+    }
+    if (first == std::u16string::npos) return;
+    std::size_t out = first;
+    std::size_t i = first;
     while (i < line.size()) {
-        if (line[i] != u' ' || out == 0) {
+        if (line[i] != u' ') {
             line[out++] = line[i++];
             continue;
         }
         std::size_t end = i;
         while (end < line.size() && line[end] == u' ') ++end;
-        const bool between = end < line.size() && isJapaneseCharacter(codePointBefore(line, out)) &&
+        const bool between = out > 0 && end < line.size() &&
+                             isJapaneseCharacter(codePointBefore(line, out)) &&
                              isJapaneseCharacter(codePointAt(line, end));
         if (!between) {
             while (i < end) line[out++] = line[i++];

@@ -17,9 +17,16 @@ public:
     // `dictionary` may be null: the text's own words then decide alone.
     explicit LatinJoin(const WordCheck* dictionary) : m_dictionary(dictionary) {}
 
-    // Counts the words of one line of the text, and the hyphenated words inside it, as
-    // evidence for the hyphens at line ends. Every line is learned before any is joined.
+    // Notes two lines that may be joined, so that the words a hyphen between them may
+    // have split are counted. Every seam is noted before the first line is learned.
+    void noteSeam(std::u16string_view before, std::u16string_view after);
+    // Counts, in one line of the text, the words the seams ask about, whole or
+    // hyphenated, as evidence for the hyphens at line ends. Every line is learned before
+    // any is joined.
     void learnLine(std::u16string_view line);
+
+    // Whether a seam asked about words, so that the lines are worth learning.
+    bool asksAboutWords() const { return !m_words.empty(); }
 
     // Appends the next line of an element to its text.
     void append(std::u16string& text, std::u16string_view line) const;
@@ -36,8 +43,8 @@ private:
     std::uint32_t count(std::u16string_view word) const;
 
     const WordCheck* m_dictionary;
-    // The words of the text (by keyOf) and how often each stands whole inside a line;
-    // hyphenated ones keep their hyphen.
+    // The words asked about (by keyOf) and how often each stands whole inside a line of
+    // the text; hyphenated ones keep their hyphen.
     std::unordered_map<std::uint64_t, std::uint32_t> m_words;
 };
 

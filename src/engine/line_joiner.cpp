@@ -60,13 +60,44 @@ void LineJoiner::learn(std::u16string_view text, std::span<const std::size_t> pa
             m_breaks.learnLine(line, width);
             m_furniture.learnLine(lineIndex, line, width);
         }
-        if (m_options.latinWords) m_latin.learnLine(line);
+        if (m_options.latinWords) noteSeams(line);
         ++lineIndex;
         pos = end;
+    }
+    if (m_options.latinWords && m_latin.asksAboutWords()) {
+        // A second reading, of the words alone: only those that the hyphens at line ends
+        // ask about are counted.
+        for (pos = 0; pos < text.size();) {
+            if (isLineBreak(text[pos])) {
+                ++pos;
+                continue;
+            }
+            std::size_t end = pos + 1;
+            while (end < text.size() && !isLineBreak(text[end])) ++end;
+            m_latin.learnLine(text.substr(pos, end - pos));
+            pos = end;
+        }
     }
     if (m_options.keepParagraphs) {
         m_breaks.settle();
         m_furniture.settle(m_breaks.fullWidth());
+    }
+}
+
+void LineJoiner::noteSeams(std::u16string_view line) {
+    // The line that a hyphen ends may meet the next lines that start with a letter: the
+    // ones between may be page numbers and headers.
+    constexpr std::size_t kLinesAhead = 4;
+    if (!m_hyphenEnded.empty()) {
+        m_latin.noteSeam(m_hyphenEnded, line);
+        if (++m_linesAfterHyphen >= kLinesAhead) m_hyphenEnded = {};
+    }
+    std::u16string_view end = line;
+    while (!end.empty() && (end.back() == u' ' || end.back() == u'\t' || end.back() == u'\f'))
+        end.remove_suffix(1);
+    if (!end.empty() && (end.back() == u'-' || end.back() == u'\u2010')) {
+        m_hyphenEnded = line;
+        m_linesAfterHyphen = 0;
     }
 }
 

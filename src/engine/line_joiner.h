@@ -39,6 +39,7 @@ public:
     void finish(ElementList& list);
 
 private:
+    void noteSeams(std::u16string_view line);
     void closeOpenRecord(ElementList& list);
     void flushHeld(ElementList& list);
 
@@ -55,6 +56,9 @@ private:
     bool m_endsAfterPrevious = false;
     bool m_emptyLines = false;
     bool m_afterFurniture = false;
+    // While learning: the last line that ended in a hyphen, and how many came after it.
+    std::u16string_view m_hyphenEnded;
+    std::size_t m_linesAfterHyphen = 0;
 };
 
 }  // namespace zunvelo

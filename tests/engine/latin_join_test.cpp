@@ -37,6 +37,7 @@ TEST_P(LatinJoinTest, JoinsTwoPieces) {
     const JoinCase& c = GetParam();
     const WordList words;
     LatinJoin join(&words);
+    join.noteSeam(c.text, c.line);
     join.learnLine(u"Each multi-core machine may send a cooperation request with EPOLLOUT.");
     std::u16string text = c.text;
     join.append(text, c.line);
@@ -77,6 +78,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(LatinJoinHyphens, WithoutADictionaryOnlyTheTextDecides) {
     LatinJoin join(nullptr);
+    join.noteSeam(u"an imple-", u"mentation");
+    join.noteSeam(u"a co-", u"author");
+    join.noteSeam(u"soft-", u"ware");
     join.learnLine(u"an implementation and a co-author");
     EXPECT_FALSE(join.keepsHyphen(u"imple", u"mentation"));
     EXPECT_TRUE(join.keepsHyphen(u"co", u"author"));
