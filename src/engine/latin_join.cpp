@@ -158,23 +158,33 @@ void LatinJoin::append(std::u16string& text, std::u16string_view line) const {
     text += line;
 }
 
-void LatinJoin::removeJapaneseSpaces(std::u16string& line) {
-    // Most lines have no such space: they are only looked at space by space.
-    const auto removable = [&](std::size_t begin, std::size_t end) {
-        return begin > 0 && end < line.size() &&
-               isJapaneseCharacter(codePointBefore(line, begin)) &&
-               isJapaneseCharacter(codePointAt(line, end));
-    };
-    std::size_t first = line.find(u' ');
-    while (first != std::u16string::npos) {
-        std::size_t end = first;
+namespace {
+
+// Whether the spaces from `begin` to `end` stand between two Japanese characters. The
+// units are looked at first: Latin text never gets as far as the code points.
+bool betweenJapanese(std::u16string_view line, std::size_t begin, std::size_t end) {
+    return begin > 0 && end < line.size() && line[begin - 1] >= 0x2E80 && line[end] >= 0x2E80 &&
+           isJapaneseCharacter(codePointBefore(line, begin)) &&
+           isJapaneseCharacter(codePointAt(line, end));
+}
+
+}  // namespace
+
+bool LatinJoin::hasJapaneseSpaces(std::u16string_view line) {
+    // One tight loop: only a space after a character of the Japanese blocks is looked at.
+    for (std::size_t i = 1; i < line.size(); ++i) {
+        if (line[i] != u' ' || line[i - 1] < 0x2E80) continue;
+        std::size_t end = i + 1;
         while (end < line.size() && line[end] == u' ') ++end;
-        if (removable(first, end)) break;
-        first = line.find(u' ', end);
+        if (betweenJapanese(line, i, end)) return true;
+        i = end - 1;
     }
-    if (first == std::u16string::npos) return;
-    std::size_t out = first;
-    std::size_t i = first;
+    return false;
+}
+
+void LatinJoin::removeJapaneseSpaces(std::u16string& line) {
+    std::size_t out = 0;
+    std::size_t i = 0;
     while (i < line.size()) {
         if (line[i] != u' ') {
             line[out++] = line[i++];
@@ -182,8 +192,11 @@ void LatinJoin::removeJapaneseSpaces(std::u16string& line) {
         }
         std::size_t end = i;
         while (end < line.size() && line[end] == u' ') ++end;
-        const bool between = out > 0 && end < line.size() &&
-                             isJapaneseCharacter(codePointBefore(line, out)) &&
+        // What is already written ends where the spaces begin.
+        const std::u16string_view written(line.data(), out);
+        const bool between = out > 0 && end < line.size() && written.back() >= 0x2E80 &&
+                             line[end] >= 0x2E80 &&
+                             isJapaneseCharacter(codePointBefore(written, out)) &&
                              isJapaneseCharacter(codePointAt(line, end));
         if (!between) {
             while (i < end) line[out++] = line[i++];

@@ -37,6 +37,8 @@ public:
 
     // Takes out the spaces that stand between two Japanese characters.
     static void removeJapaneseSpaces(std::u16string& line);
+    // Whether the line has any such space.
+    static bool hasJapaneseSpaces(std::u16string_view line);
 
 private:
     static std::uint64_t keyOf(std::u16string_view word);

@@ -131,7 +131,7 @@ void LineJoiner::untakenLine(ElementList& list, std::u16string_view line, std::s
     std::u16string copy;
     std::u16string_view piece = line;
     if (line.find(u'\f') != std::u16string_view::npos ||
-        (m_options.latinWords && line.find(u' ') != std::u16string_view::npos)) {
+        (m_options.latinWords && LatinJoin::hasJapaneseSpaces(line))) {
         copy.assign(line);
         if (copy.find(u'\f') != std::u16string::npos) std::erase(copy, u'\f');
         if (m_options.latinWords) LatinJoin::removeJapaneseSpaces(copy);
