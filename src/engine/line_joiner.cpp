@@ -102,8 +102,12 @@ void LineJoiner::noteSeams(std::u16string_view line) {
 }
 
 void LineJoiner::closeOpenRecord(ElementList& list) {
+    // A long element gives back the spare room of its doubling; copying a paragraph to
+    // save a few hundred bytes would cost more than it saves.
+    constexpr std::size_t kSpareWorthCopying = 4096;
     std::u16string& text = list.back().text;
-    if (text.capacity() - text.size() > text.size() / 8) text.shrink_to_fit();
+    const std::size_t spare = text.capacity() - text.size();
+    if (spare > kSpareWorthCopying && spare > text.size() / 8) text.shrink_to_fit();
     list.emplace_back();
 }
 
