@@ -69,6 +69,43 @@ std::size_t displayWidth(std::u16string_view text) {
     return width;
 }
 
+LineMeasure measureLine(std::u16string_view text, std::size_t from) {
+    const std::vector<std::uint8_t>& table = planeTable();
+    LineMeasure line;
+    std::size_t width = 0;
+    char16_t beforeSpaces = 0;  // the unit before the current run of spaces
+    char16_t previous = 0;
+    std::size_t i = from;
+    for (; i < text.size(); ++i) {
+        const char16_t unit = text[i];
+        if (unit == u'\r' || unit == u'\n') break;
+        if (unit == u' ') {
+            if (previous != u' ') beforeSpaces = previous;
+            width += 1;
+            previous = unit;
+            continue;
+        }
+        if (previous == u' ' && beforeSpaces >= 0x2E80 && unit >= 0x2E80)
+            line.spaceAmongJapanese = true;
+        previous = unit;
+        if (!U16_IS_SURROGATE(unit)) {
+            width += table[unit] & kWidthBits;
+        } else {
+            UChar32 c = 0;
+            U16_NEXT(text.data(), i, text.size(), c);
+            --i;
+            width += static_cast<std::size_t>(classOf(static_cast<char32_t>(c)) & kWidthBits);
+        }
+        if (unit == u'\f') {
+            line.formFeed = true;
+        } else if (unit != u'\t' && unit != u'\v' && unit != u'\u3000') {
+            line.width = width;  // trailing blanks do not count
+        }
+    }
+    line.end = i;
+    return line;
+}
+
 bool isJapaneseFromBlock(char32_t c) { return (classOf(c) & kJapanese) != 0; }
 
 bool isWordLetterOutsideAscii(char32_t c) { return (classOf(c) & kLetter) != 0; }

@@ -30,6 +30,19 @@ inline bool isWordLetter(char32_t c) {
 // Such a letter, a digit or a combining mark: what words are made of.
 bool isWordCharacter(char32_t c);
 
+// One line of a text as a single reading measures it.
+struct LineMeasure {
+    std::size_t end = 0;    // where the line ends: its CR or LF, or the text's end
+    std::size_t width = 0;  // displayWidth() of the line without its trailing blanks
+    bool formFeed = false;
+    // A space stands between two units of the Japanese blocks (kana, kanji, full-width
+    // forms): the line may hold spaces between Japanese characters.
+    bool spaceAmongJapanese = false;
+};
+
+// Measures the line that starts at `from` and runs to the next CR or LF.
+LineMeasure measureLine(std::u16string_view text, std::size_t from);
+
 // The code point that starts at `pos` and the one that ends at `end`; a lone surrogate is
 // itself.
 char32_t codePointAt(std::u16string_view text, std::size_t pos);

@@ -1,5 +1,7 @@
 #include "engine/line_joiner.h"
 
+#include "engine/display_width.h"
+
 #include <algorithm>
 #include <string>
 
@@ -41,24 +43,31 @@ void LineJoiner::learn(std::u16string_view text, std::span<const std::size_t> pa
             ++pos;
             continue;
         }
-        std::size_t end = pos + 1;
-        while (end < text.size() && !isLineBreak(text[end])) ++end;
+        // One reading of the line gives all that its joining needs later.
+        const LineMeasure measure = measureLine(text, pos);
+        const std::size_t end = measure.end;
         const std::u16string_view line = text.substr(pos, end - pos);
+        LineFacts facts;
+        facts.width = static_cast<std::uint16_t>(std::min<std::size_t>(measure.width, 0xFFFF));
+        facts.formFeed = measure.formFeed;
+        facts.japaneseSpaces = m_options.latinWords && measure.spaceAmongJapanese &&
+                               LatinJoin::hasJapaneseSpaces(line);
+        m_lines.push_back(facts);
         if (m_options.keepParagraphs) {
             bool newPage = pageAfterLine;
             while (nextPage < pageStarts.size() && pageStarts[nextPage] <= pos) {
                 newPage = true;
                 ++nextPage;
             }
-            const std::size_t feed = line.find(u'\f');
-            if (feed != std::u16string_view::npos && isBlank(line.substr(0, feed))) newPage = true;
+            if (measure.formFeed) {
+                const std::size_t feed = line.find(u'\f');
+                if (isBlank(line.substr(0, feed))) newPage = true;
+            }
             if (newPage) m_furniture.startPage();
             // "\f" alone or at the end: the page ends with this line.
-            pageAfterLine = !line.empty() && line.back() == u'\f';
-            const std::size_t width = ParagraphBreaks::lineWidth(line);
-            m_widths.push_back(static_cast<std::uint16_t>(std::min<std::size_t>(width, 0xFFFF)));
-            m_breaks.learnLine(line, width);
-            m_furniture.learnLine(lineIndex, line, width);
+            pageAfterLine = line.back() == u'\f';
+            m_breaks.learnLine(line, measure.width);
+            m_furniture.learnLine(lineIndex, line, measure.width);
         }
         if (m_options.latinWords) noteSeams(line);
         ++lineIndex;
@@ -132,13 +141,13 @@ void LineJoiner::untakenLine(ElementList& list, std::u16string_view line, std::s
     }
     // The line as it joins: without the form feeds that mark its page, and with Latin
     // words without the spaces between Japanese characters. Most lines need no copy.
+    const LineFacts facts = lineIndex < m_lines.size() ? m_lines[lineIndex] : LineFacts{};
     std::u16string copy;
     std::u16string_view piece = line;
-    if (line.find(u'\f') != std::u16string_view::npos ||
-        (m_options.latinWords && LatinJoin::hasJapaneseSpaces(line))) {
+    if (facts.formFeed || facts.japaneseSpaces) {
         copy.assign(line);
-        if (copy.find(u'\f') != std::u16string::npos) std::erase(copy, u'\f');
-        if (m_options.latinWords) LatinJoin::removeJapaneseSpaces(copy);
+        if (facts.formFeed) std::erase(copy, u'\f');
+        if (facts.japaneseSpaces) LatinJoin::removeJapaneseSpaces(copy);
         piece = copy;
     }
     ElementRecord& open = list.back();
@@ -158,7 +167,7 @@ void LineJoiner::untakenLine(ElementList& list, std::u16string_view line, std::s
             return;
         }
         m_afterFurniture = false;
-        const std::size_t width = lineIndex < m_widths.size() ? m_widths[lineIndex] : 0;
+        const std::size_t width = facts.width;
         const bool breaks =
             !open.text.empty() &&
             (m_endsAfterPrevious ||

@@ -49,8 +49,13 @@ private:
     RunningFurniture m_furniture;
     // Furniture met inside an element, which goes after it rather than cutting it in two.
     ElementList m_held;
-    // Each line's width (ParagraphBreaks::lineWidth), measured once while learning.
-    std::vector<std::uint16_t> m_widths;
+    // What learning found out about each line, so that joining reads it only once more.
+    struct LineFacts {
+        std::uint16_t width = 0;  // ParagraphBreaks::lineWidth, at most 65535
+        bool formFeed = false;
+        bool japaneseSpaces = false;  // spaces between Japanese characters, with Latin words
+    };
+    std::vector<LineFacts> m_lines;
     std::u16string_view m_previous;  // the open element's last line
     std::size_t m_previousWidth = 0;
     bool m_endsAfterPrevious = false;
