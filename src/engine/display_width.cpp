@@ -78,6 +78,11 @@ LineMeasure measureLine(std::u16string_view text, std::size_t from) {
     std::size_t i = from;
     for (; i < text.size(); ++i) {
         const char16_t unit = text[i];
+        if (unit > u' ' && unit < 0x7F) {  // printable ASCII, most of Latin text
+            line.width = ++width;
+            previous = unit;
+            continue;
+        }
         if (unit == u'\r' || unit == u'\n') break;
         if (unit == u' ') {
             if (previous != u' ') beforeSpaces = previous;
