@@ -90,6 +90,8 @@ std::optional<UsageError> Parser::option(std::string_view name,
     if (name == "--detect") return flag(options.detect);
     if (name == "--jsonl") return flag(options.jsonl);
     if (name == "--jsonl-elements") return flag(options.jsonlElements);
+    if (name == "--keep-paragraphs") return flag(options.reflow.keepParagraphs);
+    if (name == "--latin-words") return flag(options.reflow.latinWords);
 
     static constexpr std::array kValued{
         "--mode", "--use",    "--rule", "--encoding", "--output-encoding",
@@ -243,6 +245,13 @@ A PDF is read by its text layer and gives 'name.整形済.txt'.
 Options:
   --defaults               start from the built-in rules instead of the saved ones
   --mode normal|extended   normal: one element per line; extended: tag, tab, text
+  --keep-paragraphs        also end an element where the text shows a paragraph end
+                           (empty lines, a short last line, an indented or listed
+                           first line); page numbers and running headers no rule takes
+                           become elements of their own
+  --latin-words            join Latin-script words with a space and take out hyphens
+                           that only split a word at a line's end; Japanese is joined
+                           as before, without the spaces between its characters
   --use KIND=1|0           use or ignore one kind (repeatable; KIND as Content...Sentence)
   --rule KIND=PATTERN      the kind's regular expression (repeatable; empty keeps it)
   --encoding CODEPAGE      input code page from the list, or auto (default, 50001)

@@ -3,6 +3,7 @@
 
 #include "engine/element_kind.h"
 #include "engine/formatted_output.h"
+#include "engine/reflow_options.h"
 
 #include <cstddef>
 #include <filesystem>
@@ -23,6 +24,7 @@ struct CliOptions {
     bool showVersion = false;
     bool useDefaults = false;  // start from the kinds table instead of the saved rules
     std::optional<OutputMode> mode;
+    ReflowOptions reflow;                                               // both off unless asked for
     std::vector<std::pair<ElementKind, bool>> useOverrides;             // in command-line order
     std::vector<std::pair<ElementKind, std::u16string>> ruleOverrides;  // in command-line order
     int codePage = 50001;  // requested for every file anew

@@ -200,6 +200,7 @@ int formatFiles(const CliOptions& options, const RunSettings& settings) {
     RunOptions runOptions;
     runOptions.uses = settings.uses;
     runOptions.mode = settings.mode;
+    runOptions.reflow = options.reflow;
     runOptions.encoding = options.outputEncoding;
     runOptions.requestedCodePage = options.codePage;
     runOptions.inputLimit = inputLimit(options);
@@ -279,6 +280,7 @@ int formatRecords(const CliOptions& options, const RunSettings& settings) {
     JsonRecordOptions recordOptions;
     recordOptions.run.uses = settings.uses;
     recordOptions.run.mode = settings.mode;
+    recordOptions.run.reflow = options.reflow;
     recordOptions.run.requestedCodePage = options.codePage;
     recordOptions.run.inputLimit = inputLimit(options);
     recordOptions.run.host = &host;

@@ -149,6 +149,7 @@ Outcome PdfTextReader::readPages(const poppler::document& document, std::u16stri
     std::vector<std::u16string> pieces;
     std::size_t total = 0;
     m_pages.count = document.pages();
+    m_pageStarts.clear();
     for (int index = 0; index < m_pages.count; ++index) {
         if (m_pageHook) m_pageHook(index, m_pages.count);
         if (std::chrono::steady_clock::now() >= deadline)
@@ -166,6 +167,7 @@ Outcome PdfTextReader::readPages(const poppler::document& document, std::u16stri
             ++m_pages.withoutText;
             continue;
         }
+        m_pageStarts.push_back(text.size() + total);
         total += textOfPage.size();
         if (total * sizeof(char16_t) > textLimit)
             return Outcome::fail(Failure::TooLarge, "the text of the PDF is too large");

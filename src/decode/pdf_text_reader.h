@@ -13,6 +13,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace poppler {
 class document;
@@ -54,6 +55,9 @@ public:
 
     // What the last read found; a failed read may have counted pages too.
     const PdfPages& pages() const { return m_pages; }
+    // Where in the text appended by the last read each page with text begins (offsets
+    // into the whole text).
+    const std::vector<std::size_t>& pageStarts() const { return m_pageStarts; }
 
     // Reading stops with a failure once this much time has gone by; checked between pages.
     void setTimeLimit(std::chrono::milliseconds limit) { m_timeLimit = limit; }
@@ -70,6 +74,7 @@ private:
 
     DecoderHost* m_host;
     PdfPages m_pages;
+    std::vector<std::size_t> m_pageStarts;
     std::chrono::milliseconds m_timeLimit{std::chrono::seconds(60)};
     std::function<void(int done, int count)> m_pageHook;
 };

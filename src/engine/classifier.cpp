@@ -169,6 +169,13 @@ Classification Classifier::classifyText(std::u16string_view text) {
     std::size_t part = 0;
     std::size_t lineInPart = 0;
 
+    if (m_reflow.keepParagraphs || m_reflow.latinWords) {
+        m_joiner = std::make_unique<LineJoiner>(m_reflow, m_dictionary);
+        m_joiner->learn(subject, m_pageStarts);
+    }
+    std::size_t lineIndex = 0;
+    std::size_t previousEnd = 0;
+
     std::optional<SearchError> error;
     forEachLine(subject, 0, subject.size(), [&](std::size_t pos, std::size_t end) {
         if (walkCheck && ++lines % kStopCheckStride == 0)
@@ -196,18 +203,44 @@ Classification Classifier::classifyText(std::u16string_view text) {
                 return false;
             }
         }
-        if (kind == LineVerdicts::kNoKind) {
+        if (m_joiner) {
+            joinLine(subject, previousEnd, pos, end, lineIndex, kind);
+        } else if (kind == LineVerdicts::kNoKind) {
             m_list.back().tag.clear();
             appendLineToOpenRecord();
         } else {
             const ElementKindInfo& info = kElementKinds[kind];
             takeLine(info.tag, info.kind == ElementKind::Paragraph);
         }
+        ++lineIndex;
+        previousEnd = end;
         return true;
     });
+    if (m_joiner && !error) m_joiner->finish(m_list);
+    m_joiner.reset();
     m_unitsLeft = kUnknownUnitsLeft;
     if (!error) releaseSpareRoom(m_list.back().text);
     return {std::exchange(m_list, {}), std::move(error)};
+}
+
+void Classifier::joinLine(std::u16string_view subject, std::size_t previousEnd, std::size_t pos,
+                          std::size_t end, std::size_t lineIndex, std::uint8_t kind) {
+    if (kind == LineVerdicts::kNoKind) {
+        // Two line breaks or more since the last line: empty lines stood between.
+        std::size_t breaks = 0;
+        for (std::size_t i = previousEnd; i < pos && breaks < 2; ++i) {
+            if (subject[i] == u'\n' ||
+                (subject[i] == u'\r' && (i + 1 >= pos || subject[i + 1] != u'\n')))
+                ++breaks;
+        }
+        m_joiner->untakenLine(m_list, subject.substr(pos, end - pos), lineIndex, breaks >= 2);
+        return;
+    }
+    const ElementKindInfo& info = kElementKinds[kind];
+    const bool closesElement = info.kind == ElementKind::Paragraph;
+    m_joiner->beforeTakenLine(m_list, closesElement);
+    takeLine(info.tag, closesElement);
+    m_joiner->afterTakenLine(m_list);
 }
 
 void Classifier::takeLine(std::u16string_view tagCode, bool closesElement) {

@@ -3,13 +3,17 @@
 
 #include "engine/element_kind.h"
 #include "engine/element_record.h"
+#include "engine/line_joiner.h"
+#include "engine/reflow_options.h"
 #include "engine/rule_set.h"
 #include "engine/search_error.h"
 #include "engine/stop_check.h"
 #include "engine/u16_search.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,6 +51,16 @@ public:
     // the rules once more for each would cost more than they save.
     static constexpr std::size_t kParallelTextUnits = std::size_t{1} << 20;
 
+    // Joins the lines that no rule takes as the options say; with both off (the default)
+    // they are joined plainly. `dictionary` may be null; `pageStarts` are where the pages
+    // of the text begin, when its reader knew (they must outlive classifyText).
+    void setReflow(const ReflowOptions& options, const WordCheck* dictionary,
+                   std::span<const std::size_t> pageStarts = {}) {
+        m_reflow = options;
+        m_dictionary = dictionary;
+        m_pageStarts = pageStarts;
+    }
+
     // The line classified last.
     const std::u16string& currentLine() const { return m_currentLine; }
 
@@ -61,6 +75,9 @@ public:
     };
 
 private:
+    // The same with a reflow option on: the joiner decides about the untaken lines.
+    void joinLine(std::u16string_view subject, std::size_t previousEnd, std::size_t pos,
+                  std::size_t end, std::size_t lineIndex, std::uint8_t kind);
     // What a rule that took the current line does to the list.
     void takeLine(std::u16string_view tagCode, bool closesElement);
     std::vector<LineVerdicts> judgeLinesInParallel(std::u16string_view subject,
@@ -81,6 +98,10 @@ private:
     unsigned m_workers = 1;
     std::size_t m_parallelUnits = kParallelTextUnits;
     const StopCheck* m_check = nullptr;
+    ReflowOptions m_reflow;
+    const WordCheck* m_dictionary = nullptr;
+    std::span<const std::size_t> m_pageStarts;
+    std::unique_ptr<LineJoiner> m_joiner;  // during classifyText, when an option is on
 };
 
 }  // namespace zunvelo

@@ -5,6 +5,7 @@
 #include "decode/wait_cursor.h"
 #include "engine/atomic_file_writer.h"
 #include "engine/classifier.h"
+#include "engine/hunspell_word_check.h"
 #include "engine/sentence_split.h"
 #include "engine/stop_check.h"
 #include "platform/file_calls.h"
@@ -15,6 +16,7 @@
 #include <new>
 #include <optional>
 #include <system_error>
+#include <vector>
 
 namespace zunvelo {
 namespace {
@@ -123,7 +125,7 @@ void tellPages(decode::PdfTextReader& reader, const std::optional<StopCheck>& ch
 // was; `codePage` stays 0 for a PDF.
 Outcome readInput(const RunSource& source, const RunOptions& options, std::u16string& text,
                   int& codePage, std::optional<decode::PdfPages>& pdf,
-                  const std::optional<StopCheck>& check) {
+                  const std::optional<StopCheck>& check, std::vector<std::size_t>& pageStarts) {
     // One wait cursor for the whole reading, the file and its decoding alike.
     decode::WaitCursor waitCursor(options.host);
     // A PDF file stays on disk: poppler reads what it needs of it. The limit on inputs
@@ -141,6 +143,7 @@ Outcome readInput(const RunSource& source, const RunOptions& options, std::u16st
         tellPages(reader, check);
         Outcome outcome = reader.readFile(source.path, text, options.inputLimit);
         pdf = reader.pages();
+        pageStarts = reader.pageStarts();
         if (!outcome.ok()) outcome.reason = namedReason(source, outcome.reason);
         endStep(check, kPdfSteps.decode);
         return outcome;
@@ -159,6 +162,7 @@ Outcome readInput(const RunSource& source, const RunOptions& options, std::u16st
         tellPages(reader, check);
         outcome = reader.readBytes(bytes, text, options.inputLimit);
         pdf = reader.pages();
+        pageStarts = reader.pageStarts();
     } else {
         decode::TextDecoder decoder(options.host);
         outcome = decoder.decodeBytes(bytes, text, options.requestedCodePage);
@@ -175,12 +179,15 @@ Outcome readInput(const RunSource& source, const RunOptions& options, std::u16st
 std::optional<RunResult> buildElements(std::u16string& text, const RuleSet& rules,
                                        const RunOptions& options, ElementList& elements,
                                        const std::optional<StopCheck>& check, RunStep classifyStep,
-                                       RunStep splitStep) {
+                                       RunStep splitStep, std::span<const std::size_t> pageStarts = {}) {
     const std::optional<StopCheck> classifyCheck = stepOf(check, classifyStep);
     const std::optional<StopCheck> splitCheck = stepOf(check, splitStep);
     Classifier classifier(rules, options.uses);
     classifier.setWorkers(options.workers);
     classifier.setStopCheck(pointerTo(classifyCheck));
+    classifier.setReflow(options.reflow,
+                         options.reflow.latinWords ? &HunspellWordCheck::installed() : nullptr,
+                         pageStarts);
     Classification classified = classifier.classifyText(text);
     endStep(check, classifyStep);
     std::u16string().swap(text);
@@ -205,7 +212,8 @@ RunResult run(const RunSource& source, const RunTarget& target, const RuleSet& r
     if (check) check->check(0);
     std::u16string text;
     std::optional<decode::PdfPages> pdf;
-    const Outcome decoded = readInput(source, options, text, codePage, pdf, check);
+    std::vector<std::size_t> pageStarts;
+    const Outcome decoded = readInput(source, options, text, codePage, pdf, check, pageStarts);
     const FormattedName name = pdf ? FormattedName::TextExtension : FormattedName::KeepExtension;
     const RunSteps& steps = pdf ? kPdfSteps : kTextSteps;
     const auto failed = [&](Failure failure, std::string reason) {
@@ -226,8 +234,8 @@ RunResult run(const RunSource& source, const RunTarget& target, const RuleSet& r
     }
 
     ElementList elements;
-    if (std::optional<RunResult> built =
-            buildElements(text, rules, options, elements, check, steps.classify, steps.split))
+    if (std::optional<RunResult> built = buildElements(text, rules, options, elements, check,
+                                                       steps.classify, steps.split, pageStarts))
         return failed(built->failure, built->reason);
     if (ElementList* const* caller = std::get_if<ElementList*>(&target)) {
         endStep(check, steps.write);

@@ -450,6 +450,32 @@ TEST_F(CliEndToEnd, TheBundledSampleFormats) {
         EXPECT_NE(result.out.find(line), std::string::npos) << line;
 }
 
+TEST_F(CliEndToEnd, TheReflowOptionsKeepParagraphsAndJoinWords) {
+    test::writeFile(m_dir / "paper.txt",
+                    "Reflow of running text\n"
+                    "The running text of a paper is printed in lines of about the same\n"
+                    "width, and a hyphen at the end of a line may split a word: imple-\n"
+                    "mentation, or join the parts of a compound such as well-\n"
+                    "known words.\n"
+                    "\n"
+                    "3\n"
+                    "\n"
+                    "An implementation reads the text as a reader does and keeps its\n"
+                    "paragraphs.\n");
+    const ChildResult result =
+        cli({"--defaults", "--keep-paragraphs", "--latin-words", "--mode", "extended",
+             "--output-encoding", "utf-8", "-o", "-", "paper.txt"});
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.out,
+              "\tReflow of running text\r\n"
+              "\tThe running text of a paper is printed in lines of about the same width, and a "
+              "hyphen at the end of a line may split a word: implementation, or join the parts "
+              "of a compound such as well-known words.\r\n"
+              "foo\t3\r\n"
+              "\tAn implementation reads the text as a reader does and keeps its "
+              "paragraphs.\r\n");
+}
+
 TEST_F(CliEndToEnd, OutputThatCannotBeWrittenEndsInAMessageAndStatusOne) {
     struct Case {
         std::vector<std::string> args;

@@ -43,6 +43,14 @@ TEST(CliOptions, DefaultsAreAutomaticCp932AndOneJobPerCore) {
     EXPECT_EQ(options.jobs, 4u);
     EXPECT_FALSE(options.mode);
     EXPECT_FALSE(options.useDefaults);
+    EXPECT_EQ(options.reflow, ReflowOptions{});
+}
+
+TEST(CliOptions, TheReflowOptionsAreFlags) {
+    EXPECT_EQ(parsed({"--keep-paragraphs", "a.txt"}).reflow,
+              (ReflowOptions{.keepParagraphs = true, .latinWords = false}));
+    EXPECT_EQ(parsed({"--latin-words", "--keep-paragraphs", "a.txt"}).reflow,
+              (ReflowOptions{.keepParagraphs = true, .latinWords = true}));
 }
 
 TEST(CliOptions, StandardStreamsAndOutputPath) {
@@ -77,6 +85,7 @@ TEST(CliOptions, UsageErrors) {
         {"--use", "Section=2", "a.txt"},  // use value other than 0 or 1
         {"--use", "Section", "a.txt"},    // no '='
         {"--mode", "fancy", "a.txt"},
+        {"--latin-words=1", "a.txt"},      // a flag takes no value
         {"--encoding", "12345", "a.txt"},  // not in the code page list
         {"--encoding", "93x", "a.txt"},
         {"--output-encoding", "1200", "a.txt"},

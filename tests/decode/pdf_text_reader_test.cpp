@@ -71,6 +71,11 @@ TEST(PdfTextReaderTest, ReadsEveryPageInReadingOrderOneLinePerPrintedLine) {
     EXPECT_LT(left39, right1);
     indexOf(lines, u"左側の段落の第40節です。");
     indexOf(lines, u"-2-");
+    // Each page's start is told as an offset into the whole text.
+    ASSERT_EQ(reader.pageStarts().size(), 2u);
+    EXPECT_EQ(text.substr(reader.pageStarts()[0], 5), u"Zunve");
+    EXPECT_EQ(text.substr(reader.pageStarts()[1], 5), u"Zunve");
+    EXPECT_EQ(text[reader.pageStarts()[1] - 1], u'\n');
 }
 
 TEST(PdfTextReaderTest, RecognizesTheHeaderAfterAtMostTheAllowedJunk) {

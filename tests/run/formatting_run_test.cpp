@@ -435,6 +435,49 @@ TEST_F(PdfRunTest, APdfGivesItsTextUnderATxtNameWhateverItsOwnName) {
     }
 }
 
+TEST_F(PdfRunTest, KeepingParagraphsSetsThePageNumbersOfAPdfApart) {
+    m_options.reflow = {.keepParagraphs = true, .latinWords = true};
+    const fs::path input = copyFixture("paper.pdf", "paper.pdf");
+    ElementList elements;
+    const RunResult result = formatFile(RunSource::file(input), &elements, m_rules, m_options);
+    ASSERT_EQ(result.mark(), Mark::Ok) << result.reason;
+    for (const char16_t* number : {u"-1-", u"-2-"}) {
+        const std::size_t alone = std::ranges::count(elements, test::rec(u"foo", number));
+        EXPECT_EQ(alone, 1u);
+        const std::size_t anywhere = std::ranges::count_if(elements, [&](const ElementRecord& r) {
+            return r.text.find(number) != std::u16string::npos;
+        });
+        EXPECT_EQ(anywhere, 1u) << "glued into the text";
+    }
+    // The header is the rule's, as without the options.
+    EXPECT_EQ(std::ranges::count(elements, test::rec(u"hea", u"Zunvelo Test Journal 12 (2026)")),
+              2);
+}
+
+// With both reflow options off, the sample and the PDF fixture format to the bytes they
+// always did (cp932, extended mode, written before the options existed).
+TEST_F(PdfRunTest, WithTheReflowOptionsOffTheBytesStayAsTheyWere) {
+    m_options.mode = OutputMode::Extended;
+    m_options.reflow = {};
+    const struct {
+        fs::path input;
+        const char* expected;
+    } cases[] = {
+        {fs::path(ZUNVELO_SAMPLES_DIR) / "sample-paper.txt", "sample-paper.extended.txt"},
+        {fs::path(ZUNVELO_PDF_FIXTURES) / "paper.pdf", "paper-pdf.extended.txt"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.expected);
+        const std::string input = readFile(c.input);
+        MemorySink sink;
+        const RunResult result =
+            formatFile(RunSource::memory(std::as_bytes(std::span(input.data(), input.size())), "-"),
+                       &sink, m_rules, m_options);
+        ASSERT_EQ(result.mark(), Mark::Ok) << result.reason;
+        EXPECT_EQ(sink.bytes, readFile(fs::path(ZUNVELO_EXPECTED_DIR) / c.expected));
+    }
+}
+
 TEST_F(PdfRunTest, APdfFromMemoryGoesToASink) {
     const std::string pdf = readFile(fs::path(ZUNVELO_PDF_FIXTURES) / "partly-scanned.pdf");
     MemorySink sink;

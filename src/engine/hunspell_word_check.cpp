@@ -1,0 +1,66 @@
+#include "engine/hunspell_word_check.h"
+
+#include "engine/utf8.h"
+
+#include <hunspell.hxx>
+
+#include <array>
+#include <mutex>
+#include <system_error>
+
+namespace zunvelo {
+
+HunspellWordCheck::HunspellWordCheck(const std::filesystem::path& dictionary) {
+    std::filesystem::path affixes = dictionary;
+    affixes.replace_extension(".aff");
+    m_speller = std::make_unique<Hunspell>(affixes.c_str(), dictionary.c_str());
+}
+
+HunspellWordCheck::~HunspellWordCheck() = default;
+
+bool HunspellWordCheck::isWord(std::u16string_view word) const {
+    if (word.empty()) return false;
+    const std::string bytes = toUtf8(word);
+    const std::lock_guard lock(m_mutex);
+    return m_speller->spell(bytes);
+}
+
+namespace {
+
+std::unique_ptr<HunspellWordCheck> loadInstalled() {
+    static constexpr std::array kNames{"en_US", "en_GB", "en_CA", "en_AU"};
+    for (const char* name : kNames) {
+        const std::filesystem::path dictionary =
+            std::filesystem::path("/usr/share/hunspell") / (std::string(name) + ".dic");
+        std::filesystem::path affixes = dictionary;
+        affixes.replace_extension(".aff");
+        std::error_code error;
+        if (std::filesystem::is_regular_file(dictionary, error) &&
+            std::filesystem::is_regular_file(affixes, error))
+            return std::make_unique<HunspellWordCheck>(dictionary);
+    }
+    return nullptr;
+}
+
+// Loading takes a good part of a second: a run whose text settles every hyphen itself
+// never pays for it.
+class InstalledDictionary : public WordCheck {
+public:
+    bool isWord(std::u16string_view word) const override {
+        std::call_once(m_loaded, [this] { m_dictionary = loadInstalled(); });
+        return m_dictionary && m_dictionary->isWord(word);
+    }
+
+private:
+    mutable std::once_flag m_loaded;
+    mutable std::unique_ptr<HunspellWordCheck> m_dictionary;
+};
+
+}  // namespace
+
+const WordCheck& HunspellWordCheck::installed() {
+    static const InstalledDictionary dictionary;
+    return dictionary;
+}
+
+}  // namespace zunvelo

@@ -1,0 +1,207 @@
+#include "engine/line_joiner.h"
+
+#include "engine/display_width.h"
+
+#include <algorithm>
+#include <string>
+
+namespace zunvelo {
+
+namespace {
+
+bool isLineBreak(char16_t c) { return c == u'\r' || c == u'\n'; }
+
+bool isBlank(std::u16string_view line) {
+    for (const char16_t c : line) {
+        if (c != u' ' && c != u'\t' && c != u'\f' && c != u'\v' && c != u'\u3000') return false;
+    }
+    return true;
+}
+
+std::u16string_view trimmedView(std::u16string_view line) {
+    while (!line.empty() && (line.front() == u' ' || line.front() == u'\t' ||
+                             line.front() == u'\f' || line.front() == u'\u3000'))
+        line.remove_prefix(1);
+    while (!line.empty() && (line.back() == u' ' || line.back() == u'\t' || line.back() == u'\f' ||
+                             line.back() == u'\u3000'))
+        line.remove_suffix(1);
+    return line;
+}
+
+}  // namespace
+
+LineJoiner::LineJoiner(const ReflowOptions& options, const WordCheck* dictionary)
+    : m_options(options), m_latin(dictionary) {}
+
+void LineJoiner::learn(std::u16string_view text, std::span<const std::size_t> pageStarts) {
+    std::size_t nextPage = 0;
+    std::size_t lineIndex = 0;
+    bool pageAfterLine = false;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        if (isLineBreak(text[pos])) {
+            ++pos;
+            continue;
+        }
+        // One reading of the line gives all that its joining needs later.
+        const LineMeasure measure = measureLine(text, pos);
+        const std::size_t end = measure.end;
+        const std::u16string_view line = text.substr(pos, end - pos);
+        LineFacts facts;
+        facts.width = static_cast<std::uint16_t>(std::min<std::size_t>(measure.width, 0xFFFF));
+        facts.formFeed = measure.formFeed;
+        facts.japaneseSpaces = m_options.latinWords && measure.spaceAmongJapanese &&
+                               LatinJoin::hasJapaneseSpaces(line);
+        m_lines.push_back(facts);
+        if (m_options.keepParagraphs) {
+            bool newPage = pageAfterLine;
+            while (nextPage < pageStarts.size() && pageStarts[nextPage] <= pos) {
+                newPage = true;
+                ++nextPage;
+            }
+            if (measure.formFeed) {
+                const std::size_t feed = line.find(u'\f');
+                if (isBlank(line.substr(0, feed))) newPage = true;
+            }
+            if (newPage) m_furniture.startPage();
+            // "\f" alone or at the end: the page ends with this line.
+            pageAfterLine = line.back() == u'\f';
+            m_breaks.learnLine(line, measure.width);
+            m_furniture.learnLine(lineIndex, line, measure.width);
+        }
+        if (m_options.latinWords) noteSeams(line);
+        ++lineIndex;
+        pos = end;
+    }
+    if (m_options.latinWords && m_latin.asksAboutWords()) {
+        // A second reading, of the words alone: only those that the hyphens at line ends
+        // ask about are counted.
+        for (pos = 0; pos < text.size();) {
+            if (isLineBreak(text[pos])) {
+                ++pos;
+                continue;
+            }
+            std::size_t end = pos + 1;
+            while (end < text.size() && !isLineBreak(text[end])) ++end;
+            m_latin.learnLine(text.substr(pos, end - pos));
+            pos = end;
+        }
+    }
+    if (m_options.keepParagraphs) {
+        m_breaks.settle();
+        m_furniture.settle(m_breaks.fullWidth());
+    }
+}
+
+void LineJoiner::noteSeams(std::u16string_view line) {
+    // The line that a hyphen ends may meet the next lines that start with a letter: the
+    // ones between may be page numbers and headers.
+    constexpr std::size_t kLinesAhead = 4;
+    if (!m_hyphenEnded.empty()) {
+        m_latin.noteSeam(m_hyphenEnded, line);
+        if (++m_linesAfterHyphen >= kLinesAhead) m_hyphenEnded = {};
+    }
+    std::u16string_view end = line;
+    while (!end.empty() && (end.back() == u' ' || end.back() == u'\t' || end.back() == u'\f'))
+        end.remove_suffix(1);
+    if (!end.empty() && (end.back() == u'-' || end.back() == u'\u2010')) {
+        m_hyphenEnded = line;
+        m_linesAfterHyphen = 0;
+    }
+}
+
+void LineJoiner::closeOpenRecord(ElementList& list) {
+    // A long element gives back the spare room of its doubling; copying a paragraph to
+    // save a few hundred bytes would cost more than it saves.
+    constexpr std::size_t kSpareWorthCopying = 4096;
+    std::u16string& text = list.back().text;
+    const std::size_t spare = text.capacity() - text.size();
+    if (spare > kSpareWorthCopying && spare > text.size() / 8) text.shrink_to_fit();
+    list.emplace_back();
+}
+
+void LineJoiner::flushHeld(ElementList& list) {
+    if (m_held.empty()) return;
+    if (!list.back().text.empty() || !list.back().tag.empty()) closeOpenRecord(list);
+    list.pop_back();
+    for (ElementRecord& record : m_held) list.push_back(std::move(record));
+    m_held.clear();
+    list.emplace_back();
+}
+
+void LineJoiner::untakenLine(ElementList& list, std::u16string_view line, std::size_t lineIndex,
+                             bool afterEmptyLines) {
+    if (afterEmptyLines && !m_afterFurniture) m_emptyLines = true;
+    if (isBlank(line)) {
+        // A line of spaces is an empty line; a form feed alone only turns the page.
+        if (m_options.keepParagraphs && line.find(u'\f') == std::u16string_view::npos &&
+            !m_afterFurniture)
+            m_emptyLines = true;
+        return;
+    }
+    // The line as it joins: without the form feeds that mark its page, and with Latin
+    // words without the spaces between Japanese characters. Most lines need no copy.
+    const LineFacts facts = lineIndex < m_lines.size() ? m_lines[lineIndex] : LineFacts{};
+    std::u16string copy;
+    std::u16string_view piece = line;
+    if (facts.formFeed || facts.japaneseSpaces) {
+        copy.assign(line);
+        if (facts.formFeed) std::erase(copy, u'\f');
+        if (facts.japaneseSpaces) LatinJoin::removeJapaneseSpaces(copy);
+        piece = copy;
+    }
+    ElementRecord& open = list.back();
+    if (m_options.keepParagraphs) {
+        if (const std::optional<ElementKind> kind = m_furniture.kindOf(lineIndex)) {
+            ElementRecord furniture{std::u16string(kindInfo(*kind).tag),
+                                    std::u16string(trimmedView(piece))};
+            // Empty lines around furniture only set it apart from the page.
+            m_emptyLines = false;
+            m_afterFurniture = true;
+            if (open.text.empty()) {
+                open = std::move(furniture);
+                closeOpenRecord(list);
+            } else {
+                m_held.push_back(std::move(furniture));
+            }
+            return;
+        }
+        m_afterFurniture = false;
+        const std::size_t width = facts.width;
+        const bool breaks =
+            !open.text.empty() &&
+            (m_endsAfterPrevious ||
+             (m_emptyLines && m_breaks.endsAtEmptyLines(m_previous, m_previousWidth)) ||
+             m_breaks.startsAt(line, width, m_previous));
+        m_emptyLines = false;
+        if (breaks) {
+            closeOpenRecord(list);
+            flushHeld(list);
+        }
+        m_endsAfterPrevious = m_breaks.endsAfter(line, width);
+        m_previous = line;
+        m_previousWidth = width;
+    }
+    ElementRecord& target = list.back();
+    target.tag.clear();
+    if (m_options.latinWords)
+        m_latin.append(target.text, piece);
+    else
+        target.text += piece;
+}
+
+void LineJoiner::beforeTakenLine(ElementList& list, bool closesElement) {
+    if (!closesElement) flushHeld(list);
+}
+
+void LineJoiner::afterTakenLine(ElementList& list) {
+    flushHeld(list);
+    m_previous = {};
+    m_endsAfterPrevious = false;
+    m_emptyLines = false;
+    m_afterFurniture = false;
+}
+
+void LineJoiner::finish(ElementList& list) { flushHeld(list); }
+
+}  // namespace zunvelo

@@ -1,0 +1,174 @@
+#include "engine/running_furniture.h"
+
+#include "engine/display_width.h"
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <unordered_map>
+
+namespace zunvelo {
+
+namespace {
+
+// Lines wider than this are no furniture: running headers are one short line.
+constexpr std::size_t kWidestCandidate = 160;
+// Inside a page, only lines this short may be a header that comes back without pages.
+constexpr std::size_t kShortCandidate = 60;
+
+bool isSpace(char16_t c) {
+    return c == u' ' || c == u'\t' || c == u'\f' || c == u'\v' || c == u'\u3000';
+}
+
+bool isDigit(char16_t c) { return (c >= u'0' && c <= u'9') || (c >= u'\uFF10' && c <= u'\uFF19'); }
+
+bool isDash(char16_t c) {
+    return c == u'-' || c == u'\u2013' || c == u'\u2014' || c == u'\u2212' || c == u'\u2015' ||
+           c == u'\uFF0D';
+}
+
+std::u16string_view trimmed(std::u16string_view line) {
+    while (!line.empty() && isSpace(line.front())) line.remove_prefix(1);
+    while (!line.empty() && isSpace(line.back())) line.remove_suffix(1);
+    return line;
+}
+
+bool startsWithIgnoringCase(std::u16string_view text, std::u16string_view prefix) {
+    if (text.size() < prefix.size()) return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i) {
+        char16_t c = text[i];
+        if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
+        if (c != prefix[i]) return false;
+    }
+    return true;
+}
+
+// A hash of the line with its digits as '#' and its blanks as one space between words:
+// "12 Journal" and "13  Journal" are the same running header.
+std::uint64_t keyOf(std::u16string_view line) {
+    std::uint64_t hash = 14695981039346656037ULL;
+    const auto add = [&](char16_t c) { hash = (hash ^ c) * 1099511628211ULL; };
+    bool space = false;
+    bool any = false;
+    for (const char16_t c : line) {
+        if (isSpace(c)) {
+            space = true;
+            continue;
+        }
+        if (space && any) add(u' ');
+        space = false;
+        any = true;
+        add(isDigit(c) ? u'#' : c);
+    }
+    return hash;
+}
+
+}  // namespace
+
+bool RunningFurniture::isPageNumber(std::u16string_view line) {
+    line = trimmed(line);
+    if (startsWithIgnoringCase(line, u"page ")) line = trimmed(line.substr(5));
+    while (!line.empty() && (isDash(line.front()) || isSpace(line.front()))) line.remove_prefix(1);
+    while (!line.empty() && (isDash(line.back()) || isSpace(line.back()))) line.remove_suffix(1);
+    std::size_t digits = 0;
+    while (digits < line.size() && isDigit(line[digits])) ++digits;
+    if (digits == 0 || digits > 4) return false;
+    if (digits == line.size()) return true;
+    // "12 / 30", "12/30"
+    std::u16string_view rest = trimmed(line.substr(digits));
+    if (rest.empty() || rest.front() != u'/') return false;
+    rest = trimmed(rest.substr(1));
+    return !rest.empty() && rest.size() <= 4 && std::ranges::all_of(rest, isDigit);
+}
+
+void RunningFurniture::consider(const Pending& pending, bool bottom) {
+    const std::size_t width = pending.width;
+    const bool pageNumber = isPageNumber(pending.text);
+    // A line inside a page is only furniture as a page number or a short line that
+    // comes back; the others need not be remembered.
+    if (width > kWidestCandidate ||
+        (!pending.top && !bottom && !pageNumber && width > kShortCandidate))
+        return;
+    Candidate candidate;
+    candidate.line = pending.line;
+    candidate.key = keyOf(pending.text);
+    candidate.width = width;
+    candidate.page = m_page;
+    candidate.top = pending.top;
+    candidate.bottom = bottom;
+    candidate.pageNumber = pageNumber;
+    m_candidates.push_back(candidate);
+}
+
+void RunningFurniture::endPage() {
+    // The page's last lines are its foot.
+    for (std::size_t i = 0; i < m_waiting; ++i) consider(m_last[i], true);
+    m_waiting = 0;
+}
+
+void RunningFurniture::startPage() {
+    if (m_linesOnPage == 0) return;  // pages without lines change nothing
+    endPage();
+    ++m_page;
+    m_linesOnPage = 0;
+}
+
+void RunningFurniture::learnLine(std::size_t lineIndex, std::u16string_view line,
+                                 std::size_t width) {
+    line = trimmed(line);
+    if (line.empty()) return;
+    const Pending pending{lineIndex, line, width, m_linesOnPage < kEdgeLines};
+    ++m_linesOnPage;
+    // The last lines wait until it is known whether the page ends with them.
+    if (m_waiting == kEdgeLines) {
+        consider(m_last[0], false);
+        for (std::size_t i = 1; i < kEdgeLines; ++i) m_last[i - 1] = m_last[i];
+        --m_waiting;
+    }
+    m_last[m_waiting++] = pending;
+}
+
+void RunningFurniture::settle(std::size_t fullWidth) {
+    endPage();
+    const bool paginated = m_page > 0;
+    struct Seen {
+        std::size_t count = 0;
+        std::size_t edgePages = 0;
+        std::size_t lastEdgePage = static_cast<std::size_t>(-1);
+    };
+    std::unordered_map<std::uint64_t, Seen> seen;
+    for (const Candidate& candidate : m_candidates) {
+        Seen& key = seen[candidate.key];
+        ++key.count;
+        if ((candidate.top || candidate.bottom) && key.lastEdgePage != candidate.page) {
+            ++key.edgePages;
+            key.lastEdgePage = candidate.page;
+        }
+    }
+    for (Candidate& candidate : m_candidates) {
+        const Seen& key = seen[candidate.key];
+        const bool edge = candidate.top || candidate.bottom;
+        bool furniture = false;
+        if (paginated) {
+            furniture = edge && (candidate.pageNumber || key.edgePages >= 2);
+        } else {
+            // Without pages, only a line that comes back often and stays short.
+            furniture = candidate.pageNumber ||
+                        (key.count >= 3 && fullWidth > 0 && candidate.width * 2 < fullWidth);
+        }
+        if (!furniture) continue;
+        if (paginated)
+            candidate.kind = candidate.top ? ElementKind::Header : ElementKind::Footer;
+        else
+            candidate.kind = candidate.pageNumber ? ElementKind::Footer : ElementKind::Header;
+    }
+}
+
+std::optional<ElementKind> RunningFurniture::kindOf(std::size_t lineIndex) {
+    while (m_next < m_candidates.size() && m_candidates[m_next].line < lineIndex) ++m_next;
+    if (m_next < m_candidates.size() && m_candidates[m_next].line == lineIndex)
+        return m_candidates[m_next].kind;
+    return std::nullopt;
+}
+
+}  // namespace zunvelo

@@ -1,0 +1,48 @@
+// A random text of lines joined with the reflow options the first byte chooses, under the
+// built-in rules. With paragraphs kept and words joined plainly, nothing but blanks, form
+// feeds and line breaks may be lost.
+#include "engine/classifier.h"
+#include "engine/rule_set.h"
+#include "fuzz_input.h"
+
+#include <cstdlib>
+
+namespace {
+
+// Knows the words of even length: some hyphens go, some stay.
+class EvenWords : public zunvelo::WordCheck {
+public:
+    bool isWord(std::u16string_view word) const override { return word.size() % 2 == 0; }
+};
+
+bool isBlank(char16_t c) {
+    return c == u'\r' || c == u'\n' || c == u' ' || c == u'\t' || c == u'\f' || c == u'\v' ||
+           c == u'\u3000';
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace zunvelo;
+    fuzz::FuzzInput input(data, size);
+    const std::uint8_t choice = input.takeByte();
+    const ReflowOptions options{.keepParagraphs = (choice & 1) != 0,
+                                .latinWords = (choice & 2) != 0};
+    const std::u16string text = input.takeText();
+    RuleSet rules;
+    for (const ElementKindInfo& info : kElementKinds)
+        if (rules.compileRule(info.kind, std::u16string(info.defaultPattern))) std::abort();
+    const UseStates uses = defaultUseStates();
+    const EvenWords words;
+    Classifier classifier(rules, uses);
+    classifier.setReflow(options, &words);
+    const Classification result = classifier.classifyText(text);
+    if (result.error || options.latinWords) return 0;
+    std::size_t kept = 0;
+    for (const ElementRecord& record : result.elements)
+        for (const char16_t unit : record.text) kept += !isBlank(unit);
+    std::size_t expected = 0;
+    for (const char16_t unit : text) expected += !isBlank(unit);
+    if (kept != expected) std::abort();
+    return 0;
+}
