@@ -507,4 +507,35 @@ void FileIntakeTest::theCommandLineToolWritesTheSameBytes() {
     QCOMPARE(toolOutput.readAll(), bytes);
 }
 
+void FileIntakeTest::theReflowOptionsGiveTheCommandLineToolsBytes() {
+    WindowFixture world;
+    const QByteArray text = "The first para-\ngraph of the text\nends here.\n\n"
+                            "The second paragraph\nfollows it.\n";
+    const QString input = world.writeFile(QStringLiteral("w/paper.txt"), text);
+    world.writeFile(QStringLiteral("c/paper.txt"), text);
+    world.open();
+    world.action(QStringLiteral("keepParagraphsAction"))->trigger();
+    world.action(QStringLiteral("latinWordsAction"))->trigger();
+    world.window->takeDroppedFiles({input});
+    QCOMPARE(world.rows(), QStringList({row(input, "o")}));
+
+    QProcess cli;
+    cli.setWorkingDirectory(world.folder() + QStringLiteral("/c"));
+    cli.start(QStringLiteral(ZUNVELO_CLI_PATH),
+              {QStringLiteral("--defaults"), QStringLiteral("--keep-paragraphs"),
+               QStringLiteral("--latin-words"), QStringLiteral("paper.txt")});
+    QVERIFY(cli.waitForFinished(60000));
+    QCOMPARE(cli.exitCode(), 0);
+
+    QFile windowOutput(world.folder() + QStringLiteral("/w/paper.整形済.txt"));
+    QFile toolOutput(world.folder() + QStringLiteral("/c/paper.整形済.txt"));
+    QVERIFY(windowOutput.open(QIODevice::ReadOnly));
+    QVERIFY(toolOutput.open(QIODevice::ReadOnly));
+    const QByteArray bytes = windowOutput.readAll();
+    // The options did reach the run: a word joined across its hyphen, two paragraphs.
+    QVERIFY2(bytes.contains("The first paragraph of the text ends here.\r\n"), bytes.constData());
+    QVERIFY2(bytes.contains("The second paragraph follows it."), bytes.constData());
+    QCOMPARE(toolOutput.readAll(), bytes);
+}
+
 }  // namespace zunvelo::app::testing

@@ -24,6 +24,7 @@ private slots:
     void theDecodersMessagesAreShownByTheWindowAndWaitedFor();
     void resultRowsOpenTheirFormattedFile();
     void theCommandLineToolWritesTheSameBytes();
+    void theReflowOptionsGiveTheCommandLineToolsBytes();
 };
 
 }  // namespace zunvelo::app::testing
