@@ -31,8 +31,8 @@ public:
     Classification classifyText(std::u16string_view text);
 
     // Lets a text of at least `parallelUnits` UTF-16 units have its lines tested against
-    // the rules on this many threads. The list that comes out is the same; only the
-    // searching is shared out.
+    // the rules, and its list built, on this many threads. The list that comes out is the
+    // same as from one thread.
     void setWorkers(unsigned workers, std::size_t parallelUnits = kParallelTextUnits) {
         m_workers = workers == 0 ? 1 : workers;
         m_parallelUnits = parallelUnits;
@@ -45,33 +45,22 @@ public:
     // The line classified last.
     const std::u16string& currentLine() const { return m_currentLine; }
 
-    // What the rules said about the lines of one stretch of text, searched ahead of the
-    // walk that builds the list: the taking kind of each line in order (kNoKind for none),
-    // and where the stretch's searching gave up, if it did.
-    struct LineVerdicts {
-        static constexpr std::uint8_t kNoKind = 0xFF;
-        std::vector<std::uint8_t> kinds;
-        std::optional<SearchError> error;  // for the line after the last of `kinds`
-        std::size_t errorOffset = 0;
+    // What one stretch of text gave when its lines were searched and its list built on a
+    // thread of its own: the list as if the stretch were the whole text, its last line (or
+    // the one whose search gave up), and where the searching gave up, if it did.
+    struct Stretch {
+        ElementList elements;
+        std::u16string_view lastLine;
+        std::optional<SearchError> error;
     };
 
 private:
-    // What a rule that took the current line does to the list.
-    void takeLine(std::u16string_view tagCode, bool closesElement);
-    std::vector<LineVerdicts> judgeLinesInParallel(std::u16string_view subject) const;
-    // Ends the last record and opens a new empty one after it.
-    void closeRecord();
-    void appendLineToOpenRecord();
-
-    static constexpr std::size_t kUnknownUnitsLeft = static_cast<std::size_t>(-1);
+    std::vector<Stretch> classifyInParallel(std::u16string_view subject) const;
 
     const RuleSet& m_rules;
     const UseStates& m_uses;
-    ElementList m_list;
     std::u16string m_currentLine;
     U16Searcher m_searcher;
-    // Code units from the current line's start to the end of the text being classified.
-    std::size_t m_unitsLeft = kUnknownUnitsLeft;
     unsigned m_workers = 1;
     std::size_t m_parallelUnits = kParallelTextUnits;
 };

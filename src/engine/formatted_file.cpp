@@ -38,20 +38,21 @@ std::string cannotWriteReason(const std::filesystem::path& target, const std::st
 
 OutputResult writeFormattedFile(const std::filesystem::path& inputPath, const ElementList& list,
                                 OutputMode mode, OutputEncoding encoding, FormattedName name,
-                                Commit commit) {
+                                Commit commit, const EncodingThreads& threads) {
     const std::filesystem::path target = formattedPath(inputPath, name);
     if (utf16Units(target.native()) > kMaxFormattedPathLength)
         return refused(Failure::NameTooLong, target, std::string(kNameTooLongMessage));
-    return writeFormattedFileTo(target, list, mode, encoding, commit);
+    return writeFormattedFileTo(target, list, mode, encoding, commit, threads);
 }
 
 OutputResult writeFormattedFileTo(const std::filesystem::path& target, const ElementList& list,
-                                  OutputMode mode, OutputEncoding encoding, Commit commit) {
+                                  OutputMode mode, OutputEncoding encoding, Commit commit,
+                                  const EncodingThreads& threads) {
     auto file = std::make_shared<AtomicFileWriter>(target);
     if (!file->open()) return cannotWrite(target, file->error());
     std::size_t replaced = 0;
     try {
-        replaced = writeFormattedBytes(list, mode, encoding, *file);
+        replaced = writeFormattedBytes(list, mode, encoding, *file, threads);
     } catch (const std::exception& error) {
         return cannotWrite(target, error.what());
     }

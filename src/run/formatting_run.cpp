@@ -21,14 +21,19 @@ namespace {
 OutputResult writeTo(const RunSource& source, const RunTarget& target, const ElementList& list,
                      const RunOptions& options, FormattedName name) {
     const Commit commit = options.commitLater ? Commit::Later : Commit::Now;
+    EncodingThreads threads;
+    threads.workers = options.workers;
     if (const auto* explicitPath = std::get_if<std::filesystem::path>(&target))
-        return writeFormattedFileTo(*explicitPath, list, options.mode, options.encoding, commit);
+        return writeFormattedFileTo(*explicitPath, list, options.mode, options.encoding, commit,
+                                    threads);
     if (ByteSink* const* sink = std::get_if<ByteSink*>(&target)) {
         OutputResult result;
-        result.replaced = writeFormattedBytes(list, options.mode, options.encoding, **sink);
+        result.replaced =
+            writeFormattedBytes(list, options.mode, options.encoding, **sink, threads);
         return result;
     }
-    return writeFormattedFile(source.path, list, options.mode, options.encoding, name, commit);
+    return writeFormattedFile(source.path, list, options.mode, options.encoding, name, commit,
+                              threads);
 }
 
 // The file a target names; none for a sink.
@@ -107,6 +112,9 @@ Outcome readInput(const RunSource& source, const RunOptions& options, std::u16st
         pdf = reader.pages();
     } else {
         decode::TextDecoder decoder(options.host);
+        decode::ConversionThreads threads;
+        threads.workers = options.workers;
+        decoder.setThreads(threads);
         outcome = decoder.decodeBytes(bytes, text, options.requestedCodePage);
         codePage = decoder.codePage();
     }
