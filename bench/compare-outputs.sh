@@ -47,6 +47,18 @@ big=$work/in/paper-3000000.txt
 iconv -f CP932 -t EUC-JP "$big" >"$work/in/paper-eucjp.txt"
 iconv -f CP932 -t UTF-8 "$big" >"$work/in/paper-utf8.txt"
 { printf '\xff\xfe'; iconv -f CP932 -t UTF-16LE "$big"; } >"$work/in/paper-utf16le.txt"
+# Bad bytes in the multi-byte pages that are read in pieces.
+python3 - "$work/in" <<'PY'
+import random, sys
+folder = sys.argv[1]
+rng = random.Random(6)
+for name, bad in (("paper-eucjp", [0x8E, 0x8F, 0xA4, 0xFF, 0x0A, 0x0D]),
+                  ("paper-utf8", [0xE3, 0x81, 0xC3, 0xEF, 0xF0, 0x0A, 0x0D])):
+    data = bytearray(open(f"{folder}/{name}.txt", "rb").read())
+    for _ in range(20000):
+        data[rng.randrange(len(data))] = rng.choice(bad)
+    open(f"{folder}/{name}-spoiled.txt", "wb").write(bytes(data))
+PY
 cp "$root"/samples/*.txt "$root"/tests/app/fixtures/*.txt "$root"/tests/decode/fixtures/*.txt \
     "$work/in/"
 
