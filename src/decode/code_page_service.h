@@ -26,7 +26,8 @@ struct ConversionThreads {
     unsigned workers = 1;
     // Fewer bytes are converted on one thread: starting threads would cost more than they save.
     std::size_t parallelBytes = std::size_t{1} << 20;
-    std::size_t pieceBytes = std::size_t{1} << 22;
+    // Small pieces are still in the cache when they are joined.
+    std::size_t pieceBytes = std::size_t{1} << 17;
 };
 
 class CodePageService {

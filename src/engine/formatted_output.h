@@ -29,7 +29,8 @@ struct EncodingThreads {
     // A list of fewer text units is encoded on one thread: starting threads would cost
     // more than they save.
     std::size_t parallelUnits = std::size_t{1} << 20;
-    std::size_t pieceUnits = std::size_t{1} << 21;
+    // Small pieces are still in the cache when they are written.
+    std::size_t pieceUnits = std::size_t{1} << 16;
 };
 
 // Writes one line per record (normal: text; extended: tag, tab, text), each ended by
