@@ -20,6 +20,16 @@ enum class ConversionStatus {
     ConverterUnavailable,  // the page has a converter but it could not be opened; text unchanged
 };
 
+// Threads that may share the conversion of a long text: pieces cut just after a line feed
+// are converted on them and joined in order, the same text as from one thread.
+struct ConversionThreads {
+    unsigned workers = 1;
+    // Fewer bytes are converted on one thread: starting threads would cost more than they save.
+    std::size_t parallelBytes = std::size_t{1} << 20;
+    // Small pieces are still in the cache when they are joined.
+    std::size_t pieceBytes = std::size_t{1} << 17;
+};
+
 class CodePageService {
 public:
     virtual ~CodePageService() = default;
@@ -32,6 +42,13 @@ public:
     // 65001, 1200 or 1201 is not text and is dropped.
     virtual ConversionStatus convert(std::span<const std::byte> bytes, int codePage,
                                      std::u16string& text) const = 0;
+
+    // The same, shared among threads where the code page allows it.
+    virtual ConversionStatus convertOnThreads(std::span<const std::byte> bytes, int codePage,
+                                              std::u16string& text,
+                                              const ConversionThreads&) const {
+        return convert(bytes, codePage, text);
+    }
 };
 
 // The service on ICU, glibc iconv and uchardet; one instance for the whole program.

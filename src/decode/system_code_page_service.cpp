@@ -10,9 +10,12 @@
 #include "decode/icu_conversion.h"
 #include "decode/language_detection.h"
 #include "decode/system_conversion.h"
+#include "platform/ordered_pieces.h"
 
 #include <algorithm>
 #include <array>
+#include <cstring>
+#include <vector>
 
 namespace zunvelo::decode {
 namespace {
@@ -58,6 +61,52 @@ ConversionResult convertEntry(const CodePageEntry& entry, std::span<const std::b
     return {};
 }
 
+// Pages whose converters read the bytes after a line feed the same whatever came before
+// it: no shift state, and a line feed byte is never the second byte of a character (a
+// lead byte before it is bad alone). Their text can be converted in pieces.
+bool readsLinesAlone(const CodePageEntry& entry) {
+    switch (entry.codePage) {
+    case 932:    // our own table
+    case 51932:  // EUC-JP
+    case 65001: return true;
+    default: return false;
+    }
+}
+
+// Pieces of about `pieceBytes` bytes, each but the last ending just after a line feed.
+std::vector<std::span<const std::byte>> piecesAfterLineFeeds(std::span<const std::byte> bytes,
+                                                             std::size_t pieceBytes) {
+    std::vector<std::span<const std::byte>> pieces;
+    while (!bytes.empty()) {
+        std::size_t end = bytes.size();
+        if (pieceBytes < bytes.size()) {
+            const void* feed =
+                std::memchr(bytes.data() + pieceBytes, '\n', bytes.size() - pieceBytes);
+            if (feed)
+                end = static_cast<std::size_t>(static_cast<const std::byte*>(feed) - bytes.data()) +
+                      1;
+        }
+        pieces.push_back(bytes.first(end));
+        bytes = bytes.subspan(end);
+    }
+    return pieces;
+}
+
+// The entry that converts `codePage`'s bytes; none when nothing does.
+const CodePageEntry* convertingEntry(std::span<const std::byte> bytes, int codePage) {
+    const CodePageEntry* entry = findCodePage(codePage);
+    if (!entry) return nullptr;
+    if (entry->family == ConverterFamily::LanguageDetection) {
+        const int found =
+            chooseWithinLanguage(codePage, bytes.first(std::min(bytes.size(), kDetectionWindow)));
+        entry = findCodePage(found);
+        if (!entry || entry->family == ConverterFamily::LanguageDetection) return nullptr;
+    }
+    if (entry->family == ConverterFamily::None || entry->family == ConverterFamily::Detection)
+        return nullptr;
+    return entry;
+}
+
 class SystemCodePageService final : public CodePageService {
 public:
     std::optional<std::vector<int>> detectCandidates(
@@ -67,20 +116,47 @@ public:
 
     ConversionStatus convert(std::span<const std::byte> bytes, int codePage,
                              std::u16string& text) const override {
-        const CodePageEntry* entry = findCodePage(codePage);
+        return convertOnThreads(bytes, codePage, text, ConversionThreads{});
+    }
+
+    ConversionStatus convertOnThreads(std::span<const std::byte> bytes, int codePage,
+                                      std::u16string& text,
+                                      const ConversionThreads& threads) const override {
+        const CodePageEntry* entry = convertingEntry(bytes, codePage);
         if (!entry) return ConversionStatus::NotSupported;
-        if (entry->family == ConverterFamily::LanguageDetection) {
-            const int found = chooseWithinLanguage(
-                codePage, bytes.first(std::min(bytes.size(), kDetectionWindow)));
-            entry = findCodePage(found);
-            if (!entry || entry->family == ConverterFamily::LanguageDetection)
-                return ConversionStatus::NotSupported;
+        bytes = withoutOwnMark(bytes, entry->codePage);
+        if (threads.workers <= 1 || bytes.size() < threads.parallelBytes ||
+            !readsLinesAlone(*entry)) {
+            const ConversionResult result = convertEntry(*entry, bytes, text);
+            return result.opened ? ConversionStatus::Converted
+                                 : ConversionStatus::ConverterUnavailable;
         }
-        if (entry->family == ConverterFamily::None || entry->family == ConverterFamily::Detection)
-            return ConversionStatus::NotSupported;
-        const ConversionResult result =
-            convertEntry(*entry, withoutOwnMark(bytes, entry->codePage), text);
-        return result.opened ? ConversionStatus::Converted : ConversionStatus::ConverterUnavailable;
+
+        const std::vector<std::span<const std::byte>> pieces =
+            piecesAfterLineFeeds(bytes, std::max<std::size_t>(threads.pieceBytes, 1));
+        struct Piece {
+            std::u16string text;
+            bool opened = false;
+        };
+        const std::size_t start = text.size();
+        // These pages never give more units than bytes; the room is only reserved, so
+        // only what the text needs is touched.
+        text.reserve(start + bytes.size());
+        bool opened = true;
+        platform::makePiecesInOrder(
+            pieces.size(), threads.workers,
+            [&](std::size_t i) {
+                Piece piece;
+                piece.opened = convertEntry(*entry, pieces[i], piece.text).opened;
+                return piece;
+            },
+            [&](std::size_t, Piece piece) {
+                opened = opened && piece.opened;
+                if (opened) text += piece.text;
+            });
+        if (opened) return ConversionStatus::Converted;
+        text.resize(start);
+        return ConversionStatus::ConverterUnavailable;
     }
 };
 

@@ -92,7 +92,7 @@ Outcome TextDecoder::decode(std::span<const std::byte> bytes, std::u16string& te
     ConversionStatus conversion = ConversionStatus::Converted;
     const std::size_t textStart = text.size();
     try {
-        conversion = m_service->convert(bytes.subspan(skip), codePage, text);
+        conversion = m_service->convertOnThreads(bytes.subspan(skip), codePage, text, m_threads);
     } catch (const std::bad_alloc&) {
         text.resize(textStart);
         return Outcome::fail(Failure::TooLarge, "the text is too large to be held in memory");

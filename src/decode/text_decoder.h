@@ -2,6 +2,7 @@
 // Reads one file and turns it into UTF-16: by the requested code page, or, for 50001,
 // by its byte-order mark or by detection that prefers code page 932.
 
+#include "decode/code_page_service.h"
 #include "decode/decoder_host.h"
 #include "platform/failure.h"
 #include "platform/whole_file.h"
@@ -12,8 +13,6 @@
 #include <string>
 
 namespace zunvelo::decode {
-
-class CodePageService;
 
 class TextDecoder {
 public:
@@ -38,6 +37,10 @@ public:
     // 65001, 1200 or 1201 with `skip` the mark's length, or 50001 with `skip` 0.
     static int checkByteOrderMark(std::span<const std::byte> bytes, std::size_t& skip);
 
+    // Lets a long text be converted on this many threads where its code page allows it;
+    // the text is the same.
+    void setThreads(const ConversionThreads& threads) { m_threads = threads; }
+
     // The code page the last read converted from (or was asked to); 0 while the decoder
     // has not got as far as choosing one.
     int codePage() const { return m_codePage; }
@@ -48,6 +51,7 @@ private:
     DecoderHost* m_host;
     const CodePageService* m_service;
     int m_codePage = 0;
+    ConversionThreads m_threads;
 };
 
 }  // namespace zunvelo::decode

@@ -48,6 +48,8 @@ bool mayTakeLine(const PatternFacts& facts, std::u16string_view line) {
     return true;
 }
 
+constexpr std::uint8_t kNoKind = Classifier::LineVerdicts::kNoKind;
+
 // The first kind, in test order, whose rule takes the line; kNoKind when none does.
 // `searching` tells which kind a failed search (a std::runtime_error, SearchTooComplex
 // among them) was for. Each search has its own allowance of steps, so which line fails
@@ -63,7 +65,7 @@ std::uint8_t firstTakingKind(const RuleSet& rules, const UseStates& uses, U16Sea
         if (searcher.contains(*rule.regex, line, shape.hasPairs, onlyAtStart))
             return static_cast<std::uint8_t>(k);
     }
-    return Classifier::LineVerdicts::kNoKind;
+    return kNoKind;
 }
 
 // Calls visit(begin, end) for each line of the text in order: the maximal non-empty
@@ -83,7 +85,163 @@ void forEachLine(std::u16string_view text, std::size_t from, std::size_t to, Vis
     }
 }
 
+// Builds the list from each line and the kind that took it. The last record is the open
+// one: lines no rule took join it; it is always untagged.
+class ListBuilder {
+public:
+    ListBuilder() { m_list.emplace_back(); }
+
+    // `unitsLeft`: code units from the line's start to the end of the text being built.
+    void addLine(std::u16string_view line, std::uint8_t kind, std::size_t unitsLeft) {
+        if (kind == kNoKind) {
+            appendToOpenRecord(line, unitsLeft);
+            return;
+        }
+        const ElementKindInfo& info = kElementKinds[kind];
+        if (info.kind == ElementKind::Paragraph) {
+            // A paragraph's end closes the running text with it.
+            m_list.back().tag = kindInfo(ElementKind::Paragraph).tag;
+            appendToOpenRecord(line, unitsLeft);
+        } else {
+            if (!m_list.back().text.empty()) closeRecord();
+            ElementRecord& target = m_list.back();
+            target.tag = info.tag;
+            target.text = line;
+        }
+        closeRecord();
+    }
+
+    ElementList& list() { return m_list; }
+
+private:
+    // Ends the last record and opens a new empty one after it.
+    void closeRecord() {
+        releaseSpareRoom(m_list.back().text);
+        m_list.emplace_back();
+    }
+
+    void appendToOpenRecord(std::u16string_view line, std::size_t unitsLeft) {
+        // Grow by doubling, but never beyond what the rest of the text can add: a text
+        // that is one long element then gets a buffer of its exact size instead of one up
+        // to twice as large.
+        std::u16string& text = m_list.back().text;
+        const std::size_t needed = text.size() + line.size();
+        if (needed <= text.capacity()) {
+            text += line;
+            return;
+        }
+        std::size_t capacity = std::max(needed, 2 * text.capacity());
+        // Once everything the element can still take fits in twice the doubled size, take
+        // it all now: the last copy of a long element then happens while it is at most half
+        // its final size, and there is none at its end.
+        const std::size_t most = text.size() + unitsLeft;
+        if (most <= 2 * capacity) capacity = most;
+        // A fresh string takes the capacity as asked; reserve() on this one would round it
+        // up to twice the old capacity again.
+        std::u16string grown;
+        grown.reserve(capacity);
+        grown.append(text).append(line);
+        text.swap(grown);
+    }
+
+    ElementList m_list;
+};
+
+// Appends a later stretch's list to the list before it. The earlier list's open record
+// runs on into the later one's first record, as it would have in one walk: it joins that
+// record's front unless the record is one a rule took whole, before which it is closed
+// (or dropped when empty).
+void appendStretch(ElementList& list, ElementList& later) {
+    if (list.empty()) {
+        list.insert(list.end(), std::make_move_iterator(later.begin()),
+                    std::make_move_iterator(later.end()));
+        ElementList().swap(later);
+        return;
+    }
+    ElementRecord& open = list.back();
+    ElementRecord& first = later.front();
+    if (first.tag.empty() || first.tag == kindInfo(ElementKind::Paragraph).tag) {
+        if (!open.text.empty()) {
+            std::u16string joined;
+            joined.reserve(open.text.size() + first.text.size());
+            joined.append(open.text).append(first.text);
+            first.text.swap(joined);
+        }
+        list.pop_back();
+    } else if (open.text.empty()) {
+        list.pop_back();
+    } else {
+        releaseSpareRoom(open.text);
+    }
+    list.insert(list.end(), std::make_move_iterator(later.begin()),
+                std::make_move_iterator(later.end()));
+    ElementList().swap(later);
+}
+
 }  // namespace
+
+std::vector<Classifier::Stretch> Classifier::classifyInParallel(std::u16string_view subject,
+                                                                const StopCheck* check) const {
+    // Stretches that begin at a line break hold whole lines.
+    std::vector<std::size_t> bounds{0};
+    for (unsigned i = 1; i < m_workers; ++i) {
+        std::size_t cut = std::max(bounds.back(), subject.size() / m_workers * i);
+        while (cut < subject.size() && !isLineBreak(subject[cut])) ++cut;
+        bounds.push_back(cut);
+    }
+    bounds.push_back(subject.size());
+
+    std::vector<Stretch> stretches(m_workers);
+    std::vector<std::exception_ptr> failures(m_workers);
+    const auto classifyStretch = [&](std::size_t part) {
+        try {
+            // Each thread searches with its own compiled copies: shared ones would keep
+            // the threads waiting on the reference counts every search touches.
+            const RuleSet rules = m_rules.copyForAnotherThread();
+            U16Searcher searcher;
+            ListBuilder builder;
+            Stretch& stretch = stretches[part];
+            const std::size_t stretchEnd = bounds[part + 1];
+            // Only the calling thread (part 0) tells how far it has got; all stop alike.
+            const std::size_t partSize = stretchEnd - bounds[part];
+            std::size_t lines = 0;
+            forEachLine(subject, bounds[part], stretchEnd, [&](std::size_t pos, std::size_t end) {
+                if (check != nullptr && ++lines % kStopCheckStride == 0) {
+                    if (part == 0)
+                        check->check(static_cast<double>(pos) / static_cast<double>(partSize));
+                    else
+                        check->throwIfStopped();
+                }
+                const std::u16string_view line = subject.substr(pos, end - pos);
+                stretch.lastLine = line;
+                std::size_t searching = 0;
+                try {
+                    const std::uint8_t kind =
+                        firstTakingKind(rules, m_uses, searcher, line, searching);
+                    builder.addLine(line, kind, stretchEnd - pos);
+                    return true;
+                } catch (const std::runtime_error& error) {
+                    stretch.error =
+                        lineSearchError(kElementKinds[searching].kind, subject, pos, error);
+                    return false;
+                }
+            });
+            stretch.elements = std::move(builder.list());
+        } catch (...) {
+            failures[part] = std::current_exception();
+        }
+    };
+    {
+        std::vector<std::jthread> threads;
+        for (std::size_t part = 1; part < m_workers; ++part)
+            threads.emplace_back(classifyStretch, part);
+        classifyStretch(0);
+    }
+    for (const std::exception_ptr& failure : failures) {
+        if (failure) std::rethrow_exception(failure);
+    }
+    return stretches;
+}
 
 std::vector<Classifier::LineVerdicts> Classifier::judgeLinesInParallel(
     std::u16string_view subject, const StopCheck* check) const {
@@ -100,8 +258,6 @@ std::vector<Classifier::LineVerdicts> Classifier::judgeLinesInParallel(
     std::vector<std::exception_ptr> failures(m_workers);
     const auto judge = [&](std::size_t part) {
         try {
-            // Each thread searches with its own compiled copies: shared ones would keep
-            // the threads waiting on the reference counts every search touches.
             const RuleSet rules = m_rules.copyForAnotherThread();
             U16Searcher searcher;
             LineVerdicts& verdict = verdicts[part];
@@ -145,11 +301,64 @@ std::vector<Classifier::LineVerdicts> Classifier::judgeLinesInParallel(
 }
 
 Classification Classifier::classifyText(std::u16string_view text) {
-    m_list.clear();
-    m_list.emplace_back();
-
     // A NUL is a character like any other: the whole text is classified.
     const std::u16string_view subject = text;
+    if (m_reflow.keepParagraphs || m_reflow.latinWords) return classifyThroughJoiner(subject);
+    Classification result;
+
+    if (m_workers > 1 && subject.size() >= m_parallelUnits) {
+        // Each thread searches the lines of its stretch and builds their list; the lists
+        // are then joined in order, up to the first stretch whose searching gave up.
+        std::vector<Stretch> stretches = classifyInParallel(subject, m_check);
+        // One move of the records into a list of their final size: growing it stretch by
+        // stretch would hold three lists of records at once.
+        std::size_t records = 0;
+        for (const Stretch& stretch : stretches) records += stretch.elements.size();
+        result.elements.reserve(records);
+        std::u16string_view lastLine;
+        for (Stretch& stretch : stretches) {
+            if (!stretch.lastLine.empty()) lastLine = stretch.lastLine;
+            appendStretch(result.elements, stretch.elements);
+            if (stretch.error) {
+                result.error = std::move(stretch.error);
+                break;
+            }
+        }
+        if (!lastLine.empty()) m_currentLine.assign(lastLine);
+    } else {
+        ListBuilder builder;
+        std::u16string_view lastLine;
+        std::size_t lines = 0;
+        forEachLine(subject, 0, subject.size(), [&](std::size_t pos, std::size_t end) {
+            if (m_check != nullptr && ++lines % kStopCheckStride == 0)
+                m_check->check(static_cast<double>(pos) / static_cast<double>(subject.size()));
+            const std::u16string_view line = subject.substr(pos, end - pos);
+            lastLine = line;
+            std::size_t searching = 0;
+            try {
+                const std::uint8_t kind =
+                    firstTakingKind(m_rules, m_uses, m_searcher, line, searching);
+                builder.addLine(line, kind, subject.size() - pos);
+                return true;
+            } catch (const std::runtime_error& failure) {
+                result.error =
+                    lineSearchError(kElementKinds[searching].kind, subject, pos, failure);
+                return false;
+            }
+        });
+        result.elements = std::move(builder.list());
+        if (!lastLine.empty()) m_currentLine.assign(lastLine);
+    }
+    if (!result.error) releaseSpareRoom(result.elements.back().text);
+    return result;
+}
+
+// The joiner looks back at the list it is given and at each line's neighbours, so the
+// list is built by one walk here, kept apart from the stretches above for simplicity;
+// only the searching is shared among threads.
+Classification Classifier::classifyThroughJoiner(std::u16string_view subject) {
+    m_list.clear();
+    m_list.emplace_back();
 
     // With several workers every line is searched ahead, on all of them; the walk that
     // builds the list then only reads their verdicts, in order.
@@ -169,10 +378,8 @@ Classification Classifier::classifyText(std::u16string_view text) {
     std::size_t part = 0;
     std::size_t lineInPart = 0;
 
-    if (m_reflow.keepParagraphs || m_reflow.latinWords) {
-        m_joiner = std::make_unique<LineJoiner>(m_reflow, m_dictionary);
-        m_joiner->learn(subject, m_pageStarts);
-    }
+    m_joiner = std::make_unique<LineJoiner>(m_reflow, m_dictionary);
+    m_joiner->learn(subject, m_pageStarts);
     std::size_t lineIndex = 0;
     std::size_t previousEnd = 0;
 
@@ -183,7 +390,7 @@ Classification Classifier::classifyText(std::u16string_view text) {
         m_currentLine.assign(subject.data() + pos, end - pos);
         m_unitsLeft = subject.size() - pos;
 
-        std::uint8_t kind = LineVerdicts::kNoKind;
+        std::uint8_t kind = kNoKind;
         if (!verdicts.empty()) {
             while (lineInPart == verdicts[part].kinds.size() && !verdicts[part].error) {
                 ++part;
@@ -203,29 +410,20 @@ Classification Classifier::classifyText(std::u16string_view text) {
                 return false;
             }
         }
-        if (m_joiner) {
-            joinLine(subject, previousEnd, pos, end, lineIndex, kind);
-        } else if (kind == LineVerdicts::kNoKind) {
-            m_list.back().tag.clear();
-            appendLineToOpenRecord();
-        } else {
-            const ElementKindInfo& info = kElementKinds[kind];
-            takeLine(info.tag, info.kind == ElementKind::Paragraph);
-        }
+        joinLine(subject, previousEnd, pos, end, lineIndex, kind);
         ++lineIndex;
         previousEnd = end;
         return true;
     });
-    if (m_joiner && !error) m_joiner->finish(m_list);
+    if (!error) m_joiner->finish(m_list);
     m_joiner.reset();
-    m_unitsLeft = kUnknownUnitsLeft;
     if (!error) releaseSpareRoom(m_list.back().text);
     return {std::exchange(m_list, {}), std::move(error)};
 }
 
 void Classifier::joinLine(std::u16string_view subject, std::size_t previousEnd, std::size_t pos,
                           std::size_t end, std::size_t lineIndex, std::uint8_t kind) {
-    if (kind == LineVerdicts::kNoKind) {
+    if (kind == kNoKind) {
         // Two line breaks or more since the last line: empty lines stood between.
         std::size_t breaks = 0;
         for (std::size_t i = previousEnd; i < pos && breaks < 2; ++i) {
@@ -267,13 +465,11 @@ void Classifier::appendLineToOpenRecord() {
         return;
     }
     std::size_t capacity = std::max(needed, 2 * text.capacity());
-    if (m_unitsLeft != kUnknownUnitsLeft) {
-        // Once everything the element can still take fits in twice the doubled size,
-        // take it all now: the last copy of a long element then happens while it is at
-        // most half its final size, and there is none at its end.
-        const std::size_t most = text.size() + m_unitsLeft;
-        if (most <= 2 * capacity) capacity = most;
-    }
+    // Once everything the element can still take fits in twice the doubled size, take it
+    // all now: the last copy of a long element then happens while it is at most half its
+    // final size, and there is none at its end.
+    const std::size_t most = text.size() + m_unitsLeft;
+    if (most <= 2 * capacity) capacity = most;
     // A fresh string takes the capacity as asked; reserve() on this one would round it up
     // to twice the old capacity again.
     std::u16string grown;

@@ -36,8 +36,8 @@ public:
     Classification classifyText(std::u16string_view text);
 
     // Lets a text of at least `parallelUnits` UTF-16 units have its lines tested against
-    // the rules on this many threads. The list that comes out is the same; only the
-    // searching is shared out.
+    // the rules, and its list built (with a reflow option on, only searched), on this many
+    // threads. The list that comes out is the same as from one thread.
     void setWorkers(unsigned workers, std::size_t parallelUnits = kParallelTextUnits) {
         m_workers = workers == 0 ? 1 : workers;
         m_parallelUnits = parallelUnits;
@@ -74,8 +74,24 @@ public:
         std::size_t errorOffset = 0;
     };
 
+    // What one stretch of text gave when its lines were searched and its list built on a
+    // thread of its own: the list as if the stretch were the whole text, its last line (or
+    // the one whose search gave up), and where the searching gave up, if it did.
+    struct Stretch {
+        ElementList elements;
+        std::u16string_view lastLine;
+        std::optional<SearchError> error;
+    };
+
 private:
-    // The same with a reflow option on: the joiner decides about the untaken lines.
+    // Without a reflow option: each thread searches the lines of its stretch and builds
+    // their list.
+    std::vector<Stretch> classifyInParallel(std::u16string_view subject,
+                                            const StopCheck* check) const;
+    // With a reflow option on, the lines are searched ahead (on several threads for a
+    // large text) and the list is built by one walk through the joiner.
+    Classification classifyThroughJoiner(std::u16string_view subject);
+    // One line of that walk: the joiner decides about the untaken lines.
     void joinLine(std::u16string_view subject, std::size_t previousEnd, std::size_t pos,
                   std::size_t end, std::size_t lineIndex, std::uint8_t kind);
     // What a rule that took the current line does to the list.
@@ -86,15 +102,13 @@ private:
     void closeRecord();
     void appendLineToOpenRecord();
 
-    static constexpr std::size_t kUnknownUnitsLeft = static_cast<std::size_t>(-1);
-
     const RuleSet& m_rules;
     const UseStates& m_uses;
-    ElementList m_list;
+    ElementList m_list;  // being built through the joiner
     std::u16string m_currentLine;
     U16Searcher m_searcher;
-    // Code units from the current line's start to the end of the text being classified.
-    std::size_t m_unitsLeft = kUnknownUnitsLeft;
+    // Code units from the current line's start to the end of the text being joined.
+    std::size_t m_unitsLeft = 0;
     unsigned m_workers = 1;
     std::size_t m_parallelUnits = kParallelTextUnits;
     const StopCheck* m_check = nullptr;

@@ -38,21 +38,22 @@ std::string cannotWriteReason(const std::filesystem::path& target, const std::st
 
 OutputResult writeFormattedFile(const std::filesystem::path& inputPath, const ElementList& list,
                                 OutputMode mode, OutputEncoding encoding, FormattedName name,
-                                Commit commit, const StopCheck* check) {
+                                Commit commit, const StopCheck* check,
+                                const EncodingThreads& threads) {
     const std::filesystem::path target = formattedPath(inputPath, name);
     if (utf16Units(target.native()) > kMaxFormattedPathLength)
         return refused(Failure::NameTooLong, target, std::string(kNameTooLongMessage));
-    return writeFormattedFileTo(target, list, mode, encoding, commit, check);
+    return writeFormattedFileTo(target, list, mode, encoding, commit, check, threads);
 }
 
 OutputResult writeFormattedFileTo(const std::filesystem::path& target, const ElementList& list,
                                   OutputMode mode, OutputEncoding encoding, Commit commit,
-                                  const StopCheck* check) {
+                                  const StopCheck* check, const EncodingThreads& threads) {
     auto file = std::make_shared<AtomicFileWriter>(target);
     if (!file->open()) return cannotWrite(target, file->error());
     std::size_t replaced = 0;
     try {
-        replaced = writeFormattedBytes(list, mode, encoding, *file, check);
+        replaced = writeFormattedBytes(list, mode, encoding, *file, check, threads);
         // A stop asked for while the last bytes went out still keeps the target as it was.
         if (check != nullptr) check->check(1);
     } catch (const std::exception& error) {

@@ -23,12 +23,24 @@ public:
     virtual void write(const char* data, std::size_t size) = 0;
 };
 
+// Threads that may share the encoding of a long list: its pieces are encoded on them and
+// written in order, the same bytes as from one thread.
+struct EncodingThreads {
+    unsigned workers = 1;
+    // A list of fewer text units is encoded on one thread: starting threads would cost
+    // more than they save.
+    std::size_t parallelUnits = std::size_t{1} << 20;
+    // Small pieces are still in the cache when they are written.
+    std::size_t pieceUnits = std::size_t{1} << 16;
+};
+
 // Writes one line per record (normal: text; extended: tag, tab, text), each ended by
 // CR LF. In cp932 a character the code page lacks becomes one '?'. Returns how many
 // characters were replaced. `check`, when given, is asked now and then and may throw
 // StopRequested after some of the bytes went to the sink.
 std::size_t writeFormattedBytes(const ElementList& list, OutputMode mode, OutputEncoding encoding,
-                                ByteSink& sink, const StopCheck* check = nullptr);
+                                ByteSink& sink, const StopCheck* check = nullptr,
+                                const EncodingThreads& threads = {});
 
 // What the formatted name keeps of the input's: a text file keeps its extension; the text
 // of a PDF is no PDF, so its name ends in .txt.
@@ -70,11 +82,13 @@ std::string cannotWriteReason(const std::filesystem::path& target, const std::st
 OutputResult writeFormattedFile(const std::filesystem::path& inputPath, const ElementList& list,
                                 OutputMode mode, OutputEncoding encoding = OutputEncoding::Cp932,
                                 FormattedName name = FormattedName::KeepExtension,
-                                Commit commit = Commit::Now, const StopCheck* check = nullptr);
+                                Commit commit = Commit::Now, const StopCheck* check = nullptr,
+                                const EncodingThreads& threads = {});
 
 // The same, to an explicit target path (no name-length limit, no name building).
 OutputResult writeFormattedFileTo(const std::filesystem::path& target, const ElementList& list,
                                   OutputMode mode, OutputEncoding encoding = OutputEncoding::Cp932,
-                                  Commit commit = Commit::Now, const StopCheck* check = nullptr);
+                                  Commit commit = Commit::Now, const StopCheck* check = nullptr,
+                                  const EncodingThreads& threads = {});
 
 }  // namespace zunvelo

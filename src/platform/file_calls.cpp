@@ -189,14 +189,27 @@ void NewFile::keepPermissions(const ExistingTarget& existing) {
 }
 
 ErrorNumber NewFile::write(const char* data, std::size_t size) {
+    const int fd = static_cast<int>(m_handle);
+    m_written += size;
     while (size > 0) {
-        const ssize_t written = ::write(static_cast<int>(m_handle), data, size);
+        const ssize_t written = ::write(fd, data, size);
         if (written < 0) {
             if (errno == EINTR) continue;
             return errno;
         }
         data += written;
         size -= static_cast<std::size_t>(written);
+    }
+    // A large file's bytes set off for the disk while the rest is still being written, so
+    // the sync at the end waits for little. Only a hint: the sync alone promises anything.
+    constexpr std::uint64_t kWritebackStep = std::uint64_t{8} << 20;
+    if (m_written - m_writebackStarted >= kWritebackStep) {
+#ifdef SYNC_FILE_RANGE_WRITE
+        (void)::sync_file_range(fd, static_cast<off_t>(m_writebackStarted),
+                                static_cast<off_t>(m_written - m_writebackStarted),
+                                SYNC_FILE_RANGE_WRITE);
+#endif
+        m_writebackStarted = m_written;
     }
     return 0;
 }

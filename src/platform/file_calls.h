@@ -67,6 +67,8 @@ private:
     std::intptr_t m_handle = kClosed;  // a descriptor, or a HANDLE on Windows
     std::uint64_t m_openOrder = 0;     // which file this process opened before which
     bool m_unnamed = false;
+    std::uint64_t m_written = 0;           // bytes written so far
+    std::uint64_t m_writebackStarted = 0;  // of which the system was asked to start writing
 };
 
 // Puts the bytes of many files on disk at a fraction of the cost of a sync() each: on Linux

@@ -60,17 +60,20 @@ void endStep(const std::optional<StopCheck>& check, RunStep step) {
 OutputResult writeTo(const RunSource& source, const RunTarget& target, const ElementList& list,
                      const RunOptions& options, FormattedName name, const StopCheck* check) {
     const Commit commit = options.commitLater ? Commit::Later : Commit::Now;
+    EncodingThreads threads;
+    threads.workers = options.workers;
     if (const auto* explicitPath = std::get_if<std::filesystem::path>(&target))
         return writeFormattedFileTo(*explicitPath, list, options.mode, options.encoding, commit,
-                                    check);
+                                    check, threads);
     if (ByteSink* const* sink = std::get_if<ByteSink*>(&target)) {
         OutputResult result;
-        result.replaced = writeFormattedBytes(list, options.mode, options.encoding, **sink, check);
+        result.replaced =
+            writeFormattedBytes(list, options.mode, options.encoding, **sink, check, threads);
         if (check != nullptr) check->check(1);
         return result;
     }
     return writeFormattedFile(source.path, list, options.mode, options.encoding, name, commit,
-                              check);
+                              check, threads);
 }
 
 // The file a target names; none for a sink.
@@ -165,6 +168,9 @@ Outcome readInput(const RunSource& source, const RunOptions& options, std::u16st
         pageStarts = reader.pageStarts();
     } else {
         decode::TextDecoder decoder(options.host);
+        decode::ConversionThreads threads;
+        threads.workers = options.workers;
+        decoder.setThreads(threads);
         outcome = decoder.decodeBytes(bytes, text, options.requestedCodePage);
         codePage = decoder.codePage();
     }

@@ -218,5 +218,55 @@ TEST(LongTexts, CharactersAcrossEveryBufferBoundaryStayWhole) {
     }
 }
 
+struct ThreadedCase {
+    const char* name;
+    int codePage;
+    std::string_view bytes;
+};
+
+std::ostream& operator<<(std::ostream& out, const ThreadedCase& c) { return out << c.name; }
+
+class ThreadedConversionTest : public ::testing::TestWithParam<ThreadedCase> {};
+
+TEST_P(ThreadedConversionTest, GivesTheTextOfOneThread) {
+    // Every piece size puts the nominal cut at every byte of the input: inside two-byte
+    // characters, on bad bytes and between CR and LF; the real cut then moves on to just
+    // after the next line feed.
+    const ThreadedCase& c = GetParam();
+    std::u16string expected = u"kept";
+    ASSERT_EQ(systemCodePageService().convert(bytesOf(c.bytes), c.codePage, expected),
+              ConversionStatus::Converted);
+    for (const unsigned workers : {2u, 3u}) {
+        for (std::size_t pieceBytes = 1; pieceBytes <= c.bytes.size(); ++pieceBytes) {
+            std::u16string text = u"kept";
+            const ConversionThreads threads{workers, 0, pieceBytes};
+            ASSERT_EQ(systemCodePageService().convertOnThreads(bytesOf(c.bytes), c.codePage, text,
+                                                               threads),
+                      ConversionStatus::Converted);
+            EXPECT_EQ(codeUnits(text), codeUnits(expected))
+                << workers << " workers, pieces of " << pieceBytes;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pages, ThreadedConversionTest,
+    ::testing::Values(
+        ThreadedCase{"Cp932", 932, "\x82\xA0\x82\xA2\r\n\x96\x7B\n\r\nab\x82\xA4\n\x82\xA0"sv},
+        // A lead byte before a line end is bad alone; bytes Windows reads as its own.
+        ThreadedCase{"Cp932BadBytes", 932,
+                     "\x82\n\x82\r\n\x80\xA0\n\xFD\x82\xA0\n\x81\x7F\n\x82"sv},
+        ThreadedCase{"Cp932OneLongLine", 932, "\x82\xA0\x82\xA2\x82\xA4\x82\xA6\x82\xA8"sv},
+        ThreadedCase{"EucJp", 51932,
+                     "\xA4\xA2\n\x8F\xB0\xA1\n\xA4\n\x8F\xB0\n\x8E\n\x8E\xB1\xA4\xA2"sv},
+        // A mark starts the text only: one after a line feed is a character.
+        ThreadedCase{"Utf8Marks", 65001,
+                     "\xEF\xBB\xBF"
+                     "a\n\xEF\xBB\xBF"
+                     "b\n\xE3\x81\n\xE3\x81\x82\n\xF0\xA0\x80\x8B\n\xC3"sv},
+        // A page with a shift state is never cut.
+        ThreadedCase{"Iso2022Jp", 50220, "\x1B$B$\"\n$$\x1B(B\na\n\x1B$B$\"\x1B(B"sv}),
+    [](const auto& testCase) { return std::string(testCase.param.name); });
+
 }  // namespace
 }  // namespace zunvelo::decode

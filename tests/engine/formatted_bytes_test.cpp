@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <stdexcept>
 #include <string>
 
 namespace zunvelo {
@@ -116,6 +117,47 @@ TEST(WriteFormattedBytes, LongOutputArrivesWholeAndInOrder) {
         expected += "\x82\xA0" + std::string(1, static_cast<char>('0' + i % 10)) + "\x82\xA2\r\n";
     }
     EXPECT_EQ(write(list).bytes, expected);
+}
+
+TEST(WriteFormattedBytes, SeveralThreadsWriteTheBytesOfOne) {
+    // Pieces of every size from one unit on: cuts inside long texts, next to surrogate
+    // pairs (kept whole) and lone surrogates, before line feeds, at empty records, and a
+    // text of one long line that only cuts inside a record can share out.
+    const ElementList list{rec(u"sec", u"1. 見出し"),
+                           rec(u"", u"本文\U0002000Bの\nfi\uFB01行\xD800z\xDC00あ"), rec(u"", u""),
+                           rec(u"tit", u"\U0002000B\U0002000B"), rec(u"", u"é鷗x\U0002000B")};
+    const ElementList oneLine{rec(u"", u"長い一行\U0002000Bの\uFB01テキスト。\U0002000B")};
+    for (const ElementList* records : {&list, &oneLine}) {
+        for (const OutputEncoding encoding : {OutputEncoding::Cp932, OutputEncoding::Utf8}) {
+            for (const OutputMode mode : {OutputMode::Normal, OutputMode::Extended}) {
+                const Written one = write(*records, mode, encoding);
+                for (const unsigned workers : {2u, 3u}) {
+                    for (std::size_t pieceUnits = 1; pieceUnits <= 40; ++pieceUnits) {
+                        StringSink sink;
+                        const EncodingThreads threads{workers, 0, pieceUnits};
+                        const std::size_t replaced =
+                            writeFormattedBytes(*records, mode, encoding, sink, nullptr, threads);
+                        EXPECT_EQ(sink.bytes, one.bytes) << workers << " workers, " << pieceUnits;
+                        EXPECT_EQ(replaced, one.replaced) << workers << " workers, " << pieceUnits;
+                    }
+                }
+            }
+        }
+    }
+}
+
+TEST(WriteFormattedBytes, AFailingSinkStopsTheThreads) {
+    // The sink's exception comes out of the call once every thread has stopped.
+    class FailingSink : public ByteSink {
+    public:
+        void write(const char*, std::size_t) override { throw std::runtime_error("disk full"); }
+    };
+    ElementList list;
+    for (int i = 0; i < 200; ++i) list.push_back(rec(u"", u"本文の行"));
+    FailingSink sink;
+    EXPECT_THROW(writeFormattedBytes(list, OutputMode::Normal, OutputEncoding::Cp932, sink, nullptr,
+                                     EncodingThreads{2, 0, 8}),
+                 std::runtime_error);
 }
 
 }  // namespace

@@ -329,16 +329,22 @@ TEST_F(StoppedRunTest, AStopAtAnyStepWritesNothingAndKeepsTheOlderFormattedFile)
     const fs::path input = writeFile("long.txt", manySentences());
     const fs::path older = writeFile("long.整形済.txt", "older result\r\n");
     // The share at which the hook asks for the stop: before reading, while classifying,
-    // while splitting, while writing; the run then ends at its next check.
+    // while splitting, while writing; the run then ends at its next check. Two workers
+    // share the searching and the list (through the joiner with a reflow option on) and
+    // the encoding.
     const struct {
         double stopAt;
         unsigned workers;
-    } cases[] = {{0, 1}, {0.3, 1}, {0.3, 2}, {0.82, 1}, {0.9, 1}};
+        bool reflow;
+    } cases[] = {{0, 1, false},    {0.3, 1, false}, {0.3, 2, false}, {0.3, 2, true},
+                 {0.82, 1, false}, {0.9, 1, false}, {0.9, 2, false}, {0.9, 2, true}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << "stop at " << c.stopAt << ", workers " << c.workers);
+        SCOPED_TRACE(testing::Message() << "stop at " << c.stopAt << ", workers " << c.workers
+                                        << ", reflow " << c.reflow);
         std::stop_source stop;
         double last = -1;
         m_options.workers = c.workers;
+        m_options.reflow.keepParagraphs = c.reflow;
         m_options.stop = stop.get_token();
         m_options.progress = [&](double share) {
             EXPECT_FALSE(stop.stop_requested()) << "told of progress after the stop";
