@@ -22,7 +22,7 @@ namespace {
 constexpr std::byte kEscape{0x1B};
 // What uchardet reads of a window: as accurate as the whole 10000 bytes on the detection
 // evaluation, at a fifth of the time for text of a single-byte page.
-constexpr std::size_t kDetectorSampleBytes = 768;
+constexpr std::size_t kDetectorSampleBytes = 704;
 constexpr std::size_t kShortWindow = 64;
 // UTF-16 Japanese text has a NUL high byte in at least its line breaks: one unit in 32
 // leaves room for lines of 60 characters.
@@ -276,19 +276,27 @@ int cjkUnitsAsUtf16(std::span<const std::byte> window) {
         }
         return highBytes * 4 >= window.size();
     };
+    // Without such bytes only kana text is left, and a quarter of its units have the high
+    // byte 30 or FF: most Latin-script windows are turned away here, before the counting.
+    const bool ideographic = ideographBytes();
+    if (!ideographic) {
+        const auto kanaHighBytes = std::ranges::count_if(window, [](std::byte b) {
+            return b == std::byte{0x30} || b == std::byte{0xFF};
+        });
+        if (static_cast<std::size_t>(kanaHighBytes) * 4 < window.size() / 2) return 0;
+    }
     for (const bool bigEndian : {false, true}) {
         // Nine units in ten in the ranges, checked first: most windows fail it at once.
         const CjkUnits count = countCjkUnits(window, bigEndian, window.size() / 2 / 10);
         if (count.cjk * 10 < count.units * 9 || countUtf16Faults(window, bigEndian) != 0) continue;
         const bool kanaText = count.kanaOrPunctuation * 4 >= count.units;
         if (count.kanaOrPunctuation > 0 && count.kanaOrPunctuation * kUnitsPerKana >= count.units &&
-            (kanaText || ideographBytes()))
+            (kanaText || ideographic))
             return bigEndian ? 1201 : 1200;
         // A list of names has no punctuation. Read little-endian, text in a legacy CJK page
         // gives ideographs only where every second byte falls in 34..9F, which few of its
         // characters do; big-endian, 932's kana and kanji with leads 81..9F all would.
-        if (!bigEndian && count.ideographs * 20 >= count.units * 19 && ideographBytes())
-            return 1200;
+        if (!bigEndian && count.ideographs * 20 >= count.units * 19 && ideographic) return 1200;
     }
     return 0;
 }
