@@ -39,6 +39,29 @@ void releaseSpareRoom(std::u16string& text) {
     if (text.capacity() - text.size() > text.size() / 8) text.shrink_to_fit();
 }
 
+// Appends a joined line to a record's text. Grow by doubling, but never beyond what the
+// rest of the text (`unitsLeft` code units) can add: a text that is one long element then
+// gets a buffer of its exact size instead of one up to twice as large.
+void appendGrowing(std::u16string& text, std::u16string_view line, std::size_t unitsLeft) {
+    const std::size_t needed = text.size() + line.size();
+    if (needed <= text.capacity()) {
+        text += line;
+        return;
+    }
+    std::size_t capacity = std::max(needed, 2 * text.capacity());
+    // Once everything the element can still take fits in twice the doubled size, take it
+    // all now: the last copy of a long element then happens while it is at most half its
+    // final size, and there is none at its end.
+    const std::size_t most = text.size() + unitsLeft;
+    if (most <= 2 * capacity) capacity = most;
+    // A fresh string takes the capacity as asked; reserve() on this one would round it up
+    // to twice the old capacity again.
+    std::u16string grown;
+    grown.reserve(capacity);
+    grown.append(text).append(line);
+    text.swap(grown);
+}
+
 // Whether the rule may take the line, as far as its pattern's text tells: the line holds
 // every character a match needs, and no line holds a line break.
 bool mayTakeLine(const PatternFacts& facts, std::u16string_view line) {
@@ -121,27 +144,7 @@ private:
     }
 
     void appendToOpenRecord(std::u16string_view line, std::size_t unitsLeft) {
-        // Grow by doubling, but never beyond what the rest of the text can add: a text
-        // that is one long element then gets a buffer of its exact size instead of one up
-        // to twice as large.
-        std::u16string& text = m_list.back().text;
-        const std::size_t needed = text.size() + line.size();
-        if (needed <= text.capacity()) {
-            text += line;
-            return;
-        }
-        std::size_t capacity = std::max(needed, 2 * text.capacity());
-        // Once everything the element can still take fits in twice the doubled size, take
-        // it all now: the last copy of a long element then happens while it is at most half
-        // its final size, and there is none at its end.
-        const std::size_t most = text.size() + unitsLeft;
-        if (most <= 2 * capacity) capacity = most;
-        // A fresh string takes the capacity as asked; reserve() on this one would round it
-        // up to twice the old capacity again.
-        std::u16string grown;
-        grown.reserve(capacity);
-        grown.append(text).append(line);
-        text.swap(grown);
+        appendGrowing(m_list.back().text, line, unitsLeft);
     }
 
     ElementList m_list;
@@ -455,27 +458,7 @@ void Classifier::takeLine(std::u16string_view tagCode, bool closesElement) {
 }
 
 void Classifier::appendLineToOpenRecord() {
-    // Grow by doubling, but never beyond what the rest of the text can add: a text that
-    // is one long element then gets a buffer of its exact size instead of one up to
-    // twice as large.
-    std::u16string& text = m_list.back().text;
-    const std::size_t needed = text.size() + m_currentLine.size();
-    if (needed <= text.capacity()) {
-        text += m_currentLine;
-        return;
-    }
-    std::size_t capacity = std::max(needed, 2 * text.capacity());
-    // Once everything the element can still take fits in twice the doubled size, take it
-    // all now: the last copy of a long element then happens while it is at most half its
-    // final size, and there is none at its end.
-    const std::size_t most = text.size() + m_unitsLeft;
-    if (most <= 2 * capacity) capacity = most;
-    // A fresh string takes the capacity as asked; reserve() on this one would round it up
-    // to twice the old capacity again.
-    std::u16string grown;
-    grown.reserve(capacity);
-    grown.append(text).append(m_currentLine);
-    text.swap(grown);
+    appendGrowing(m_list.back().text, m_currentLine, m_unitsLeft);
 }
 
 void Classifier::closeRecord() {
