@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <limits>
 #include <stdexcept>
 #include <thread>
 #include <utility>
@@ -78,8 +79,8 @@ constexpr std::uint8_t kNoKind = Classifier::LineVerdicts::kNoKind;
 // among them) was for. Each search has its own allowance of steps, so which line fails
 // does not depend on how the lines are shared out among threads.
 std::uint8_t firstTakingKind(const RuleSet& rules, const UseStates& uses, U16Searcher& searcher,
-                             std::u16string_view line, std::size_t& searching) {
-    const SubjectShape shape = subjectShape(line);
+                             std::u16string_view line, const SubjectShape& shape,
+                             std::size_t& searching) {
     for (std::size_t k = 0; k < kClassifyingKindCount; ++k) {
         const Rule& rule = rules.rule(kElementKinds[k].kind);
         if (!uses[k] || !rule.isSet() || !mayTakeLine(rule.facts, line)) continue;
@@ -89,6 +90,11 @@ std::uint8_t firstTakingKind(const RuleSet& rules, const UseStates& uses, U16Sea
             return static_cast<std::uint8_t>(k);
     }
     return kNoKind;
+}
+
+std::uint8_t firstTakingKind(const RuleSet& rules, const UseStates& uses, U16Searcher& searcher,
+                             std::u16string_view line, std::size_t& searching) {
+    return firstTakingKind(rules, uses, searcher, line, subjectShape(line), searching);
 }
 
 // Calls visit(begin, end) for each line of the text in order: the maximal non-empty
@@ -106,6 +112,14 @@ void forEachLine(std::u16string_view text, std::size_t from, std::size_t to, Vis
         if (!visit(pos, end)) return;
         pos = end;
     }
+}
+
+// A line's length as kept between reading the lines and walking them again; a longer line
+// is found again by its line break.
+constexpr std::uint32_t kLongLine = std::numeric_limits<std::uint32_t>::max();
+
+std::uint32_t keptLength(std::size_t length) {
+    return length < kLongLine ? static_cast<std::uint32_t>(length) : kLongLine;
 }
 
 // Builds the list from each line and the kind that took it. The last record is the open
@@ -267,27 +281,38 @@ std::vector<Classifier::LineVerdicts> Classifier::judgeLinesInParallel(
             // Only the calling thread (part 0) tells how far it has got; all stop alike.
             const std::size_t partSize = bounds[part + 1] - bounds[part];
             std::size_t lines = 0;
-            forEachLine(
-                subject, bounds[part], bounds[part + 1], [&](std::size_t pos, std::size_t end) {
-                    if (check != nullptr && ++lines % kStopCheckStride == 0) {
-                        if (part == 0)
-                            check->check(static_cast<double>(pos) / static_cast<double>(partSize));
-                        else
-                            check->throwIfStopped();
-                    }
-                    const std::u16string_view line = subject.substr(pos, end - pos);
+            const std::size_t partEnd = bounds[part + 1];
+            std::size_t pos = bounds[part];
+            while (pos < partEnd) {
+                if (isLineBreak(subject[pos])) {
+                    ++pos;
+                    continue;
+                }
+                if (check != nullptr && ++lines % kStopCheckStride == 0) {
+                    if (part == 0)
+                        check->check(static_cast<double>(pos - bounds[part]) /
+                                     static_cast<double>(partSize));
+                    else
+                        check->throwIfStopped();
+                }
+                const LineMeasure measure = measureLine(subject, pos);
+                verdict.facts.push_back(LineJoiner::factsOf(measure));
+                verdict.lengths.push_back(keptLength(measure.end - pos));
+                if (!verdict.error) {
+                    const std::u16string_view line = subject.substr(pos, measure.end - pos);
                     std::size_t searching = 0;
                     try {
                         verdict.kinds.push_back(
-                            firstTakingKind(rules, m_uses, searcher, line, searching));
-                        return true;
+                            firstTakingKind(rules, m_uses, searcher, line,
+                                            {measure.hasPairs, measure.hasLineSeparators},
+                                            searching));
                     } catch (const std::runtime_error& error) {
                         verdict.error =
                             lineSearchError(kElementKinds[searching].kind, subject, pos, error);
-                        verdict.errorOffset = pos;
-                        return false;
                     }
-                });
+                }
+                pos = measure.end;
+            }
         } catch (...) {
             failures[part] = std::current_exception();
         }
@@ -356,68 +381,92 @@ Classification Classifier::classifyText(std::u16string_view text) {
     return result;
 }
 
-// The joiner looks back at the list it is given and at each line's neighbours, so the
-// list is built by one walk here, kept apart from the stretches above for simplicity;
-// only the searching is shared among threads.
+// The joiner learns the whole text before it joins a line, and looks back at the list it
+// is given, so the list is built by one walk here, after one reading of every line that
+// measures it for the joiner and searches it (on several threads for a large text).
 Classification Classifier::classifyThroughJoiner(std::u16string_view subject) {
     m_list.clear();
     m_list.emplace_back();
+    m_joiner = std::make_unique<LineJoiner>(m_reflow, m_dictionary, m_pageStarts);
 
-    // With several workers every line is searched ahead, on all of them; the walk that
-    // builds the list then only reads their verdicts, in order.
-    // With verdicts searched ahead, the searching is most of the work and the walk little.
+    std::optional<StopCheck> readingCheck;
     std::optional<StopCheck> walkCheck;
-    if (m_check != nullptr) walkCheck = *m_check;
-    std::vector<LineVerdicts> verdicts;
-    if (m_workers > 1 && subject.size() >= m_parallelUnits) {
-        std::optional<StopCheck> judgingCheck;
-        if (m_check != nullptr) {
-            judgingCheck = m_check->step(0, 0.8);
-            walkCheck = m_check->step(0.8, 1);
-        }
-        verdicts = judgeLinesInParallel(subject, judgingCheck ? &*judgingCheck : nullptr);
+    if (m_check != nullptr) {
+        readingCheck = m_check->step(0, 0.7);
+        walkCheck = m_check->step(0.7, 1);
     }
-    std::size_t lines = 0;
-    std::size_t part = 0;
-    std::size_t lineInPart = 0;
-
-    m_joiner = std::make_unique<LineJoiner>(m_reflow, m_dictionary);
-    m_joiner->learn(subject, m_pageStarts);
-    std::size_t lineIndex = 0;
-    std::size_t previousEnd = 0;
-
+    // The taking kind of each line in order, up to the one whose search gave up, and the
+    // length of every line, so that the walk need not look for their ends again.
+    std::vector<std::uint8_t> kinds;
+    std::vector<std::uint32_t> lengths;
     std::optional<SearchError> error;
-    forEachLine(subject, 0, subject.size(), [&](std::size_t pos, std::size_t end) {
-        if (walkCheck && ++lines % kStopCheckStride == 0)
-            walkCheck->check(static_cast<double>(pos) / static_cast<double>(subject.size()));
-        m_currentLine.assign(subject.data() + pos, end - pos);
-        m_unitsLeft = subject.size() - pos;
-
-        std::uint8_t kind = kNoKind;
-        if (!verdicts.empty()) {
-            while (lineInPart == verdicts[part].kinds.size() && !verdicts[part].error) {
+    if (m_workers > 1 && subject.size() >= m_parallelUnits) {
+        std::vector<LineVerdicts> verdicts =
+            judgeLinesInParallel(subject, readingCheck ? &*readingCheck : nullptr);
+        std::size_t part = 0;
+        std::size_t lineInPart = 0;
+        forEachLine(subject, 0, subject.size(), [&](std::size_t pos, std::size_t end) {
+            while (lineInPart == verdicts[part].facts.size()) {
                 ++part;
                 lineInPart = 0;
             }
-            if (lineInPart == verdicts[part].kinds.size()) {
-                error = verdicts[part].error;
-                return false;
-            }
-            kind = verdicts[part].kinds[lineInPart++];
-        } else {
-            std::size_t searching = 0;
-            try {
-                kind = firstTakingKind(m_rules, m_uses, m_searcher, m_currentLine, searching);
-            } catch (const std::runtime_error& failure) {
-                error = lineSearchError(kElementKinds[searching].kind, subject, pos, failure);
-                return false;
-            }
+            m_joiner->learnLine(subject.substr(pos, end - pos), pos,
+                                verdicts[part].facts[lineInPart++]);
+            return true;
+        });
+        for (LineVerdicts& verdict : verdicts) {
+            lengths.insert(lengths.end(), verdict.lengths.begin(), verdict.lengths.end());
+            if (error) continue;
+            kinds.insert(kinds.end(), verdict.kinds.begin(), verdict.kinds.end());
+            if (verdict.error) error = std::move(verdict.error);
         }
-        joinLine(subject, previousEnd, pos, end, lineIndex, kind);
-        ++lineIndex;
+    } else {
+        std::size_t lines = 0;
+        std::size_t pos = 0;
+        while (pos < subject.size()) {
+            if (isLineBreak(subject[pos])) {
+                ++pos;
+                continue;
+            }
+            if (readingCheck && ++lines % kStopCheckStride == 0)
+                readingCheck->check(static_cast<double>(pos) / static_cast<double>(subject.size()));
+            const LineMeasure measure = measureLine(subject, pos);
+            const std::u16string_view line = subject.substr(pos, measure.end - pos);
+            m_joiner->learnLine(line, pos, LineJoiner::factsOf(measure));
+            lengths.push_back(keptLength(line.size()));
+            // After a search gave up, the rest is only learned, as with several threads.
+            if (!error) {
+                std::size_t searching = 0;
+                try {
+                    kinds.push_back(firstTakingKind(m_rules, m_uses, m_searcher, line,
+                                                    {measure.hasPairs, measure.hasLineSeparators},
+                                                    searching));
+                } catch (const std::runtime_error& failure) {
+                    error = lineSearchError(kElementKinds[searching].kind, subject, pos, failure);
+                }
+            }
+            pos = measure.end;
+        }
+    }
+    m_joiner->settle(subject);
+
+    std::size_t previousEnd = 0;
+    std::u16string_view lastLine;
+    for (std::size_t lineIndex = 0; lineIndex < lengths.size(); ++lineIndex) {
+        std::size_t pos = previousEnd;
+        while (isLineBreak(subject[pos])) ++pos;
+        std::size_t end = pos + lengths[lineIndex];
+        if (lengths[lineIndex] == kLongLine)
+            while (end < subject.size() && !isLineBreak(subject[end])) ++end;
+        if (walkCheck && (lineIndex + 1) % kStopCheckStride == 0)
+            walkCheck->check(static_cast<double>(pos) / static_cast<double>(subject.size()));
+        lastLine = subject.substr(pos, end - pos);
+        if (lineIndex == kinds.size()) break;  // the line whose search gave up
+        m_unitsLeft = subject.size() - pos;
+        joinLine(subject, previousEnd, pos, end, lineIndex, kinds[lineIndex]);
         previousEnd = end;
-        return true;
-    });
+    }
+    if (!lastLine.empty()) m_currentLine.assign(lastLine);
     if (!error) m_joiner->finish(m_list);
     m_joiner.reset();
     if (!error) releaseSpareRoom(m_list.back().text);
@@ -426,6 +475,7 @@ Classification Classifier::classifyThroughJoiner(std::u16string_view subject) {
 
 void Classifier::joinLine(std::u16string_view subject, std::size_t previousEnd, std::size_t pos,
                           std::size_t end, std::size_t lineIndex, std::uint8_t kind) {
+    const std::u16string_view line = subject.substr(pos, end - pos);
     if (kind == kNoKind) {
         // Two line breaks or more since the last line: empty lines stood between.
         std::size_t breaks = 0;
@@ -434,31 +484,28 @@ void Classifier::joinLine(std::u16string_view subject, std::size_t previousEnd, 
                 (subject[i] == u'\r' && (i + 1 >= pos || subject[i + 1] != u'\n')))
                 ++breaks;
         }
-        m_joiner->untakenLine(m_list, subject.substr(pos, end - pos), lineIndex, breaks >= 2);
+        m_joiner->untakenLine(m_list, line, lineIndex, breaks >= 2);
         return;
     }
     const ElementKindInfo& info = kElementKinds[kind];
     const bool closesElement = info.kind == ElementKind::Paragraph;
     m_joiner->beforeTakenLine(m_list, closesElement);
-    takeLine(info.tag, closesElement);
+    takeLine(line, info.tag, closesElement);
     m_joiner->afterTakenLine(m_list);
 }
 
-void Classifier::takeLine(std::u16string_view tagCode, bool closesElement) {
+void Classifier::takeLine(std::u16string_view line, std::u16string_view tagCode,
+                          bool closesElement) {
     if (closesElement) {
         m_list.back().tag = kindInfo(ElementKind::Paragraph).tag;
-        appendLineToOpenRecord();
+        appendGrowing(m_list.back().text, line, m_unitsLeft);
     } else {
         if (m_list.back().tag.empty() && !m_list.back().text.empty()) closeRecord();
         ElementRecord& target = m_list.back();
         target.tag = tagCode;
-        target.text = m_currentLine;
+        target.text = line;
     }
     closeRecord();
-}
-
-void Classifier::appendLineToOpenRecord() {
-    appendGrowing(m_list.back().text, m_currentLine, m_unitsLeft);
 }
 
 void Classifier::closeRecord() {

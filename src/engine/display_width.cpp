@@ -15,13 +15,19 @@ enum : std::uint8_t {
     kJapanese = 4,
     kLetter = 8,          // alphabetic and not Japanese
     kWordCharacter = 16,  // a letter, a digit or a combining mark, and not Japanese
+    // A unit that measureLine() must look at more closely: blanks, breaks, separators
+    // and the lead of a surrogate pair. All others only add their width.
+    kUnusual = 32,
 };
 
-std::uint8_t classify(char32_t c) {
-    const auto u = static_cast<UChar32>(c);
+bool isUnusualUnit(char32_t c) {
+    return c == u'\r' || c == u'\n' || c == u' ' || c == u'\f' || c == u'\t' || c == u'\v' ||
+           c == u'\u3000' || c == 0x85 || c == 0x2028 || c == 0x2029 || (c >= 0xD800 && c < 0xDC00);
+}
+
+// From the character's general category and East Asian width.
+std::uint8_t classify(char32_t c, int type, int eastAsian) {
     std::uint8_t bits = 1;
-    const int8_t type = u_charType(u);
-    const int eastAsian = u_getIntPropertyValue(u, UCHAR_EAST_ASIAN_WIDTH);
     const bool wide = eastAsian == U_EA_WIDE || eastAsian == U_EA_FULLWIDTH;
     if (c < 0x20 || type == U_NON_SPACING_MARK || type == U_ENCLOSING_MARK ||
         type == U_CONTROL_CHAR || type == U_FORMAT_CHAR)
@@ -30,9 +36,17 @@ std::uint8_t classify(char32_t c) {
         bits = 2;
     const bool japanese = c >= 0x2E80 && (wide || (c >= 0xFF61 && c <= 0xFF9F));
     if (japanese) return bits | kJapanese;
-    if (u_isalpha(u)) bits |= kLetter;
-    if (u_isalnum(u) || type == U_NON_SPACING_MARK) bits |= kWordCharacter;
+    // As u_isalpha() and u_isalnum() tell: letters, and letters or decimal digits.
+    const bool letter = (U_MASK(type) & U_GC_L_MASK) != 0;
+    if (letter) bits |= kLetter;
+    if (letter || type == U_DECIMAL_DIGIT_NUMBER || type == U_NON_SPACING_MARK)
+        bits |= kWordCharacter;
     return bits;
+}
+
+std::uint8_t classify(char32_t c) {
+    const auto u = static_cast<UChar32>(c);
+    return classify(c, u_charType(u), u_getIntPropertyValue(u, UCHAR_EAST_ASIAN_WIDTH));
 }
 
 // Every line of a text asks these for each of its characters: the Basic Multilingual
@@ -40,7 +54,8 @@ std::uint8_t classify(char32_t c) {
 const std::vector<std::uint8_t>& planeTable() {
     static const std::vector<std::uint8_t> table = [] {
         std::vector<std::uint8_t> bits(0x10000);
-        for (char32_t u = 0; u < 0x10000; ++u) bits[u] = classify(u);
+        for (char32_t u = 0; u < 0x10000; ++u)
+            bits[u] = static_cast<std::uint8_t>(classify(u) | (isUnusualUnit(u) ? kUnusual : 0));
         return bits;
     }();
     return table;
@@ -70,44 +85,56 @@ std::size_t displayWidth(std::u16string_view text) {
 }
 
 LineMeasure measureLine(std::u16string_view text, std::size_t from) {
-    const std::vector<std::uint8_t>& table = planeTable();
+    const std::uint8_t* table = planeTable().data();
     LineMeasure line;
     std::size_t width = 0;
-    char16_t beforeSpaces = 0;  // the unit before the current run of spaces
-    char16_t previous = 0;
+    std::size_t widthToLastInk = 0;  // without trailing blanks
     std::size_t i = from;
-    for (; i < text.size(); ++i) {
-        const char16_t unit = text[i];
-        if (unit > u' ' && unit < 0x7F) {  // printable ASCII, most of Latin text
-            line.width = ++width;
-            previous = unit;
-            continue;
+    const std::size_t size = text.size();
+    const char16_t* units = text.data();
+    while (i < size) {
+        // Nearly every unit of a line only adds its width: a loop of its own for them.
+        const std::size_t runBegin = i;
+        std::uint8_t bits = table[units[i]];
+        while ((bits & kUnusual) == 0) {
+            width += bits & kWidthBits;
+            if (++i == size) break;
+            bits = table[units[i]];
         }
+        if (i != runBegin) widthToLastInk = width;
+        if (i == size) break;
+        const char16_t unit = units[i];
         if (unit == u'\r' || unit == u'\n') break;
         if (unit == u' ') {
-            if (previous != u' ') beforeSpaces = previous;
-            width += 1;
-            previous = unit;
+            // A run of spaces: between two units of the Japanese blocks, it may stand
+            // between Japanese characters.
+            std::size_t end = i + 1;
+            while (end < size && text[end] == u' ') ++end;
+            if (i > from && text[i - 1] >= 0x2E80 && end < size && text[end] >= 0x2E80)
+                line.spaceAmongJapanese = true;
+            width += end - i;
+            i = end;
             continue;
         }
-        if (previous == u' ' && beforeSpaces >= 0x2E80 && unit >= 0x2E80)
-            line.spaceAmongJapanese = true;
-        previous = unit;
-        if (!U16_IS_SURROGATE(unit)) {
-            width += table[unit] & kWidthBits;
-        } else {
-            UChar32 c = 0;
-            U16_NEXT(text.data(), i, text.size(), c);
-            --i;
-            width += static_cast<std::size_t>(classOf(static_cast<char32_t>(c)) & kWidthBits);
+        if (U16_IS_LEAD(unit) && i + 1 < size && U16_IS_TRAIL(text[i + 1])) {
+            line.hasPairs = true;
+            width += classOf(static_cast<char32_t>(U16_GET_SUPPLEMENTARY(unit, text[i + 1]))) & kWidthBits;
+            widthToLastInk = width;
+            i += 2;
+            continue;
         }
+        width += bits & kWidthBits;
         if (unit == u'\f') {
             line.formFeed = true;
+            line.hasLineSeparators = true;
         } else if (unit != u'\t' && unit != u'\v' && unit != u'\u3000') {
-            line.width = width;  // trailing blanks do not count
+            line.hasLineSeparators |= unit == 0x85 || unit == 0x2028 || unit == 0x2029;
+            widthToLastInk = width;  // trailing blanks do not count
         }
+        ++i;
     }
     line.end = i;
+    line.width = widthToLastInk;
     return line;
 }
 

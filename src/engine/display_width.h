@@ -38,6 +38,10 @@ struct LineMeasure {
     // A space stands between two units of the Japanese blocks (kana, kanji, full-width
     // forms): the line may hold spaces between Japanese characters.
     bool spaceAmongJapanese = false;
+    // What a search of the line needs to know (as subjectShape() tells it): whether it
+    // holds a surrogate pair, and a character after which "^" matches.
+    bool hasPairs = false;
+    bool hasLineSeparators = false;
 };
 
 // Measures the line that starts at `from` and runs to the next CR or LF.

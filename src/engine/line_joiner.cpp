@@ -30,53 +30,44 @@ std::u16string_view trimmedView(std::u16string_view line) {
 
 }  // namespace
 
-LineJoiner::LineJoiner(const ReflowOptions& options, const WordCheck* dictionary)
-    : m_options(options), m_latin(dictionary) {}
+LineJoiner::LineJoiner(const ReflowOptions& options, const WordCheck* dictionary,
+                       std::span<const std::size_t> pageStarts)
+    : m_options(options), m_latin(dictionary), m_pageStarts(pageStarts) {}
 
-void LineJoiner::learn(std::u16string_view text, std::span<const std::size_t> pageStarts) {
-    std::size_t nextPage = 0;
-    std::size_t lineIndex = 0;
-    bool pageAfterLine = false;
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        if (isLineBreak(text[pos])) {
-            ++pos;
-            continue;
-        }
-        // One reading of the line gives all that its joining needs later.
-        const LineMeasure measure = measureLine(text, pos);
-        const std::size_t end = measure.end;
-        const std::u16string_view line = text.substr(pos, end - pos);
-        LineFacts facts;
-        facts.width = static_cast<std::uint16_t>(std::min<std::size_t>(measure.width, 0xFFFF));
-        facts.formFeed = measure.formFeed;
-        facts.japaneseSpaces = m_options.latinWords && measure.spaceAmongJapanese &&
+LineJoiner::LineFacts LineJoiner::factsOf(const LineMeasure& measure) {
+    return {static_cast<std::uint16_t>(std::min<std::size_t>(measure.width, 0xFFFF)),
+            measure.formFeed, measure.spaceAmongJapanese};
+}
+
+void LineJoiner::learnLine(std::u16string_view line, std::size_t begin, LineFacts facts) {
+    facts.spaceAmongJapanese = m_options.latinWords && facts.spaceAmongJapanese &&
                                LatinJoin::hasJapaneseSpaces(line);
-        m_lines.push_back(facts);
-        if (m_options.keepParagraphs) {
-            bool newPage = pageAfterLine;
-            while (nextPage < pageStarts.size() && pageStarts[nextPage] <= pos) {
-                newPage = true;
-                ++nextPage;
-            }
-            if (measure.formFeed) {
-                const std::size_t feed = line.find(u'\f');
-                if (isBlank(line.substr(0, feed))) newPage = true;
-            }
-            if (newPage) m_furniture.startPage();
-            // "\f" alone or at the end: the page ends with this line.
-            pageAfterLine = line.back() == u'\f';
-            m_breaks.learnLine(line, measure.width);
-            m_furniture.learnLine(lineIndex, line, measure.width);
+    const std::size_t lineIndex = m_lines.size();
+    m_lines.push_back(facts);
+    if (m_options.keepParagraphs) {
+        bool newPage = m_pageAfterLine;
+        while (m_nextPage < m_pageStarts.size() && m_pageStarts[m_nextPage] <= begin) {
+            newPage = true;
+            ++m_nextPage;
         }
-        if (m_options.latinWords) noteSeams(line);
-        ++lineIndex;
-        pos = end;
+        if (facts.formFeed) {
+            const std::size_t feed = line.find(u'\f');
+            if (isBlank(line.substr(0, feed))) newPage = true;
+        }
+        if (newPage) m_furniture.startPage();
+        // "\f" alone or at the end: the page ends with this line.
+        m_pageAfterLine = line.back() == u'\f';
+        m_breaks.learnLine(line, facts.width);
+        m_furniture.learnLine(lineIndex, line, facts.width);
     }
+    if (m_options.latinWords) noteSeams(line);
+}
+
+void LineJoiner::settle(std::u16string_view text) {
     if (m_options.latinWords && m_latin.asksAboutWords()) {
         // A second reading, of the words alone: only those that the hyphens at line ends
         // ask about are counted.
-        for (pos = 0; pos < text.size();) {
+        for (std::size_t pos = 0; pos < text.size();) {
             if (isLineBreak(text[pos])) {
                 ++pos;
                 continue;
@@ -144,10 +135,10 @@ void LineJoiner::untakenLine(ElementList& list, std::u16string_view line, std::s
     const LineFacts facts = lineIndex < m_lines.size() ? m_lines[lineIndex] : LineFacts{};
     std::u16string copy;
     std::u16string_view piece = line;
-    if (facts.formFeed || facts.japaneseSpaces) {
+    if (facts.formFeed || facts.spaceAmongJapanese) {
         copy.assign(line);
         if (facts.formFeed) std::erase(copy, u'\f');
-        if (facts.japaneseSpaces) LatinJoin::removeJapaneseSpaces(copy);
+        if (facts.spaceAmongJapanese) LatinJoin::removeJapaneseSpaces(copy);
         piece = copy;
     }
     ElementRecord& open = list.back();
@@ -171,16 +162,18 @@ void LineJoiner::untakenLine(ElementList& list, std::u16string_view line, std::s
         const bool breaks =
             !open.text.empty() &&
             (m_endsAfterPrevious ||
-             (m_emptyLines && m_breaks.endsAtEmptyLines(m_previous, m_previousWidth)) ||
-             m_breaks.startsAt(line, width, m_previous));
+             (m_emptyLines && m_breaks.endsAtEmptyLines(m_previousWidth, m_previousEndsSentence)) ||
+             m_breaks.startsAt(line, width, m_previous, m_previousEndsSentence));
         m_emptyLines = false;
         if (breaks) {
             closeOpenRecord(list);
             flushHeld(list);
         }
-        m_endsAfterPrevious = m_breaks.endsAfter(line, width);
+        const bool endsSentence = ParagraphBreaks::endsSentence(line);
+        m_endsAfterPrevious = m_breaks.endsAfter(line, width, endsSentence);
         m_previous = line;
         m_previousWidth = width;
+        m_previousEndsSentence = endsSentence;
     }
     ElementRecord& target = list.back();
     target.tag.clear();
@@ -197,6 +190,7 @@ void LineJoiner::beforeTakenLine(ElementList& list, bool closesElement) {
 void LineJoiner::afterTakenLine(ElementList& list) {
     flushHeld(list);
     m_previous = {};
+    m_previousEndsSentence = false;
     m_endsAfterPrevious = false;
     m_emptyLines = false;
     m_afterFurniture = false;

@@ -3,6 +3,7 @@
 // on: decides where an element ends (paragraph breaks), sets running furniture apart and
 // joins the lines of an element (as words, or as the plain join does).
 
+#include "engine/display_width.h"
 #include "engine/element_record.h"
 #include "engine/latin_join.h"
 #include "engine/paragraph_breaks.h"
@@ -20,12 +21,25 @@ namespace zunvelo {
 
 class LineJoiner {
 public:
-    LineJoiner(const ReflowOptions& options, const WordCheck* dictionary);
+    // `pageStarts` are the offsets at which the text's pages begin, when its reader knew
+    // them; form feeds in the text start pages too. They must outlive the joiner.
+    LineJoiner(const ReflowOptions& options, const WordCheck* dictionary,
+               std::span<const std::size_t> pageStarts);
 
-    // Learns the whole text first: its widths, indents, pages and words. `pageStarts` are
-    // the offsets at which its pages begin, when its reader knew them; form feeds in the
-    // text start pages too. Lines are those of the classifier: runs without CR and LF.
-    void learn(std::u16string_view text, std::span<const std::size_t> pageStarts);
+    // What one reading of a line tells the joiner: all it needs of the line but its text.
+    struct LineFacts {
+        std::uint16_t width = 0;  // ParagraphBreaks::lineWidth, at most 65535
+        bool formFeed = false;
+        bool spaceAmongJapanese = false;  // LineMeasure's hint; exact once learned
+    };
+    static LineFacts factsOf(const LineMeasure& measure);
+
+    // Learns the whole text first, line by line in order: its widths, indents, pages and
+    // words. `begin` is where the line starts in the text. Lines are those of the
+    // classifier: runs without CR and LF.
+    void learnLine(std::u16string_view line, std::size_t begin, LineFacts facts);
+    // After the last line learned; `text` is the whole text.
+    void settle(std::u16string_view text);
 
     // A line that no rule took, the `lineIndex`th of the text; `afterEmptyLines` when empty
     // lines stand between it and the line before. The list's last record is the open one.
@@ -49,15 +63,15 @@ private:
     RunningFurniture m_furniture;
     // Furniture met inside an element, which goes after it rather than cutting it in two.
     ElementList m_held;
-    // What learning found out about each line, so that joining reads it only once more.
-    struct LineFacts {
-        std::uint16_t width = 0;  // ParagraphBreaks::lineWidth, at most 65535
-        bool formFeed = false;
-        bool japaneseSpaces = false;  // spaces between Japanese characters, with Latin words
-    };
+    // What learning found out about each line, so that joining reads it only once more;
+    // spaceAmongJapanese is exact here, and only set with Latin words.
     std::vector<LineFacts> m_lines;
+    std::span<const std::size_t> m_pageStarts;
+    std::size_t m_nextPage = 0;
+    bool m_pageAfterLine = false;
     std::u16string_view m_previous;  // the open element's last line
     std::size_t m_previousWidth = 0;
+    bool m_previousEndsSentence = false;
     bool m_endsAfterPrevious = false;
     bool m_emptyLines = false;
     bool m_afterFurniture = false;

@@ -24,15 +24,44 @@ bool isOneOf(char16_t c, std::u16string_view set) {
     return set.find(c) != std::u16string_view::npos;
 }
 
+// Asked of the last characters of every line: switches, not searches of a list.
 bool isClosing(char16_t c) {
-    return isOneOf(c, u")]\"'\u2019\u201D\u300D\u300F\uFF09\u3011\uFF3D\u3015");
+    switch (c) {
+    case u')': case u']': case u'"': case u'\'': case u'\u2019': case u'\u201D':
+    case u'\u300D': case u'\u300F': case u'\uFF09': case u'\u3011': case u'\uFF3D':
+    case u'\u3015':
+        return true;
+    default:
+        return false;
+    }
 }
 
-bool isSentenceFinal(char16_t c) { return isOneOf(c, u".!?\u3002\uFF0E\uFF01\uFF1F"); }
+bool isSentenceFinal(char16_t c) {
+    switch (c) {
+    case u'.': case u'!': case u'?': case u'\u3002': case u'\uFF0E': case u'\uFF01':
+    case u'\uFF1F':
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The line without its trailing blanks and closing brackets and quotes.
+std::u16string_view withoutClosing(std::u16string_view line) {
+    while (!line.empty() && (isBlank(line.back()) || line.back() == u'\u3000')) line.remove_suffix(1);
+    while (!line.empty() && isClosing(line.back())) line.remove_suffix(1);
+    return line;
+}
 
 bool isBullet(char16_t c) {
-    return isOneOf(
-        c, u"\u2022\u30FB\u25CF\u25CB\u25A0\u25A1\u25C6\u25C7\u25AA\u2023\u25B8\u25BA\u203B");
+    switch (c) {
+    case u'\u2022': case u'\u30FB': case u'\u25CF': case u'\u25CB': case u'\u25A0':
+    case u'\u25A1': case u'\u25C6': case u'\u25C7': case u'\u25AA': case u'\u2023':
+    case u'\u25B8': case u'\u25BA': case u'\u203B':
+        return true;
+    default:
+        return false;
+    }
 }
 
 bool isDigit(char16_t c) { return (c >= u'0' && c <= u'9') || (c >= u'\uFF10' && c <= u'\uFF19'); }
@@ -122,19 +151,18 @@ std::size_t ParagraphBreaks::indentWidth(std::u16string_view line) {
 }
 
 bool ParagraphBreaks::endsClause(std::u16string_view line) {
-    line = trimmed(line);
-    while (!line.empty() && isClosing(line.back())) line.remove_suffix(1);
+    line = withoutClosing(line);
     return !line.empty() && isOneOf(line.back(), u":;\uFF1A\uFF1B");
 }
 
 bool ParagraphBreaks::endsSentence(std::u16string_view line) {
-    line = trimmed(line);
-    while (!line.empty() && isClosing(line.back())) line.remove_suffix(1);
+    line = withoutClosing(line);
     return !line.empty() && isSentenceFinal(line.back());
 }
 
 void ParagraphBreaks::learnLine(std::u16string_view line, std::size_t width) {
-    if (trimmed(line).empty()) return;
+    // A line with any width is no blank one.
+    if (width == 0 && trimmed(line).empty()) return;
     ++m_widths[std::min(width, kWidestCounted)];
     ++m_indents[std::min(indentWidth(line), kWidestCounted)];
 }
@@ -167,6 +195,7 @@ void ParagraphBreaks::settle() {
 }
 
 bool ParagraphBreaks::isNumberedHeading(std::u16string_view line, std::size_t width) const {
+    if (width >= m_shortBelow) return false;
     const std::u16string_view content = trimmed(line);
     std::size_t pos = 0;
     // "2", "1.11", "3.2.1." and the like, then a space and a capital or Japanese.
@@ -179,41 +208,42 @@ bool ParagraphBreaks::isNumberedHeading(std::u16string_view line, std::size_t wi
     if (pos >= content.size()) return false;
     const char32_t first = codePointAt(content, pos);
     return (u_isupper(static_cast<UChar32>(first)) || isJapaneseCharacter(first)) &&
-           !endsSentence(content) && width < m_shortBelow;
+           !endsSentence(content);
 }
 
-bool ParagraphBreaks::endsAfter(std::u16string_view line, std::size_t width) const {
+bool ParagraphBreaks::endsAfter(std::u16string_view line, std::size_t width,
+                                bool endsSentence) const {
     if (m_fullWidth == 0) return false;
     if (width < m_muchShorterBelow) return true;
-    return width < m_shortBelow && (endsSentence(line) || isNumberedHeading(line, width));
+    return width < m_shortBelow && (endsSentence || isNumberedHeading(line, width));
 }
 
 bool ParagraphBreaks::startsAt(std::u16string_view line, std::size_t width,
-                               std::u16string_view previous) const {
+                               std::u16string_view previous, bool previousEndsSentence) const {
     std::size_t begin = 0;
     while (begin < line.size() && (line[begin] == u'\f' || line[begin] == u'\v')) ++begin;
     if (begin < line.size() && line[begin] == u'\u3000') return true;
-    if (startsWithBullet(trimmed(line))) return true;
+    const std::u16string_view content = trimmed(line);
+    if (startsWithBullet(content)) return true;
     // "(2)" also numbers the items of a running sentence; an item of a list begins after
     // a line that ends a sentence or announces it.
-    if (startsWithListNumber(trimmed(line)) && (endsSentence(previous) || endsClause(previous)))
+    if (startsWithListNumber(content) && (previousEndsSentence || endsClause(previous)))
         return true;
     if (m_fullWidth == 0) return false;
     if (indentWidth(line) >= m_usualIndent + 2) return true;
     if (isNumberedHeading(line, width)) return true;
     // A heading that no rule takes: short, ending no sentence, after a sentence's end.
-    const std::u16string_view content = trimmed(line);
-    return endsSentence(previous) && !content.empty() && !endsSentence(content) &&
-           !endsClause(content) && content.back() != u',' && content.back() != u'\u3001' &&
-           width < m_muchShorterBelow;
+    return previousEndsSentence && width < m_muchShorterBelow && !content.empty() &&
+           !endsSentence(content) && !endsClause(content) && content.back() != u',' &&
+           content.back() != u'\u3001';
 }
 
-bool ParagraphBreaks::endsAtEmptyLines(std::u16string_view previous,
-                                       std::size_t previousWidth) const {
+bool ParagraphBreaks::endsAtEmptyLines(std::size_t previousWidth,
+                                       bool previousEndsSentence) const {
     // Extractors also leave empty lines where a page, a column or a block of another
     // script begins; a full line that ends no sentence goes on after them.
     if (m_fullWidth == 0) return true;
-    return previousWidth < m_shortBelow || endsSentence(previous);
+    return previousWidth < m_shortBelow || previousEndsSentence;
 }
 
 }  // namespace zunvelo

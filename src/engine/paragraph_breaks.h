@@ -21,15 +21,18 @@ public:
 
     // Why an element ends after `line`: it ends a sentence or is a numbered heading and
     // falls clearly short of the full width, or it is much shorter than the full width.
-    bool endsAfter(std::u16string_view line, std::size_t width) const;
+    // `endsSentence` is endsSentence(line), which the caller keeps for the next line.
+    bool endsAfter(std::u16string_view line, std::size_t width, bool endsSentence) const;
     // Why an element starts at `line`: an ideographic space, a bullet, a list number after
     // a sentence's or a clause's end, an
     // indent deeper than the usual one; or `line` is a numbered heading, or a short one
     // after a sentence's end.
-    bool startsAt(std::u16string_view line, std::size_t width, std::u16string_view previous) const;
-    // Whether empty lines after `previous` end the element: not when it is a full line
-    // that ends no sentence.
-    bool endsAtEmptyLines(std::u16string_view previous, std::size_t previousWidth) const;
+    // `previousEndsSentence` is endsSentence(previous).
+    bool startsAt(std::u16string_view line, std::size_t width, std::u16string_view previous,
+                  bool previousEndsSentence) const;
+    // Whether empty lines after the previous line end the element: not when it is a full
+    // line that ends no sentence.
+    bool endsAtEmptyLines(std::size_t previousWidth, bool previousEndsSentence) const;
 
     // "1.11 Past and present", "2 NOTES": numbered, short, ending no sentence.
     bool isNumberedHeading(std::u16string_view line, std::size_t width) const;

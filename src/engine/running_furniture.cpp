@@ -83,12 +83,13 @@ bool RunningFurniture::isPageNumber(std::u16string_view line) {
 
 void RunningFurniture::consider(const Pending& pending, bool bottom) {
     const std::size_t width = pending.width;
+    const bool edge = pending.top || bottom;
+    // Once a text has pages, only the lines at their top and foot can be furniture.
+    if (width > kWidestCandidate || (!edge && m_page > 0)) return;
     const bool pageNumber = isPageNumber(pending.text);
     // A line inside a page is only furniture as a page number or a short line that
     // comes back; the others need not be remembered.
-    if (width > kWidestCandidate ||
-        (!pending.top && !bottom && !pageNumber && width > kShortCandidate))
-        return;
+    if (!edge && !pageNumber && width > kShortCandidate) return;
     Candidate candidate;
     candidate.line = pending.line;
     candidate.key = keyOf(pending.text);

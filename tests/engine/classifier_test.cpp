@@ -209,10 +209,12 @@ struct Classified {
 
 constexpr std::size_t kSmallParallelText = 4096;
 
-Classified classifyWith(const WindowState& setup, const std::u16string& text, unsigned workers) {
+Classified classifyWith(const WindowState& setup, const std::u16string& text, unsigned workers,
+                        ReflowOptions reflow = {}) {
     Classified out;
     Classifier classifier(setup.rules, setup.uses);
     classifier.setWorkers(workers, kSmallParallelText);
+    classifier.setReflow(reflow, nullptr);
     Classification result = classifier.classifyText(text);
     out.list = std::move(result.elements);
     out.currentLine = classifier.currentLine();
@@ -233,13 +235,16 @@ TEST(ClassifyText, SeveralWorkersBuildTheSameListAsOne) {
                 : (i % 29 == 0) ? u"\n\n"
                                 : u"本文が続く行 " + std::u16string(1 + i % 40, u'あ') + u"\n";
     }
-    const Classified one = classifyWith(setup, text, 1);
-    ASSERT_EQ(one.error, std::nullopt);
-    for (unsigned workers : {2u, 3u, 8u}) {
-        const Classified many = classifyWith(setup, text, workers);
-        EXPECT_EQ(many.error, std::nullopt);
-        EXPECT_EQ(many.list, one.list) << workers << " workers";
-        EXPECT_EQ(many.currentLine, one.currentLine) << workers << " workers";
+    // Plainly joined, and with the reflow options, which read every line ahead.
+    for (const ReflowOptions reflow : {ReflowOptions{}, ReflowOptions{true, true}}) {
+        const Classified one = classifyWith(setup, text, 1, reflow);
+        ASSERT_EQ(one.error, std::nullopt);
+        for (unsigned workers : {2u, 3u, 8u}) {
+            const Classified many = classifyWith(setup, text, workers, reflow);
+            EXPECT_EQ(many.error, std::nullopt);
+            EXPECT_EQ(many.list, one.list) << workers << " workers, reflow " << reflow.keepParagraphs;
+            EXPECT_EQ(many.currentLine, one.currentLine) << workers << " workers";
+        }
     }
 }
 
@@ -251,11 +256,15 @@ TEST(ClassifyText, SeveralWorkersStopAtTheSameFailedSearch) {
     while (text.size() < 8 * kSmallParallelText) text += u"1. 見出し\n本文の行\n";
     text += u"b" + std::u16string(5000, u'a') + u"\n";
     while (text.size() < 12 * kSmallParallelText) text += u"2. 後の見出し\n";
-    const Classified one = classifyWith(setup, text, 1);
-    ASSERT_TRUE(one.error.has_value());
-    const Classified two = classifyWith(setup, text, 2);
-    EXPECT_EQ(two.error, one.error);
-    EXPECT_EQ(two.list, one.list);
+    for (const ReflowOptions reflow : {ReflowOptions{}, ReflowOptions{true, true}}) {
+        const Classified one = classifyWith(setup, text, 1, reflow);
+        ASSERT_TRUE(one.error.has_value());
+        EXPECT_EQ(one.currentLine, u"b" + std::u16string(5000, u'a'));
+        const Classified two = classifyWith(setup, text, 2, reflow);
+        EXPECT_EQ(two.error, one.error);
+        EXPECT_EQ(two.list, one.list);
+        EXPECT_EQ(two.currentLine, one.currentLine);
+    }
 }
 
 }  // namespace
