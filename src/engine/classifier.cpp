@@ -195,136 +195,127 @@ void appendStretch(ElementList& list, ElementList& later) {
     ElementList().swap(later);
 }
 
-}  // namespace
-
-std::vector<Classifier::Stretch> Classifier::classifyInParallel(std::u16string_view subject,
-                                                                const StopCheck* check) const {
-    // Stretches that begin at a line break hold whole lines.
+// Where the text is cut into `workers` stretches: stretches that begin at a line break
+// hold whole lines. The last bound is the text's end.
+std::vector<std::size_t> stretchBounds(std::u16string_view subject, unsigned workers) {
     std::vector<std::size_t> bounds{0};
-    for (unsigned i = 1; i < m_workers; ++i) {
-        std::size_t cut = std::max(bounds.back(), subject.size() / m_workers * i);
+    for (unsigned i = 1; i < workers; ++i) {
+        std::size_t cut = std::max(bounds.back(), subject.size() / workers * i);
         while (cut < subject.size() && !isLineBreak(subject[cut])) ++cut;
         bounds.push_back(cut);
     }
     bounds.push_back(subject.size());
+    return bounds;
+}
 
-    std::vector<Stretch> stretches(m_workers);
-    std::vector<std::exception_ptr> failures(m_workers);
-    const auto classifyStretch = [&](std::size_t part) {
+// Runs work(part) for every part, the first on the calling thread and each other on a
+// thread of its own; then throws what the first failing part threw.
+template <class Work>
+void runParts(unsigned parts, Work work) {
+    std::vector<std::exception_ptr> failures(parts);
+    const auto guarded = [&](std::size_t part) {
         try {
-            // Each thread searches with its own compiled copies: shared ones would keep
-            // the threads waiting on the reference counts every search touches.
-            const RuleSet rules = m_rules.copyForAnotherThread();
-            U16Searcher searcher;
-            ListBuilder builder;
-            Stretch& stretch = stretches[part];
-            const std::size_t stretchEnd = bounds[part + 1];
-            // Only the calling thread (part 0) tells how far it has got; all stop alike.
-            const std::size_t partSize = stretchEnd - bounds[part];
-            std::size_t lines = 0;
-            forEachLine(subject, bounds[part], stretchEnd, [&](std::size_t pos, std::size_t end) {
-                if (check != nullptr && ++lines % kStopCheckStride == 0) {
-                    if (part == 0)
-                        check->check(static_cast<double>(pos) / static_cast<double>(partSize));
-                    else
-                        check->throwIfStopped();
-                }
-                const std::u16string_view line = subject.substr(pos, end - pos);
-                stretch.lastLine = line;
-                std::size_t searching = 0;
-                try {
-                    const std::uint8_t kind =
-                        firstTakingKind(rules, m_uses, searcher, line, searching);
-                    builder.addLine(line, kind, stretchEnd - pos);
-                    return true;
-                } catch (const std::runtime_error& error) {
-                    stretch.error =
-                        lineSearchError(kElementKinds[searching].kind, subject, pos, error);
-                    return false;
-                }
-            });
-            stretch.elements = std::move(builder.list());
+            work(part);
         } catch (...) {
             failures[part] = std::current_exception();
         }
     };
     {
         std::vector<std::jthread> threads;
-        for (std::size_t part = 1; part < m_workers; ++part)
-            threads.emplace_back(classifyStretch, part);
-        classifyStretch(0);
+        for (std::size_t part = 1; part < parts; ++part) threads.emplace_back(guarded, part);
+        guarded(0);
     }
     for (const std::exception_ptr& failure : failures) {
         if (failure) std::rethrow_exception(failure);
     }
+}
+
+}  // namespace
+
+std::vector<Classifier::Stretch> Classifier::classifyInParallel(std::u16string_view subject,
+                                                                const StopCheck* check) const {
+    const std::vector<std::size_t> bounds = stretchBounds(subject, m_workers);
+
+    std::vector<Stretch> stretches(m_workers);
+    runParts(m_workers, [&](std::size_t part) {
+        // Each thread searches with its own compiled copies: shared ones would keep
+        // the threads waiting on the reference counts every search touches.
+        const RuleSet rules = m_rules.copyForAnotherThread();
+        U16Searcher searcher;
+        ListBuilder builder;
+        Stretch& stretch = stretches[part];
+        const std::size_t stretchEnd = bounds[part + 1];
+        // Only the calling thread (part 0) tells how far it has got; all stop alike.
+        const std::size_t partSize = stretchEnd - bounds[part];
+        std::size_t lines = 0;
+        forEachLine(subject, bounds[part], stretchEnd, [&](std::size_t pos, std::size_t end) {
+            if (check != nullptr && ++lines % kStopCheckStride == 0) {
+                if (part == 0)
+                    check->check(static_cast<double>(pos) / static_cast<double>(partSize));
+                else
+                    check->throwIfStopped();
+            }
+            const std::u16string_view line = subject.substr(pos, end - pos);
+            stretch.lastLine = line;
+            std::size_t searching = 0;
+            try {
+                const std::uint8_t kind = firstTakingKind(rules, m_uses, searcher, line, searching);
+                builder.addLine(line, kind, stretchEnd - pos);
+                return true;
+            } catch (const std::runtime_error& error) {
+                stretch.error = lineSearchError(kElementKinds[searching].kind, subject, pos, error);
+                return false;
+            }
+        });
+        stretch.elements = std::move(builder.list());
+    });
     return stretches;
 }
 
 std::vector<Classifier::LineVerdicts> Classifier::judgeLinesInParallel(
     std::u16string_view subject, const StopCheck* check) const {
-    // Stretches that begin at a line break hold whole lines.
-    std::vector<std::size_t> bounds{0};
-    for (unsigned i = 1; i < m_workers; ++i) {
-        std::size_t cut = std::max(bounds.back(), subject.size() / m_workers * i);
-        while (cut < subject.size() && !isLineBreak(subject[cut])) ++cut;
-        bounds.push_back(cut);
-    }
-    bounds.push_back(subject.size());
+    const std::vector<std::size_t> bounds = stretchBounds(subject, m_workers);
 
     std::vector<LineVerdicts> verdicts(m_workers);
-    std::vector<std::exception_ptr> failures(m_workers);
-    const auto judge = [&](std::size_t part) {
-        try {
-            const RuleSet rules = m_rules.copyForAnotherThread();
-            U16Searcher searcher;
-            LineVerdicts& verdict = verdicts[part];
-            // Only the calling thread (part 0) tells how far it has got; all stop alike.
-            const std::size_t partSize = bounds[part + 1] - bounds[part];
-            std::size_t lines = 0;
-            const std::size_t partEnd = bounds[part + 1];
-            std::size_t pos = bounds[part];
-            while (pos < partEnd) {
-                if (isLineBreak(subject[pos])) {
-                    ++pos;
-                    continue;
-                }
-                if (check != nullptr && ++lines % kStopCheckStride == 0) {
-                    if (part == 0)
-                        check->check(static_cast<double>(pos - bounds[part]) /
-                                     static_cast<double>(partSize));
-                    else
-                        check->throwIfStopped();
-                }
-                const LineMeasure measure = measureLine(subject, pos);
-                verdict.facts.push_back(LineJoiner::factsOf(measure));
-                verdict.lengths.push_back(keptLength(measure.end - pos));
-                if (!verdict.error) {
-                    const std::u16string_view line = subject.substr(pos, measure.end - pos);
-                    std::size_t searching = 0;
-                    try {
-                        verdict.kinds.push_back(
-                            firstTakingKind(rules, m_uses, searcher, line,
-                                            {measure.hasPairs, measure.hasLineSeparators},
-                                            searching));
-                    } catch (const std::runtime_error& error) {
-                        verdict.error =
-                            lineSearchError(kElementKinds[searching].kind, subject, pos, error);
-                    }
-                }
-                pos = measure.end;
+    runParts(m_workers, [&](std::size_t part) {
+        const RuleSet rules = m_rules.copyForAnotherThread();
+        U16Searcher searcher;
+        LineVerdicts& verdict = verdicts[part];
+        // Only the calling thread (part 0) tells how far it has got; all stop alike.
+        const std::size_t partSize = bounds[part + 1] - bounds[part];
+        std::size_t lines = 0;
+        const std::size_t partEnd = bounds[part + 1];
+        std::size_t pos = bounds[part];
+        while (pos < partEnd) {
+            if (isLineBreak(subject[pos])) {
+                ++pos;
+                continue;
             }
-        } catch (...) {
-            failures[part] = std::current_exception();
+            if (check != nullptr && ++lines % kStopCheckStride == 0) {
+                if (part == 0)
+                    check->check(static_cast<double>(pos - bounds[part]) /
+                                 static_cast<double>(partSize));
+                else
+                    check->throwIfStopped();
+            }
+            const LineMeasure measure = measureLine(subject, pos);
+            verdict.facts.push_back(LineJoiner::factsOf(measure));
+            verdict.lengths.push_back(keptLength(measure.end - pos));
+            if (!verdict.error) {
+                const std::u16string_view line = subject.substr(pos, measure.end - pos);
+                std::size_t searching = 0;
+                try {
+                    verdict.kinds.push_back(
+                        firstTakingKind(rules, m_uses, searcher, line,
+                                        {measure.hasPairs, measure.hasLineSeparators}, searching));
+                } catch (const std::runtime_error& error) {
+                    verdict.error =
+                        lineSearchError(kElementKinds[searching].kind, subject, pos, error);
+                }
+            }
+            pos = measure.end;
         }
-    };
-    {
-        std::vector<std::jthread> threads;
-        for (std::size_t part = 1; part < m_workers; ++part) threads.emplace_back(judge, part);
-        judge(0);
-    }
-    for (const std::exception_ptr& failure : failures) {
-        if (failure) std::rethrow_exception(failure);
-    }
+    });
     return verdicts;
 }
 
