@@ -14,17 +14,13 @@
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
+source "$here/bench-setup.sh"
 build=${1:-build}
 size_mb=${2:-100}
 pairs=${3:-5}
-cli=$(cd "$build" && pwd)/src/cli/zunvelo-cli
-[[ -x $cli ]] || { echo "cli-bench: no $cli; build the zunvelo-cli target first" >&2; exit 2; }
+bench_cli cli-bench "$build"
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/zunvelo-cli-bench.XXXXXX")
-trap 'rm -rf "$work"' EXIT
-# The tool reads the window's saved rules unless --defaults; keep the user's out anyway.
-export XDG_CONFIG_HOME=$work/config HOME=$work/home
-mkdir -p "$XDG_CONFIG_HOME" "$HOME"
+bench_workdir cli-bench
 
 # Runs shell commands A and B alternately PAIRS times; prints the median, lowest and
 # highest of the ratios B/A, the median wall time of each, and B's largest peak resident

@@ -9,6 +9,7 @@
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
+source "$here/bench-setup.sh"
 root=$(cd "$here/.." && pwd)
 cli_of() {
     if [[ -d $1 ]]; then echo "$(cd "$1" && pwd)/src/cli/zunvelo-cli"; else echo "$1"; fi
@@ -19,9 +20,7 @@ for cli in "$old" "$new"; do
     [[ -x $cli ]] || { echo "compare-outputs: no $cli" >&2; exit 2; }
 done
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/zunvelo-compare.XXXXXX")
-trap 'rm -rf "$work"' EXIT
-export XDG_CONFIG_HOME=$work/config HOME=$work/home
+bench_workdir compare-outputs
 mkdir -p "$XDG_CONFIG_HOME" "$HOME" "$work/in"
 
 # Benchmark texts: below, around and well above the sizes where threads share the work.

@@ -10,14 +10,12 @@
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
+source "$here/bench-setup.sh"
 build=${1:-build}
 count=${2:-100000}
-cli=$(cd "$build" && pwd)/src/cli/zunvelo-cli
-[[ -x $cli ]] || { echo "jsonl-bench: no $cli; build the zunvelo-cli target first" >&2; exit 2; }
+bench_cli jsonl-bench "$build"
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/zunvelo-jsonl-bench.XXXXXX")
-trap 'rm -rf "$work"' EXIT
-export XDG_CONFIG_HOME=$work/config HOME=$work/home
+bench_workdir jsonl-bench
 mkdir -p "$XDG_CONFIG_HOME" "$HOME" "$work/files"
 
 # The texts: whole lines of generated pages up to about 2000 bytes each. The files get

@@ -9,6 +9,7 @@
 # the target is judged on processor time, which a busy machine disturbs less.
 set -euo pipefail
 
+source "$(cd "$(dirname "$0")" && pwd)/bench-setup.sh"
 build=${1:-build}
 runs=${2:-7}
 build=$(cd "$build" && pwd)
@@ -19,10 +20,7 @@ for tool in "$cli" "$make_pdf"; do
 done
 command -v pdftotext >/dev/null || { echo "pdf-bench: no pdftotext (poppler-utils)" >&2; exit 2; }
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/zunvelo-pdf-bench.XXXXXX")
-trap 'rm -rf "$work"' EXIT
-export XDG_CONFIG_HOME=$work/config HOME=$work/home
-mkdir -p "$XDG_CONFIG_HOME" "$HOME"
+bench_workdir pdf-bench
 export QT_QPA_PLATFORM=offscreen
 
 # Runs a shell command RUNS times; prints the median, fastest and slowest wall time (s),

@@ -5,16 +5,13 @@
 # Usage: bench/pdf-text-eval.sh [BUILD_DIR] [PDF...]
 set -euo pipefail
 
+source "$(cd "$(dirname "$0")" && pwd)/bench-setup.sh"
 build=${1:-build}
 shift || true
-cli=$(cd "$build" && pwd)/src/cli/zunvelo-cli
-[[ -x $cli ]] || { echo "pdf-text-eval: no $cli; build it first" >&2; exit 2; }
+bench_cli pdf-text-eval "$build"
 command -v pdftotext >/dev/null || { echo "pdf-text-eval: no pdftotext (poppler-utils)" >&2; exit 2; }
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/zunvelo-pdf-eval.XXXXXX")
-trap 'rm -rf "$work"' EXIT
-export XDG_CONFIG_HOME=$work/config HOME=$work/home
-mkdir -p "$XDG_CONFIG_HOME" "$HOME"
+bench_workdir pdf-text-eval
 
 if (($# == 0)); then
   mapfile -t pdfs < <(find /usr/share/doc -name '*.pdf' -size +1k 2>/dev/null | sort)

@@ -9,16 +9,13 @@
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
+source "$here/bench-setup.sh"
 build=${1:-build}
 size_mb=${2:-10}
 runs=${3:-5}
-cli=$(cd "$build" && pwd)/src/cli/zunvelo-cli
-[[ -x $cli ]] || { echo "reflow-bench: no $cli; build the zunvelo-cli target first" >&2; exit 2; }
+bench_cli reflow-bench "$build"
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/zunvelo-reflow-bench.XXXXXX")
-trap 'rm -rf "$work"' EXIT
-export XDG_CONFIG_HOME=$work/config HOME=$work/home
-mkdir -p "$XDG_CONFIG_HOME" "$HOME"
+bench_workdir reflow-bench
 
 python3 "$here/make-paper-text.py" "$work/small.txt" $((size_mb * 1024 * 1024)) 1
 python3 "$here/make-paper-text.py" "$work/large.txt" $((size_mb * 10 * 1024 * 1024)) 1

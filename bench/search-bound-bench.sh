@@ -6,15 +6,12 @@
 # Usage: bench/search-bound-bench.sh [BUILD_DIR]   (default: build)
 set -euo pipefail
 
-build=${1:-build}
-cli=$(cd "$build" && pwd)/src/cli/zunvelo-cli
-[[ -x $cli ]] || { echo "search-bound-bench: no $cli; build the zunvelo-cli target first" >&2; exit 2; }
 here=$(cd "$(dirname "$0")" && pwd)
+source "$here/bench-setup.sh"
+build=${1:-build}
+bench_cli search-bound-bench "$build"
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/zunvelo-search-bound.XXXXXX")
-trap 'rm -rf "$work"' EXIT
-export XDG_CONFIG_HOME=$work/config HOME=$work/home
-mkdir -p "$XDG_CONFIG_HOME" "$HOME"
+bench_workdir search-bound-bench
 
 # One line of COUNT copies of TEXT, then a line break.
 repeat_line() { python3 -c 'import sys; sys.stdout.write(sys.argv[1] * int(sys.argv[2]) + "\n")' "$1" "$2"; }

@@ -6,16 +6,15 @@
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
+source "$here/bench-setup.sh"
 build=${1:-build}
 size_mb=${2:-100}
 runs=${3:-3}
 program=$(cd "$build" && pwd)/bench/window_responsiveness
 [[ -x $program ]] || { echo "window-bench: no $program; build its target first" >&2; exit 2; }
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/zunvelo-window-bench.XXXXXX")
-trap 'rm -rf "$work"' EXIT
-export XDG_CONFIG_HOME=$work/config HOME=$work/home QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
-mkdir -p "$XDG_CONFIG_HOME" "$HOME"
+bench_workdir window-bench
+export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 
 python3 "$here/make-paper-text.py" "$work/paper.txt" $((size_mb * 1000 * 1000))
 for ((i = 1; i <= runs; i++)); do
