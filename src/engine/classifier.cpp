@@ -72,7 +72,8 @@ bool mayTakeLine(const PatternFacts& facts, std::u16string_view line) {
     return true;
 }
 
-constexpr std::uint8_t kNoKind = Classifier::LineVerdicts::kNoKind;
+// A line that no rule takes.
+constexpr std::uint8_t kNoKind = 0xFF;
 
 // The first kind, in test order, whose rule takes the line; kNoKind when none does.
 // `searching` tells which kind a failed search (a std::runtime_error, SearchTooComplex
@@ -272,53 +273,6 @@ std::vector<Classifier::Stretch> Classifier::classifyInParallel(std::u16string_v
     return stretches;
 }
 
-std::vector<Classifier::LineVerdicts> Classifier::judgeLinesInParallel(
-    std::u16string_view subject, const StopCheck* check) const {
-    const std::vector<std::size_t> bounds = stretchBounds(subject, m_workers);
-
-    std::vector<LineVerdicts> verdicts(m_workers);
-    runParts(m_workers, [&](std::size_t part) {
-        const RuleSet rules = m_rules.copyForAnotherThread();
-        U16Searcher searcher;
-        LineVerdicts& verdict = verdicts[part];
-        // Only the calling thread (part 0) tells how far it has got; all stop alike.
-        const std::size_t partSize = bounds[part + 1] - bounds[part];
-        std::size_t lines = 0;
-        const std::size_t partEnd = bounds[part + 1];
-        std::size_t pos = bounds[part];
-        while (pos < partEnd) {
-            if (isLineBreak(subject[pos])) {
-                ++pos;
-                continue;
-            }
-            if (check != nullptr && ++lines % kStopCheckStride == 0) {
-                if (part == 0)
-                    check->check(static_cast<double>(pos - bounds[part]) /
-                                 static_cast<double>(partSize));
-                else
-                    check->throwIfStopped();
-            }
-            const LineMeasure measure = measureLine(subject, pos);
-            verdict.facts.push_back(LineJoiner::factsOf(measure));
-            verdict.lengths.push_back(keptLength(measure.end - pos));
-            if (!verdict.error) {
-                const std::u16string_view line = subject.substr(pos, measure.end - pos);
-                std::size_t searching = 0;
-                try {
-                    verdict.kinds.push_back(
-                        firstTakingKind(rules, m_uses, searcher, line,
-                                        {measure.hasPairs, measure.hasLineSeparators}, searching));
-                } catch (const std::runtime_error& error) {
-                    verdict.error =
-                        lineSearchError(kElementKinds[searching].kind, subject, pos, error);
-                }
-            }
-            pos = measure.end;
-        }
-    });
-    return verdicts;
-}
-
 Classification Classifier::classifyText(std::u16string_view text) {
     // A NUL is a character like any other: the whole text is classified.
     const std::u16string_view subject = text;
@@ -372,136 +326,239 @@ Classification Classifier::classifyText(std::u16string_view text) {
     return result;
 }
 
-// The joiner learns the whole text before it joins a line, and looks back at the list it
-// is given, so the list is built by one walk here, after one reading of every line that
-// measures it for the joiner and searches it (on several threads for a large text).
-Classification Classifier::classifyThroughJoiner(std::u16string_view subject) {
-    m_list.clear();
-    m_list.emplace_back();
-    m_joiner = std::make_unique<LineJoiner>(m_reflow, m_dictionary, m_pageStarts);
-
-    std::optional<StopCheck> readingCheck;
-    std::optional<StopCheck> walkCheck;
-    if (m_check != nullptr) {
-        readingCheck = m_check->step(0, 0.7);
-        walkCheck = m_check->step(0.7, 1);
-    }
-    // The taking kind of each line in order, up to the one whose search gave up, and the
-    // length of every line, so that the walk need not look for their ends again.
-    std::vector<std::uint8_t> kinds;
-    std::vector<std::uint32_t> lengths;
-    std::optional<SearchError> error;
-    if (m_workers > 1 && subject.size() >= m_parallelUnits) {
-        std::vector<LineVerdicts> verdicts =
-            judgeLinesInParallel(subject, readingCheck ? &*readingCheck : nullptr);
-        std::size_t part = 0;
-        std::size_t lineInPart = 0;
-        forEachLine(subject, 0, subject.size(), [&](std::size_t pos, std::size_t end) {
-            while (lineInPart == verdicts[part].facts.size()) {
-                ++part;
-                lineInPart = 0;
-            }
-            m_joiner->learnLine(subject.substr(pos, end - pos), pos,
-                                verdicts[part].facts[lineInPart++]);
-            return true;
-        });
-        for (LineVerdicts& verdict : verdicts) {
-            lengths.insert(lengths.end(), verdict.lengths.begin(), verdict.lengths.end());
-            if (error) continue;
-            kinds.insert(kinds.end(), verdict.kinds.begin(), verdict.kinds.end());
-            if (verdict.error) error = std::move(verdict.error);
-        }
-    } else {
+std::vector<Classifier::ReadStretch> Classifier::readLines(std::u16string_view subject,
+                                                           unsigned parts, const LineJoiner& joiner,
+                                                           const StopCheck* check) const {
+    const std::vector<std::size_t> bounds = stretchBounds(subject, parts);
+    std::vector<ReadStretch> stretches(parts);
+    runParts(parts, [&](std::size_t part) {
+        // A thread of its own searches with its own compiled copies (see above).
+        std::optional<RuleSet> ownRules;
+        if (part > 0) ownRules = m_rules.copyForAnotherThread();
+        const RuleSet& rules = ownRules ? *ownRules : m_rules;
+        U16Searcher searcher;
+        ReadStretch& stretch = stretches[part];
+        const std::size_t partEnd = bounds[part + 1];
+        const std::size_t partSize = partEnd - bounds[part];
         std::size_t lines = 0;
-        std::size_t pos = 0;
-        while (pos < subject.size()) {
+        std::size_t pos = bounds[part];
+        while (pos < partEnd) {
             if (isLineBreak(subject[pos])) {
                 ++pos;
                 continue;
             }
-            if (readingCheck && ++lines % kStopCheckStride == 0)
-                readingCheck->check(static_cast<double>(pos) / static_cast<double>(subject.size()));
+            if (check != nullptr && ++lines % kStopCheckStride == 0) {
+                // Only the calling thread (part 0) tells how far it has got.
+                if (part == 0)
+                    check->check(static_cast<double>(pos) / static_cast<double>(partSize));
+                else
+                    check->throwIfStopped();
+            }
             const LineMeasure measure = measureLine(subject, pos);
             const std::u16string_view line = subject.substr(pos, measure.end - pos);
-            m_joiner->learnLine(line, pos, LineJoiner::factsOf(measure));
-            lengths.push_back(keptLength(line.size()));
-            // After a search gave up, the rest is only learned, as with several threads.
-            if (!error) {
+            const LineJoiner::LineFacts facts = joiner.factsOf(line, measure);
+            stretch.facts.push_back(facts);
+            stretch.lengths.push_back(keptLength(line.size()));
+            if (joiner.keepsParagraphs()) stretch.widths.learnLine(line, facts.width);
+            // After a search gave up, the rest is only measured: the whole text is learned.
+            if (!stretch.error) {
                 std::size_t searching = 0;
                 try {
-                    kinds.push_back(firstTakingKind(m_rules, m_uses, m_searcher, line,
-                                                    {measure.hasPairs, measure.hasLineSeparators},
-                                                    searching));
-                } catch (const std::runtime_error& failure) {
-                    error = lineSearchError(kElementKinds[searching].kind, subject, pos, failure);
+                    stretch.kinds.push_back(
+                        firstTakingKind(rules, m_uses, searcher, line,
+                                        {measure.hasPairs, measure.hasLineSeparators}, searching));
+                } catch (const std::runtime_error& error) {
+                    stretch.error =
+                        lineSearchError(kElementKinds[searching].kind, subject, pos, error);
                 }
             }
             pos = measure.end;
         }
-    }
-    m_joiner->settle(subject);
-
-    std::size_t previousEnd = 0;
-    std::u16string_view lastLine;
-    for (std::size_t lineIndex = 0; lineIndex < lengths.size(); ++lineIndex) {
-        std::size_t pos = previousEnd;
-        while (isLineBreak(subject[pos])) ++pos;
-        std::size_t end = pos + lengths[lineIndex];
-        if (lengths[lineIndex] == kLongLine)
-            while (end < subject.size() && !isLineBreak(subject[end])) ++end;
-        if (walkCheck && (lineIndex + 1) % kStopCheckStride == 0)
-            walkCheck->check(static_cast<double>(pos) / static_cast<double>(subject.size()));
-        lastLine = subject.substr(pos, end - pos);
-        if (lineIndex == kinds.size()) break;  // the line whose search gave up
-        m_unitsLeft = subject.size() - pos;
-        joinLine(subject, previousEnd, pos, end, lineIndex, kinds[lineIndex]);
-        previousEnd = end;
-    }
-    if (!lastLine.empty()) m_currentLine.assign(lastLine);
-    if (!error) m_joiner->finish(m_list);
-    m_joiner.reset();
-    if (!error) releaseSpareRoom(m_list.back().text);
-    return {std::exchange(m_list, {}), std::move(error)};
+    });
+    return stretches;
 }
 
-void Classifier::joinLine(std::u16string_view subject, std::size_t previousEnd, std::size_t pos,
-                          std::size_t end, std::size_t lineIndex, std::uint8_t kind) {
-    const std::u16string_view line = subject.substr(pos, end - pos);
-    if (kind == kNoKind) {
-        // Two line breaks or more since the last line: empty lines stood between.
-        std::size_t breaks = 0;
-        for (std::size_t i = previousEnd; i < pos && breaks < 2; ++i) {
-            if (subject[i] == u'\n' ||
-                (subject[i] == u'\r' && (i + 1 >= pos || subject[i + 1] != u'\n')))
-                ++breaks;
-        }
-        m_joiner->untakenLine(m_list, line, lineIndex, breaks >= 2);
-        return;
-    }
-    const ElementKindInfo& info = kElementKinds[kind];
-    const bool closesElement = info.kind == ElementKind::Paragraph;
-    m_joiner->beforeTakenLine(m_list, closesElement);
-    takeLine(line, info.tag, closesElement);
-    m_joiner->afterTakenLine(m_list);
+namespace {
+
+// Where the line that starts at `pos` ends, from the length kept for it.
+std::size_t lineEnd(std::u16string_view subject, std::size_t pos, std::uint32_t length) {
+    std::size_t end = pos + length;
+    if (length == kLongLine)
+        while (end < subject.size() && !isLineBreak(subject[end])) ++end;
+    return end;
 }
 
-void Classifier::takeLine(std::u16string_view line, std::u16string_view tagCode,
-                          bool closesElement) {
+// Ends the last record and opens a new empty one after it.
+void closeRecord(ElementList& list) {
+    releaseSpareRoom(list.back().text);
+    list.emplace_back();
+}
+
+// What a rule that took the line does to the list; `unitsLeft` as for appendGrowing().
+void takeLine(ElementList& list, std::u16string_view line, std::u16string_view tagCode,
+              bool closesElement, std::size_t unitsLeft) {
     if (closesElement) {
-        m_list.back().tag = kindInfo(ElementKind::Paragraph).tag;
-        appendGrowing(m_list.back().text, line, m_unitsLeft);
+        list.back().tag = kindInfo(ElementKind::Paragraph).tag;
+        appendGrowing(list.back().text, line, unitsLeft);
     } else {
-        if (m_list.back().tag.empty() && !m_list.back().text.empty()) closeRecord();
-        ElementRecord& target = m_list.back();
+        if (list.back().tag.empty() && !list.back().text.empty()) closeRecord(list);
+        ElementRecord& target = list.back();
         target.tag = tagCode;
         target.text = line;
     }
-    closeRecord();
+    closeRecord(list);
 }
 
-void Classifier::closeRecord() {
-    releaseSpareRoom(m_list.back().text);
-    m_list.emplace_back();
+// The lines a walk joins: from `firstLine` up to `endLine`, starting after `begin`, where
+// the line before the first ends (or the text begins).
+struct WalkStretch {
+    std::size_t firstLine = 0;
+    std::size_t endLine = 0;
+    std::size_t begin = 0;
+};
+
+// Joins one stretch of lines into a list of its own, whose last record is the open one.
+ElementList walkStretch(std::u16string_view subject, const LineJoiner& joiner,
+                        std::span<const std::uint8_t> kinds, std::span<const std::uint32_t> lengths,
+                        const WalkStretch& stretch, bool finishes, const StopCheck* check,
+                        bool reportsProgress) {
+    ElementList list;
+    list.emplace_back();
+    JoinWalk walk(joiner, stretch.firstLine);
+    std::size_t previousEnd = stretch.begin;
+    for (std::size_t index = stretch.firstLine; index < stretch.endLine; ++index) {
+        std::size_t pos = previousEnd;
+        while (isLineBreak(subject[pos])) ++pos;
+        const std::size_t end = lineEnd(subject, pos, lengths[index]);
+        if (check != nullptr && (index + 1) % kStopCheckStride == 0) {
+            if (reportsProgress)
+                check->check(static_cast<double>(index - stretch.firstLine) /
+                             static_cast<double>(stretch.endLine - stretch.firstLine));
+            else
+                check->throwIfStopped();
+        }
+        const std::u16string_view line = subject.substr(pos, end - pos);
+        if (kinds[index] == kNoKind) {
+            // Two line breaks or more since the last line: empty lines stood between.
+            std::size_t breaks = 0;
+            for (std::size_t i = previousEnd; i < pos && breaks < 2; ++i) {
+                if (subject[i] == u'\n' ||
+                    (subject[i] == u'\r' && (i + 1 >= pos || subject[i + 1] != u'\n')))
+                    ++breaks;
+            }
+            walk.untakenLine(list, line, index, breaks >= 2);
+        } else {
+            const ElementKindInfo& info = kElementKinds[kinds[index]];
+            const bool closesElement = info.kind == ElementKind::Paragraph;
+            walk.beforeTakenLine(list, closesElement);
+            takeLine(list, line, info.tag, closesElement, subject.size() - pos);
+            walk.afterTakenLine(list);
+        }
+        previousEnd = end;
+    }
+    if (finishes) walk.finish(list);
+    return list;
+}
+
+}  // namespace
+
+// The joiner learns the whole text before it joins a line. Reading the lines (measuring
+// and searching them) and joining them are shared among threads for a large text; the
+// learning in between runs through the lines in order, and is little work.
+Classification Classifier::classifyThroughJoiner(std::u16string_view subject) {
+    const unsigned parts = m_workers > 1 && subject.size() >= m_parallelUnits ? m_workers : 1;
+    std::optional<StopCheck> readingCheck;
+    std::optional<StopCheck> learningCheck;
+    std::optional<StopCheck> walkCheck;
+    if (m_check != nullptr) {
+        readingCheck = m_check->step(0, 0.6);
+        learningCheck = m_check->step(0.6, 0.7);
+        walkCheck = m_check->step(0.7, 1);
+    }
+    LineJoiner joiner(m_reflow, m_dictionary, m_pageStarts);
+    std::vector<ReadStretch> read =
+        readLines(subject, parts, joiner, readingCheck ? &*readingCheck : nullptr);
+
+    // The taking kind of each line in order, up to the one whose search gave up, and the
+    // length of every line, so that no walk need look for their ends again.
+    std::vector<std::uint8_t> kinds;
+    std::vector<std::uint32_t> lengths;
+    std::optional<SearchError> error;
+    for (ReadStretch& stretch : read) {
+        lengths.insert(lengths.end(), stretch.lengths.begin(), stretch.lengths.end());
+        if (joiner.keepsParagraphs()) joiner.learnWidths(stretch.widths);
+        if (error) continue;
+        kinds.insert(kinds.end(), stretch.kinds.begin(), stretch.kinds.end());
+        if (stretch.error) error = std::move(stretch.error);
+    }
+
+    // Every line learned in order. The lines joined are cut into one stretch for each
+    // part, each beginning after a line that a rule took: no walk then needs to know
+    // what the one before it saw.
+    std::vector<WalkStretch> walks(1);
+    const std::size_t joinedLines = kinds.size();
+    std::size_t lineIndex = 0;
+    std::size_t pos = 0;
+    std::u16string_view lastLine;
+    for (const ReadStretch& stretch : read) {
+        for (const LineJoiner::LineFacts& facts : stretch.facts) {
+            while (isLineBreak(subject[pos])) ++pos;
+            const std::size_t end = lineEnd(subject, pos, lengths[lineIndex]);
+            if (learningCheck && (lineIndex + 1) % kStopCheckStride == 0)
+                learningCheck->check(static_cast<double>(pos) /
+                                     static_cast<double>(subject.size()));
+            const std::u16string_view line = subject.substr(pos, end - pos);
+            joiner.learnLine(line, pos, facts);
+            if (lineIndex <= joinedLines) lastLine = line;  // the last joined, or the failed
+            const bool cutsAfter = walks.size() < parts && lineIndex + 1 < joinedLines &&
+                                   lineIndex + 1 >= joinedLines / parts * walks.size() &&
+                                   kinds[lineIndex] != kNoKind;
+            if (cutsAfter) {
+                walks.back().endLine = lineIndex + 1;
+                walks.push_back({lineIndex + 1, 0, end});
+            }
+            ++lineIndex;
+            pos = end;
+        }
+    }
+    walks.back().endLine = joinedLines;
+    if (joiner.countsWords()) {
+        const std::vector<std::size_t> bounds = stretchBounds(subject, parts);
+        std::vector<LatinJoin> counters(parts, joiner.wordCounter());
+        runParts(parts, [&](std::size_t part) {
+            forEachLine(subject, bounds[part], bounds[part + 1],
+                        [&](std::size_t begin, std::size_t end) {
+                            counters[part].learnLine(subject.substr(begin, end - begin));
+                            return true;
+                        });
+        });
+        for (const LatinJoin& counter : counters) joiner.addWordCounts(counter);
+    }
+    joiner.settle();
+
+    std::vector<ElementList> lists(walks.size());
+    const StopCheck* check = walkCheck ? &*walkCheck : nullptr;
+    runParts(static_cast<unsigned>(walks.size()), [&](std::size_t part) {
+        const bool finishes = part + 1 == walks.size() && !error;
+        lists[part] =
+            walkStretch(subject, joiner, kinds, lengths, walks[part], finishes, check, part == 0);
+    });
+    Classification result;
+    std::size_t records = 0;
+    for (const ElementList& list : lists) records += list.size();
+    result.elements.reserve(records);
+    for (std::size_t part = 0; part < lists.size(); ++part) {
+        ElementList& list = lists[part];
+        // A walk that another follows ended after a rule's line: its open record is empty.
+        if (part + 1 < lists.size()) list.pop_back();
+        result.elements.insert(result.elements.end(), std::make_move_iterator(list.begin()),
+                               std::make_move_iterator(list.end()));
+        ElementList().swap(list);
+    }
+    if (!error) releaseSpareRoom(result.elements.back().text);
+    if (!lastLine.empty()) m_currentLine.assign(lastLine);
+    result.error = std::move(error);
+    return result;
 }
 
 }  // namespace zunvelo

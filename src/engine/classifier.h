@@ -11,7 +11,6 @@
 #include "engine/u16_search.h"
 
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -64,17 +63,6 @@ public:
     // The line classified last.
     const std::u16string& currentLine() const { return m_currentLine; }
 
-    // One stretch of text read ahead of the walk that builds the list: what the joiner
-    // learns of each line, the taking kind of each line in order (kNoKind for none), and
-    // where the stretch's searching gave up, if it did.
-    struct LineVerdicts {
-        static constexpr std::uint8_t kNoKind = 0xFF;
-        std::vector<LineJoiner::LineFacts> facts;  // every line of the stretch
-        std::vector<std::uint32_t> lengths;        // every line's, at most the type's largest
-        std::vector<std::uint8_t> kinds;
-        std::optional<SearchError> error;  // for the line after the last of `kinds`
-    };
-
     // What one stretch of text gave when its lines were searched and its list built on a
     // thread of its own: the list as if the stretch were the whole text, its last line (or
     // the one whose search gave up), and where the searching gave up, if it did.
@@ -89,33 +77,34 @@ private:
     // their list.
     std::vector<Stretch> classifyInParallel(std::u16string_view subject,
                                             const StopCheck* check) const;
-    // With a reflow option on, the lines are measured and searched ahead (on several
-    // threads for a large text) and the list is built by one walk through the joiner.
+    // With a reflow option on: the lines are read (measured for the joiner and searched)
+    // on several threads for a large text, learned in order, and joined by walks that
+    // begin after lines a rule took, again on several threads.
     Classification classifyThroughJoiner(std::u16string_view subject);
-    // One line of that walk: the joiner decides about the untaken lines.
-    void joinLine(std::u16string_view subject, std::size_t previousEnd, std::size_t pos,
-                  std::size_t end, std::size_t lineIndex, std::uint8_t kind);
-    // What a rule that took the line does to the list.
-    void takeLine(std::u16string_view line, std::u16string_view tagCode, bool closesElement);
-    std::vector<LineVerdicts> judgeLinesInParallel(std::u16string_view subject,
-                                                   const StopCheck* check) const;
-    // Ends the last record and opens a new empty one after it.
-    void closeRecord();
+
+    // One stretch of text read ahead of learning and joining: what the joiner learns of
+    // each line, each line's length, the taking kind of each line in order, and where
+    // the stretch's searching gave up, if it did.
+    struct ReadStretch {
+        std::vector<LineJoiner::LineFacts> facts;  // every line of the stretch
+        std::vector<std::uint32_t> lengths;        // every line's, at most the type's largest
+        std::vector<std::uint8_t> kinds;           // up to the line whose search gave up
+        std::optional<SearchError> error;
+        ParagraphBreaks widths;  // with paragraphs kept
+    };
+    std::vector<ReadStretch> readLines(std::u16string_view subject, unsigned parts,
+                                       const LineJoiner& joiner, const StopCheck* check) const;
 
     const RuleSet& m_rules;
     const UseStates& m_uses;
-    ElementList m_list;  // being built through the joiner
     std::u16string m_currentLine;
     U16Searcher m_searcher;
-    // Code units from the joined line's start to the end of the text being joined.
-    std::size_t m_unitsLeft = 0;
     unsigned m_workers = 1;
     std::size_t m_parallelUnits = kParallelTextUnits;
     const StopCheck* m_check = nullptr;
     ReflowOptions m_reflow;
     const WordCheck* m_dictionary = nullptr;
     std::span<const std::size_t> m_pageStarts;
-    std::unique_ptr<LineJoiner> m_joiner;  // during classifyText, when an option is on
 };
 
 }  // namespace zunvelo

@@ -90,6 +90,10 @@ void LatinJoin::learnLine(std::u16string_view line) {
     }
 }
 
+void LatinJoin::addCounts(const LatinJoin& other) {
+    for (const auto& [key, count] : other.m_words) m_words[key] += count;
+}
+
 std::uint64_t LatinJoin::keyOf(std::u16string_view word) {
     // Lower case, every hyphen as '-': counting hashes instead of strings keeps the words
     // of a long text from costing an allocation each.

@@ -25,6 +25,8 @@ public:
     // any is joined.
     void learnLine(std::u16string_view line);
 
+    // Adds the counts of a copy that learned other lines of the same text.
+    void addCounts(const LatinJoin& other);
     // Whether a seam asked about words, so that the lines are worth learning.
     bool asksAboutWords() const { return !m_words.empty(); }
 

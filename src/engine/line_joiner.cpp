@@ -9,8 +9,6 @@ namespace zunvelo {
 
 namespace {
 
-bool isLineBreak(char16_t c) { return c == u'\r' || c == u'\n'; }
-
 bool isBlank(std::u16string_view line) {
     for (const char16_t c : line) {
         if (c != u' ' && c != u'\t' && c != u'\f' && c != u'\v' && c != u'\u3000') return false;
@@ -34,14 +32,16 @@ LineJoiner::LineJoiner(const ReflowOptions& options, const WordCheck* dictionary
                        std::span<const std::size_t> pageStarts)
     : m_options(options), m_latin(dictionary), m_pageStarts(pageStarts) {}
 
-LineJoiner::LineFacts LineJoiner::factsOf(const LineMeasure& measure) {
-    return {static_cast<std::uint16_t>(std::min<std::size_t>(measure.width, 0xFFFF)),
-            measure.formFeed, measure.spaceAmongJapanese};
+LineJoiner::LineFacts LineJoiner::factsOf(std::u16string_view line,
+                                          const LineMeasure& measure) const {
+    return {
+        static_cast<std::uint16_t>(std::min<std::size_t>(measure.width, 0xFFFF)), measure.formFeed,
+        m_options.latinWords && measure.spaceAmongJapanese && LatinJoin::hasJapaneseSpaces(line)};
 }
 
+void LineJoiner::learnWidths(const ParagraphBreaks& stretch) { m_breaks.add(stretch); }
+
 void LineJoiner::learnLine(std::u16string_view line, std::size_t begin, LineFacts facts) {
-    facts.spaceAmongJapanese = m_options.latinWords && facts.spaceAmongJapanese &&
-                               LatinJoin::hasJapaneseSpaces(line);
     const std::size_t lineIndex = m_lines.size();
     m_lines.push_back(facts);
     if (m_options.keepParagraphs) {
@@ -57,27 +57,12 @@ void LineJoiner::learnLine(std::u16string_view line, std::size_t begin, LineFact
         if (newPage) m_furniture.startPage();
         // "\f" alone or at the end: the page ends with this line.
         m_pageAfterLine = line.back() == u'\f';
-        m_breaks.learnLine(line, facts.width);
         m_furniture.learnLine(lineIndex, line, facts.width);
     }
     if (m_options.latinWords) noteSeams(line);
 }
 
-void LineJoiner::settle(std::u16string_view text) {
-    if (m_options.latinWords && m_latin.asksAboutWords()) {
-        // A second reading, of the words alone: only those that the hyphens at line ends
-        // ask about are counted.
-        for (std::size_t pos = 0; pos < text.size();) {
-            if (isLineBreak(text[pos])) {
-                ++pos;
-                continue;
-            }
-            std::size_t end = pos + 1;
-            while (end < text.size() && !isLineBreak(text[end])) ++end;
-            m_latin.learnLine(text.substr(pos, end - pos));
-            pos = end;
-        }
-    }
+void LineJoiner::settle() {
     if (m_options.keepParagraphs) {
         m_breaks.settle();
         m_furniture.settle(m_breaks.fullWidth());
@@ -101,7 +86,11 @@ void LineJoiner::noteSeams(std::u16string_view line) {
     }
 }
 
-void LineJoiner::closeOpenRecord(ElementList& list) {
+JoinWalk::JoinWalk(const LineJoiner& joiner, std::size_t firstLine) : m_joiner(joiner) {
+    m_furnitureAt = m_joiner.m_furniture.firstAtOrAfter(firstLine);
+}
+
+void JoinWalk::closeOpenRecord(ElementList& list) {
     // A long element gives back the spare room of its doubling; copying a paragraph to
     // save a few hundred bytes would cost more than it saves.
     constexpr std::size_t kSpareWorthCopying = 4096;
@@ -111,7 +100,7 @@ void LineJoiner::closeOpenRecord(ElementList& list) {
     list.emplace_back();
 }
 
-void LineJoiner::flushHeld(ElementList& list) {
+void JoinWalk::flushHeld(ElementList& list) {
     if (m_held.empty()) return;
     if (!list.back().text.empty() || !list.back().tag.empty()) closeOpenRecord(list);
     list.pop_back();
@@ -120,30 +109,32 @@ void LineJoiner::flushHeld(ElementList& list) {
     list.emplace_back();
 }
 
-void LineJoiner::untakenLine(ElementList& list, std::u16string_view line, std::size_t lineIndex,
-                             bool afterEmptyLines) {
+void JoinWalk::untakenLine(ElementList& list, std::u16string_view line, std::size_t lineIndex,
+                           bool afterEmptyLines) {
     if (afterEmptyLines && !m_afterFurniture) m_emptyLines = true;
     if (isBlank(line)) {
         // A line of spaces is an empty line; a form feed alone only turns the page.
-        if (m_options.keepParagraphs && line.find(u'\f') == std::u16string_view::npos &&
+        if (m_joiner.m_options.keepParagraphs && line.find(u'\f') == std::u16string_view::npos &&
             !m_afterFurniture)
             m_emptyLines = true;
         return;
     }
     // The line as it joins: without the form feeds that mark its page, and with Latin
     // words without the spaces between Japanese characters. Most lines need no copy.
-    const LineFacts facts = lineIndex < m_lines.size() ? m_lines[lineIndex] : LineFacts{};
+    const LineJoiner::LineFacts facts =
+        lineIndex < m_joiner.m_lines.size() ? m_joiner.m_lines[lineIndex] : LineJoiner::LineFacts{};
     std::u16string copy;
     std::u16string_view piece = line;
-    if (facts.formFeed || facts.spaceAmongJapanese) {
+    if (facts.formFeed || facts.japaneseSpaces) {
         copy.assign(line);
         if (facts.formFeed) std::erase(copy, u'\f');
-        if (facts.spaceAmongJapanese) LatinJoin::removeJapaneseSpaces(copy);
+        if (facts.japaneseSpaces) LatinJoin::removeJapaneseSpaces(copy);
         piece = copy;
     }
     ElementRecord& open = list.back();
-    if (m_options.keepParagraphs) {
-        if (const std::optional<ElementKind> kind = m_furniture.kindOf(lineIndex)) {
+    if (m_joiner.m_options.keepParagraphs) {
+        if (const std::optional<ElementKind> kind =
+                m_joiner.m_furniture.kindOf(lineIndex, m_furnitureAt)) {
             ElementRecord furniture{std::u16string(kindInfo(*kind).tag),
                                     std::u16string(trimmedView(piece))};
             // Empty lines around furniture only set it apart from the page.
@@ -162,32 +153,33 @@ void LineJoiner::untakenLine(ElementList& list, std::u16string_view line, std::s
         const bool breaks =
             !open.text.empty() &&
             (m_endsAfterPrevious ||
-             (m_emptyLines && m_breaks.endsAtEmptyLines(m_previousWidth, m_previousEndsSentence)) ||
-             m_breaks.startsAt(line, width, m_previous, m_previousEndsSentence));
+             (m_emptyLines &&
+              m_joiner.m_breaks.endsAtEmptyLines(m_previousWidth, m_previousEndsSentence)) ||
+             m_joiner.m_breaks.startsAt(line, width, m_previous, m_previousEndsSentence));
         m_emptyLines = false;
         if (breaks) {
             closeOpenRecord(list);
             flushHeld(list);
         }
         const bool endsSentence = ParagraphBreaks::endsSentence(line);
-        m_endsAfterPrevious = m_breaks.endsAfter(line, width, endsSentence);
+        m_endsAfterPrevious = m_joiner.m_breaks.endsAfter(line, width, endsSentence);
         m_previous = line;
         m_previousWidth = width;
         m_previousEndsSentence = endsSentence;
     }
     ElementRecord& target = list.back();
     target.tag.clear();
-    if (m_options.latinWords)
-        m_latin.append(target.text, piece);
+    if (m_joiner.m_options.latinWords)
+        m_joiner.m_latin.append(target.text, piece);
     else
         target.text += piece;
 }
 
-void LineJoiner::beforeTakenLine(ElementList& list, bool closesElement) {
+void JoinWalk::beforeTakenLine(ElementList& list, bool closesElement) {
     if (!closesElement) flushHeld(list);
 }
 
-void LineJoiner::afterTakenLine(ElementList& list) {
+void JoinWalk::afterTakenLine(ElementList& list) {
     flushHeld(list);
     m_previous = {};
     m_previousEndsSentence = false;
@@ -196,6 +188,6 @@ void LineJoiner::afterTakenLine(ElementList& list) {
     m_afterFurniture = false;
 }
 
-void LineJoiner::finish(ElementList& list) { flushHeld(list); }
+void JoinWalk::finish(ElementList& list) { flushHeld(list); }
 
 }  // namespace zunvelo

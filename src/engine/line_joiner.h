@@ -1,7 +1,10 @@
 #pragma once
 // Builds the running elements from the lines that no rule takes when a reflow option is
 // on: decides where an element ends (paragraph breaks), sets running furniture apart and
-// joins the lines of an element (as words, or as the plain join does).
+// joins the lines of an element (as words, or as the plain join does). The joiner learns
+// the whole text first; then walks (JoinWalk) join its lines, one walk for each stretch
+// of lines that begins after a line a rule took, so that stretches may be joined on
+// several threads at once.
 
 #include "engine/display_width.h"
 #include "engine/element_record.h"
@@ -30,16 +33,54 @@ public:
     struct LineFacts {
         std::uint16_t width = 0;  // ParagraphBreaks::lineWidth, at most 65535
         bool formFeed = false;
-        bool spaceAmongJapanese = false;  // LineMeasure's hint; exact once learned
+        bool japaneseSpaces = false;  // spaces between Japanese characters, with Latin words
     };
-    static LineFacts factsOf(const LineMeasure& measure);
+    // Any thread may ask.
+    LineFacts factsOf(std::u16string_view line, const LineMeasure& measure) const;
 
-    // Learns the whole text first, line by line in order: its widths, indents, pages and
-    // words. `begin` is where the line starts in the text. Lines are those of the
-    // classifier: runs without CR and LF.
+    // Learning, before any walk. Lines are those of the classifier: runs without CR and
+    // LF. The widths and indents of the lines come from readers of stretches of the text
+    // (`stretch` learned them with ParagraphBreaks::learnLine, on any thread); then every
+    // line is learned in order, with `begin` where it starts in the text.
+    void learnWidths(const ParagraphBreaks& stretch);
     void learnLine(std::u16string_view line, std::size_t begin, LineFacts facts);
-    // After the last line learned; `text` is the whole text.
-    void settle(std::u16string_view text);
+    // Whether the hyphens at line ends ask about words: then every line of the text is
+    // counted by a copy of wordCounter() (one for each stretch of lines, on any thread)
+    // and the counts added up before settle().
+    bool countsWords() const { return m_options.latinWords && m_latin.asksAboutWords(); }
+    LatinJoin wordCounter() const { return m_latin; }
+    void addWordCounts(const LatinJoin& counter) { m_latin.addCounts(counter); }
+    // After the last line learned.
+    void settle();
+
+    bool keepsParagraphs() const { return m_options.keepParagraphs; }
+
+private:
+    friend class JoinWalk;
+
+    void noteSeams(std::u16string_view line);
+
+    ReflowOptions m_options;
+    LatinJoin m_latin;
+    ParagraphBreaks m_breaks;
+    RunningFurniture m_furniture;
+    // What learning found out about each line, so that joining reads it only once more.
+    std::vector<LineFacts> m_lines;
+    std::span<const std::size_t> m_pageStarts;
+    std::size_t m_nextPage = 0;
+    bool m_pageAfterLine = false;
+    // While learning: the last line that ended in a hyphen, and how many came after it.
+    std::u16string_view m_hyphenEnded;
+    std::size_t m_linesAfterHyphen = 0;
+};
+
+// Joins the lines of one stretch with what the joiner learned; the joiner must have
+// settled and must outlive the walk.
+class JoinWalk {
+public:
+    // The stretch begins at the `firstLine`th line of the text, which is its first line or
+    // follows a line that a rule took.
+    JoinWalk(const LineJoiner& joiner, std::size_t firstLine);
 
     // A line that no rule took, the `lineIndex`th of the text; `afterEmptyLines` when empty
     // lines stand between it and the line before. The list's last record is the open one.
@@ -49,35 +90,23 @@ public:
     // a rule's element of its own, or after the element the rule's line closed.
     void beforeTakenLine(ElementList& list, bool closesElement);
     void afterTakenLine(ElementList& list);
-    // After the last line.
+    // After the last line of the text.
     void finish(ElementList& list);
 
 private:
-    void noteSeams(std::u16string_view line);
     void closeOpenRecord(ElementList& list);
     void flushHeld(ElementList& list);
 
-    ReflowOptions m_options;
-    LatinJoin m_latin;
-    ParagraphBreaks m_breaks;
-    RunningFurniture m_furniture;
+    const LineJoiner& m_joiner;
     // Furniture met inside an element, which goes after it rather than cutting it in two.
     ElementList m_held;
-    // What learning found out about each line, so that joining reads it only once more;
-    // spaceAmongJapanese is exact here, and only set with Latin words.
-    std::vector<LineFacts> m_lines;
-    std::span<const std::size_t> m_pageStarts;
-    std::size_t m_nextPage = 0;
-    bool m_pageAfterLine = false;
+    std::size_t m_furnitureAt = 0;   // RunningFurniture::kindOf's place
     std::u16string_view m_previous;  // the open element's last line
     std::size_t m_previousWidth = 0;
     bool m_previousEndsSentence = false;
     bool m_endsAfterPrevious = false;
     bool m_emptyLines = false;
     bool m_afterFurniture = false;
-    // While learning: the last line that ended in a hyphen, and how many came after it.
-    std::u16string_view m_hyphenEnded;
-    std::size_t m_linesAfterHyphen = 0;
 };
 
 }  // namespace zunvelo

@@ -167,6 +167,13 @@ void ParagraphBreaks::learnLine(std::u16string_view line, std::size_t width) {
     ++m_indents[std::min(indentWidth(line), kWidestCounted)];
 }
 
+void ParagraphBreaks::add(const ParagraphBreaks& other) {
+    for (std::size_t width = 0; width <= kWidestCounted; ++width) {
+        m_widths[width] += other.m_widths[width];
+        m_indents[width] += other.m_indents[width];
+    }
+}
+
 void ParagraphBreaks::settle() {
     std::size_t total = 0;
     for (const std::size_t count : m_widths) total += count;

@@ -16,6 +16,8 @@ public:
     // Measures one line of the text; every line is learned before settle(). Widths are
     // those of lineWidth(), measured once per line by the caller.
     void learnLine(std::u16string_view line, std::size_t width);
+    // Adds what another learned, from another stretch of the same text.
+    void add(const ParagraphBreaks& other);
     // Derives the widths and the indent from the lines learned.
     void settle();
 

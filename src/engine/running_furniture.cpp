@@ -165,10 +165,15 @@ void RunningFurniture::settle(std::size_t fullWidth) {
     }
 }
 
-std::optional<ElementKind> RunningFurniture::kindOf(std::size_t lineIndex) {
-    while (m_next < m_candidates.size() && m_candidates[m_next].line < lineIndex) ++m_next;
-    if (m_next < m_candidates.size() && m_candidates[m_next].line == lineIndex)
-        return m_candidates[m_next].kind;
+std::size_t RunningFurniture::firstAtOrAfter(std::size_t lineIndex) const {
+    const auto found = std::ranges::lower_bound(m_candidates, lineIndex, {}, &Candidate::line);
+    return static_cast<std::size_t>(found - m_candidates.begin());
+}
+
+std::optional<ElementKind> RunningFurniture::kindOf(std::size_t lineIndex, std::size_t& at) const {
+    while (at < m_candidates.size() && m_candidates[at].line < lineIndex) ++at;
+    if (at < m_candidates.size() && m_candidates[at].line == lineIndex)
+        return m_candidates[at].kind;
     return std::nullopt;
 }
 

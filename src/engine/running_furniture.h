@@ -25,8 +25,10 @@ public:
     // text's full line width (0 when unknown).
     void settle(std::size_t fullWidth);
 
-    // Header or Footer for a line that is furniture; asked in the order of the indexes.
-    std::optional<ElementKind> kindOf(std::size_t lineIndex);
+    // Header or Footer for a line that is furniture. A walk asks in the order of the
+    // indexes, keeping its place `at`, which starts as firstAtOrAfter() its first line.
+    std::optional<ElementKind> kindOf(std::size_t lineIndex, std::size_t& at) const;
+    std::size_t firstAtOrAfter(std::size_t lineIndex) const;
 
     // A page number alone: "12", "- 12 -", "Page 12", "12 / 30".
     static bool isPageNumber(std::u16string_view line);
@@ -60,7 +62,6 @@ private:
     std::size_t m_linesOnPage = 0;
     std::array<Pending, kEdgeLines> m_last{};  // the page's last lines so far
     std::size_t m_waiting = 0;                 // how many of m_last hold one
-    std::size_t m_next = 0;                    // the candidate kindOf() looks at next
 };
 
 }  // namespace zunvelo
