@@ -1,6 +1,7 @@
 // A random text of lines joined with the reflow options the first byte chooses, under the
-// built-in rules. With paragraphs kept and words joined plainly, nothing but blanks, form
-// feeds and line breaks may be lost.
+// built-in rules, on one thread and (as the byte also chooses) on three. With paragraphs
+// kept and words joined plainly, nothing but blanks, form feeds and line breaks may be
+// lost.
 #include "engine/classifier.h"
 #include "engine/rule_set.h"
 #include "fuzz_input.h"
@@ -37,6 +38,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Classifier classifier(rules, uses);
     classifier.setReflow(options, &words);
     const Classification result = classifier.classifyText(text);
+    if ((choice & 4) != 0) {
+        // Shared among threads, even a short text gives the same list.
+        Classifier shared(rules, uses);
+        shared.setReflow(options, &words);
+        shared.setWorkers(3, 1);
+        const Classification again = shared.classifyText(text);
+        if (again.elements != result.elements ||
+            again.error.has_value() != result.error.has_value())
+            std::abort();
+    }
     if (result.error || options.latinWords) return 0;
     std::size_t kept = 0;
     for (const ElementRecord& record : result.elements)
