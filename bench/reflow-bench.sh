@@ -4,7 +4,9 @@
 # footers and form feeds; Japanese with some English), at one size and ten times it.
 # Targets: the options add at most 10% to the run; ten times the text takes at most
 # eleven times as long with the options on.
-# Usage: bench/reflow-bench.sh [BUILD_DIR] [SIZE_MB] [RUNS]   (defaults: build, 10, 5)
+# Usage: bench/reflow-bench.sh [BUILD_DIR] [SIZE_MB] [RUNS] [JOBS]
+#   (defaults: build, 10, 5, 1; JOBS is zunvelo-cli's -j: 1 times the work of one
+#   thread, 0 leaves -j out so that the run uses every processor)
 # Each figure is the median of RUNS runs, with the lowest and highest beside it.
 set -euo pipefail
 
@@ -13,6 +15,7 @@ source "$here/bench-setup.sh"
 build=${1:-build}
 size_mb=${2:-10}
 runs=${3:-5}
+jobs=${4:-1}
 bench_cli reflow-bench "$build"
 
 bench_workdir reflow-bench
@@ -20,12 +23,13 @@ bench_workdir reflow-bench
 python3 "$here/make-paper-text.py" "$work/small.txt" $((size_mb * 1024 * 1024)) 1
 python3 "$here/make-paper-text.py" "$work/large.txt" $((size_mb * 10 * 1024 * 1024)) 1
 
-python3 - "$runs" "$cli" "$work" <<'PY'
+python3 - "$runs" "$cli" "$work" "$jobs" <<'PY'
 import statistics, subprocess, sys, time
-runs, cli, work = int(sys.argv[1]), sys.argv[2], sys.argv[3]
+runs, cli, work, jobs = int(sys.argv[1]), sys.argv[2], sys.argv[3], sys.argv[4]
 on = ["--keep-paragraphs", "--latin-words"]
+threads = [] if jobs == "0" else ["-j", jobs]
 def run(name, options):
-    command = [cli, "--defaults", "-j", "1", *options, "-o", f"{work}/out.txt", f"{work}/{name}.txt"]
+    command = [cli, "--defaults", *threads, *options, "-o", f"{work}/out.txt", f"{work}/{name}.txt"]
     start = time.perf_counter()
     subprocess.run(command, check=True, stdout=subprocess.DEVNULL)
     return time.perf_counter() - start
