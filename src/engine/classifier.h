@@ -35,8 +35,8 @@ public:
     Classification classifyText(std::u16string_view text);
 
     // Lets a text of at least `parallelUnits` UTF-16 units have its lines tested against
-    // the rules, and its list built (with a reflow option on, only searched), on this many
-    // threads. The list that comes out is the same as from one thread.
+    // the rules, and its list built, on this many threads. The list that comes out is the
+    // same as from one thread.
     void setWorkers(unsigned workers, std::size_t parallelUnits = kParallelTextUnits) {
         m_workers = workers == 0 ? 1 : workers;
         m_parallelUnits = parallelUnits;
