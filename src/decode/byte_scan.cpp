@@ -92,23 +92,20 @@ NulParity countNulBytes(std::span<const std::byte> bytes) {
     return parity;
 }
 
-std::size_t countUtf16Faults(std::span<const std::byte> bytes, bool bigEndian) {
+bool hasUtf16Fault(std::span<const std::byte> bytes, bool bigEndian) {
     const std::size_t units = bytes.size() / 2;
     const auto unitAt = [&](std::size_t i) { return utf16UnitAt(bytes, i, bigEndian); };
-    std::size_t faults = 0;
     for (std::size_t i = 0; i < units; ++i) {
         const unsigned unit = unitAt(i);
         if (isHighSurrogate(unit)) {
             if (i + 1 == units) break;  // its partner lies beyond the bytes
-            if (isLowSurrogate(unitAt(i + 1)))
-                ++i;
-            else
-                ++faults;
+            if (!isLowSurrogate(unitAt(i + 1))) return true;
+            ++i;
         } else if (neverInText(unit)) {
-            ++faults;
+            return true;
         }
     }
-    return faults;
+    return false;
 }
 
 CjkUnits countCjkUnits(std::span<const std::byte> bytes, bool bigEndian, std::size_t outsideLimit) {
@@ -142,10 +139,13 @@ std::string detectorSample(std::span<const std::byte> window, std::size_t budget
     // In text whose letters are bytes from 80 up (CJK, Greek, Cyrillic...) detectors come
     // to a sure answer within the first thousand characters and stop; cut short, they
     // never would.
-    const auto highBytes = std::ranges::count_if(
-        window, [](std::byte b) { return std::to_integer<unsigned>(b) >= 0x80; });
-    if (static_cast<std::size_t>(highBytes) * kLetterShareOfHighBytes > window.size())
-        return asChars(window);
+    std::size_t highBytes = 0;
+    for (const std::byte b : window) {
+        // Past the share, the rest of the window cannot make it smaller.
+        if (std::to_integer<unsigned>(b) >= 0x80 &&
+            ++highBytes * kLetterShareOfHighBytes > window.size())
+            return asChars(window);
+    }
     const auto isSpace = [&](std::size_t i) {
         const unsigned value = std::to_integer<unsigned>(window[i]);
         return value == ' ' || value == '\t' || value == '\n' || value == '\r' || value == '\f';

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <memory>
 #include <new>
 #include <optional>
 #include <stdexcept>
@@ -243,14 +244,15 @@ FileBytes readWholeFile(const std::filesystem::path& path, std::size_t limit) {
     std::size_t filled = 0;
     try {
         result.bytes.resize(expected);
-        std::vector<std::byte> beyond(kUnknownSizeStep);
+        // Past the expected size, read into a side buffer first, so that a file that does
+        // end there costs no larger allocation. It is never cleared: that would cost a
+        // batch of small files more than reading them.
+        const auto beyond = std::make_unique_for_overwrite<std::byte[]>(kUnknownSizeStep);
         for (;;) {
-            // Past the expected size, read into a side buffer first, so that a file that
-            // does end there costs no larger allocation.
             const bool full = filled == result.bytes.size();
-            std::byte* const target = full ? beyond.data() : result.bytes.data() + filled;
+            std::byte* const target = full ? beyond.get() : result.bytes.data() + filled;
             const std::size_t want =
-                full ? beyond.size() : std::min(result.bytes.size() - filled, kReadStep);
+                full ? kUnknownSizeStep : std::min(result.bytes.size() - filled, kReadStep);
             const std::ptrdiff_t got = file.read(target, want);
             if (got < 0) return systemFailure(path, file.reason());
             if (got == 0) break;
@@ -259,7 +261,7 @@ FileBytes readWholeFile(const std::filesystem::path& path, std::size_t limit) {
                 // A pipe, or a file that grows while it is read, stops at the limit.
                 if (count > limit - filled) return beyondLimit(path, std::nullopt, limit);
                 makeRoom(result.bytes, count, limit);
-                result.bytes.insert(result.bytes.end(), beyond.begin(), beyond.begin() + got);
+                result.bytes.insert(result.bytes.end(), beyond.get(), beyond.get() + got);
             }
             filled += count;
         }
