@@ -15,6 +15,13 @@ bool isValidUtf8(std::span<const std::byte> bytes, bool allowCutEnd);
 
 bool containsByte(std::span<const std::byte> bytes, std::byte value);
 
+// Whether at least `count` of the bytes are from 80 up; the scan ends once they are.
+bool holdsHighBytes(std::span<const std::byte> bytes, std::size_t count);
+
+// Whether the bytes hold a C0 control (NUL included) other than tab, line feed and carriage
+// return.
+bool holdsControlBytes(std::span<const std::byte> bytes);
+
 bool startsWith(std::span<const std::byte> bytes, std::span<const std::byte> prefix);
 
 struct NulParity {

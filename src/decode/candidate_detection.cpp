@@ -275,14 +275,7 @@ int cjkUnitsAsUtf16(std::span<const std::byte> window) {
     // kana make most of it, byte 30 at every other offset. ASCII letters and digits read as
     // UTF-16 give ideographs too, but none of these.
     const auto ideographBytes = [&] {
-        std::size_t highBytes = 0;
-        for (const std::byte b : window) {
-            const unsigned value = std::to_integer<unsigned>(b);
-            if (value < 0x20 && value != '\t' && value != '\n' && value != '\r') return true;
-            // Enough of them already: the rest of the window cannot change the answer.
-            if (value >= 0x80 && ++highBytes * 4 >= window.size()) return true;
-        }
-        return highBytes * 4 >= window.size();
+        return holdsHighBytes(window, (window.size() + 3) / 4) || holdsControlBytes(window);
     };
     // Without such bytes only kana text is left, and a quarter of its units have the high
     // byte 30 or FF: most Latin-script windows are turned away here, before the counting.
