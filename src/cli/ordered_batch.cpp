@@ -61,11 +61,14 @@ void runOrderedBatch(const OrderedBatch& batch) {
         if (workers.empty()) doItems(std::stop_token{});
     }
 
+    // Ticks keep to their pace however fast items finish: the caller does costly things on
+    // a tick (a batch commits its waiting files, one sync for all of them).
+    constexpr auto kTickInterval = std::chrono::milliseconds(100);
     const auto start = std::chrono::steady_clock::now();
+    auto nextTick = start + kTickInterval;
     for (std::size_t next = 0; next < batch.count;) {
         std::unique_lock lock(mutex);
-        changed.wait_for(lock, std::chrono::milliseconds(100),
-                         [&] { return done[next] != 0 || unrecorded; });
+        changed.wait_until(lock, nextTick, [&] { return done[next] != 0 || unrecorded; });
         // Leaving destroys the workers, which asks them to stop and waits for them.
         if (unrecorded) std::rethrow_exception(unrecorded);
         std::size_t ready = next;
@@ -74,8 +77,11 @@ void runOrderedBatch(const OrderedBatch& batch) {
         // Deliver outside the lock, so workers never wait on output.
         lock.unlock();
         for (; next < ready; ++next) batch.deliver(next);
-        if (next < batch.count && batch.tick)
-            batch.tick(finishedNow, std::chrono::steady_clock::now() - start);
+        const auto now = std::chrono::steady_clock::now();
+        if (next < batch.count && now >= nextTick) {
+            if (batch.tick) batch.tick(finishedNow, now - start);
+            nextTick = now + kTickInterval;
+        }
     }
 }
 

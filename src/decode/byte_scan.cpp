@@ -1,6 +1,8 @@
 #include "decode/byte_scan.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 
 namespace zunvelo::decode {
@@ -38,6 +40,59 @@ bool isPureAscii(std::span<const std::byte> bytes) {
 bool containsByte(std::span<const std::byte> bytes, std::byte value) {
     return !bytes.empty() &&
            std::memchr(bytes.data(), std::to_integer<int>(value), bytes.size()) != nullptr;
+}
+
+namespace {
+
+constexpr std::uint64_t kEachByte = 0x0101010101010101u;
+
+std::uint64_t wordAt(std::span<const std::byte> bytes, std::size_t i) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, bytes.data() + i, sizeof word);
+    return word;
+}
+
+// Whether one of the word's eight bytes is below `limit` (at most 80); exact, though the
+// bit it sets is not always that byte's.
+bool hasByteBelow(std::uint64_t word, unsigned limit) {
+    return ((word - kEachByte * limit) & ~word & kEachByte * 0x80) != 0;
+}
+
+}  // namespace
+
+bool holdsHighBytes(std::span<const std::byte> bytes, std::size_t count) {
+    if (count == 0) return true;
+    // Eight bytes at a time: the words come and go with text, and most windows that hold
+    // enough such bytes hold them from their start.
+    std::size_t seen = 0;
+    std::size_t i = 0;
+    for (; i + 8 <= bytes.size(); i += 8) {
+        seen += static_cast<std::size_t>(std::popcount(wordAt(bytes, i) & kEachByte * 0x80));
+        if (seen >= count) return true;
+    }
+    for (; i < bytes.size(); ++i) {
+        if (at(bytes, i) >= 0x80u && ++seen >= count) return true;
+    }
+    return false;
+}
+
+bool holdsControlBytes(std::span<const std::byte> bytes) {
+    const auto isControl = [](unsigned b) {
+        return b < 0x20u && b != '\t' && b != '\n' && b != '\r';
+    };
+    const auto anyIn = [&](std::size_t from, std::size_t to) {
+        for (std::size_t k = from; k < to; ++k) {
+            if (isControl(at(bytes, k))) return true;
+        }
+        return false;
+    };
+    // Eight bytes at a time; only the words with a byte below 20, in text the line breaks,
+    // are looked at closer.
+    std::size_t i = 0;
+    for (; i + 8 <= bytes.size(); i += 8) {
+        if (hasByteBelow(wordAt(bytes, i), 0x20) && anyIn(i, i + 8)) return true;
+    }
+    return anyIn(i, bytes.size());
 }
 
 bool startsWith(std::span<const std::byte> bytes, std::span<const std::byte> prefix) {
@@ -92,23 +147,20 @@ NulParity countNulBytes(std::span<const std::byte> bytes) {
     return parity;
 }
 
-std::size_t countUtf16Faults(std::span<const std::byte> bytes, bool bigEndian) {
+bool hasUtf16Fault(std::span<const std::byte> bytes, bool bigEndian) {
     const std::size_t units = bytes.size() / 2;
     const auto unitAt = [&](std::size_t i) { return utf16UnitAt(bytes, i, bigEndian); };
-    std::size_t faults = 0;
     for (std::size_t i = 0; i < units; ++i) {
         const unsigned unit = unitAt(i);
         if (isHighSurrogate(unit)) {
             if (i + 1 == units) break;  // its partner lies beyond the bytes
-            if (isLowSurrogate(unitAt(i + 1)))
-                ++i;
-            else
-                ++faults;
+            if (!isLowSurrogate(unitAt(i + 1))) return true;
+            ++i;
         } else if (neverInText(unit)) {
-            ++faults;
+            return true;
         }
     }
-    return faults;
+    return false;
 }
 
 CjkUnits countCjkUnits(std::span<const std::byte> bytes, bool bigEndian, std::size_t outsideLimit) {
@@ -142,10 +194,7 @@ std::string detectorSample(std::span<const std::byte> window, std::size_t budget
     // In text whose letters are bytes from 80 up (CJK, Greek, Cyrillic...) detectors come
     // to a sure answer within the first thousand characters and stop; cut short, they
     // never would.
-    const auto highBytes = std::ranges::count_if(
-        window, [](std::byte b) { return std::to_integer<unsigned>(b) >= 0x80; });
-    if (static_cast<std::size_t>(highBytes) * kLetterShareOfHighBytes > window.size())
-        return asChars(window);
+    if (holdsHighBytes(window, window.size() / kLetterShareOfHighBytes + 1)) return asChars(window);
     const auto isSpace = [&](std::size_t i) {
         const unsigned value = std::to_integer<unsigned>(window[i]);
         return value == ' ' || value == '\t' || value == '\n' || value == '\r' || value == '\f';

@@ -15,6 +15,13 @@ bool isValidUtf8(std::span<const std::byte> bytes, bool allowCutEnd);
 
 bool containsByte(std::span<const std::byte> bytes, std::byte value);
 
+// Whether at least `count` of the bytes are from 80 up; the scan ends once they are.
+bool holdsHighBytes(std::span<const std::byte> bytes, std::size_t count);
+
+// Whether the bytes hold a C0 control (NUL included) other than tab, line feed and carriage
+// return.
+bool holdsControlBytes(std::span<const std::byte> bytes);
+
 bool startsWith(std::span<const std::byte> bytes, std::span<const std::byte> prefix);
 
 struct NulParity {
@@ -23,11 +30,12 @@ struct NulParity {
 };
 NulParity countNulBytes(std::span<const std::byte> bytes);
 
-// Code units that the bytes, read as UTF-16 in the given byte order, hold although text
+// Whether the bytes, read as UTF-16 in the given byte order, hold a code unit that text
 // never does: a surrogate without its partner, U+FFFE and U+FFFF, C1 controls and private
-// use characters. A legacy page's text read as UTF-16 is full of them; a surrogate or a byte
-// cut off by the end of the bytes does not count.
-std::size_t countUtf16Faults(std::span<const std::byte> bytes, bool bigEndian);
+// use characters. A legacy page's text read as UTF-16 is full of them, so the scan mostly
+// ends within its first units; a surrogate or a byte cut off by the end of the bytes does
+// not count.
+bool hasUtf16Fault(std::span<const std::byte> bytes, bool bigEndian);
 
 // The bytes read as UTF-16 in the given byte order: how many code units, how many of them
 // belong to Chinese or Japanese text (ideographs, kana, CJK and general punctuation,

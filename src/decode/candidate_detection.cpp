@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <locale>
 #include <memory>
 #include <utility>
@@ -237,6 +238,12 @@ std::optional<int> guessWithUchardet(std::span<const std::byte> bytes) {
 }
 
 int unicodeByNulParity(std::span<const std::byte> window) {
+    // Most windows hold no NUL, or one: finding that out costs far less than counting.
+    const auto* firstNul = static_cast<const std::byte*>(
+        window.empty() ? nullptr : std::memchr(window.data(), 0, window.size()));
+    if (firstNul == nullptr ||
+        !containsByte(std::span(firstNul + 1, window.data() + window.size()), std::byte{0}))
+        return 0;
     const NulParity nul = countNulBytes(window);
     if (nul.atEvenOffsets + nul.atOddOffsets < 2) return 0;
     bool bigEndian = false;
@@ -253,7 +260,7 @@ int unicodeByNulParity(std::span<const std::byte> window) {
     // every ASCII character, line breaks included, and reads cleanly; text in any other
     // page, read as UTF-16, falls into the surrogate and private use blocks at once.
     if (highBytes * kUnitsPerNul < window.size() / 2) return 0;
-    if (countUtf16Faults(window, bigEndian) != 0) return 0;
+    if (hasUtf16Fault(window, bigEndian)) return 0;
     return bigEndian ? 1201 : 1200;
 }
 
@@ -268,13 +275,7 @@ int cjkUnitsAsUtf16(std::span<const std::byte> window) {
     // kana make most of it, byte 30 at every other offset. ASCII letters and digits read as
     // UTF-16 give ideographs too, but none of these.
     const auto ideographBytes = [&] {
-        std::size_t highBytes = 0;
-        for (const std::byte b : window) {
-            const unsigned value = std::to_integer<unsigned>(b);
-            if (value < 0x20 && value != '\t' && value != '\n' && value != '\r') return true;
-            if (value >= 0x80) ++highBytes;
-        }
-        return highBytes * 4 >= window.size();
+        return holdsHighBytes(window, (window.size() + 3) / 4) || holdsControlBytes(window);
     };
     // Without such bytes only kana text is left, and a quarter of its units have the high
     // byte 30 or FF: most Latin-script windows are turned away here, before the counting.
@@ -286,9 +287,12 @@ int cjkUnitsAsUtf16(std::span<const std::byte> window) {
         if (static_cast<std::size_t>(kanaHighBytes) * 4 < window.size() / 2) return 0;
     }
     for (const bool bigEndian : {false, true}) {
-        // Nine units in ten in the ranges, checked first: most windows fail it at once.
+        // A fault first: text in a legacy page read as UTF-16 shows one within its first
+        // units, while many such windows (932's kana and kanji little-endian) fall in the
+        // ranges below throughout. Then nine units in ten in the ranges.
+        if (hasUtf16Fault(window, bigEndian)) continue;
         const CjkUnits count = countCjkUnits(window, bigEndian, window.size() / 2 / 10);
-        if (count.cjk * 10 < count.units * 9 || countUtf16Faults(window, bigEndian) != 0) continue;
+        if (count.cjk * 10 < count.units * 9) continue;
         const bool kanaText = count.kanaOrPunctuation * 4 >= count.units;
         if (count.kanaOrPunctuation > 0 && count.kanaOrPunctuation * kUnitsPerKana >= count.units &&
             (kanaText || ideographic))
@@ -318,16 +322,28 @@ int unicodeByControlBytes(std::span<const std::byte> window) {
         return table;
     }();
     std::array<std::size_t, 2> controls{};  // at even, odd offsets
-    for (std::size_t i = 0; i + 1 < window.size(); i += 2) {
-        controls[0] += kStrayControl[std::to_integer<unsigned>(window[i])];
-        controls[1] += kStrayControl[std::to_integer<unsigned>(window[i + 1])];
+    const auto countPairs = [&](std::size_t from, std::size_t to) {
+        for (std::size_t i = from; i < to; i += 2) {
+            controls[0] += kStrayControl[std::to_integer<unsigned>(window[i])];
+            controls[1] += kStrayControl[std::to_integer<unsigned>(window[i + 1])];
+        }
+    };
+    // Eight bytes at a time: in text, most runs of eight hold no byte below 20 at all, and
+    // only those that do are looked at byte by byte.
+    constexpr std::uint64_t kEachByte = 0x0101010101010101u;
+    const std::size_t pairBytes = units * 2;
+    std::size_t i = 0;
+    for (; i + 8 <= pairBytes; i += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, window.data() + i, sizeof word);
+        if (((word - kEachByte * 0x20) & ~word & kEachByte * 0x80) != 0) countPairs(i, i + 8);
     }
+    countPairs(i, pairBytes);
     for (const bool bigEndian : {false, true}) {
         const std::size_t high = controls[bigEndian ? 0 : 1];
         const std::size_t low = controls[bigEndian ? 1 : 0];
         // The low bytes hold a few too: 、 and 。 are U+3001 and U+3002.
-        if (high > 2 * low && high * kUnitsPerControl >= units &&
-            countUtf16Faults(window, bigEndian) == 0)
+        if (high > 2 * low && high * kUnitsPerControl >= units && !hasUtf16Fault(window, bigEndian))
             return bigEndian ? 1201 : 1200;
     }
     return 0;
@@ -422,8 +438,7 @@ std::optional<std::vector<int>> detectCandidateCodePages(std::span<const std::by
     const auto plausible = [&](int codePage) {
         if (codePage == 65001) return sevenBit;
         if (codePage == 1200 || codePage == 1201)
-            return containsByte(window, std::byte{0}) &&
-                   countUtf16Faults(window, codePage == 1201) == 0;
+            return containsByte(window, std::byte{0}) && !hasUtf16Fault(window, codePage == 1201);
         return !isChineseOrKoreanPage(codePage) || cjkPageReadsCleanly(codePage, window);
     };
     if (page != 0 && !plausible(page)) page = 0;

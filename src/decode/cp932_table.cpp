@@ -85,16 +85,18 @@ ConversionResult convertCp932(std::span<const std::byte> bytes, std::u16string& 
     result.opened = true;
 
     // Never more than one unit per byte: the room is reserved, and the units go through a
-    // small buffer, so that only the memory the text needs is ever touched.
+    // small buffer, so that only the memory the text needs is ever touched. The buffer is
+    // no larger than the bytes and is not cleared: a batch of small files would otherwise
+    // clear 128 KB for each.
     constexpr std::size_t kChunk = std::size_t{1} << 16;
     text.reserve(text.size() + bytes.size());
-    std::vector<char16_t> buffer(kChunk);
     const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
     const std::size_t n = bytes.size();
+    const auto buffer = std::make_unique_for_overwrite<char16_t[]>(std::min(n, kChunk));
     std::size_t i = 0;
     while (i < n) {
         const std::size_t stop = std::min(n, i + kChunk);
-        char16_t* out = buffer.data();
+        char16_t* out = buffer.get();
         while (i < stop) {  // a pair may end one byte past `stop`; it is still one unit
             const unsigned b = in[i];
             if (b < 0x80) {  // ASCII reads as itself apart from the rotated controls
@@ -115,7 +117,7 @@ ConversionResult convertCp932(std::span<const std::byte> bytes, std::u16string& 
             *out++ = unit;
             i += length;
         }
-        text.append(buffer.data(), static_cast<std::size_t>(out - buffer.data()));
+        text.append(buffer.get(), static_cast<std::size_t>(out - buffer.get()));
     }
     return result;
 }

@@ -94,7 +94,7 @@ bool PdfTextReader::isPdfFile(const std::filesystem::path& path) {
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error)) return false;
     std::ifstream file(path, std::ios::binary);
-    std::array<char, kPdfLeadingJunk + 5> head{};
+    std::array<char, kPdfHeadBytes> head{};
     file.read(head.data(), head.size());
     return isPdf(std::as_bytes(std::span(head.data(), std::size_t(file.gcount()))));
 }

@@ -23,6 +23,8 @@ namespace zunvelo::decode {
 
 // PDF readers accept this much junk before the "%PDF-" that opens the file.
 inline constexpr std::size_t kPdfLeadingJunk = 1024;
+// The bytes that isPdf() looks at.
+inline constexpr std::size_t kPdfHeadBytes = kPdfLeadingJunk + 5;
 
 inline constexpr std::string_view kPdfLockedReason = "the PDF is password-protected";
 inline constexpr std::string_view kPdfNoTextReason = "the PDF has no text layer (scanned pages?)";

@@ -67,6 +67,9 @@ AtomicFileWriter::AtomicFileWriter(std::filesystem::path target) : m_target(std:
 AtomicFileWriter::~AtomicFileWriter() { discard(); }
 
 bool AtomicFileWriter::open() {
+    // Old content that committed batches replaced is freed here, on the thread that makes
+    // files, not on the one that commits them.
+    platform::HeldTarget::letGoOfDeferred();
     FollowedLinks followed = followLinks(m_target);
     if (!followed.refusal.empty()) {
         m_error = std::move(followed.refusal);
@@ -95,6 +98,7 @@ bool AtomicFileWriter::open() {
     }
     m_file.keepPermissions(existing);
     m_replacing = existing.replacing;
+    if (m_replacing) m_oldTarget = platform::HeldTarget(m_target);
     return true;
 }
 
@@ -160,7 +164,7 @@ void AtomicFileWriter::commitTogether(std::span<AtomicFileWriter* const> files) 
     for (AtomicFileWriter* file : files) {
         if (file->m_file.isOpen() && file->m_error.empty()) open.push_back(file);
     }
-    if (open.size() == 1) open.front()->commit();
+    if (open.size() == 1 && open.front()->commit()) open.front()->m_oldTarget.letGoLater();
     if (open.size() <= 1) return;
 
     std::vector<platform::NewFile*> handles;
@@ -176,6 +180,7 @@ void AtomicFileWriter::commitTogether(std::span<AtomicFileWriter* const> files) 
             continue;
         }
         if (!file->replaceTarget(platform::FolderSync::Later)) continue;
+        file->m_oldTarget.letGoLater();
         auto folder = std::find_if(byFolder.begin(), byFolder.end(), [&](const auto& group) {
             return group.front()->m_folder == file->m_folder;
         });

@@ -11,6 +11,7 @@
 
 #include "engine/formatted_output.h"
 #include "platform/file_calls.h"
+#include "platform/held_target.h"
 
 #include <filesystem>
 #include <span>
@@ -50,7 +51,9 @@ public:
     // (one sync of each file system), then each is renamed over its target, then each
     // folder is synced once. Every file still replaces its target only once all its bytes
     // are on disk, and a file whose error() is empty afterwards is committed as with
-    // commit(). A single file is committed by commit() itself.
+    // commit(). A single file is committed by commit() itself. The old content of the
+    // targets is freed by the next writer to open(), on whatever thread, rather than by
+    // the renames here.
     static void commitTogether(std::span<AtomicFileWriter* const> files);
 
     // The system's reason for the first failure (UTF-8), empty while all went well.
@@ -65,7 +68,8 @@ private:
     std::filesystem::path m_target;
     std::filesystem::path m_folder;
     std::filesystem::path m_temporary;  // empty while the file has no name
-    bool m_replacing = false;            // the target existed when the file was opened
+    bool m_replacing = false;           // the target existed when the file was opened
+    platform::HeldTarget m_oldTarget;   // what it was then, freed after the rename
     platform::NewFile m_file;
     std::string m_error;
 };

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <memory>
 #include <new>
 #include <optional>
 #include <stdexcept>
@@ -224,7 +225,8 @@ std::string displayPath(const std::filesystem::path& path) {
     return {reinterpret_cast<const char*>(text.data()), text.size()};
 }
 
-FileBytes readWholeFile(const std::filesystem::path& path, std::size_t limit) {
+FileBytes readWholeFile(const std::filesystem::path& path, std::size_t limit,
+                        const HeadCheck& head) {
     InputFile file(path);
     if (!file.isOpen()) return systemFailure(path, file.reason());
     switch (file.kind()) {
@@ -241,16 +243,21 @@ FileBytes readWholeFile(const std::filesystem::path& path, std::size_t limit) {
     const std::size_t expected = file.sizeHint().value_or(0);
     FileBytes result;
     std::size_t filled = 0;
+    // The first read stops where the head ends, to be looked at; a pipe is never left.
+    std::size_t headEnd =
+        head.leaves && file.kind() == InputKind::Regular ? std::min(expected, head.bytes) : 0;
     try {
         result.bytes.resize(expected);
-        std::vector<std::byte> beyond(kUnknownSizeStep);
+        // Past the expected size, read into a side buffer first, so that a file that does
+        // end there costs no larger allocation. It is never cleared: that would cost a
+        // batch of small files more than reading them.
+        const auto beyond = std::make_unique_for_overwrite<std::byte[]>(kUnknownSizeStep);
         for (;;) {
-            // Past the expected size, read into a side buffer first, so that a file that
-            // does end there costs no larger allocation.
             const bool full = filled == result.bytes.size();
-            std::byte* const target = full ? beyond.data() : result.bytes.data() + filled;
-            const std::size_t want =
-                full ? beyond.size() : std::min(result.bytes.size() - filled, kReadStep);
+            std::byte* const target = full ? beyond.get() : result.bytes.data() + filled;
+            std::size_t want =
+                full ? kUnknownSizeStep : std::min(result.bytes.size() - filled, kReadStep);
+            if (filled < headEnd) want = std::min(want, headEnd - filled);
             const std::ptrdiff_t got = file.read(target, want);
             if (got < 0) return systemFailure(path, file.reason());
             if (got == 0) break;
@@ -259,9 +266,17 @@ FileBytes readWholeFile(const std::filesystem::path& path, std::size_t limit) {
                 // A pipe, or a file that grows while it is read, stops at the limit.
                 if (count > limit - filled) return beyondLimit(path, std::nullopt, limit);
                 makeRoom(result.bytes, count, limit);
-                result.bytes.insert(result.bytes.end(), beyond.begin(), beyond.begin() + got);
+                result.bytes.insert(result.bytes.end(), beyond.get(), beyond.get() + got);
             }
             filled += count;
+            if (headEnd != 0 && filled >= headEnd) {
+                if (head.leaves(std::span(result.bytes).first(filled))) {
+                    result.bytes = {};
+                    result.leftOnDisk = true;
+                    return result;
+                }
+                headEnd = 0;
+            }
         }
     } catch (const std::bad_alloc&) {
         return tooLarge(path, std::max(expected, filled));

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,15 @@ namespace zunvelo::platform {
 struct FileBytes {
     Outcome outcome;  // CannotRead or TooLarge, the reason naming the file
     std::vector<std::byte> bytes;
+    bool leftOnDisk = false;  // the head said the file is read another way: no bytes
+};
+
+// A look at a regular file's first `bytes` bytes (all of a shorter file) before the rest is
+// read: when `leaves` says so, the file is left for a reader that takes it from the disk
+// itself (a PDF). One opening serves both the look and the reading.
+struct HeadCheck {
+    std::size_t bytes = 0;
+    bool (*leaves)(std::span<const std::byte> head) = nullptr;
 };
 
 // The most bytes one input may have unless the user sets another limit: a quarter of the
@@ -24,7 +34,8 @@ std::size_t defaultInputLimit();
 // A regular file, or a pipe named on purpose, up to `limit` bytes: a larger one is TooLarge,
 // read no further than the limit. A device or other special file is refused unread, as
 // it may never end.
-FileBytes readWholeFile(const std::filesystem::path& path, std::size_t limit = defaultInputLimit());
+FileBytes readWholeFile(const std::filesystem::path& path, std::size_t limit = defaultInputLimit(),
+                        const HeadCheck& head = {});
 
 // Every byte of a stream up to its end, such as standard input; `label` names it in reasons.
 FileBytes readWholeStream(std::FILE* stream, const std::string& label,

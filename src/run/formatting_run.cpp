@@ -131,31 +131,25 @@ Outcome readInput(const RunSource& source, const RunOptions& options, std::u16st
                   const std::optional<StopCheck>& check, std::vector<std::size_t>& pageStarts) {
     // One wait cursor for the whole reading, the file and its decoding alike.
     decode::WaitCursor waitCursor(options.host);
-    // A PDF file stays on disk: poppler reads what it needs of it. The limit on inputs
-    // holds for it all the same.
-    if (!source.inMemory && decode::PdfTextReader::isPdfFile(source.path)) {
-        std::error_code error;
-        const std::uintmax_t size = std::filesystem::file_size(source.path, error);
-        if (!error && size > options.inputLimit)
-            return Outcome::fail(
-                Failure::TooLarge,
-                namedReason(source, "the file (" + std::to_string(size) +
-                                        " bytes) is too large: the limit is " +
-                                        std::to_string(options.inputLimit) + " bytes"));
-        decode::PdfTextReader reader(options.host);
-        tellPages(reader, check);
-        Outcome outcome = reader.readFile(source.path, text, options.inputLimit);
-        pdf = reader.pages();
-        pageStarts = reader.pageStarts();
-        if (!outcome.ok()) outcome.reason = namedReason(source, outcome.reason);
-        endStep(check, kPdfSteps.decode);
-        return outcome;
-    }
     platform::FileBytes file;
     std::span<const std::byte> bytes = source.bytes;
     if (!source.inMemory) {
-        file = platform::readWholeFile(source.path, options.inputLimit);
+        // A PDF file stays on disk: poppler reads what it needs of it. Its first bytes tell,
+        // read with the rest of any other file. The limit on inputs holds for it all the
+        // same: the reading refuses a larger file first.
+        file = platform::readWholeFile(source.path, options.inputLimit,
+                                       {decode::kPdfHeadBytes, &decode::PdfTextReader::isPdf});
         if (!file.outcome.ok()) return std::move(file.outcome);
+        if (file.leftOnDisk) {
+            decode::PdfTextReader reader(options.host);
+            tellPages(reader, check);
+            Outcome outcome = reader.readFile(source.path, text, options.inputLimit);
+            pdf = reader.pages();
+            pageStarts = reader.pageStarts();
+            if (!outcome.ok()) outcome.reason = namedReason(source, outcome.reason);
+            endStep(check, kPdfSteps.decode);
+            return outcome;
+        }
         bytes = file.bytes;
     }
     endStep(check, kTextSteps.read);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <mutex>
 #include <new>
 #include <set>
@@ -70,6 +71,29 @@ TEST(OrderedBatch, EachThreadMakesItsWorkerOnceAndKeepsIt) {
     EXPECT_LE(made, 2);
     EXPECT_FALSE(makers.contains(std::this_thread::get_id()));
     for (const int worker : workerOf) EXPECT_TRUE(worker >= 0 && worker < made);
+}
+
+TEST(OrderedBatch, TicksKeepTheirPaceHoweverOftenItemsFinish) {
+    // A batch commits its waiting files on a tick: ticking whenever an item is done would
+    // sync the disk for nearly every file.
+    std::size_t ticks = 0;
+    std::size_t delivered = 0;
+    const auto start = std::chrono::steady_clock::now();
+    runOrderedBatch({
+        .count = 400,
+        .threads = 2,
+        .makeWorker =
+            [] {
+                return [](std::size_t) {
+                    std::this_thread::sleep_for(std::chrono::microseconds(200));
+                };
+            },
+        .deliver = [&](std::size_t) { ++delivered; },
+        .tick = [&](std::size_t, auto) { ++ticks; },
+    });
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(delivered, 400u);
+    EXPECT_LE(ticks, static_cast<std::size_t>(elapsed / std::chrono::milliseconds(100)) + 1);
 }
 
 TEST(OrderedBatch, AnItemThatThrowsFailsAloneAndTheNextGetsAFreshWorker) {

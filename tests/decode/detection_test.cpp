@@ -1,11 +1,14 @@
 // Automatic recognition and the Auto-Select entries on real samples, through the system's
 // own service.
 
+#include "decode/candidate_detection.h"
 #include "decode/text_decoder.h"
 #include "support/test_support.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace zunvelo::decode {
 namespace {
@@ -215,6 +218,44 @@ TEST(AutomaticRecognition, Utf16WithoutNulBytesIsToldByItsCodeUnits) {
                             });
     expectRecognised(51251, {{"CyrillicAutoSelect", utf16Bytes(cyrillicAndKana, true), 51251,
                               cyrillicAndKana}});
+}
+
+TEST(AutomaticRecognition, ControlBytesCountWhereverTheyLieInTheWindow) {
+    // One Cyrillic or Georgian letter in four code units is just enough (their high bytes
+    // 04 and 10 are controls no legacy text holds); one unit more is not. The letters lie
+    // at the start, at the end (past the last run of eight bytes when the length is no
+    // multiple of eight) or spread, so that each is seen wherever the scan takes it.
+    struct Placement {
+        const char* name;
+        std::function<bool(std::size_t unit, std::size_t units, std::size_t letters)> letterAt;
+    };
+    const std::vector<Placement> placements{
+        {"AtTheStart", [](std::size_t u, std::size_t, std::size_t n) { return u < n; }},
+        {"AtTheEnd", [](std::size_t u, std::size_t all, std::size_t n) { return u >= all - n; }},
+        {"Spread",
+         [](std::size_t u, std::size_t, std::size_t n) { return u % 4 == 0 && u / 4 < n; }},
+    };
+    for (const Placement& placement : placements) {
+        for (const std::size_t letters : {2u, 5u, 6u, 9u}) {
+            for (std::size_t units = letters * 4 - 3; units <= letters * 4 + 1; ++units) {
+                std::u16string text;
+                for (std::size_t u = 0; u < units; ++u)
+                    text += !placement.letterAt(u, units, letters) ? u'日' : u % 2 ? u'д' : u'ა';
+                for (const bool bigEndian : {false, true}) {
+                    SCOPED_TRACE(std::string(placement.name) + " letters " +
+                                 std::to_string(letters) + " units " + std::to_string(units) +
+                                 (bigEndian ? " big-endian" : " little-endian"));
+                    std::string bytes = utf16Bytes(text, bigEndian);
+                    const bool enough = letters * 4 >= units && units >= 8;
+                    const int expected = !enough ? 0 : bigEndian ? 1201 : 1200;
+                    EXPECT_EQ(unicodeByControlBytes(bytesOf(bytes)), expected);
+                    // A byte beyond the last whole unit is no unit's high byte.
+                    bytes += '\x04';
+                    EXPECT_EQ(unicodeByControlBytes(bytesOf(bytes)), expected);
+                }
+            }
+        }
+    }
 }
 
 TEST(AutomaticRecognition, JapaneseWithKanaIsNotReadAsAWesternPage) {

@@ -1,6 +1,8 @@
 // Reading the file itself: what the user is told when it cannot be read.
 
+#include "decode/pdf_text_reader.h"
 #include "decode/text_decoder.h"
+#include "platform/whole_file.h"
 #include "support/test_support.h"
 #include "test_support.h"
 
@@ -10,12 +12,16 @@
 #include "platform/windows_error_text.h"
 #else
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
 
 namespace zunvelo::decode {
 namespace {
@@ -127,6 +133,50 @@ TEST_F(FileReadingTest, AnUnsupportedPageNamesTheFile) {
     EXPECT_EQ(status.failure, Failure::NotSupported);
     EXPECT_NE(status.reason.find("ascii.txt"), std::string::npos) << status.reason;
     EXPECT_NE(status.reason.find("12345"), std::string::npos) << status.reason;
+}
+
+TEST_F(FileReadingTest, AFileItsHeadLeavesOnDiskIsNotReadFurther) {
+    // A PDF is left for its reader, which takes it from the disk; any other file is read
+    // whole, its head and the rest alike, and so is a pipe, which only gives its bytes once.
+    const platform::HeadCheck pdfHead{kPdfHeadBytes, &PdfTextReader::isPdf};
+    const std::string body = zunvelo::test::readFile(test::fixturePath("ja_cp932.txt"));
+    std::string longText;
+    while (longText.size() < 3 * kPdfHeadBytes) longText += body;
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool leftOnDisk;
+    };
+    const std::vector<Case> cases{
+        {"PdfLongerThanTheHead", "%PDF-1.5\n" + longText, true},
+        {"PdfAfterLeadingJunk", std::string(kPdfLeadingJunk, ' ') + "%PDF-1.5\n" + longText, true},
+        {"ShortPdf", "%PDF-1.5\n", true},
+        {"TextLongerThanTheHead", longText, false},
+        {"MarkPastTheHead", longText + "%PDF-1.5\n", false},
+        {"ShortText", body.substr(0, 20), false},
+        {"Empty", "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path file = m_dir / c.name;
+        zunvelo::test::writeFile(file, c.bytes);
+        const platform::FileBytes read = platform::readWholeFile(file, 1 << 20, pdfHead);
+        ASSERT_TRUE(read.outcome.ok()) << read.outcome.reason;
+        EXPECT_EQ(read.leftOnDisk, c.leftOnDisk);
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(read.bytes.data()), read.bytes.size()),
+                  c.leftOnDisk ? "" : c.bytes);
+    }
+#ifndef _WIN32
+    const fs::path pipe = m_dir / "pipe";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const std::string pdf = "%PDF-1.5\n" + longText;
+    std::thread writer([&] { zunvelo::test::writeFile(pipe, pdf); });
+    const platform::FileBytes piped = platform::readWholeFile(pipe, 1 << 20, pdfHead);
+    writer.join();
+    EXPECT_FALSE(piped.leftOnDisk);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(piped.bytes.data()), piped.bytes.size()),
+              pdf);
+#endif
 }
 
 }  // namespace

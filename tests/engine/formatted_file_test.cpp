@@ -332,6 +332,44 @@ TEST_F(FormattedFileTest, FilesCommittedTogetherEachReplaceTheirTargetWhole) {
     EXPECT_EQ(names().size(), 3u);  // two formatted files and the other folder
 }
 
+TEST_F(FormattedFileTest, TheOldContentOfCommittedTargetsIsLetGoByTheNextWriter) {
+    // A batch commit leaves the freeing of replaced content to the next writer to open: a
+    // hold it forgot would keep a descriptor, and the content's disk space, for good.
+    const fs::path descriptors = "/proc/self/fd";
+    if (!fs::exists(descriptors)) GTEST_SKIP() << "no list of open descriptors";
+    const auto openDescriptors = [&] {
+        return std::distance(fs::directory_iterator(descriptors), fs::directory_iterator());
+    };
+    const std::vector<fs::path> inputs = {m_dir / "a.txt", m_dir / "b.txt", m_dir / "c.txt"};
+    std::vector<long> counts;
+    for (int round = 0; round < 3; ++round) {
+        std::vector<OutputResult> results;
+        for (const fs::path& input : inputs) {
+            writeBytes(formattedPath(input), "earlier run " + std::to_string(round) + "\r\n");
+            results.push_back(
+                writeFormattedFile(input, kList, OutputMode::Normal, OutputEncoding::Cp932,
+                                   FormattedName::KeepExtension, Commit::Later));
+            ASSERT_TRUE(results.back().uncommitted) << results.back().outcome.reason;
+        }
+        std::vector<AtomicFileWriter*> files;
+        for (const OutputResult& result : results) files.push_back(result.uncommitted.get());
+        AtomicFileWriter::commitTogether(files);
+        for (std::size_t i = 0; i < inputs.size(); ++i) {
+            EXPECT_EQ(results[i].uncommitted->error(), "") << i;
+            EXPECT_EQ(readBytes(formattedPath(inputs[i])), kNormalBytes) << i;
+        }
+        results.clear();
+        {
+            AtomicFileWriter next(m_dir / "next.txt");
+            ASSERT_TRUE(next.open());
+            ASSERT_TRUE(next.commit()) << next.error();
+        }
+        counts.push_back(static_cast<long>(openDescriptors()));
+    }
+    EXPECT_EQ(counts[1], counts[0]);
+    EXPECT_EQ(counts[2], counts[0]);
+}
+
 TEST_F(FormattedFileTest, AReadOnlyFormattedFileIsRefusedNotReplaced) {
 #ifndef _WIN32
     if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
