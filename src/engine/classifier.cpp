@@ -485,11 +485,21 @@ Classification Classifier::classifyThroughJoiner(std::u16string_view subject) {
     std::vector<std::uint32_t> lengths;
     std::optional<SearchError> error;
     for (ReadStretch& stretch : read) {
-        lengths.insert(lengths.end(), stretch.lengths.begin(), stretch.lengths.end());
         if (joiner.keepsParagraphs()) joiner.learnWidths(stretch.widths);
-        if (error) continue;
-        kinds.insert(kinds.end(), stretch.kinds.begin(), stretch.kinds.end());
-        if (stretch.error) error = std::move(stretch.error);
+        if (lengths.empty()) {
+            lengths.swap(stretch.lengths);
+        } else {
+            lengths.insert(lengths.end(), stretch.lengths.begin(), stretch.lengths.end());
+            std::vector<std::uint32_t>().swap(stretch.lengths);
+        }
+        if (!error) {
+            if (kinds.empty())
+                kinds.swap(stretch.kinds);
+            else
+                kinds.insert(kinds.end(), stretch.kinds.begin(), stretch.kinds.end());
+            if (stretch.error) error = std::move(stretch.error);
+        }
+        std::vector<std::uint8_t>().swap(stretch.kinds);
     }
 
     // Every line learned in order. The lines joined are cut into one stretch for each
@@ -522,6 +532,7 @@ Classification Classifier::classifyThroughJoiner(std::u16string_view subject) {
         }
     }
     walks.back().endLine = joinedLines;
+    std::vector<ReadStretch>().swap(read);  // the joiner holds what it needs of them
     if (joiner.countsWords()) {
         const std::vector<std::size_t> bounds = stretchBounds(subject, parts);
         std::vector<LatinJoin> counters(parts, joiner.wordCounter());
@@ -546,8 +557,11 @@ Classification Classifier::classifyThroughJoiner(std::u16string_view subject) {
     Classification result;
     std::size_t records = 0;
     for (const ElementList& list : lists) records += list.size();
-    result.elements.reserve(records);
-    for (std::size_t part = 0; part < lists.size(); ++part) {
+    if (lists.size() == 1)
+        result.elements.swap(lists.front());
+    else
+        result.elements.reserve(records);
+    for (std::size_t part = 0; part < lists.size() && lists.size() > 1; ++part) {
         ElementList& list = lists[part];
         // A walk that another follows ended after a rule's line: its open record is empty.
         if (part + 1 < lists.size()) list.pop_back();
