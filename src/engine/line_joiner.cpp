@@ -93,7 +93,7 @@ JoinWalk::JoinWalk(const LineJoiner& joiner, std::size_t firstLine) : m_joiner(j
 void JoinWalk::closeOpenRecord(ElementList& list) {
     // A long element gives back the spare room of its doubling; copying a paragraph to
     // save a few hundred bytes would cost more than it saves.
-    constexpr std::size_t kSpareWorthCopying = 256;
+    constexpr std::size_t kSpareWorthCopying = 4096;
     std::u16string& text = list.back().text;
     const std::size_t spare = text.capacity() - text.size();
     if (spare > kSpareWorthCopying && spare > text.size() / 8) text.shrink_to_fit();
