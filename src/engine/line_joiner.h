@@ -31,7 +31,7 @@ public:
 
     // What one reading of a line tells the joiner: all it needs of the line but its text.
     struct LineFacts {
-        std::uint16_t width = 0;  // ParagraphBreaks::lineWidth, at most 65535
+        std::uint16_t width = 0;  // LineMeasure::width, at most 65535
         bool formFeed = false;
         bool japaneseSpaces = false;  // spaces between Japanese characters, with Latin words
     };

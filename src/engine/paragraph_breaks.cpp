@@ -128,12 +128,6 @@ std::size_t percentile(const std::vector<std::size_t>& histogram, std::size_t fr
 
 }  // namespace
 
-std::size_t ParagraphBreaks::lineWidth(std::u16string_view line) {
-    std::size_t end = line.size();
-    while (end > 0 && (isBlank(line[end - 1]) || line[end - 1] == u'\u3000')) --end;
-    return displayWidth(line.substr(0, end));
-}
-
 std::size_t ParagraphBreaks::indentWidth(std::u16string_view line) {
     std::size_t width = 0;
     for (const char16_t c : line) {

@@ -14,7 +14,7 @@ namespace zunvelo {
 class ParagraphBreaks {
 public:
     // Measures one line of the text; every line is learned before settle(). Widths are
-    // those of lineWidth(), measured once per line by the caller.
+    // LineMeasure::width, measured once per line by the caller.
     void learnLine(std::u16string_view line, std::size_t width);
     // Adds what another learned, from another stretch of the same text.
     void add(const ParagraphBreaks& other);
@@ -41,8 +41,7 @@ public:
 
     std::size_t fullWidth() const { return m_fullWidth; }
 
-    // The width of a line without its trailing blanks, and its indent.
-    static std::size_t lineWidth(std::u16string_view line);
+    // The width of a line's indent.
     static std::size_t indentWidth(std::u16string_view line);
     static bool endsSentence(std::u16string_view line);
     static bool endsClause(std::u16string_view line);  // ":" or ";"
