@@ -67,9 +67,6 @@ AtomicFileWriter::AtomicFileWriter(std::filesystem::path target) : m_target(std:
 AtomicFileWriter::~AtomicFileWriter() { discard(); }
 
 bool AtomicFileWriter::open() {
-    // Old content that committed batches replaced is freed here, on the thread that makes
-    // files, not on the one that commits them.
-    platform::HeldTarget::letGoOfDeferred();
     FollowedLinks followed = followLinks(m_target);
     if (!followed.refusal.empty()) {
         m_error = std::move(followed.refusal);

@@ -5,7 +5,11 @@
 #include <unistd.h>
 #endif
 
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 #include <utility>
+#include <vector>
 
 namespace zunvelo::platform {
 
@@ -30,6 +34,70 @@ void HeldTarget::letGo(std::intptr_t handle) {
 
 #endif
 
+// The one thread that lets go of deferred holds, for the life of the process.
+class LettingGo {
+public:
+    static LettingGo& instance() {
+        static LettingGo lettingGo;
+        return lettingGo;
+    }
+
+    ~LettingGo() {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_ending = true;
+        }
+        m_changed.notify_all();
+        if (m_thread.joinable()) m_thread.join();
+    }
+
+    // False when the hold is not taken: too many wait already, or no thread can start.
+    bool take(std::intptr_t handle) {
+        try {
+            const std::lock_guard lock(m_mutex);
+            // Each hold is a descriptor: a thread that falls behind must not use them up.
+            if (m_pending.size() >= kMostPending || m_ending) return false;
+            if (!m_thread.joinable()) m_thread = std::thread([this] { run(); });
+            m_pending.push_back(handle);
+        } catch (...) {
+            return false;
+        }
+        m_changed.notify_all();
+        return true;
+    }
+
+    void awaitIdle() {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [this] { return m_pending.empty() && !m_busy; });
+    }
+
+private:
+    static constexpr std::size_t kMostPending = 256;
+
+    void run() {
+        std::unique_lock lock(m_mutex);
+        for (;;) {
+            m_changed.wait(lock, [this] { return m_ending || !m_pending.empty(); });
+            if (m_pending.empty()) return;
+            std::vector<std::intptr_t> handles;
+            handles.swap(m_pending);
+            m_busy = true;
+            lock.unlock();
+            for (const std::intptr_t handle : handles) HeldTarget::letGo(handle);
+            lock.lock();
+            m_busy = false;
+            m_changed.notify_all();
+        }
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::vector<std::intptr_t> m_pending;
+    bool m_busy = false;
+    bool m_ending = false;
+    std::thread m_thread;
+};
+
 HeldTarget::~HeldTarget() { letGo(m_handle); }
 
 HeldTarget::HeldTarget(HeldTarget&& other) noexcept
@@ -45,22 +113,10 @@ HeldTarget& HeldTarget::operator=(HeldTarget&& other) noexcept {
 
 void HeldTarget::letGoLater() {
     if (m_handle == kNone) return;
-    try {
-        const std::lock_guard lock(s_deferredMutex);
-        s_deferred.push_back(m_handle);
-    } catch (...) {  // no room to note it: let go here after all
-        letGo(m_handle);
-    }
+    if (!LettingGo::instance().take(m_handle)) letGo(m_handle);
     m_handle = kNone;
 }
 
-void HeldTarget::letGoOfDeferred() {
-    std::vector<std::intptr_t> deferred;
-    {
-        const std::lock_guard lock(s_deferredMutex);
-        deferred.swap(s_deferred);
-    }
-    for (const std::intptr_t handle : deferred) letGo(handle);
-}
+void HeldTarget::letGoOfDeferred() { LettingGo::instance().awaitIdle(); }
 
 }  // namespace zunvelo::platform

@@ -1,14 +1,13 @@
 #pragma once
 // The file a target path names, held open while a new file is renamed over it. The rename
-// then only unlinks the old content, and freeing it (which costs about as much as writing
-// it) falls to whoever lets go of the hold. A batch renames its files on one thread while
-// others make them: leaving the freeing to those keeps the renames short. Where the system
-// has no such hold (Windows), it holds nothing and the rename frees the old content.
+// then only unlinks the old content, and freeing it falls to whoever lets go of the hold.
+// That can take a wait on the disk (a file system that discards freed blocks waits for the
+// discard), so a batch leaves its holds to a thread of their own, and the threads that make
+// and rename files go on meanwhile. Where the system has no such hold (Windows), it holds
+// nothing and the rename frees the old content.
 
 #include <cstdint>
 #include <filesystem>
-#include <mutex>
-#include <vector>
 
 namespace zunvelo::platform {
 
@@ -25,17 +24,17 @@ public:
     HeldTarget& operator=(const HeldTarget&) = delete;
 
     bool isHeld() const { return m_handle != kNone; }
-    // Leaves the hold to the next letGoOfDeferred(), on whatever thread calls it.
+    // Leaves the hold to the letting-go thread, started on first need; the process lets
+    // go of what is left before it ends.
     void letGoLater();
-    // Lets go of every hold that letGoLater() left.
+    // Returns once every hold that letGoLater() left has been let go.
     static void letGoOfDeferred();
 
 private:
+    friend class LettingGo;
     static constexpr std::intptr_t kNone = -1;
     static void letGo(std::intptr_t handle);
 
-    static inline std::mutex s_deferredMutex;
-    static inline std::vector<std::intptr_t> s_deferred;
     std::intptr_t m_handle = kNone;  // a descriptor opened for its path alone
 };
 

@@ -1,5 +1,6 @@
 #include "engine/atomic_file_writer.h"
 #include "engine/formatted_output.h"
+#include "platform/held_target.h"
 
 #include "support/test_support.h"
 
@@ -332,9 +333,9 @@ TEST_F(FormattedFileTest, FilesCommittedTogetherEachReplaceTheirTargetWhole) {
     EXPECT_EQ(names().size(), 3u);  // two formatted files and the other folder
 }
 
-TEST_F(FormattedFileTest, TheOldContentOfCommittedTargetsIsLetGoByTheNextWriter) {
-    // A batch commit leaves the freeing of replaced content to the next writer to open: a
-    // hold it forgot would keep a descriptor, and the content's disk space, for good.
+TEST_F(FormattedFileTest, TheOldContentOfCommittedTargetsIsLetGo) {
+    // A batch commit leaves the freeing of replaced content to a thread of its own: a hold
+    // it forgot would keep a descriptor, and the content's disk space, for good.
     const fs::path descriptors = "/proc/self/fd";
     if (!fs::exists(descriptors)) GTEST_SKIP() << "no list of open descriptors";
     const auto openDescriptors = [&] {
@@ -359,11 +360,7 @@ TEST_F(FormattedFileTest, TheOldContentOfCommittedTargetsIsLetGoByTheNextWriter)
             EXPECT_EQ(readBytes(formattedPath(inputs[i])), kNormalBytes) << i;
         }
         results.clear();
-        {
-            AtomicFileWriter next(m_dir / "next.txt");
-            ASSERT_TRUE(next.open());
-            ASSERT_TRUE(next.commit()) << next.error();
-        }
+        platform::HeldTarget::letGoOfDeferred();
         counts.push_back(static_cast<long>(openDescriptors()));
     }
     EXPECT_EQ(counts[1], counts[0]);
