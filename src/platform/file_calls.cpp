@@ -158,8 +158,10 @@ ErrorNumber NewFile::createUnnamed(const std::filesystem::path& folder) {
     const int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
     if (fd < 0) return errno;
     // Without the superuser's right to link a descriptor, the name is given through /proc;
-    // where that is missing, the file could never be named.
-    if (::access(descriptorPath(fd).c_str(), F_OK) != 0) {
+    // where that is missing, the file could never be named. It is there or not for the whole
+    // run, so one look does.
+    static const bool descriptorPathsWork = ::access(descriptorPath(fd).c_str(), F_OK) == 0;
+    if (!descriptorPathsWork) {
         ::close(fd);
         return EOPNOTSUPP;
     }
