@@ -56,7 +56,7 @@ public:
         try {
             const std::lock_guard lock(m_mutex);
             // Each hold is a descriptor: a thread that falls behind must not use them up.
-            if (m_pending.size() >= kMostPending || m_ending) return false;
+            if (m_pending.size() + m_lettingGo >= kMostHeld || m_ending) return false;
             if (!m_thread.joinable()) m_thread = std::thread([this] { run(); });
             m_pending.push_back(handle);
         } catch (...) {
@@ -68,11 +68,11 @@ public:
 
     void awaitIdle() {
         std::unique_lock lock(m_mutex);
-        m_changed.wait(lock, [this] { return m_pending.empty() && !m_busy; });
+        m_changed.wait(lock, [this] { return m_pending.empty() && m_lettingGo == 0; });
     }
 
 private:
-    static constexpr std::size_t kMostPending = 256;
+    static constexpr std::size_t kMostHeld = 256;
 
     void run() {
         std::unique_lock lock(m_mutex);
@@ -81,11 +81,11 @@ private:
             if (m_pending.empty()) return;
             std::vector<std::intptr_t> handles;
             handles.swap(m_pending);
-            m_busy = true;
+            m_lettingGo = handles.size();
             lock.unlock();
             for (const std::intptr_t handle : handles) HeldTarget::letGo(handle);
             lock.lock();
-            m_busy = false;
+            m_lettingGo = 0;
             m_changed.notify_all();
         }
     }
@@ -93,7 +93,7 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_changed;
     std::vector<std::intptr_t> m_pending;
-    bool m_busy = false;
+    std::size_t m_lettingGo = 0;  // taken from m_pending, not yet let go
     bool m_ending = false;
     std::thread m_thread;
 };
