@@ -367,6 +367,28 @@ TEST_F(FormattedFileTest, TheOldContentOfCommittedTargetsIsLetGo) {
     EXPECT_EQ(counts[2], counts[0]);
 }
 
+TEST_F(FormattedFileTest, ManyHoldsLetGoLaterLeaveNoDescriptorOpen) {
+    // More holds than the letting-go thread keeps at once: those beyond are let go at once,
+    // the others by the thread, and none stays open.
+    const fs::path descriptors = "/proc/self/fd";
+    if (!fs::exists(descriptors)) GTEST_SKIP() << "no list of open descriptors";
+    const auto openDescriptors = [&] {
+        return std::distance(fs::directory_iterator(descriptors), fs::directory_iterator());
+    };
+    platform::HeldTarget::letGoOfDeferred();
+    const auto before = openDescriptors();
+    for (int i = 0; i < 600; ++i) {
+        const fs::path file = m_dir / ("held" + std::to_string(i % 3));
+        if (i < 3) writeBytes(file, "earlier\r\n");
+        platform::HeldTarget held(file);
+        ASSERT_TRUE(held.isHeld()) << i;
+        held.letGoLater();
+        EXPECT_FALSE(held.isHeld());
+    }
+    platform::HeldTarget::letGoOfDeferred();
+    EXPECT_EQ(openDescriptors(), before);
+}
+
 TEST_F(FormattedFileTest, AReadOnlyFormattedFileIsRefusedNotReplaced) {
 #ifndef _WIN32
     if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
