@@ -52,12 +52,6 @@ std::uint64_t wordAt(std::span<const std::byte> bytes, std::size_t i) {
     return word;
 }
 
-// Whether one of the word's eight bytes is below `limit` (at most 80); exact, though the
-// bit it sets is not always that byte's.
-bool hasByteBelow(std::uint64_t word, unsigned limit) {
-    return ((word - kEachByte * limit) & ~word & kEachByte * 0x80) != 0;
-}
-
 }  // namespace
 
 bool holdsHighBytes(std::span<const std::byte> bytes, std::size_t count) {
@@ -90,7 +84,7 @@ bool holdsControlBytes(std::span<const std::byte> bytes) {
     // are looked at closer.
     std::size_t i = 0;
     for (; i + 8 <= bytes.size(); i += 8) {
-        if (hasByteBelow(wordAt(bytes, i), 0x20) && anyIn(i, i + 8)) return true;
+        if (eightBytesHoldByteBelow(bytes, i, 0x20) && anyIn(i, i + 8)) return true;
     }
     return anyIn(i, bytes.size());
 }

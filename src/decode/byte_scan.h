@@ -2,6 +2,8 @@
 // Cheap structural tests on raw bytes, used by detection and by the Auto-Select entries.
 
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <span>
 #include <string>
 
@@ -21,6 +23,16 @@ bool holdsHighBytes(std::span<const std::byte> bytes, std::size_t count);
 // Whether the bytes hold a C0 control (NUL included) other than tab, line feed and carriage
 // return.
 bool holdsControlBytes(std::span<const std::byte> bytes);
+
+// Whether one of the eight bytes from `at` is below `limit` (at most 80): exact, and cheap
+// enough that a scan of text looks byte by byte only at the words it finds.
+inline bool eightBytesHoldByteBelow(std::span<const std::byte> bytes, std::size_t at,
+                                    unsigned limit) {
+    constexpr std::uint64_t kEachByte = 0x0101010101010101u;
+    std::uint64_t word = 0;
+    std::memcpy(&word, bytes.data() + at, sizeof word);
+    return ((word - kEachByte * limit) & ~word & kEachByte * 0x80) != 0;
+}
 
 bool startsWith(std::span<const std::byte> bytes, std::span<const std::byte> prefix);
 

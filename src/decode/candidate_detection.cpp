@@ -330,13 +330,10 @@ int unicodeByControlBytes(std::span<const std::byte> window) {
     };
     // Eight bytes at a time: in text, most runs of eight hold no byte below 20 at all, and
     // only those that do are looked at byte by byte.
-    constexpr std::uint64_t kEachByte = 0x0101010101010101u;
     const std::size_t pairBytes = units * 2;
     std::size_t i = 0;
     for (; i + 8 <= pairBytes; i += 8) {
-        std::uint64_t word = 0;
-        std::memcpy(&word, window.data() + i, sizeof word);
-        if (((word - kEachByte * 0x20) & ~word & kEachByte * 0x80) != 0) countPairs(i, i + 8);
+        if (eightBytesHoldByteBelow(window, i, 0x20)) countPairs(i, i + 8);
     }
     countPairs(i, pairBytes);
     for (const bool bigEndian : {false, true}) {
