@@ -52,8 +52,7 @@ public:
     // folder is synced once. Every file still replaces its target only once all its bytes
     // are on disk, and a file whose error() is empty afterwards is committed as with
     // commit(). A single file is committed by commit() itself. The old content of the
-    // targets is freed by the next writer to open(), on whatever thread, rather than by
-    // the renames here.
+    // targets is freed by the thread that lets go of held targets, not by the renames here.
     static void commitTogether(std::span<AtomicFileWriter* const> files);
 
     // The system's reason for the first failure (UTF-8), empty while all went well.
