@@ -118,7 +118,8 @@ LineMeasure measureLine(std::u16string_view text, std::size_t from) {
         }
         if (U16_IS_LEAD(unit) && i + 1 < size && U16_IS_TRAIL(text[i + 1])) {
             line.hasPairs = true;
-            width += classOf(static_cast<char32_t>(U16_GET_SUPPLEMENTARY(unit, text[i + 1]))) & kWidthBits;
+            width += classOf(static_cast<char32_t>(U16_GET_SUPPLEMENTARY(unit, text[i + 1]))) &
+                     kWidthBits;
             widthToLastInk = width;
             i += 2;
             continue;

@@ -24,7 +24,9 @@ bool isOneOf(char16_t c, std::u16string_view set) {
     return set.find(c) != std::u16string_view::npos;
 }
 
-// Asked of the last characters of every line: switches, not searches of a list.
+// Asked of the last characters of every line: switches, not searches of a list, their
+// cases kept as lists.
+// clang-format off
 bool isClosing(char16_t c) {
     switch (c) {
     case u')': case u']': case u'"': case u'\'': case u'\u2019': case u'\u201D':
@@ -35,7 +37,9 @@ bool isClosing(char16_t c) {
         return false;
     }
 }
+// clang-format on
 
+// clang-format off
 bool isSentenceFinal(char16_t c) {
     switch (c) {
     case u'.': case u'!': case u'?': case u'\u3002': case u'\uFF0E': case u'\uFF01':
@@ -45,14 +49,17 @@ bool isSentenceFinal(char16_t c) {
         return false;
     }
 }
+// clang-format on
 
 // The line without its trailing blanks and closing brackets and quotes.
 std::u16string_view withoutClosing(std::u16string_view line) {
-    while (!line.empty() && (isBlank(line.back()) || line.back() == u'\u3000')) line.remove_suffix(1);
+    while (!line.empty() && (isBlank(line.back()) || line.back() == u'\u3000'))
+        line.remove_suffix(1);
     while (!line.empty() && isClosing(line.back())) line.remove_suffix(1);
     return line;
 }
 
+// clang-format off
 bool isBullet(char16_t c) {
     switch (c) {
     case u'\u2022': case u'\u30FB': case u'\u25CF': case u'\u25CB': case u'\u25A0':
@@ -63,6 +70,7 @@ bool isBullet(char16_t c) {
         return false;
     }
 }
+// clang-format on
 
 bool isDigit(char16_t c) { return (c >= u'0' && c <= u'9') || (c >= u'\uFF10' && c <= u'\uFF19'); }
 
@@ -239,8 +247,7 @@ bool ParagraphBreaks::startsAt(std::u16string_view line, std::size_t width,
            content.back() != u'\u3001';
 }
 
-bool ParagraphBreaks::endsAtEmptyLines(std::size_t previousWidth,
-                                       bool previousEndsSentence) const {
+bool ParagraphBreaks::endsAtEmptyLines(std::size_t previousWidth, bool previousEndsSentence) const {
     // Extractors also leave empty lines where a page, a column or a block of another
     // script begins; a full line that ends no sentence goes on after them.
     if (m_fullWidth == 0) return true;

@@ -242,7 +242,8 @@ TEST(ClassifyText, SeveralWorkersBuildTheSameListAsOne) {
         for (unsigned workers : {2u, 3u, 8u}) {
             const Classified many = classifyWith(setup, text, workers, reflow);
             EXPECT_EQ(many.error, std::nullopt);
-            EXPECT_EQ(many.list, one.list) << workers << " workers, reflow " << reflow.keepParagraphs;
+            EXPECT_EQ(many.list, one.list)
+                << workers << " workers, reflow " << reflow.keepParagraphs;
             EXPECT_EQ(many.currentLine, one.currentLine) << workers << " workers";
         }
     }

@@ -54,8 +54,8 @@ void expectMeasureAgrees(std::u16string_view text, std::size_t from) {
     ASSERT_EQ(measure.end, end);
     const std::u16string_view line = text.substr(from, end - from);
     std::u16string_view inked = line;
-    while (!inked.empty() && std::u16string_view(u" \t\f\v\u3000").find(inked.back()) !=
-                                 std::u16string_view::npos)
+    while (!inked.empty() &&
+           std::u16string_view(u" \t\f\v\u3000").find(inked.back()) != std::u16string_view::npos)
         inked.remove_suffix(1);
     EXPECT_EQ(measure.width, displayWidth(inked));
     EXPECT_EQ(measure.formFeed, line.find(u'\f') != std::u16string_view::npos);
@@ -83,8 +83,9 @@ TEST(MeasureLine, AgreesWithTheSeparateMeasures) {
         expectMeasureAgrees(text, 0);
     }
     // Random lines over the units that each need a closer look.
-    const char16_t alphabet[] = {u'a', u' ', u' ', u'\t', u'\f', u'\v', u'\u3000', u'あ', u'漢',
-                                 0xD83D, 0xDE00, 0x2028, 0x0085, 0x0301, u'\r', u'\n', u'.'};
+    const char16_t alphabet[] = {u'a',      u' ',   u' ',  u'\t',  u'\f',  u'\v',
+                                 u'\u3000', u'あ',  u'漢', 0xD83D, 0xDE00, 0x2028,
+                                 0x0085,    0x0301, u'\r', u'\n',  u'.'};
     std::mt19937 random(7);
     for (int round = 0; round < 3000; ++round) {
         std::u16string text(random() % 24, u'a');

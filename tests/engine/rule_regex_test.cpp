@@ -35,12 +35,16 @@ Codes codes(std::u32string_view text) { return Codes(text.begin(), text.end()); 
 TEST(RuleTraits, SetsClassesAndCollatingNamesAnswerAsTheLibrarysTraits) {
     // Sets with ranges are where the string type shows; the rest rides along.
     const std::vector<std::u32string> pieces = {
-        U"[0-9]",       U"[^0-9]",     U"[０-９]",      U"[ぁ-ん]",        U"[^ァ-ヶー]",
-        U"[一-龠]",     U"[a-zA-Z]",   U"[𠀀-𪛟]",      U"[\\x{1F600}-\\x{1F64F}]", U"[a-c-e]",
-        U"[[:alpha:]]", U"[^[:space:]]", U"[\\d.]",      U"[[=a=]]",        U"[[.hyphen.]]",
-        U"[[.a.]-c]",   U"(?i)[A-F]",  U"(?i)[ａ-ｚ]",   U"[z-a]",          U"[^。．.]",
-        U"\\d+",        U"\\s",        U"x",            U"^",              U"$",
-        U"+",           U"*",          U"?",            U"(",              U")",
+        U"[0-9]",     U"[^0-9]",      U"[０-９]",
+        U"[ぁ-ん]",   U"[^ァ-ヶー]",  U"[一-龠]",
+        U"[a-zA-Z]",  U"[𠀀-𪛟]", U"[\\x{1F600}-\\x{1F64F}]",
+        U"[a-c-e]",   U"[[:alpha:]]", U"[^[:space:]]",
+        U"[\\d.]",    U"[[=a=]]",     U"[[.hyphen.]]",
+        U"[[.a.]-c]", U"(?i)[A-F]",   U"(?i)[ａ-ｚ]",
+        U"[z-a]",     U"[^。．.]",    U"\\d+",
+        U"\\s",       U"x",           U"^",
+        U"$",         U"+",           U"*",
+        U"?",         U"(",           U")",
     };
     const std::u32string alphabet =
         U"0123456789０１２３abcxyzABCXYZａｚ あいんアヶー一龠-。．.\u3000\U00020000\U0001F600é";
@@ -52,7 +56,8 @@ TEST(RuleTraits, SetsClassesAndCollatingNamesAnswerAsTheLibrarysTraits) {
         Codes subject;
         for (unsigned n = random() % 16; n > 0; --n)
             subject.push_back(alphabet[random() % alphabet.size()]);
-        ASSERT_EQ(firstMatch<RuleRegex>(pattern, subject), firstMatch<LibraryRegex>(pattern, subject))
+        ASSERT_EQ(firstMatch<RuleRegex>(pattern, subject),
+                  firstMatch<LibraryRegex>(pattern, subject))
             << "round " << round;
     }
 }
