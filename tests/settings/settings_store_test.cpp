@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 #endif
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -30,13 +31,21 @@ protected:
     // The file QSettings keeps for organisation "zunvelo" and the test's application name.
     QString iniPath() const { return m_dir.path() + "/zunvelo/settings-test.conf"; }
 
+    // QSettings keeps a parsed file while its size and modification time stay the same,
+    // and two quick writes of the same size can share a time stamp: each write gets a
+    // time of its own, so a rewritten file is always read again.
     void writeIni(const std::string& content) {
         QDir().mkpath(m_dir.path() + "/zunvelo");
-        std::ofstream(iniPath().toStdString(), std::ios::binary) << content;
+        const std::string path = iniPath().toStdString();
+        std::ofstream(path, std::ios::binary) << content;
+        ++m_writes;
+        std::filesystem::last_write_time(
+            path, std::filesystem::file_time_type::clock::now() - std::chrono::hours(m_writes));
     }
 
     QTemporaryDir m_dir;
     SettingsStore m_store{"settings-test"};
+    int m_writes = 0;
 };
 
 std::size_t at(ElementKind kind) { return static_cast<std::size_t>(kind); }
