@@ -42,18 +42,6 @@ bool containsByte(std::span<const std::byte> bytes, std::byte value) {
            std::memchr(bytes.data(), std::to_integer<int>(value), bytes.size()) != nullptr;
 }
 
-namespace {
-
-constexpr std::uint64_t kEachByte = 0x0101010101010101u;
-
-std::uint64_t wordAt(std::span<const std::byte> bytes, std::size_t i) {
-    std::uint64_t word = 0;
-    std::memcpy(&word, bytes.data() + i, sizeof word);
-    return word;
-}
-
-}  // namespace
-
 bool holdsHighBytes(std::span<const std::byte> bytes, std::size_t count) {
     if (count == 0) return true;
     // Eight bytes at a time: the words come and go with text, and most windows that hold
@@ -61,7 +49,7 @@ bool holdsHighBytes(std::span<const std::byte> bytes, std::size_t count) {
     std::size_t seen = 0;
     std::size_t i = 0;
     for (; i + 8 <= bytes.size(); i += 8) {
-        seen += static_cast<std::size_t>(std::popcount(wordAt(bytes, i) & kEachByte * 0x80));
+        seen += static_cast<std::size_t>(std::popcount(eightBytesAt(bytes, i) & kEachByte * 0x80));
         if (seen >= count) return true;
     }
     for (; i < bytes.size(); ++i) {

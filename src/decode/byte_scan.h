@@ -24,13 +24,20 @@ bool holdsHighBytes(std::span<const std::byte> bytes, std::size_t count);
 // return.
 bool holdsControlBytes(std::span<const std::byte> bytes);
 
+// Scans that look at eight bytes at a time: the eight bytes from `at` as one word, and a
+// word with one in each byte, to spread a byte's value over the word.
+inline constexpr std::uint64_t kEachByte = 0x0101010101010101u;
+inline std::uint64_t eightBytesAt(std::span<const std::byte> bytes, std::size_t at) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, bytes.data() + at, sizeof word);
+    return word;
+}
+
 // Whether one of the eight bytes from `at` is below `limit` (at most 80): exact, and cheap
 // enough that a scan of text looks byte by byte only at the words it finds.
 inline bool eightBytesHoldByteBelow(std::span<const std::byte> bytes, std::size_t at,
                                     unsigned limit) {
-    constexpr std::uint64_t kEachByte = 0x0101010101010101u;
-    std::uint64_t word = 0;
-    std::memcpy(&word, bytes.data() + at, sizeof word);
+    const std::uint64_t word = eightBytesAt(bytes, at);
     return ((word - kEachByte * limit) & ~word & kEachByte * 0x80) != 0;
 }
 
