@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <exception>
+#include <iterator>
 #include <limits>
 #include <stdexcept>
 #include <thread>
 #include <utility>
+#include <vector>
 
 namespace zunvelo {
 
@@ -61,6 +63,18 @@ void appendGrowing(std::u16string& text, std::u16string_view line, std::size_t u
     grown.reserve(capacity);
     grown.append(text).append(line);
     text.swap(grown);
+}
+
+// Moves every item of `from` to the end of `to` and frees `from`. An empty `to` without
+// room for them takes `from`'s buffer whole, so that a single stretch is never copied.
+template <class Item>
+void moveAppend(std::vector<Item>& to, std::vector<Item>& from) {
+    if (to.empty() && to.capacity() < from.size())
+        to.swap(from);
+    else
+        to.insert(to.end(), std::make_move_iterator(from.begin()),
+                  std::make_move_iterator(from.end()));
+    std::vector<Item>().swap(from);
 }
 
 // Whether the rule may take the line, as far as its pattern's text tells: the line holds
@@ -171,9 +185,7 @@ private:
 // (or dropped when empty).
 void appendStretch(ElementList& list, ElementList& later) {
     if (list.empty()) {
-        list.insert(list.end(), std::make_move_iterator(later.begin()),
-                    std::make_move_iterator(later.end()));
-        ElementList().swap(later);
+        moveAppend(list, later);
         return;
     }
     ElementRecord& open = list.back();
@@ -191,9 +203,7 @@ void appendStretch(ElementList& list, ElementList& later) {
     } else {
         releaseSpareRoom(open.text);
     }
-    list.insert(list.end(), std::make_move_iterator(later.begin()),
-                std::make_move_iterator(later.end()));
-    ElementList().swap(later);
+    moveAppend(list, later);
 }
 
 // Where the text is cut into `workers` stretches: stretches that begin at a line break
@@ -486,20 +496,13 @@ Classification Classifier::classifyThroughJoiner(std::u16string_view subject) {
     std::optional<SearchError> error;
     for (ReadStretch& stretch : read) {
         if (joiner.keepsParagraphs()) joiner.learnWidths(stretch.widths);
-        if (lengths.empty()) {
-            lengths.swap(stretch.lengths);
-        } else {
-            lengths.insert(lengths.end(), stretch.lengths.begin(), stretch.lengths.end());
-            std::vector<std::uint32_t>().swap(stretch.lengths);
+        moveAppend(lengths, stretch.lengths);
+        if (error) {
+            std::vector<std::uint8_t>().swap(stretch.kinds);
+            continue;
         }
-        if (!error) {
-            if (kinds.empty())
-                kinds.swap(stretch.kinds);
-            else
-                kinds.insert(kinds.end(), stretch.kinds.begin(), stretch.kinds.end());
-            if (stretch.error) error = std::move(stretch.error);
-        }
-        std::vector<std::uint8_t>().swap(stretch.kinds);
+        moveAppend(kinds, stretch.kinds);
+        if (stretch.error) error = std::move(stretch.error);
     }
 
     // Every line learned in order. The lines joined are cut into one stretch for each
@@ -555,19 +558,15 @@ Classification Classifier::classifyThroughJoiner(std::u16string_view subject) {
             walkStretch(subject, joiner, kinds, lengths, walks[part], finishes, check, part == 0);
     });
     Classification result;
-    std::size_t records = 0;
-    for (const ElementList& list : lists) records += list.size();
-    if (lists.size() == 1)
-        result.elements.swap(lists.front());
-    else
+    if (lists.size() > 1) {
+        std::size_t records = 0;
+        for (const ElementList& list : lists) records += list.size();
         result.elements.reserve(records);
-    for (std::size_t part = 0; part < lists.size() && lists.size() > 1; ++part) {
-        ElementList& list = lists[part];
+    }
+    for (std::size_t part = 0; part < lists.size(); ++part) {
         // A walk that another follows ended after a rule's line: its open record is empty.
-        if (part + 1 < lists.size()) list.pop_back();
-        result.elements.insert(result.elements.end(), std::make_move_iterator(list.begin()),
-                               std::make_move_iterator(list.end()));
-        ElementList().swap(list);
+        if (part + 1 < lists.size()) lists[part].pop_back();
+        moveAppend(result.elements, lists[part]);
     }
     if (!error) releaseSpareRoom(result.elements.back().text);
     if (!lastLine.empty()) m_currentLine.assign(lastLine);
