@@ -2,8 +2,8 @@
 // The command line of zunvelo-cli, read into plain values before any file is touched.
 
 #include "engine/element_kind.h"
-#include "engine/formatted_output.h"
-#include "engine/reflow_options.h"
+#include "engine/output/formatted_output.h"
+#include "engine/reflow/reflow_options.h"
 
 #include <cstddef>
 #include <filesystem>

@@ -6,10 +6,10 @@
 #include "decode/code_page_list.h"
 #include "decode/decoder_host.h"
 #include "decode/pdf_text_reader.h"
+#include "engine/classify/rule_set.h"
 #include "engine/element_kind.h"
-#include "engine/formatted_output.h"
-#include "engine/reflow_options.h"
-#include "engine/rule_set.h"
+#include "engine/output/formatted_output.h"
+#include "engine/reflow/reflow_options.h"
 #include "platform/failure.h"
 #include "platform/whole_file.h"
 

@@ -1,7 +1,7 @@
 // Runs the real zunvelo-cli on small files in a temporary folder: report lines, exit
 // status, and the bytes of every file it writes (or must not write).
 #include "child_process.h"
-#include "engine/formatted_output.h"
+#include "engine/output/formatted_output.h"
 #include "settings/settings_store.h"
 
 #include "support/test_support.h"

@@ -1,5 +1,5 @@
-#include "engine/atomic_file_writer.h"
-#include "engine/formatted_output.h"
+#include "engine/output/atomic_file_writer.h"
+#include "engine/output/formatted_output.h"
 #include "platform/held_target.h"
 
 #include "support/test_support.h"
@@ -310,9 +310,9 @@ TEST_F(FormattedFileTest, FilesCommittedTogetherEachReplaceTheirTargetWhole) {
     writeBytes(formattedPath(inputs[1]), "earlier run\r\n");
     std::vector<OutputResult> results;
     for (const fs::path& input : inputs)
-        results.push_back(
-            writeFormattedFile(input, kList, OutputMode::Normal, OutputEncoding::Cp932,
-                               FormattedName::KeepExtension, Commit::Later));
+        results.push_back(writeFormattedFile(input, kList, OutputMode::Normal,
+                                             OutputEncoding::Cp932, FormattedName::KeepExtension,
+                                             Commit::Later));
     AtomicFileWriter missing(m_dir / "gone" / "x.txt");
     EXPECT_FALSE(missing.open());
     for (const OutputResult& result : results) {
@@ -347,9 +347,9 @@ TEST_F(FormattedFileTest, TheOldContentOfCommittedTargetsIsLetGo) {
         std::vector<OutputResult> results;
         for (const fs::path& input : inputs) {
             writeBytes(formattedPath(input), "earlier run " + std::to_string(round) + "\r\n");
-            results.push_back(
-                writeFormattedFile(input, kList, OutputMode::Normal, OutputEncoding::Cp932,
-                                   FormattedName::KeepExtension, Commit::Later));
+            results.push_back(writeFormattedFile(input, kList, OutputMode::Normal,
+                                                 OutputEncoding::Cp932,
+                                                 FormattedName::KeepExtension, Commit::Later));
             ASSERT_TRUE(results.back().uncommitted) << results.back().outcome.reason;
         }
         std::vector<AtomicFileWriter*> files;
