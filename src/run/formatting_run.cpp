@@ -297,6 +297,21 @@ RunResult formatText(std::u16string text, ElementList& elements, const RuleSet& 
         0);
 }
 
+RunResult readText(const RunSource& source, const RunOptions& options, std::u16string& text) {
+    int codePage = 0;
+    return guarded(
+        [&] {
+            const std::optional<StopCheck> check = stopCheckFor(options);
+            std::optional<decode::PdfPages> pdf;
+            std::vector<std::size_t> pageStarts;
+            const Outcome read = readInput(source, options, text, codePage, pdf, check, pageStarts);
+            RunResult result = RunResult::failed(read.failure, read.reason, codePage);
+            result.pdf = pdf;
+            return result;
+        },
+        codePage);
+}
+
 void commitFormattedFiles(std::span<RunResult* const> results) {
     std::vector<AtomicFileWriter*> files;
     for (RunResult* result : results) {

@@ -103,6 +103,10 @@ RunResult formatFile(const RunSource& source, const RunTarget& target, const Rul
 RunResult formatText(std::u16string text, ElementList& elements, const RuleSet& rules,
                      const RunOptions& options);
 
+// Only the reading of a run: the input's text, decoded or taken from a PDF's pages as
+// formatFile would classify it. Never throws.
+RunResult readText(const RunSource& source, const RunOptions& options, std::u16string& text);
+
 // Commits the formatted files the runs left uncommitted, together (see
 // AtomicFileWriter::commitTogether); a file that cannot be committed turns its run's "o"
 // into "x" with the reason. Never throws.

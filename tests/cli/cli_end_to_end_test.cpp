@@ -267,6 +267,39 @@ TEST_F(CliEndToEnd, UsageErrorsTouchNoFile) {
     EXPECT_LT(longErr.size(), 300u) << longErr;
 }
 
+TEST_F(CliEndToEnd, ProposeTellsARuleAndTheLinesItTakes) {
+    write("paper.txt", sjis("1. 序論\r\n本文です。\r\n\r\n2. 方法\r\n2.1 データ\r\n"));
+    const auto before = snapshot(m_dir);
+    struct Case {
+        std::vector<std::string> args;
+        int exitCode;
+        std::string out;
+    };
+    const std::vector<Case> cases{
+        {{"--propose", "Section", "--lines", "1", "paper.txt"}, 0, "^[0-9]+\\.\\s+\n1\n4\n"},
+        {{"--propose", "section", "--lines=5", "--not-lines", "1,4", "paper.txt"},
+         0,
+         "^[0-9]+\\.[0-9]+\\s+\n5\n"},
+        {{"--propose", "Section", "--lines", "1", "--not-lines", "1", "paper.txt"}, 1, ""},
+        {{"--propose", "Section", "--lines", "6", "paper.txt"}, 2, ""},
+        {{"--propose", "Sentence", "--lines", "1", "paper.txt"}, 2, ""},
+        {{"--propose", "Section", "paper.txt"}, 2, ""},
+        {{"--lines", "1", "paper.txt"}, 2, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[0] + " " + c.args[1] + " " + c.args[2]);
+        const ChildResult result = cli(c.args);
+        EXPECT_EQ(result.exitCode, c.exitCode) << result.err;
+        EXPECT_EQ(result.out, c.out);
+        EXPECT_EQ(snapshot(m_dir), before);
+    }
+    // Standard input is read like a file.
+    EXPECT_EQ(cli({"--propose", "Section", "--lines", "4", "-"},
+                  sjis("1. 序論\r\n本文\r\n\r\n2. 方法\r\n"))
+                  .out,
+              "^[0-9]+\\.\\s+\n1\n4\n");
+}
+
 TEST_F(CliEndToEnd, SavedSettingsAreUsedAndNeverWritten) {
     const fs::path settingsFile = fs::path(std::getenv("XDG_CONFIG_HOME")) / "zunvelo/zunvelo.conf";
     write("paper.txt", sjis(kPaperUtf8));
