@@ -8,6 +8,8 @@
 #include <unicode/utf16.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
 #include <optional>
 #include <set>
 
@@ -158,17 +160,45 @@ void appendEscaped(std::u16string& out, std::u16string_view text) {
     }
 }
 
+// White space that the marked lines all write alike with a character other than the
+// plain space (a no-break space, an ideographic space, a tab) tells them from lines that
+// look the same with plain spaces, such as the entries of a list of tables.
+std::u16string spacePattern(std::span<const Token* const> column, bool betweenWords) {
+    const std::u16string& text = column.front()->text;
+    const bool alike =
+        std::all_of(column.begin(), column.end(), [&](const Token* t) { return t->text == text; });
+    if (!alike || text.find(u' ') != std::u16string::npos) return betweenWords ? u" " : u"\\s+";
+    std::u16string out;
+    for (const char16_t c : text) {
+        char hex[16];
+        std::snprintf(hex, sizeof hex, "\\x{%X}", unsigned(c));
+        out += std::u16string(hex, hex + std::strlen(hex));
+    }
+    return out;
+}
+
 // The pattern of one token position shared by several lines.
 std::u16string tokenPattern(std::span<const Token* const> column, bool spaceAsLiteral) {
     const Token& first = *column.front();
     switch (first.type) {
     case TokenType::Number: {
-        const int levels = first.levels;
-        const bool same = std::all_of(column.begin(), column.end(),
-                                      [&](const Token* t) { return t->levels == levels; });
-        if (!same) return u"[0-9]+(?:\\.[0-9]+)*";
+        // Levels as the marked lines show them: "2.1" and "3.4.1" take every number of
+        // two levels or more, but not a chapter's "3".
+        int fewest = first.levels;
+        int most = first.levels;
+        for (const Token* token : column) {
+            fewest = std::min(fewest, token->levels);
+            most = std::max(most, token->levels);
+        }
         std::u16string out = u"[0-9]+";
-        for (int level = 1; level < levels; ++level) out += u"\\.[0-9]+";
+        if (fewest == most) {
+            for (int level = 1; level < most; ++level) out += u"\\.[0-9]+";
+        } else if (fewest == 1) {
+            out += u"(?:\\.[0-9]+)*";
+        } else {
+            const std::string atLeast = std::to_string(fewest - 1);
+            out += u"(?:\\.[0-9]+){" + std::u16string(atLeast.begin(), atLeast.end()) + u",}";
+        }
         return out;
     }
     case TokenType::WideNumber: return u"[０-９]+";
@@ -176,7 +206,7 @@ std::u16string tokenPattern(std::span<const Token* const> column, bool spaceAsLi
     case TokenType::Roman: return u"[IVXLC]+";
     case TokenType::WideRoman: return u"[Ⅰ-Ⅻ]+";
     case TokenType::Circled: return u"[①-⑳]";
-    case TokenType::Space: return spaceAsLiteral ? u" " : u"\\s+";
+    case TokenType::Space: return spacePattern(column, spaceAsLiteral);
     default: {
         std::u16string out;
         appendEscaped(out, first.text);
@@ -190,11 +220,16 @@ struct Candidate {
     bool bounded = false;  // the line's length is bounded too
     int size = 0;          // tokens matched: of two rules that take the same lines, the
                            // one that says more of their shape serves the next text better
+    // For a rule on the lines' start: the tokens it matches, and where in the pattern
+    // they end, so that the words that open excluded lines there can be kept out.
+    std::size_t prefixTokens = 0;
+    std::size_t prefixEnd = 0;
 };
 
 struct Scored {
     Candidate candidate;
     std::vector<std::size_t> taken;
+    std::vector<std::size_t> takenExcluded;
     std::size_t others = 0;
 };
 
@@ -208,6 +243,7 @@ public:
         std::optional<Scored> best;
         for (Candidate& candidate : candidates(marked)) {
             std::optional<Scored> scored = score(std::move(candidate), marked);
+            if (scored && !scored->takenExcluded.empty()) scored = keepOut(*scored, marked);
             if (scored && (!best || better(*scored, *best))) best = std::move(scored);
         }
         return best;
@@ -220,11 +256,14 @@ public:
         } catch (const std::exception&) {
             return std::nullopt;
         }
-        Scored scored{std::move(candidate), {}, 0};
+        Scored scored{std::move(candidate), {}, {}, 0};
         const std::set<std::size_t> wanted(marked.begin(), marked.end());
         for (std::size_t index = 0; index < m_lines.size(); ++index) {
             if (!takes(*regex, m_lines[index])) continue;
-            if (m_excluded.contains(index)) return std::nullopt;
+            if (m_excluded.contains(index)) {
+                scored.takenExcluded.push_back(index);
+                continue;
+            }
             scored.taken.push_back(index);
             if (!wanted.contains(index)) ++scored.others;
         }
@@ -234,6 +273,33 @@ public:
     }
 
 private:
+    // A rule on the lines' start that also takes excluded lines, with the words that open
+    // those lines after its start kept out ("^[0-9]+\\.\\s+(?!List)"); none when an
+    // excluded line has no such word there, or the rule then loses a marked line.
+    std::optional<Scored> keepOut(const Scored& scored, const std::vector<std::size_t>& marked) {
+        const Candidate& candidate = scored.candidate;
+        if (candidate.prefixTokens == 0) return std::nullopt;
+        std::set<std::u16string> words;
+        for (const std::size_t index : scored.takenExcluded) {
+            const std::vector<Token> tokens = Tokenizer(m_lines[index]).tokens();
+            if (tokens.size() <= candidate.prefixTokens) return std::nullopt;
+            const Token& next = tokens[candidate.prefixTokens];
+            if (!isLiteralType(next.type)) return std::nullopt;
+            words.insert(next.text);
+        }
+        std::u16string lookahead = u"(?!";
+        for (const std::u16string& word : words) {
+            if (lookahead.size() > 3) lookahead += u'|';
+            appendEscaped(lookahead, word);
+        }
+        Candidate refined = candidate;
+        refined.pattern.insert(candidate.prefixEnd, lookahead + u")");
+        refined.prefixTokens = 0;
+        std::optional<Scored> rescored = score(std::move(refined), marked);
+        if (!rescored || !rescored->takenExcluded.empty()) return std::nullopt;
+        return rescored;
+    }
+
     static bool better(const Scored& a, const Scored& b) {
         if (a.others != b.others) return a.others < b.others;
         if (a.candidate.bounded != b.candidate.bounded) return !a.candidate.bounded;
@@ -255,17 +321,21 @@ private:
     U16Searcher m_searcher;
 };
 
-// Whether a literal token at `index` may enter a pattern: it is shared by several marked
-// lines, or it is a label before any number ("Figure", "図", "第"), or a short counter
-// right after a number ("章", "節"). Words after a number belong to one heading alone.
-bool literalAdmissible(const std::vector<Token>& tokens, std::size_t index, std::size_t lineCount) {
+// Whether a literal token at `index` may enter a pattern: a label before any number
+// ("Figure", "図", "第"), a short counter right after a number ("章", "節"), or, in a rule
+// on the whole line, words that several marked lines share (running heads). Other words
+// after a number belong to one heading alone, even where two marked headings share them.
+bool literalAdmissible(const std::vector<Token>& tokens, std::size_t index, std::size_t lineCount,
+                       bool wholeLine) {
     const Token& token = tokens[index];
-    if (!isLiteralType(token.type) || token.type == TokenType::Punct || lineCount >= 2) return true;
+    if (!isLiteralType(token.type) || token.type == TokenType::Punct) return true;
     const bool numberBefore = std::any_of(tokens.begin(), tokens.begin() + std::ptrdiff_t(index),
                                           [](const Token& t) { return isNumberType(t.type); });
-    if (!numberBefore) return token.type == TokenType::Word || token.text.size() <= 4;
-    return token.type == TokenType::Cjk && token.text.size() <= 2 && index > 0 &&
-           isNumberType(tokens[index - 1].type);
+    if (!numberBefore)
+        return lineCount >= 2 || token.type == TokenType::Word || token.text.size() <= 4;
+    const bool counter = token.type == TokenType::Cjk && token.text.size() <= 2 && index > 0 &&
+                         isNumberType(tokens[index - 1].type);
+    return counter || (wholeLine && lineCount >= 2);
 }
 
 std::size_t codePoints(std::u16string_view text) {
@@ -315,7 +385,7 @@ std::vector<Candidate> Proposer::candidates(const std::vector<std::size_t>& mark
     std::u16string prefix = u"^";
     std::vector<std::size_t> prefixUnits(count, 0);
     for (std::size_t at = 0; at < shortest && shared(at, false); ++at) {
-        if (!literalAdmissible(tokenised.front(), at, count)) break;
+        if (!literalAdmissible(tokenised.front(), at, count, false)) break;
         const auto tokens = column(at, false);
         prefix += tokenPattern(tokens, false);
         std::vector<std::u16string_view> rests;
@@ -324,8 +394,10 @@ std::vector<Candidate> Proposer::candidates(const std::vector<std::size_t>& mark
             rests.push_back(m_lines[marked[line]].substr(prefixUnits[line]));
         }
         const int size = int(at) + 1;
-        out.push_back({prefix, false, size});
-        out.push_back({prefix + lengthBound(rests, cjk) + u"$", true, size});
+        const std::size_t matched = at + 1;
+        out.push_back({prefix, false, size, matched, prefix.size()});
+        out.push_back(
+            {prefix + lengthBound(rests, cjk) + u"$", true, size, matched, prefix.size()});
     }
 
     // Shared ends: punctuation such as "。" closes paragraphs, a number closes page lines.
@@ -354,7 +426,7 @@ std::vector<Candidate> Proposer::candidates(const std::vector<std::size_t>& mark
         std::u16string whole = u"^";
         bool admissible = true;
         for (std::size_t at = 0; at < shortest && admissible; ++at) {
-            admissible = shared(at, false) && literalAdmissible(tokenised.front(), at, count);
+            admissible = shared(at, false) && literalAdmissible(tokenised.front(), at, count, true);
             const auto tokens = column(at, false);
             const bool betweenWords = at > 0 && at + 1 < shortest &&
                                       tokenised.front()[at - 1].type == TokenType::Word &&
@@ -431,10 +503,10 @@ RuleProposal proposeRule(std::span<const std::u16string_view> lines,
         const Candidate part = best ? best->candidate : literalLines(lines, group);
         joined.pattern += (joined.pattern.empty() ? u"" : u"|") + part.pattern;
     }
-    if (std::optional<Scored> scored = proposer.score(joined, wanted))
-        return {std::move(scored->candidate.pattern), std::move(scored->taken)};
-    if (std::optional<Scored> scored = proposer.score(literalLines(lines, wanted), wanted))
-        return {std::move(scored->candidate.pattern), std::move(scored->taken)};
+    for (Candidate candidate : {joined, literalLines(lines, wanted)})
+        if (std::optional<Scored> scored = proposer.score(std::move(candidate), wanted);
+            scored && scored->takenExcluded.empty())
+            return {std::move(scored->candidate.pattern), std::move(scored->taken)};
     return {};
 }
 
