@@ -99,7 +99,7 @@ std::optional<UsageError> Parser::option(std::string_view name,
     };
     if (name == "--help" || name == "-h") return flag(options.showHelp);
     if (name == "--version") return flag(options.showVersion);
-    if (name == "--defaults") return flag(options.useDefaults);
+    if (name == "--defaults" || name == "--no-saved-settings") return flag(options.useDefaults);
     if (name == "--detect") return flag(options.detect);
     if (name == "--jsonl") return flag(options.jsonl);
     if (name == "--jsonl-elements") return flag(options.jsonlElements);
@@ -107,9 +107,9 @@ std::optional<UsageError> Parser::option(std::string_view name,
     if (name == "--latin-words") return flag(options.reflow.latinWords);
 
     static constexpr std::array kValued{
-        "--mode",    "--use",    "--rule",     "--encoding", "--output-encoding",
-        "-o",        "--output", "-j",         "--jobs",     "--max-input-size",
-        "--propose", "--lines",  "--not-lines"};
+        "--mode",    "--use",    "--rule",      "--encoding", "--output-encoding",
+        "-o",        "--output", "-j",          "--jobs",     "--max-input-size",
+        "--propose", "--lines",  "--not-lines", "--settings"};
     if (std::ranges::find(kValued, name) == kValued.end())
         return UsageError{"unknown option '" + std::string(name) + "'"};
     const std::optional<std::string_view> value = takeValue(glued);
@@ -157,6 +157,9 @@ std::optional<UsageError> Parser::option(std::string_view name,
         if (value->empty()) return UsageError{"-o needs a path"};
         if (options.outputPath) return UsageError{"-o given twice"};
         options.outputPath = std::filesystem::path(std::string(*value));
+    } else if (name == "--settings") {
+        if (value->empty()) return UsageError{"--settings needs a file"};
+        options.settingsFile = std::filesystem::path(std::string(*value));
     } else if (name == "--propose") {
         options.propose = findKindByName(*value);
         if (!options.propose || *options.propose == ElementKind::Sentence)
@@ -189,6 +192,8 @@ std::optional<UsageError> Parser::option(std::string_view name,
 
 std::optional<UsageError> Parser::check() const {
     if (options.showHelp || options.showVersion) return std::nullopt;
+    if (options.useDefaults && options.settingsFile)
+        return UsageError{"--settings does not fit --defaults or --no-saved-settings"};
     if (options.jsonlElements && !options.jsonl)
         return UsageError{"--jsonl-elements needs --jsonl"};
     if (options.jsonl) {
@@ -274,11 +279,16 @@ std::string usageText() {
     return R"(Usage: zunvelo-cli [options] FILE...
        zunvelo-cli [options] --jsonl [--jsonl-elements] < records.jsonl > formatted.jsonl
 Formats each FILE and writes 'name.整形済.ext' beside it (Shift-JIS, CR LF), with the
-rules saved by the window unless --defaults is given. FILE '-' reads standard input.
+rules the window saved last, the built-in rules (--defaults), or those of a rule set
+file (--settings); --rule and --use change them for this run. FILE '-' reads standard
+input.
 A PDF is read by its text layer and gives 'name.整形済.txt'.
 
 Options:
-  --defaults               start from the built-in rules instead of the saved ones
+  --defaults, --no-saved-settings
+                           start from the built-in rules instead of the saved ones
+  --settings FILE          start from the rule set of FILE (the INI form the window
+                           saves: sections Mode and Content...Sentence)
   --mode normal|extended   normal: one element per line; extended: tag, tab, text
   --keep-paragraphs        also end an element where the text shows a paragraph end
                            (empty lines, a short last line, an indented or listed

@@ -23,6 +23,7 @@ struct CliOptions {
     bool showHelp = false;
     bool showVersion = false;
     bool useDefaults = false;  // start from the kinds table instead of the saved rules
+    std::optional<std::filesystem::path> settingsFile;  // start from this rule set file
     std::optional<OutputMode> mode;
     ReflowOptions reflow;                                               // both off unless asked for
     std::vector<std::pair<ElementKind, bool>> useOverrides;             // in command-line order

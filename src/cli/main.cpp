@@ -6,12 +6,15 @@
 #include "cli/propose_command.h"
 #include "cli/run_settings.h"
 #include "platform/console.h"
+#include "platform/whole_file.h"
 #include "settings/settings_store.h"
 #include "version.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <span>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <variant>
 #include <vector>
@@ -49,16 +52,37 @@ void printWarning(const std::string& warning) {
     std::fprintf(stderr, "zunvelo-cli: warning: %s\n", warning.c_str());
 }
 
+// Where a run's rules come from: the built-in ones (--defaults), a rule set file
+// (--settings), or what the window saved last. A rule set file named on the command line
+// that cannot be read is an error, not a quiet fall-back to other rules.
+std::variant<zunvelo::settings::Configuration, UsageError> startingConfiguration(
+    const CliOptions& options, std::vector<zunvelo::settings::SettingsProblem>& problems) {
+    using zunvelo::settings::SettingsProblem;
+    using zunvelo::settings::SettingsStore;
+    if (options.useDefaults || options.detect) return zunvelo::settings::Configuration::builtIn();
+    if (!options.settingsFile) return SettingsStore(kWindowSettingsName).load(problems);
+    const std::string name = zunvelo::platform::displayPath(*options.settingsFile);
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(*options.settingsFile, error))
+        return UsageError{"--settings: cannot read '" + name +
+                          "': " + (error ? error.message() : std::string("not a regular file"))};
+    zunvelo::settings::Configuration configuration =
+        SettingsStore::atFile(*options.settingsFile).load(problems);
+    for (const SettingsProblem& problem : problems)
+        if (problem.kind != SettingsProblem::Kind::WrongType)
+            return UsageError{"--settings: cannot read '" + name + "'"};
+    return configuration;
+}
+
 int runCommand(const CliOptions& options) {
     // A proposal reads the file alone: no saved rule takes part in it.
     if (options.propose) return proposeRuleForFile(options);
     // Every command-line pattern is checked before any file is touched, --detect included.
-    const bool fromDefaults = options.useDefaults || options.detect;
     std::vector<zunvelo::settings::SettingsProblem> problems;
-    auto settings = buildRunSettings(
-        fromDefaults ? zunvelo::settings::Configuration::builtIn()
-                     : zunvelo::settings::SettingsStore(kWindowSettingsName).load(problems),
-        options);
+    auto start = startingConfiguration(options, problems);
+    if (const auto* error = std::get_if<UsageError>(&start)) return usageFailure(error->message);
+    auto settings =
+        buildRunSettings(std::move(std::get<zunvelo::settings::Configuration>(start)), options);
     if (const auto* error = std::get_if<UsageError>(&settings)) return usageFailure(error->message);
     if (options.detect) return detectCodePages(options);
 

@@ -89,8 +89,14 @@ SettingsStore::SettingsStore(std::string applicationName)
 
 namespace {
 
+QString pathText(const std::filesystem::path& path) {
+    return QString::fromStdU16String(path.u16string());
+}
+
 // One QSettings per call: each read or write opens and closes the store by itself.
-std::unique_ptr<QSettings> openStore(const std::string& applicationName) {
+std::unique_ptr<QSettings> openStore(const std::string& applicationName,
+                                     const std::filesystem::path& file) {
+    if (!file.empty()) return std::make_unique<QSettings>(pathText(file), QSettings::IniFormat);
     return std::make_unique<QSettings>(QString::fromLatin1(kOrganisation),
                                        QString::fromStdString(applicationName));
 }
@@ -98,7 +104,8 @@ std::unique_ptr<QSettings> openStore(const std::string& applicationName) {
 // QSettings reads its file as it is made, and a pipe or a device there would keep it
 // waiting, or reading, for ever. A store made for names no one uses tells where files go
 // without touching this one's; the real names then take the place of those.
-QString storeFileName(const std::string& applicationName) {
+QString storeFileName(const std::string& applicationName, const std::filesystem::path& file) {
+    if (!file.empty()) return pathText(file);
     const QString probeOrganisation = QStringLiteral("zunvelo-probe-organisation");
     const QString probeApplication = QStringLiteral("zunvelo-probe-application");
     QString name = QSettings(QSettings::NativeFormat, QSettings::UserScope, probeOrganisation,
@@ -111,34 +118,40 @@ QString storeFileName(const std::string& applicationName) {
 
 // Only a regular file is read or written; nothing there yet is fine too. The registry
 // holds no pipes.
-bool isPlainStore(const QString& fileName) {
+bool isPlainStore(const QString& fileName, bool inRegistry) {
 #ifdef Q_OS_WIN
-    Q_UNUSED(fileName);
-    return true;
+    if (inRegistry) return true;
 #else
+    Q_UNUSED(inRegistry);
+#endif
     const QFileInfo info(fileName);
     return !info.exists() || info.isFile();
-#endif
 }
 
 }  // namespace
 
+SettingsStore SettingsStore::atFile(const std::filesystem::path& iniFile) {
+    SettingsStore store(std::string("file"));
+    store.m_file = iniFile;
+    return store;
+}
+
 std::string SettingsStore::fileName() const {
-    return storeFileName(m_applicationName).toStdString();
+    return storeFileName(m_applicationName, m_file).toStdString();
 }
 
 Configuration SettingsStore::load(std::vector<SettingsProblem>& problems) const {
-    const QString fileName = storeFileName(m_applicationName);
+    const QString fileName = storeFileName(m_applicationName, m_file);
     const auto problem = [&](SettingsProblem::Kind kind, std::string value = {},
                              std::string builtInValue = {}) {
         problems.push_back(
             {kind, fileName.toStdString(), std::move(value), std::move(builtInValue)});
     };
-    if (!isPlainStore(fileName)) {
+    if (!isPlainStore(fileName, m_file.empty())) {
         problem(SettingsProblem::Kind::NotAFile);
         return Configuration::builtIn();
     }
-    const auto store = openStore(m_applicationName);
+    const auto store = openStore(m_applicationName, m_file);
     // A file read in part could hold any mix of values: none of them is used.
     if (store->status() != QSettings::NoError) {
         problem(SettingsProblem::Kind::Unreadable);
@@ -182,8 +195,8 @@ Configuration SettingsStore::load() const {
 }
 
 void SettingsStore::save(const Configuration& configuration) const {
-    if (!isPlainStore(storeFileName(m_applicationName))) return;
-    const auto store = openStore(m_applicationName);
+    if (!isPlainStore(storeFileName(m_applicationName, m_file), m_file.empty())) return;
+    const auto store = openStore(m_applicationName, m_file);
     store->setValue(sectionKey("Mode", "Selected"), toQString(modeText(configuration.mode)));
     for (const ElementKind kind : kWindowRowOrder) {
         const auto index = static_cast<std::size_t>(kind);
@@ -195,8 +208,8 @@ void SettingsStore::save(const Configuration& configuration) const {
 }
 
 void SettingsStore::saveMode(std::optional<OutputMode> mode) const {
-    if (!isPlainStore(storeFileName(m_applicationName))) return;
-    const auto store = openStore(m_applicationName);
+    if (!isPlainStore(storeFileName(m_applicationName, m_file), m_file.empty())) return;
+    const auto store = openStore(m_applicationName, m_file);
     store->setValue(sectionKey("Mode", "Selected"), toQString(modeText(mode)));
     store->sync();
 }

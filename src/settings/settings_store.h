@@ -5,6 +5,7 @@
 
 #include "settings/configuration.h"
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -32,6 +33,10 @@ public:
     // started as 'zunvelo'); empty means the running executable's name without extension.
     explicit SettingsStore(std::string applicationName = {});
 
+    // A rule set kept in an INI file of the user's choosing, in the same form as the
+    // saved settings (a lab's shared rules, zunvelo-cli --settings), on every system.
+    static SettingsStore atFile(const std::filesystem::path& iniFile);
+
     // Every value at once:
     // - "Mode"/"Selected": the mode whose entry begins with the stored text (default "通常");
     // - "<Kind>"/"Use": used when the stored number is not 0; the kind's default when
@@ -57,6 +62,7 @@ public:
 
 private:
     std::string m_applicationName;
+    std::filesystem::path m_file;  // empty: the application's own store
 };
 
 }  // namespace zunvelo::settings

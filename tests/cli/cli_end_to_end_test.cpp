@@ -329,6 +329,40 @@ TEST_F(CliEndToEnd, SavedSettingsAreUsedAndNeverWritten) {
     fs::remove(settingsFile);
 }
 
+TEST_F(CliEndToEnd, ARuleSetFileStandsInForTheSavedSettings) {
+    const fs::path windowSettings =
+        fs::path(std::getenv("XDG_CONFIG_HOME")) / "zunvelo/zunvelo.conf";
+    settings::Configuration saved = settings::Configuration::builtIn();
+    saved.uses[static_cast<std::size_t>(ElementKind::Footer)] = false;
+    settings::SettingsStore("zunvelo").save(saved);
+    settings::Configuration lab = settings::Configuration::builtIn();
+    lab.mode = OutputMode::Extended;
+    lab.uses[static_cast<std::size_t>(ElementKind::Section)] = false;
+    settings::SettingsStore::atFile(m_dir / "lab rules.ini").save(lab);
+    write("paper.txt", sjis(kPaperUtf8));
+    fs::create_directory(m_dir / "folder");
+
+    EXPECT_EQ(cli({"--settings", "lab rules.ini", "paper.txt"}).exitCode, 0);
+    EXPECT_EQ(read(kFormattedName), sjis("\t1. 序論本文です。\r\nfoo\t--3--\r\n\t\r\n"));
+    // Without saved rules taking part.
+    EXPECT_EQ(cli({"--no-saved-settings", "paper.txt"}).exitCode, 0);
+    EXPECT_EQ(read(kFormattedName), sjis(kNormalUtf8));
+
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"--settings", "missing.ini", "paper.txt"},
+             {"--settings", "folder", "paper.txt"},
+             {"--settings", "lab rules.ini", "--defaults", "paper.txt"},
+         }) {
+        SCOPED_TRACE(args[1]);
+        const auto before = snapshot(m_dir);
+        const ChildResult result = cli(args);
+        EXPECT_EQ(result.exitCode, 2);
+        EXPECT_TRUE(result.err.starts_with("zunvelo-cli: --settings")) << result.err;
+        EXPECT_EQ(snapshot(m_dir), before);
+    }
+    fs::remove(windowSettings);
+}
+
 TEST_F(CliEndToEnd, SavedSettingsThatCannotBeUsedGiveAWarningAndTheBuiltInValues) {
     const fs::path settingsFile = fs::path(std::getenv("XDG_CONFIG_HOME")) / "zunvelo/zunvelo.conf";
     const std::string file = "'" + settingsFile.string() + "'";
