@@ -607,6 +607,7 @@ RunResult MainWindow::formatFile(const QString& path, std::optional<int> codePag
     options.uses = m_runUses;
     options.mode = m_runMode;
     options.requestedCodePage = m_requestedCodePage;
+    options.codePageCarried = !codePage;  // a page chosen in the open dialog is the user's word
     options.reflow = m_preferences.reflow;
     options.encoding = m_preferences.encoding;
     options.host = &m_decoderHost;
