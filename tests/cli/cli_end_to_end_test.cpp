@@ -459,7 +459,7 @@ TEST_F(CliEndToEnd, TheReflowOptionsKeepParagraphsAndJoinWords) {
                     "known words.\n"
                     "\n"
                     "3\n"
-                    "\n"
+                    "\f\n"
                     "An implementation reads the text as a reader does and keeps its\n"
                     "paragraphs.\n");
     const ChildResult result =
