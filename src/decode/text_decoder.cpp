@@ -64,6 +64,17 @@ int TextDecoder::automaticCodePage(std::span<const std::byte> bytes) const {
         markCodePage, candidates ? std::span<const int>(*candidates) : std::span<const int>());
 }
 
+int TextDecoder::recognisedCodePage(std::span<const std::byte> bytes) {
+    std::u16string text;
+    try {
+        recognise(bytes, text);
+    } catch (const std::bad_alloc&) {
+        // Too large to convert: the first window's page is all that can be told.
+        m_codePage = automaticCodePage(bytes);
+    }
+    return m_codePage;
+}
+
 Outcome TextDecoder::readTextFile(const std::filesystem::path& path, std::u16string& text,
                                   int requestedCodePage, std::size_t inputLimit) {
     WaitCursor waitCursor(m_host);

@@ -33,8 +33,12 @@ public:
     Outcome decodeBytes(std::span<const std::byte> bytes, std::u16string& text,
                         int requestedCodePage);
 
-    // The code page that automatic recognition (50001) chooses for these bytes.
+    // The code page that automatic recognition (50001) chooses for these bytes by their
+    // mark and their first window.
     int automaticCodePage(std::span<const std::byte> bytes) const;
+    // The code page a read with 50001 converts these bytes from: automaticCodePage(), or
+    // the one that later bytes show. Converts them to find out.
+    int recognisedCodePage(std::span<const std::byte> bytes);
 
     // 65001, 1200 or 1201 with `skip` the mark's length, or 50001 with `skip` 0.
     static int checkByteOrderMark(std::span<const std::byte> bytes, std::size_t& skip);
