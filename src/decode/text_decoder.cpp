@@ -139,7 +139,12 @@ TextDecoder::Reading TextDecoder::recogniseLater(std::span<const std::byte> byte
     const std::size_t start = text.size();
     const auto takeIf = [&](Reading reading, int otherPage, std::size_t mostBadSequences) {
         std::u16string other;
-        const Reading otherReading = convert(bytes, otherPage, other);
+        Reading otherReading;
+        try {
+            otherReading = convert(bytes, otherPage, other);
+        } catch (const std::bad_alloc&) {
+            return reading;  // no room for a second reading: the first one stands
+        }
         if (otherReading.status != ConversionStatus::Converted ||
             otherReading.badSequences > mostBadSequences)
             return reading;
