@@ -44,6 +44,8 @@ namespace zunvelo::app {
 namespace {
 
 constexpr char kStyleFailedPattern[] = "QLineEdit { border: 2px solid #d00000; }";
+// Under the boxes at a start, for each pattern kept from the last session uncompiled.
+constexpr char kTypedPatternNote[] = "正規表現を解釈できませんでした。項目：%1\n%2";
 
 QString fromUtf8(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -186,6 +188,7 @@ void MainWindow::initialise() {
     m_ui->modeBox->setCurrentIndex(-1);
 
     loadSettings();
+    showTypedPatterns();
     editBox(ElementKind::Title)->setFocus();
 
     for (const ElementKind kind : kWindowRowOrder) {
@@ -458,10 +461,18 @@ void MainWindow::compileRules() {
         patterns[static_cast<std::size_t>(kind)] = editBox(kind)->text().toStdU16String();
     const std::vector<PatternError> errors = m_rules.compileRules(patterns);
     for (const ElementKind kind : kWindowRowOrder) {
-        if (patterns[static_cast<std::size_t>(kind)].empty())
+        if (patterns[static_cast<std::size_t>(kind)].empty()) {
+            m_preferences.typedPatterns[static_cast<std::size_t>(kind)] = {};
             continue;  // an empty box keeps its rule, and its mark
+        }
         const auto error = std::ranges::find(errors, kind, &PatternError::kind);
         markPatternBox(kind, error != errors.end());
+        // What the user typed outlives the window when it did not compile (see
+        // showTypedPatterns); its rule keeps the text before.
+        m_preferences.typedPatterns[static_cast<std::size_t>(kind)] =
+            error != errors.end() ? settings::TypedPattern{patterns[static_cast<std::size_t>(kind)],
+                                                           error->describe()}
+                                  : settings::TypedPattern{};
         if (error != errors.end()) {
             // The kind keeps its previous rule; the user learns which box and why, and
             // whether there was a previous rule to keep at all.
@@ -477,6 +488,24 @@ void MainWindow::compileRules() {
 
 void MainWindow::markPatternBox(ElementKind kind, bool failed) {
     editBox(kind)->setStyleSheet(failed ? QString::fromLatin1(kStyleFailedPattern) : QString());
+    if (!failed) editBox(kind)->setToolTip(QString());
+}
+
+// The patterns that did not compile when the window last closed come back in their boxes,
+// marked, with the reason, and are not compiled: the rules hold what compiled.
+void MainWindow::showTypedPatterns() {
+    QStringList notes;
+    for (const ElementKind kind : kWindowRowOrder) {
+        const settings::TypedPattern& typed =
+            m_preferences.typedPatterns[static_cast<std::size_t>(kind)];
+        if (typed.text.empty()) continue;
+        const QString reason = QString::fromStdString(typed.reason);
+        editBox(kind)->setText(QString::fromStdU16String(typed.text));
+        markPatternBox(kind, true);
+        editBox(kind)->setToolTip(reason);
+        notes.push_back(QString::fromUtf8(kTypedPatternNote).arg(captionOf(kind), reason));
+    }
+    if (!notes.isEmpty()) showNote(notes.join(u'\n'));
 }
 
 void MainWindow::recheckMarkedPattern(ElementKind kind) {
@@ -607,6 +636,7 @@ RunResult MainWindow::formatFile(const QString& path, std::optional<int> codePag
     options.uses = m_runUses;
     options.mode = m_runMode;
     options.requestedCodePage = m_requestedCodePage;
+    options.codePageCarried = !codePage;  // a page chosen in the open dialog is the user's word
     options.reflow = m_preferences.reflow;
     options.encoding = m_preferences.encoding;
     options.host = &m_decoderHost;

@@ -109,6 +109,7 @@ private:
     UseStates currentUseStates() const;
 
     void markPatternBox(ElementKind kind, bool failed);
+    void showTypedPatterns();
     void recheckMarkedPattern(ElementKind kind);
     void closeIfRequested();
     void saveAndClose(DialogCode code);

@@ -4,6 +4,9 @@
 
 namespace zunvelo::app {
 
+// The page the file before was read with did not fit this file, which was recognised anew.
+constexpr const char* kRecognisedAfreshNote = "前のファイルの文字コードでは読めないため自動判別";
+
 static QString fallbackReason(Failure failure) {
     switch (failure) {
     case Failure::None: return {};
@@ -37,6 +40,7 @@ QString runNote(const RunResult& result) {
         if (part.isEmpty()) return;
         note += note.isEmpty() ? part : QStringLiteral(", ") + part;
     };
+    if (result.recognisedAfresh) append(QString::fromUtf8(kRecognisedAfreshNote));
     // A PDF that could not be opened has no pages to tell of.
     if (result.pdf && result.pdf->count > 0) {
         append(QStringLiteral("PDF, ") + pagesText(result.pdf->count));

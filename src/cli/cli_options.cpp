@@ -292,8 +292,9 @@ Options:
   --mode normal|extended   normal: one element per line; extended: tag, tab, text
   --keep-paragraphs        also end an element where the text shows a paragraph end
                            (empty lines, a short last line, an indented or listed
-                           first line); page numbers and running headers no rule takes
-                           become elements of their own
+                           first line); where the text shows its pages (page breaks,
+                           form feeds, page numbers that count up), page numbers and
+                           running headers no rule takes become elements of their own
   --latin-words            join Latin-script words with a space and take out hyphens
                            that only split a word at a line's end; Japanese is joined
                            as before, without the spaces between its characters

@@ -250,8 +250,8 @@ int detectCodePages(const CliOptions& options) {
             result.pdf.emplace();  // no pages counted: detection opens nothing
             return result;
         }
-        const decode::TextDecoder decoder(&host);
-        result.codePage = decoder.automaticCodePage(input.bytes);
+        decode::TextDecoder decoder(&host);
+        result.codePage = decoder.recognisedCodePage(input.bytes);
         return result;
     };
     return runBatch(options, stdout,

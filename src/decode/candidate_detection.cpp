@@ -95,6 +95,34 @@ bool isEuropeanPage(int codePage) {
     return std::ranges::find(kEuropeanPages, codePage) != kEuropeanPages.end();
 }
 
+// The pages of the European list whose letters are bytes from 80 up standing side by side:
+// Cyrillic and Greek.
+bool isCyrillicOrGreekPage(int codePage) {
+    static constexpr std::array kPages{737,   855,   866,   869,   1251, 1253,
+                                       10007, 20866, 21866, 28595, 28597};
+    return std::ranges::find(kPages, codePage) != kPages.end();
+}
+
+// Whether every byte from 80 up stands in a pair of two such bytes led by a byte of the
+// Japanese pages' rows of symbols, kana, Greek and Cyrillic (81..84 in 932, A1..A8 in
+// EUC-JP), and there is one at least: kana, Greek letters or symbols of a Japanese text
+// among ASCII (a table of Greek letters, a lone "の"), which a Latin page reads as "ƒ¿". The
+// accented letters of Latin text mostly stand alone between ASCII letters, and two side by side are
+// rarely led by those bytes.
+bool symbolPairsOfAJapanesePage(std::span<const std::byte> window) {
+    std::size_t pairs = 0;
+    for (std::size_t i = 0; i < window.size(); ++i) {
+        const unsigned lead = std::to_integer<unsigned>(window[i]);
+        if (lead < 0x80) continue;
+        if (i + 1 == window.size()) break;  // cut off by the window's end
+        const bool symbolRow = (lead >= 0x81 && lead <= 0x84) || (lead >= 0xA1 && lead <= 0xA8);
+        if (!symbolRow || std::to_integer<unsigned>(window[i + 1]) < 0x80) return false;
+        ++pairs;
+        ++i;
+    }
+    return pairs > 0;
+}
+
 bool isChineseOrKoreanPage(int codePage) {
     return codePage == 936 || codePage == 54936 || codePage == 950 || codePage == 949 ||
            codePage == 51949;
@@ -281,9 +309,8 @@ int cjkUnitsAsUtf16(std::span<const std::byte> window) {
     // byte 30 or FF: most Latin-script windows are turned away here, before the counting.
     const bool ideographic = ideographBytes();
     if (!ideographic) {
-        const auto kanaHighBytes = std::ranges::count_if(window, [](std::byte b) {
-            return b == std::byte{0x30} || b == std::byte{0xFF};
-        });
+        const auto kanaHighBytes = std::ranges::count_if(
+            window, [](std::byte b) { return b == std::byte{0x30} || b == std::byte{0xFF}; });
         if (static_cast<std::size_t>(kanaHighBytes) * 4 < window.size() / 2) return 0;
     }
     for (const bool bigEndian : {false, true}) {
@@ -452,7 +479,9 @@ std::optional<std::vector<int>> detectCandidateCodePages(std::span<const std::by
     page = withIsoCentralEuropeanLetters(page, window);
     // A few kanji among ASCII: the detectors name a Western page that leaves their bytes
     // undefined.
-    if (isEuropeanPage(page) && readsUndefinedBytes(page, window)) {
+    const bool latin = isEuropeanPage(page) && !isCyrillicOrGreekPage(page);
+    if (isEuropeanPage(page) &&
+        (readsUndefinedBytes(page, window) || (latin && symbolPairsOfAJapanesePage(window)))) {
         if (const int japanese = japanesePageReadingCleanly(window))
             return std::vector{chineseOverKanji(window, japanese)};
     }

@@ -49,6 +49,13 @@ public:
                                               const ConversionThreads&) const {
         return convert(bytes, codePage, text);
     }
+
+    // The same, telling in `badSequences` how many byte sequences the page does not define
+    // (each became one U+FFFD): the decoder's sign that a page is the wrong one for a file.
+    // This default counts the U+FFFD of the appended text.
+    virtual ConversionStatus convertCounting(std::span<const std::byte> bytes, int codePage,
+                                             std::u16string& text, const ConversionThreads& threads,
+                                             std::size_t& badSequences) const;
 };
 
 // The service on ICU, glibc iconv and uchardet; one instance for the whole program.

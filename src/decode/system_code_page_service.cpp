@@ -122,12 +122,21 @@ public:
     ConversionStatus convertOnThreads(std::span<const std::byte> bytes, int codePage,
                                       std::u16string& text,
                                       const ConversionThreads& threads) const override {
+        std::size_t badSequences = 0;
+        return convertCounting(bytes, codePage, text, threads, badSequences);
+    }
+
+    ConversionStatus convertCounting(std::span<const std::byte> bytes, int codePage,
+                                     std::u16string& text, const ConversionThreads& threads,
+                                     std::size_t& badSequences) const override {
+        badSequences = 0;
         const CodePageEntry* entry = convertingEntry(bytes, codePage);
         if (!entry) return ConversionStatus::NotSupported;
         bytes = withoutOwnMark(bytes, entry->codePage);
         if (threads.workers <= 1 || bytes.size() < threads.parallelBytes ||
             !readsLinesAlone(*entry)) {
             const ConversionResult result = convertEntry(*entry, bytes, text);
+            badSequences = result.badSequences;
             return result.opened ? ConversionStatus::Converted
                                  : ConversionStatus::ConverterUnavailable;
         }
@@ -137,6 +146,7 @@ public:
         struct Piece {
             std::u16string text;
             bool opened = false;
+            std::size_t badSequences = 0;
         };
         const std::size_t start = text.size();
         // These pages never give more units than bytes; the room is only reserved, so
@@ -147,11 +157,14 @@ public:
             pieces.size(), threads.workers,
             [&](std::size_t i) {
                 Piece piece;
-                piece.opened = convertEntry(*entry, pieces[i], piece.text).opened;
+                const ConversionResult result = convertEntry(*entry, pieces[i], piece.text);
+                piece.opened = result.opened;
+                piece.badSequences = result.badSequences;
                 return piece;
             },
             [&](std::size_t, Piece piece) {
                 opened = opened && piece.opened;
+                badSequences += piece.badSequences;
                 if (opened) text += piece.text;
             });
         if (opened) return ConversionStatus::Converted;

@@ -127,7 +127,7 @@ void tellPages(decode::PdfTextReader& reader, const std::optional<StopCheck>& ch
 // Turns the input into text, from its text layer when it is a PDF. `pdf` tells which it
 // was; `codePage` stays 0 for a PDF.
 Outcome readInput(const RunSource& source, const RunOptions& options, std::u16string& text,
-                  int& codePage, std::optional<decode::PdfPages>& pdf,
+                  int& codePage, bool& recognisedAfresh, std::optional<decode::PdfPages>& pdf,
                   const std::optional<StopCheck>& check, std::vector<std::size_t>& pageStarts) {
     // One wait cursor for the whole reading, the file and its decoding alike.
     decode::WaitCursor waitCursor(options.host);
@@ -165,8 +165,10 @@ Outcome readInput(const RunSource& source, const RunOptions& options, std::u16st
         decode::ConversionThreads threads;
         threads.workers = options.workers;
         decoder.setThreads(threads);
+        decoder.setCarriedCodePage(options.codePageCarried);
         outcome = decoder.decodeBytes(bytes, text, options.requestedCodePage);
         codePage = decoder.codePage();
+        recognisedAfresh = decoder.recognisedAfresh();
     }
     if (!outcome.ok()) outcome.reason = namedReason(source, outcome.reason);
     endStep(check, pdf ? kPdfSteps.decode : kTextSteps.decode);
@@ -204,7 +206,7 @@ std::optional<RunResult> buildElements(std::u16string& text, const RuleSet& rule
 }
 
 RunResult run(const RunSource& source, const RunTarget& target, const RuleSet& rules,
-              const RunOptions& options, int& codePage) {
+              const RunOptions& options, int& codePage, bool& recognisedAfresh) {
     if (std::optional<RunResult> refused =
             refusedTarget(source, target, FormattedName::KeepExtension))
         return *refused;
@@ -214,7 +216,8 @@ RunResult run(const RunSource& source, const RunTarget& target, const RuleSet& r
     std::u16string text;
     std::optional<decode::PdfPages> pdf;
     std::vector<std::size_t> pageStarts;
-    const Outcome decoded = readInput(source, options, text, codePage, pdf, check, pageStarts);
+    const Outcome decoded =
+        readInput(source, options, text, codePage, recognisedAfresh, pdf, check, pageStarts);
     const FormattedName name = pdf ? FormattedName::TextExtension : FormattedName::KeepExtension;
     const RunSteps& steps = pdf ? kPdfSteps : kTextSteps;
     const auto failed = [&](Failure failure, std::string reason) {
@@ -280,7 +283,11 @@ RunResult guarded(const Body& body, const int& codePage) {
 RunResult formatFile(const RunSource& source, const RunTarget& target, const RuleSet& rules,
                      const RunOptions& options) {
     int codePage = 0;
-    return guarded([&] { return run(source, target, rules, options, codePage); }, codePage);
+    bool recognisedAfresh = false;
+    RunResult result = guarded(
+        [&] { return run(source, target, rules, options, codePage, recognisedAfresh); }, codePage);
+    result.recognisedAfresh = recognisedAfresh && result.codePage != 0;
+    return result;
 }
 
 RunResult formatText(std::u16string text, ElementList& elements, const RuleSet& rules,

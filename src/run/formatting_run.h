@@ -30,6 +30,9 @@ struct RunResult {
     std::string reason;  // UTF-8, for "x"
     int codePage = 0;    // the code page the file was decoded with; 0 if none was chosen
                          // or the input was a PDF
+    // The code page carried over from the file before could not read this one cleanly, so
+    // it was recognised afresh (RunOptions::codePageCarried).
+    bool recognisedAfresh = false;
     std::optional<decode::PdfPages> pdf;  // the pages of a PDF input
     std::size_t replaced = 0;             // characters written as '?'
     std::filesystem::path outputPath;
@@ -73,6 +76,9 @@ struct RunOptions {
     ReflowOptions reflow;  // both off: the plain join
     OutputEncoding encoding = OutputEncoding::Cp932;
     int requestedCodePage = decode::kAutomaticCodePage;
+    // The requested code page is the one the file before was read with, not one chosen for
+    // this file: a text it cannot read cleanly is recognised afresh.
+    bool codePageCarried = false;
     // A file of more bytes is refused as too large.
     std::size_t inputLimit = platform::defaultInputLimit();
     // Threads that may share the searching of one large file (see Classifier).

@@ -18,6 +18,9 @@ const QString kKeepParagraphsKey = QStringLiteral("Reflow/KeepParagraphs");
 const QString kLatinWordsKey = QStringLiteral("Reflow/LatinWords");
 const QString kWindowSizeKey = QStringLiteral("Window/Size");
 const QString kSplitterKey = QStringLiteral("Window/Splitter");
+// One group for the typed patterns, a value and its reason per kind by the kind's name.
+const QString kTypedPatternGroup = QStringLiteral("TypedPattern");
+const QString kReasonSuffix = QStringLiteral("Reason");
 
 const QString kCp932Text = QStringLiteral("cp932");
 const QString kUtf8Text = QStringLiteral("utf-8");
@@ -34,6 +37,37 @@ bool readFlag(const QSettings& store, const QString& key, bool fallback) {
     if (text == u"true" || text == u"1") return true;
     if (text == u"false" || text == u"0") return false;
     return fallback;
+}
+
+QString kindName(const ElementKindInfo& info) {
+    return QString::fromLatin1(info.name.data(), static_cast<qsizetype>(info.name.size()));
+}
+
+void readTypedPatterns(QSettings& store, Preferences& preferences) {
+    store.beginGroup(kTypedPatternGroup);
+    for (const ElementKindInfo& info : kElementKinds) {
+        const QVariant text = store.value(kindName(info));
+        if (text.typeId() != QMetaType::QString) continue;
+        TypedPattern& typed = preferences.typedPatterns[static_cast<std::size_t>(info.kind)];
+        typed.text = text.toString().toStdU16String();
+        typed.reason = store.value(kindName(info) + kReasonSuffix).toString().toStdString();
+    }
+    store.endGroup();
+}
+
+void writeTypedPatterns(QSettings& store, const Preferences& preferences) {
+    store.beginGroup(kTypedPatternGroup);
+    for (const ElementKindInfo& info : kElementKinds) {
+        const TypedPattern& typed = preferences.typedPatterns[static_cast<std::size_t>(info.kind)];
+        if (typed.text.empty()) {
+            store.remove(kindName(info));
+            store.remove(kindName(info) + kReasonSuffix);
+            continue;
+        }
+        store.setValue(kindName(info), QString::fromStdU16String(typed.text));
+        store.setValue(kindName(info) + kReasonSuffix, QString::fromStdString(typed.reason));
+    }
+    store.endGroup();
 }
 
 }  // namespace
@@ -61,6 +95,7 @@ Preferences PreferencesStore::load() const {
     const QSize size = store->value(kWindowSizeKey).toSize();
     if (size.isValid() && !size.isEmpty()) preferences.windowSize = size;
     preferences.splitterState = store->value(kSplitterKey).toByteArray();
+    readTypedPatterns(*store, preferences);
     return preferences;
 }
 
@@ -76,6 +111,7 @@ void PreferencesStore::save(const Preferences& preferences) const {
     if (preferences.windowSize.isValid()) store->setValue(kWindowSizeKey, preferences.windowSize);
     if (!preferences.splitterState.isEmpty())
         store->setValue(kSplitterKey, preferences.splitterState);
+    writeTypedPatterns(*store, preferences);
     store->sync();
 }
 

@@ -1,25 +1,37 @@
 #pragma once
 // The window's own preferences: whether the preview shows, the output encoding, the two
-// ways of joining lines and the window's proportions. They live in a store of their own
-// (application "<name>-preferences"), so the saved sections of the rules keep exactly
-// the values they always had.
+// ways of joining lines, the window's proportions and the patterns typed but not compiled. They
+// live in a store of their own (application "<name>-preferences"), so the saved sections of the
+// rules keep exactly the values they always had.
 
+#include "engine/element_kind.h"
 #include "engine/output/formatted_output.h"
 #include "engine/reflow/reflow_options.h"
 
 #include <QByteArray>
 #include <QSize>
 
+#include <array>
 #include <string>
 
 namespace zunvelo::settings {
+
+// A pattern the user typed that did not compile when the window closed: its rule kept the
+// text before, and the box gets this one back at the next start, with the reason.
+struct TypedPattern {
+    std::u16string text;  // empty: none
+    std::string reason;   // UTF-8, the compiler's description
+
+    friend bool operator==(const TypedPattern&, const TypedPattern&) = default;
+};
 
 struct Preferences {
     bool previewShown = true;
     OutputEncoding encoding = OutputEncoding::Cp932;
     ReflowOptions reflow;
-    QSize windowSize;          // empty: the template's size
-    QByteArray splitterState;  // empty: the layout's own split
+    QSize windowSize;                                             // empty: the template's size
+    QByteArray splitterState;                                     // empty: the layout's own split
+    std::array<TypedPattern, kElementKindCount> typedPatterns{};  // by ElementKind
 
     friend bool operator==(const Preferences&, const Preferences&) = default;
 };

@@ -215,20 +215,46 @@ void FileIntakeTest::cancellingOpenChangesNothing() {
              world.modeBox()->itemText(1));
 }
 
+void FileIntakeTest::theUsedCodePageCarriesToTheNextDrop_data() {
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+    QTest::addColumn<QString>("entry");  // the second file's page
+    QTest::addColumn<bool>("afresh");
+    const QString sjis = QStringLiteral("paper-sjis.txt");
+    const QString utf8 = QStringLiteral("paper-utf8.txt");
+    const QString eucJp = QStringLiteral("paper-eucjp.txt");
+    const QString sjisEntry = QStringLiteral("932: Japanese (Shift-JIS)");
+    QTest::newRow("UTF-8, Shift-JIS") << utf8 << sjis << sjisEntry << true;
+    QTest::newRow("Shift-JIS, UTF-8") << sjis << utf8 << kUtf8Entry << true;
+    QTest::newRow("Shift-JIS, EUC-JP")
+        << sjis << eucJp << QStringLiteral("51932: Japanese (EUC)") << true;
+    QTest::newRow("Shift-JIS, Shift-JIS") << sjis << sjis << sjisEntry << false;
+}
+
+// The page a file was read with is asked for the next one; a file that page cannot read
+// cleanly is recognised afresh, and its page carries on.
 void FileIntakeTest::theUsedCodePageCarriesToTheNextDrop() {
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    QFETCH(QString, entry);
+    QFETCH(bool, afresh);
     WindowFixture world;
-    const QString sjis = world.copyFixture(QStringLiteral("paper-sjis.txt"));
-    const QString utf8 = world.copyFixture(QStringLiteral("paper-utf8.txt"));
+    const QString a = world.copyFixture(first, QStringLiteral("a.txt"));
+    const QString b = world.copyFixture(second, QStringLiteral("b.txt"));
     world.open();
 
-    OpenDialog::setNextFileName(sjis);  // on the preset automatic entry
-    world.window->openFile();
-    QCOMPARE(world.window->requestedCodePage(), 932);
-    QCOMPARE(world.note(0), QStringLiteral("932: Japanese (Shift-JIS)"));
-
-    world.window->takeDroppedFiles({utf8});
-    QVERIFY2(world.note(0).startsWith(u"932: "), qPrintable(world.note(0)));
-    QCOMPARE(world.window->requestedCodePage(), 932);
+    world.window->takeDroppedFiles({a, b});
+    QCOMPARE(world.rows(), QStringList({row(a, "o"), row(b, "o")}));
+    QVERIFY2(world.note(1).startsWith(entry), qPrintable(world.note(1)));
+    QCOMPARE(world.note(1).contains(u"自動判別"), afresh);
+    QCOMPARE(world.window->requestedCodePage(), entry.section(u':', 0, 0).toInt());
+    // The fixtures hold the same text.
+    const auto formatted = [&](const char* name) {
+        QFile file(world.folder() + u'/' + QString::fromUtf8(name));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    QVERIFY(!formatted("a.整形済.txt").isEmpty());
+    QCOMPARE(formatted("b.整形済.txt"), formatted("a.整形済.txt"));
 }
 
 void FileIntakeTest::pdfsAreFormattedByTheirTextLayerAndLeaveTheCodePage() {

@@ -15,6 +15,7 @@ private slots:
     void anExceptionFailsOnlyItsOwnFile();
     void openRunsTheChosenFileWithTheChosenCodePage();
     void cancellingOpenChangesNothing();
+    void theUsedCodePageCarriesToTheNextDrop_data();
     void theUsedCodePageCarriesToTheNextDrop();
     void pdfsAreFormattedByTheirTextLayerAndLeaveTheCodePage();
     void anInvalidPatternIsReportedAndTheIntakeGoesOn();

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QLabel>
 #include <QTest>
 
 #ifndef _WIN32
@@ -217,6 +218,60 @@ void MainWindowTest::theSavedPatternIsTheRulesText() {
     // ... and it is back in the box at the next start.
     world.open();
     QCOMPARE(world.edit(ElementKind::Chapter)->text(), QStringLiteral("^[0-9]+\\. "));
+}
+
+void MainWindowTest::aTypedPatternThatDidNotCompileComesBackAtTheNextStart_data() {
+    QTest::addColumn<QString>("way");
+    QTest::newRow("Enter in an edit box") << QStringLiteral("enter");
+    QTest::newRow("Escape") << QStringLiteral("escape");
+    QTest::newRow("close box") << QStringLiteral("close");
+}
+
+void MainWindowTest::aTypedPatternThatDidNotCompileComesBackAtTheNextStart() {
+    QFETCH(QString, way);
+    WindowFixture world;
+    const auto closeBy = [&](MainWindow& window) {
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        if (way == u"enter")
+            QTest::keyClick(world.edit(ElementKind::Author), Qt::Key_Return);
+        else if (way == u"escape")
+            QTest::keyClick(world.edit(ElementKind::Author), Qt::Key_Escape);
+        else
+            window.close();
+        QVERIFY(!window.isVisible());
+    };
+    const QString typed = QStringLiteral("^By ([A-Z");
+    const QString paper = world.copyFixture(QStringLiteral("paper-utf8.txt"));
+    world.open();
+    world.edit(ElementKind::Author)->setText(QStringLiteral("^By [A-Z]"));
+    world.window->takeDroppedFiles({paper});  // compiles the rule before
+    world.edit(ElementKind::Author)->setFocus();
+    world.edit(ElementKind::Author)->clear();
+    QTest::keyClicks(world.edit(ElementKind::Author), typed);
+    closeBy(*world.window);
+    QCOMPARE(world.messages().size(), 1u);  // told at closing, as before
+    // The rule keeps the text before; the sixteen sections hold nothing else.
+    QCOMPARE(world.stored(QStringLiteral("Author/RegularExpression")).toString(),
+             QStringLiteral("^By [A-Z]"));
+
+    MainWindow& window = world.open();
+    QLineEdit* box = world.edit(ElementKind::Author);
+    QCOMPARE(box->text(), typed);
+    QVERIFY(!box->styleSheet().isEmpty());
+    QVERIFY(!box->toolTip().isEmpty());
+    const auto* note = window.findChild<QLabel*>(QStringLiteral("windowNoteLabel"));
+    QVERIFY(note->text().contains(box->toolTip()));
+    QCOMPARE(world.messages().size(), 1u);  // nothing compiled at the start
+
+    // Mended, it is saved as the rule and nothing comes back marked.
+    box->setText(QStringLiteral("^By [A-Z][a-z]"));
+    closeBy(window);
+    world.open();
+    QCOMPARE(world.edit(ElementKind::Author)->text(), QStringLiteral("^By [A-Z][a-z]"));
+    QVERIFY(world.edit(ElementKind::Author)->styleSheet().isEmpty());
+    QCOMPARE(world.stored(QStringLiteral("Author/RegularExpression")).toString(),
+             QStringLiteral("^By [A-Z][a-z]"));
 }
 
 void MainWindowTest::controlsKeepTheirOrderAndTabOrder() {

@@ -15,6 +15,8 @@ private slots:
     void everyWayOfClosingSavesTheSameValues_data();
     void everyWayOfClosingSavesTheSameValues();
     void theSavedPatternIsTheRulesText();
+    void aTypedPatternThatDidNotCompileComesBackAtTheNextStart_data();
+    void aTypedPatternThatDidNotCompileComesBackAtTheNextStart();
     void controlsKeepTheirOrderAndTabOrder();
 };
 

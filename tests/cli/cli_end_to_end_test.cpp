@@ -416,6 +416,20 @@ TEST_F(CliEndToEnd, EachFileOfABatchIsDetectedOnItsOwn) {
     EXPECT_EQ(read("plain.整形済.txt"), sjis("本文です。\r\n"));
 }
 
+TEST_F(CliEndToEnd, DetectionTellsThePageTheFileIsReadWith) {
+    // The first 10,000 bytes are ASCII; the en dash after them decides, for --detect too.
+    std::string text;
+    while (text.size() < 12000) text += "An English text with a long ASCII head.\n";
+    write("late.txt", text + "pages 701\xE2\x80\x93"
+                             "712\n");
+    EXPECT_EQ(cli({"--detect", "late.txt"}).out, "65001\tlate.txt\n");
+    ASSERT_EQ(cli({"--defaults", "--output-encoding", "65001", "late.txt"}).exitCode, 0);
+    EXPECT_NE(read("late.整形済.txt")
+                  .find("701\xE2\x80\x93"
+                        "712"),
+              std::string::npos);
+}
+
 TEST_F(CliEndToEnd, CharactersCp932LacksAreCountedOrKeptInUtf8) {
     write("x.txt", "\xEF\xBB\xBF"
                    "caf\xC3\xA9 \xF0\x9F\x98\x80\n");  // "café 😀"
@@ -526,7 +540,7 @@ TEST_F(CliEndToEnd, TheReflowOptionsKeepParagraphsAndJoinWords) {
                     "known words.\n"
                     "\n"
                     "3\n"
-                    "\n"
+                    "\f\n"
                     "An implementation reads the text as a reader does and keeps its\n"
                     "paragraphs.\n");
     const ChildResult result =

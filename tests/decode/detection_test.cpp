@@ -216,8 +216,8 @@ TEST(AutomaticRecognition, Utf16WithoutNulBytesIsToldByItsCodeUnits) {
                                 {"CyrillicAndKanaBigEndian", utf16Bytes(cyrillicAndKana, true),
                                  1201, cyrillicAndKana},
                             });
-    expectRecognised(51251, {{"CyrillicAutoSelect", utf16Bytes(cyrillicAndKana, true), 51251,
-                              cyrillicAndKana}});
+    expectRecognised(
+        51251, {{"CyrillicAutoSelect", utf16Bytes(cyrillicAndKana, true), 51251, cyrillicAndKana}});
 }
 
 TEST(AutomaticRecognition, ControlBytesCountWhereverTheyLieInTheWindow) {
@@ -279,6 +279,22 @@ TEST(AutomaticRecognition, AFewKanjiAmongAsciiAreNotReadAsAWesternPage) {
     expectRecognised(50001, {
                                 {"ShiftJis", encodeAs(command, "windows-932"), 932, command},
                                 {"EucJp", symbolBytes, 51932, symbols},
+                            });
+}
+
+TEST(AutomaticRecognition, JapaneseSymbolsAmongAsciiAreNotReadAsALatinPage) {
+    // Each byte from 80 up stands in a pair led by 932's row of kana or of Greek letters;
+    // uchardet names windows-1252, which reads them as "ƒ¿" and "‚Ì".
+    const std::u16string greek =
+        u"341\t225\tE1\tα\tGREEK SMALL LETTER ALPHA\n342\t226\tE2\tβ\tGREEK SMALL "
+        u"LETTER BETA\n343\t227\tE3\tγ\tGREEK SMALL LETTER GAMMA\n";
+    const std::u16string kana =
+        u"<username> o:<oldpass> p:<password>\ns:<shell> g:<gcos>\\n\n[p, s, g] の 3 ";
+    const std::u16string french = u"Le café est très apprécié à Genève, déjà, par les élèves.\n";
+    expectRecognised(50001, {
+                                {"GreekTable", encodeAs(greek, "windows-932"), 932, greek},
+                                {"ALoneKana", encodeAs(kana, "windows-932"), 932, kana},
+                                {"FrenchStaysLatin", encodeAs(french, "windows-1252"), 0, french},
                             });
 }
 

@@ -107,12 +107,25 @@ INSTANTIATE_TEST_SUITE_P(
                        u"\n" + F4 + u"\n13\n\f",
                    {rec(u"hea", u"論文誌 第3巻"), rec(u"", F + F2 + F3 + F4), rec(u"foo", u"12"),
                     rec(u"hea", u"論文誌 第3巻"), rec(u"foo", u"13")}},
-        ReflowCase{"APageNumberWithoutPages", F + u"\n" + F + u"\n- 7 -\n" + F,
-                   {rec(u"", F + F + F), rec(u"foo", u"- 7 -")}},
+        // Without page breaks, pages show by numbers that count up.
+        ReflowCase{"PageNumbersThatCountUpWithoutPages",
+                   F + u"\n" + F2 + u"\n" + F3 + u"\n" + F4 + u"\n" + F + u"\n- 7 -\n" + F2 +
+                       u"\n" + F3 + u"\n" + F4 + u"\n" + F + u"\n" + F2 + u"\n- 8 -\n" + F3 +
+                       u"\n" + F4 + u"\n" + F + u"\n" + F2 + u"\n" + F3 + u"\n- 9 -\n" + F4,
+                   {rec(u"", F + F2 + F3 + F4 + F + F2 + F3 + F4 + F + F2 + F3 + F4 + F + F2 + F3 +
+                                 F4),
+                    rec(u"foo", u"- 7 -"), rec(u"foo", u"- 8 -"), rec(u"foo", u"- 9 -")}},
+        // Running text stays in its place: a lone number, short lines that come back.
+        ReflowCase{"ALoneNumberWithoutPagesIsText", F + u"\n" + F + u"\n- 7 -\n" + F,
+                   {rec(u"", F + F), rec(u"", u"- 7 -"), rec(u"", F)}},
+        ReflowCase{"ShortLinesThatComeBackWithoutPagesAreText",
+                   F + u"\nます。\n注記\n" + F + u"\nます。\n注記\n" + F + u"\nます。\n注記\n" + F,
+                   {rec(u"", F + u"ます。"), rec(u"", u"注記"), rec(u"", F + u"ます。"),
+                    rec(u"", u"注記"), rec(u"", F + u"ます。"), rec(u"", u"注記"), rec(u"", F)}},
         ReflowCase{"FurnitureGoesBeforeTheNextRuleElement",
-                   F + u"\n" + F + u"\n12\n2.1 方法\n" + F,
-                   {rec(u"", F + F), rec(u"foo", u"12"), rec(u"sec", u"2.1 方法"),
-                    rec(u"", F)}},
+                   F + u"\n" + F2 + u"\n12\f\n2.1 方法\n" + F3,
+                   {rec(u"", F + F2), rec(u"foo", u"12"), rec(u"sec", u"2.1 方法"),
+                    rec(u"", F3)}},
         ReflowCase{"ALineOnOnePageOnlyIsText",
                    u"論文誌 第3巻\n" + F + u"\n" + F2 + u"\n\f別の見出し\n" + F3 + u"\n" + F4,
                    {rec(u"", u"論文誌 第3巻"), rec(u"", F + F2 + u"別の見出し"),

@@ -65,7 +65,7 @@ void LineJoiner::learnLine(std::u16string_view line, std::size_t begin, LineFact
 void LineJoiner::settle() {
     if (m_options.keepParagraphs) {
         m_breaks.settle();
-        m_furniture.settle(m_breaks.fullWidth());
+        m_furniture.settle();
     }
 }
 

@@ -13,8 +13,6 @@ namespace {
 
 // Lines wider than this are no furniture: running headers are one short line.
 constexpr std::size_t kWidestCandidate = 160;
-// Inside a page, only lines this short may be a header that comes back without pages.
-constexpr std::size_t kShortCandidate = 60;
 
 bool isSpace(char16_t c) {
     return c == u' ' || c == u'\t' || c == u'\f' || c == u'\v' || c == u'\u3000';
@@ -66,19 +64,27 @@ std::uint64_t keyOf(std::u16string_view line) {
 }  // namespace
 
 bool RunningFurniture::isPageNumber(std::u16string_view line) {
+    return pageNumberOf(line).has_value();
+}
+
+std::optional<unsigned> RunningFurniture::pageNumberOf(std::u16string_view line) {
     line = trimmed(line);
     if (startsWithIgnoringCase(line, u"page ")) line = trimmed(line.substr(5));
     while (!line.empty() && (isDash(line.front()) || isSpace(line.front()))) line.remove_prefix(1);
     while (!line.empty() && (isDash(line.back()) || isSpace(line.back()))) line.remove_suffix(1);
     std::size_t digits = 0;
-    while (digits < line.size() && isDigit(line[digits])) ++digits;
-    if (digits == 0 || digits > 4) return false;
-    if (digits == line.size()) return true;
+    unsigned number = 0;
+    for (; digits < line.size() && isDigit(line[digits]); ++digits)
+        number = number * 10 +
+                 (line[digits] >= u'\uFF10' ? line[digits] - u'\uFF10' : line[digits] - u'0');
+    if (digits == 0 || digits > 4) return std::nullopt;
+    if (digits == line.size()) return number;
     // "12 / 30", "12/30"
     std::u16string_view rest = trimmed(line.substr(digits));
-    if (rest.empty() || rest.front() != u'/') return false;
+    if (rest.empty() || rest.front() != u'/') return std::nullopt;
     rest = trimmed(rest.substr(1));
-    return !rest.empty() && rest.size() <= 4 && std::ranges::all_of(rest, isDigit);
+    if (rest.empty() || rest.size() > 4 || !std::ranges::all_of(rest, isDigit)) return std::nullopt;
+    return number;
 }
 
 void RunningFurniture::consider(const Pending& pending, bool bottom) {
@@ -86,14 +92,15 @@ void RunningFurniture::consider(const Pending& pending, bool bottom) {
     const bool edge = pending.top || bottom;
     // Once a text has pages, only the lines at their top and foot can be furniture.
     if (width > kWidestCandidate || (!edge && m_page > 0)) return;
-    const bool pageNumber = isPageNumber(pending.text);
-    // A line inside a page is only furniture as a page number or a short line that
-    // comes back; the others need not be remembered.
-    if (!edge && !pageNumber && width > kShortCandidate) return;
+    const std::optional<unsigned> number = pageNumberOf(pending.text);
+    const bool pageNumber = number.has_value();
+    // A line inside a page is only furniture as a page number; the others need not be
+    // remembered.
+    if (!edge && !pageNumber) return;
     Candidate candidate;
     candidate.line = pending.line;
+    candidate.number = number.value_or(0);
     candidate.key = keyOf(pending.text);
-    candidate.width = width;
     candidate.page = m_page;
     candidate.top = pending.top;
     candidate.bottom = bottom;
@@ -129,39 +136,49 @@ void RunningFurniture::learnLine(std::size_t lineIndex, std::u16string_view line
     m_last[m_waiting++] = pending;
 }
 
-void RunningFurniture::settle(std::size_t fullWidth) {
+void RunningFurniture::settle() {
     endPage();
-    const bool paginated = m_page > 0;
+    if (m_page == 0) {
+        markCountingPageNumbers();
+        return;
+    }
     struct Seen {
-        std::size_t count = 0;
         std::size_t edgePages = 0;
         std::size_t lastEdgePage = static_cast<std::size_t>(-1);
     };
     std::unordered_map<std::uint64_t, Seen> seen;
     for (const Candidate& candidate : m_candidates) {
         Seen& key = seen[candidate.key];
-        ++key.count;
         if ((candidate.top || candidate.bottom) && key.lastEdgePage != candidate.page) {
             ++key.edgePages;
             key.lastEdgePage = candidate.page;
         }
     }
     for (Candidate& candidate : m_candidates) {
-        const Seen& key = seen[candidate.key];
         const bool edge = candidate.top || candidate.bottom;
-        bool furniture = false;
-        if (paginated) {
-            furniture = edge && (candidate.pageNumber || key.edgePages >= 2);
-        } else {
-            // Without pages, only a line that comes back often and stays short.
-            furniture = candidate.pageNumber ||
-                        (key.count >= 3 && fullWidth > 0 && candidate.width * 2 < fullWidth);
-        }
-        if (!furniture) continue;
-        if (paginated)
+        if (edge && (candidate.pageNumber || seen[candidate.key].edgePages >= 2))
             candidate.kind = candidate.top ? ElementKind::Header : ElementKind::Footer;
-        else
-            candidate.kind = candidate.pageNumber ? ElementKind::Footer : ElementKind::Header;
+    }
+}
+
+// A text without page breaks shows its pages only by their numbers: bare numbers that
+// count up one by one, each some lines after the one before. A short line that merely
+// comes back ("Note", "す。") is running text there, and so is a lone number.
+void RunningFurniture::markCountingPageNumbers() {
+    constexpr std::size_t kRunLength = 3;
+    constexpr std::size_t kLinesBetween = 5;
+    std::vector<Candidate*> numbers;
+    for (Candidate& candidate : m_candidates)
+        if (candidate.pageNumber) numbers.push_back(&candidate);
+    std::size_t runStart = 0;
+    for (std::size_t i = 1; i <= numbers.size(); ++i) {
+        const bool goesOn = i < numbers.size() &&
+                            numbers[i]->number == numbers[i - 1]->number + 1 &&
+                            numbers[i]->line >= numbers[i - 1]->line + kLinesBetween;
+        if (goesOn) continue;
+        if (i - runStart >= kRunLength)
+            for (std::size_t k = runStart; k < i; ++k) numbers[k]->kind = ElementKind::Footer;
+        runStart = i;
     }
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // The running furniture of a paginated text that no rule takes: bare page numbers, and
 // short lines that come back at the top or the foot of several pages (running headers and
-// footers). Each becomes an element of its own instead of being glued into the text.
+// footers). Each becomes an element of its own instead of being glued into the text. A
+// line is furniture only where the text shows its pages: by page breaks or form feeds, or
+// by page numbers that count up; running text is never taken for it.
 
 #include "engine/element_kind.h"
 
@@ -21,9 +23,10 @@ public:
     // Learns the text's lines in order, each with its index among the text's lines. The
     // text stays alive until settle().
     void learnLine(std::size_t lineIndex, std::u16string_view line, std::size_t width);
-    // Decides, from everything learned, which lines are furniture; `fullWidth` is the
-    // text's full line width (0 when unknown).
-    void settle(std::size_t fullWidth);
+    // Decides, from everything learned, which lines are furniture: in a text with pages,
+    // page numbers and lines that come back at the top or foot of several pages; in one
+    // without, only page numbers that count up from page to page.
+    void settle();
 
     // Header or Footer for a line that is furniture. A walk asks in the order of the
     // indexes, keeping its place `at`, which starts as firstAtOrAfter() its first line.
@@ -32,16 +35,18 @@ public:
 
     // A page number alone: "12", "- 12 -", "Page 12", "12 / 30".
     static bool isPageNumber(std::u16string_view line);
+    // Its number: 12 for all of those.
+    static std::optional<unsigned> pageNumberOf(std::u16string_view line);
 
 private:
     struct Candidate {
         std::size_t line = 0;
         std::uint64_t key = 0;  // the line with its digits and spacing left out of account
-        std::size_t width = 0;
         std::size_t page = 0;
         bool top = false;
         bool bottom = false;
         bool pageNumber = false;
+        unsigned number = 0;  // a page number's
         std::optional<ElementKind> kind;
     };
 
@@ -56,6 +61,7 @@ private:
 
     void consider(const Pending& pending, bool bottom);
     void endPage();
+    void markCountingPageNumbers();
 
     std::vector<Candidate> m_candidates;  // in the order of their lines
     std::size_t m_page = 0;
