@@ -45,15 +45,6 @@ std::optional<platform::FileBytes> readStandardInputIfNamed(const CliOptions& op
     return std::nullopt;
 }
 
-// A device, pipe or terminal named by -o is written in place: it cannot be replaced the
-// way a regular file is.
-bool isStreamTarget(const fs::path& path) {
-    std::error_code error;
-    const fs::file_status status = fs::status(path, error);
-    return !error && fs::exists(status) && !fs::is_regular_file(status) &&
-           !fs::is_directory(status);
-}
-
 // Where the formatted bytes of the one file go when -o is given.
 class ExplicitTarget {
 public:
@@ -63,24 +54,12 @@ public:
             m_sink.emplace(stdout, "standard output");
             return;
         }
-        // A device or pipe is reached through a link only when the file would be.
-        const FollowedLinks followed = followLinks(path);
-        if (!followed.refusal.empty()) {
-            m_openError = "cannot write '" + path.string() + "': " + followed.refusal;
-        } else if (isStreamTarget(followed.path)) {
-            m_file.reset(platform::openForWriting(followed.path));
-            if (!m_file) {
-                const std::string reason = platform::lastIoErrorText();
-                m_openError = "cannot write '" + path.string() + "': " + reason;
-            }
-            if (m_file) m_sink.emplace(m_file.get(), path.string());
-        } else {
-            m_path = path;  // the formatted file's writer follows links itself
-        }
+        // Any other name is a file, replaced whole: a pipe or a device there is refused by
+        // the writer rather than written into, as the formatted name beside the input is.
+        m_path = path;
     }
 
     RunResult format(const RunSource& source, const RuleSet& rules, const RunOptions& options) {
-        if (!m_openError.empty()) return RunResult::failed(Failure::CannotWrite, m_openError);
         if (!m_sink) return formatFile(source, m_path, rules, options);
         RunResult result = formatFile(source, static_cast<ByteSink*>(&*m_sink), rules, options);
         if (!m_sink->finish() && result.mark() == Mark::Ok)
@@ -89,13 +68,8 @@ public:
     }
 
 private:
-    struct CloseFile {
-        void operator()(std::FILE* file) const { std::fclose(file); }
-    };
     fs::path m_path;
-    std::unique_ptr<std::FILE, CloseFile> m_file;
     std::optional<StreamSink> m_sink;
-    std::string m_openError;
 };
 
 // Does one file on a worker thread; made once per thread, with what that thread keeps.

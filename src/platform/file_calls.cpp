@@ -119,7 +119,12 @@ bool isSameFile(const std::filesystem::path& first, const std::filesystem::path&
 
 ErrorNumber inspectTarget(const std::filesystem::path& target, ExistingTarget& existing) {
     struct stat info {};
-    if (::stat(target.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return 0;
+    if (::stat(target.c_str(), &info) != 0) return 0;
+    // A folder is left to the rename, which says so in the system's words.
+    if (!S_ISREG(info.st_mode)) {
+        existing.notRegular = !S_ISDIR(info.st_mode);
+        return 0;
+    }
     existing.replacing = true;
     existing.permissions = info.st_mode & 07777;
     return ::access(target.c_str(), W_OK) == 0 ? 0 : errno;

@@ -17,6 +17,7 @@ namespace zunvelo::platform {
 // What replacing an existing target has to respect.
 struct ExistingTarget {
     bool replacing = false;    // a regular file is there
+    bool notRegular = false;   // something else is there (a pipe, a device, a socket)
     unsigned permissions = 0;  // its mode bits, where the system has them
 };
 

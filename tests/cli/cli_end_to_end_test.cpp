@@ -134,7 +134,6 @@ TEST_F(CliEndToEnd, RunsOfTheToolAndTheBytesTheyWrite) {
          "o\tpaper.txt\n", "", "out.bin", sjis(kNormalUtf8)},
         {"through a link", {"--defaults", "-o", "link.bin", "paper.txt"}, "",
          "o\tpaper.txt\n", "", "linked.bin", sjis(kNormalUtf8)},
-        {"a device", {"--defaults", "-o", "/dev/null", "paper.txt"}, "", "o\tpaper.txt\n", "", "", ""},
         {"standard output", {"--defaults", "-o", "-", "paper.txt"}, "", sjis(kNormalUtf8),
          "o\tpaper.txt\n", "", ""},
         {"standard input to standard output", {"--defaults", "--mode", "extended", "-o", "-", "-"},
@@ -564,6 +563,38 @@ TEST_F(CliEndToEnd, AnOutputThatWouldReplaceTheInputIsRefused) {
         EXPECT_EQ(result.out, "x\tpaper.txt\tcannot write '" + c.shown +
                                   "': the output would replace the input\n");
         EXPECT_EQ(snapshot(m_dir), before);
+    }
+}
+
+// A pipe at the formatted name, or a link to one, stays what it is: replacing it would
+// lose the node, and writing into it is for "-o -" alone.
+TEST_F(CliEndToEnd, APipeAtTheFormattedNameIsRefusedAndKept) {
+    write("paper.txt", sjis(kPaperUtf8));
+    for (const char* name : {"fifo.bin", kFormattedName.c_str()})
+        ASSERT_EQ(::mkfifo((m_dir / name).c_str(), 0600), 0);
+    fs::create_symlink("fifo.bin", m_dir / "link.bin");
+    struct Case {
+        std::vector<std::string> args;
+        std::string reason;
+    };
+    const std::vector<Case> cases{
+        {{"--defaults", "-o", "fifo.bin", "paper.txt"},
+         "cannot write 'fifo.bin': it is not a regular file"},
+        {{"--defaults", "-o", "link.bin", "paper.txt"},
+         "cannot write 'link.bin': 'fifo.bin' is not a regular file"},
+        {{"--defaults", "paper.txt"},
+         "cannot write '" + (m_dir / kFormattedName).string() + "': it is not a regular file"},
+    };
+    const auto before = snapshot(m_dir);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reason);
+        const ChildResult result = cli(c.args);
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_EQ(result.out, "x\tpaper.txt\t" + c.reason + "\n");
+        EXPECT_EQ(snapshot(m_dir), before);
+        EXPECT_TRUE(fs::is_fifo(m_dir / "fifo.bin"));
+        EXPECT_TRUE(fs::is_fifo(m_dir / kFormattedName));
+        EXPECT_TRUE(fs::is_symlink(m_dir / "link.bin"));
     }
 }
 

@@ -1,5 +1,6 @@
 #include "engine/output/atomic_file_writer.h"
 
+#include "platform/refusal_reasons.h"
 #include "platform/whole_file.h"
 
 #include <algorithm>
@@ -72,10 +73,17 @@ bool AtomicFileWriter::open() {
         m_error = std::move(followed.refusal);
         return false;
     }
+    const bool linked = followed.path != m_target;
     m_target = std::move(followed.path);
     platform::ExistingTarget existing;
     if (const platform::ErrorNumber error = platform::inspectTarget(m_target, existing)) {
         fail(error);
+        return false;
+    }
+    // A pipe or a device would be replaced by a regular file, and the node lost.
+    if (existing.notRegular) {
+        const std::string what = linked ? "'" + platform::displayPath(m_target) + "'" : "it";
+        m_error = what + " " + std::string(reasons::kNotRegularFile);
         return false;
     }
     m_folder = m_target.parent_path();

@@ -31,7 +31,8 @@ FollowedLinks followLinks(std::filesystem::path path);
 
 // A target that is a link is written through, so the link stays (unless another user
 // planted it in a shared folder: then nothing is written); an existing target the user
-// may not write is refused, not replaced; a replaced target keeps its permissions.
+// may not write is refused, not replaced, and so is one that is no regular file (a pipe
+// or a device would be lost under the new file); a replaced target keeps its permissions.
 class AtomicFileWriter : public ByteSink {
 public:
     explicit AtomicFileWriter(std::filesystem::path target);
