@@ -90,12 +90,13 @@ std::optional<UsageError> Parser::option(std::string_view name,
     if (name == "--detect") return flag(options.detect);
     if (name == "--jsonl") return flag(options.jsonl);
     if (name == "--jsonl-elements") return flag(options.jsonlElements);
+    if (name == "--allow-paths") return flag(options.allowPaths);
     if (name == "--keep-paragraphs") return flag(options.reflow.keepParagraphs);
     if (name == "--latin-words") return flag(options.reflow.latinWords);
 
     static constexpr std::array kValued{
-        "--mode", "--use",    "--rule", "--encoding", "--output-encoding",
-        "-o",     "--output", "-j",     "--jobs",     "--max-input-size"};
+        "--mode",   "--use", "--rule", "--encoding",       "--output-encoding", "-o",
+        "--output", "-j",    "--jobs", "--max-input-size", "--paths-under"};
     if (std::ranges::find(kValued, name) == kValued.end())
         return UsageError{"unknown option '" + std::string(name) + "'"};
     const std::optional<std::string_view> value = takeValue(glued);
@@ -143,6 +144,9 @@ std::optional<UsageError> Parser::option(std::string_view name,
         if (value->empty()) return UsageError{"-o needs a path"};
         if (options.outputPath) return UsageError{"-o given twice"};
         options.outputPath = std::filesystem::path(std::string(*value));
+    } else if (name == "--paths-under") {
+        if (value->empty()) return UsageError{"--paths-under needs a folder"};
+        options.pathsUnder = std::filesystem::path(std::string(*value));
     } else if (name == "--max-input-size") {
         const std::optional<std::size_t> bytes = parseByteCount(*value);
         if (!bytes)
@@ -165,6 +169,10 @@ std::optional<UsageError> Parser::check() const {
     if (options.showHelp || options.showVersion) return std::nullopt;
     if (options.jsonlElements && !options.jsonl)
         return UsageError{"--jsonl-elements needs --jsonl"};
+    if ((options.pathsUnder || options.allowPaths) && !options.jsonl)
+        return UsageError{"--paths-under and --allow-paths need --jsonl"};
+    if (options.pathsUnder && options.allowPaths)
+        return UsageError{"--paths-under and --allow-paths do not fit together"};
     if (options.jsonl) {
         if (!options.files.empty())
             return UsageError{"--jsonl reads its records from standard input; FILE does not fit"};
@@ -266,13 +274,18 @@ Options:
   --jsonl                  read JSON Lines records on standard input, write one record
                            per input record on standard output, in input order
   --jsonl-elements         with --jsonl: list each record's elements as well
+  --paths-under DIR        with --jsonl: read "path" records that name a regular file
+                           below DIR (links resolved); others get "x"
+  --allow-paths            with --jsonl: read "path" records that name any regular file
   --help, --version
 
 Report: one line per FILE in argument order: 'o<TAB>path[<TAB>replaced]' or
 'x<TAB>path<TAB>reason'. Exit status: 0 all 'o', 1 some 'x', 2 usage error.
 
 Records (--jsonl): each input line is {"id": ..., "text": "..."} (text already decoded)
-or {"id": ..., "path": "..."} (a file, read as FILE is read); empty lines are skipped.
+or {"id": ..., "path": "..."} (a file, read as FILE is read, only with --paths-under or
+--allow-paths; never a pipe, a device or a file under /proc or /sys); empty lines are
+skipped.
 Each output line is {"id": ..., "mark": "o", "text": "...", "codePage": N, "replaced": N}
 or {"id": ..., "mark": "x", "codePage": N, "reason": "..."}: "text" is the formatted
 file's text (CR LF after each element), "replaced" the characters that cp932 lacks

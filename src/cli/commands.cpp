@@ -247,6 +247,22 @@ bool isBlank(std::string_view line) {
     return line.find_first_not_of(" \t\r") == std::string_view::npos;
 }
 
+// The files "path" records may name; the folder of --paths-under must be there to compare
+// with, its links resolved as the records' will be.
+std::optional<std::string> allowedRecordPaths(const CliOptions& options, RecordPaths& paths) {
+    if (options.allowPaths) paths.allowed = RecordPaths::Allowed::Any;
+    if (!options.pathsUnder) return std::nullopt;
+    std::error_code error;
+    paths.folder = fs::canonical(*options.pathsUnder, error);
+    if (!error && !fs::is_directory(paths.folder, error) && !error)
+        error = std::make_error_code(std::errc::not_a_directory);
+    if (error)
+        return "--paths-under '" + platform::displayPath(*options.pathsUnder) +
+               "': " + error.message();
+    paths.allowed = RecordPaths::Allowed::Below;
+    return std::nullopt;
+}
+
 }  // namespace
 
 int formatRecords(const CliOptions& options, const RunSettings& settings) {
@@ -259,6 +275,10 @@ int formatRecords(const CliOptions& options, const RunSettings& settings) {
     recordOptions.run.inputLimit = inputLimit(options);
     recordOptions.run.host = &host;
     recordOptions.withElements = options.jsonlElements;
+    if (std::optional<std::string> problem = allowedRecordPaths(options, recordOptions.paths)) {
+        printMessage(stderr, *problem);
+        return 2;
+    }
     const std::size_t lineLimit = recordOptions.run.inputLimit;
 
     platform::useBinaryMode(stdin);

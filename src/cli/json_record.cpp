@@ -249,8 +249,11 @@ JsonRecord formatJsonRecord(std::string_view line, std::size_t lineNumber, const
         result.codePage = kRecordTextCodePage;
     } else {
         // A file as zunvelo-cli reads a FILE: detection, the code page asked for, the limit.
-        const std::filesystem::path file(std::u8string(record.path->begin(), record.path->end()));
-        result = formatFile(RunSource::file(file), &elements, rules, options.run);
+        const std::filesystem::path named(std::u8string(record.path->begin(), record.path->end()));
+        const RecordFile file = checkRecordPath(named, options.paths);
+        if (!file.refusal.empty())
+            return failed(record.id, 0, onLine(lineNumber, file.refusal), others);
+        result = formatFile(RunSource::file(file.file), &elements, rules, options.run);
     }
     if (result.mark() == Mark::Failed)
         return failed(record.id, result.codePage, bilingualMessage(result.reason), others);

@@ -106,6 +106,10 @@ TEST(CliOptions, UsageErrors) {
         {"--jsonl", "--detect"},
         {"--jsonl", "--output-encoding", "utf-8"},
         {"--jsonl-elements", "a.txt"},  // without --jsonl
+        {"--allow-paths", "a.txt"},
+        {"--paths-under", "dir", "a.txt"},
+        {"--jsonl", "--paths-under", ""},
+        {"--jsonl", "--paths-under", "dir", "--allow-paths"},
     };
     for (const auto& args : cases) {
         const auto result = parseCommandLine(args, 1);

@@ -26,7 +26,10 @@ public:
 
 class JsonRecordTest : public ::testing::Test {
 protected:
-    JsonRecordTest() { m_options.run.uses = m_settings.uses; }
+    JsonRecordTest() {
+        m_options.run.uses = m_settings.uses;
+        m_options.paths.allowed = RecordPaths::Allowed::Any;
+    }
 
     JsonRecord format(const std::string& line, std::size_t lineNumber = 5) {
         JsonRecord record = formatJsonRecord(line, lineNumber, m_settings.rules, m_options);
