@@ -15,6 +15,7 @@
 #include "decode/text_decoder.h"
 #include "engine/output/atomic_file_writer.h"
 #include "platform/console.h"
+#include "platform/interrupt_watch.h"
 #include "platform/whole_file.h"
 
 #include <algorithm>
@@ -165,6 +166,8 @@ fs::path fullPath(const fs::path& file) {
 }  // namespace
 
 int formatFiles(const CliOptions& options, const RunSettings& settings) {
+    // Before any thread starts: see InterruptWatch.
+    const platform::InterruptWatch interrupt;
     StderrHost host;
     const std::optional<platform::FileBytes> standardInput = readStandardInputIfNamed(options);
     std::optional<ExplicitTarget> explicitTarget;
@@ -180,6 +183,8 @@ int formatFiles(const CliOptions& options, const RunSettings& settings) {
     runOptions.inputLimit = inputLimit(options);
     runOptions.host = &host;
     runOptions.commitLater = true;  // see runBatch
+    // After a signal the file in hand is dropped and the rest get "x" at once.
+    runOptions.stop = interrupt.token();
     // Cores that no file of the batch would keep busy help with each file's searching
     // instead: a single large file then uses them all.
     const std::size_t jobs = std::max(1u, options.jobs);
@@ -205,7 +210,8 @@ int formatFiles(const CliOptions& options, const RunSettings& settings) {
     };
     // With the formatted text on standard output, the report must not mix into it.
     std::FILE* report = options.writesToStandardOutput() ? stderr : stdout;
-    return runBatch(options, report, {makeWorker, "cannot format", reportLine});
+    const int status = runBatch(options, report, {makeWorker, "cannot format", reportLine});
+    return interrupt.signal() != 0 ? interrupt.exitStatus() : status;
 }
 
 int detectCodePages(const CliOptions& options) {
@@ -266,6 +272,7 @@ std::optional<std::string> allowedRecordPaths(const CliOptions& options, RecordP
 }  // namespace
 
 int formatRecords(const CliOptions& options, const RunSettings& settings) {
+    const platform::InterruptWatch interrupt;  // before any thread starts
     StderrHost host;
     JsonRecordOptions recordOptions;
     recordOptions.run.uses = settings.uses;
@@ -274,6 +281,8 @@ int formatRecords(const CliOptions& options, const RunSettings& settings) {
     recordOptions.run.requestedCodePage = options.codePage;
     recordOptions.run.inputLimit = inputLimit(options);
     recordOptions.run.host = &host;
+    // After a signal no more lines are taken, and the records in hand get "x".
+    recordOptions.run.stop = interrupt.token();
     recordOptions.withElements = options.jsonlElements;
     if (std::optional<std::string> problem = allowedRecordPaths(options, recordOptions.paths)) {
         printMessage(stderr, *problem);
@@ -283,7 +292,7 @@ int formatRecords(const CliOptions& options, const RunSettings& settings) {
 
     platform::useBinaryMode(stdin);
     platform::useBinaryMode(stdout);
-    LineReader reader(platform::descriptorOf(stdin), "standard input");
+    LineReader reader(platform::descriptorOf(stdin), "standard input", interrupt.wakeDescriptor());
     CheckedOutput output(stdout, "the records");
     std::atomic<bool> outputFailed{false};
     bool anyFailed = false;
@@ -299,7 +308,7 @@ int formatRecords(const CliOptions& options, const RunSettings& settings) {
         .window = window,
         .take = [&](std::size_t index) -> std::optional<std::size_t> {
             // Once the records cannot be written, reading more would only be lost work.
-            if (outputFailed) return std::nullopt;
+            if (outputFailed || interrupt.signal() != 0) return std::nullopt;
             RecordSlot& slot = slots[index % window];
             slot.record = {};
             do {
@@ -349,6 +358,7 @@ int formatRecords(const CliOptions& options, const RunSettings& settings) {
         printMessage(stderr, output.error());
         return 1;
     }
+    if (interrupt.signal() != 0) return interrupt.exitStatus();
     return anyFailed ? 1 : 0;
 }
 

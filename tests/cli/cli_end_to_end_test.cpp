@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <iconv.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -21,6 +22,7 @@
 #include <map>
 #include <optional>
 #include <random>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -595,6 +597,53 @@ TEST_F(CliEndToEnd, APipeAtTheFormattedNameIsRefusedAndKept) {
         EXPECT_TRUE(fs::is_fifo(m_dir / "fifo.bin"));
         EXPECT_TRUE(fs::is_fifo(m_dir / kFormattedName));
         EXPECT_TRUE(fs::is_symlink(m_dir / "link.bin"));
+    }
+}
+
+// Ctrl+C or a polite kill in the middle of a batch that replaces earlier files: the files
+// done are reported and kept whole, the rest keep their older formatted file and say
+// "cancelled", no temporary file is left, and the exit status tells the signal.
+TEST_F(CliEndToEnd, ASignalEndsTheBatchCleanly) {
+    std::string paper;
+    for (int i = 0; i < 20000; ++i) paper += kPaperUtf8;
+    const std::string bytes = sjis(paper);
+    write("one.txt", bytes);
+    const ChildResult reference = cli({"--defaults", "-o", "-", "one.txt"});
+    ASSERT_EQ(reference.exitCode, 0) << reference.err;
+    std::vector<std::string> args{"--defaults", "-j", "2"};
+    constexpr int kFiles = 40;
+    for (int i = 0; i < kFiles; ++i) args.push_back("f" + std::to_string(i) + ".txt");
+
+    for (const auto& [signal, status] : {std::pair{SIGINT, 130}, std::pair{SIGTERM, 143}}) {
+        SCOPED_TRACE(signal);
+        for (int i = 0; i < kFiles; ++i) {
+            write("f" + std::to_string(i) + ".txt", bytes);
+            write("f" + std::to_string(i) + ".整形済.txt", "older\r\n");
+        }
+        const ChildResult result =
+            zunvelo::testing::runChildAndSignal(ZUNVELO_CLI_PATH, args, signal, m_dir.string());
+        EXPECT_EQ(result.exitCode, status) << result.err;
+        std::istringstream lines(result.out);
+        int done = 0;
+        int cancelled = 0;
+        for (int i = 0; i < kFiles; ++i) {
+            const std::string name = "f" + std::to_string(i) + ".txt";
+            std::string line;
+            ASSERT_TRUE(std::getline(lines, line)) << "every file gets its line";
+            const std::string formatted = read("f" + std::to_string(i) + ".整形済.txt");
+            if (line == "o\t" + name) {
+                ++done;
+                EXPECT_EQ(formatted, reference.out) << name;
+            } else {
+                EXPECT_EQ(line, "x\t" + name + "\tcancelled");
+                ++cancelled;
+                EXPECT_EQ(formatted, "older\r\n") << name;
+            }
+        }
+        EXPECT_GT(done, 0);
+        EXPECT_GT(cancelled, 0) << "the signal came before the end";
+        for (const auto& entry : fs::directory_iterator(m_dir))
+            EXPECT_FALSE(entry.path().filename().string().starts_with(".zunvelo-")) << entry.path();
     }
 }
 

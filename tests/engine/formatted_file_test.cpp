@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -509,6 +511,36 @@ TEST_F(UnnamedTemporaryTest, AWriterKilledMidWriteLeavesNothingBehind) {
 }
 
 #endif
+
+// A run killed between naming its finished file and the rename leaves a temporary name; a
+// later run in that folder removes it once it is old, and nothing else.
+TEST_F(FormattedFileTest, OldTemporaryFilesOfAKilledRunAreRemovedByTheNext) {
+    const std::vector<std::string> kept{
+        ".zunvelo-0123456789ab.tmp.keep",  // not the exact name
+        ".zunvelo-0123456789AB.tmp",       // upper-case digits are not ours
+        ".zunvelo-123.tmp",
+        "notes.tmp",
+    };
+    const std::string fresh = ".zunvelo-fedcba987654.tmp";  // perhaps another run's
+    const std::string left = ".zunvelo-0123456789ab.tmp";
+    const auto twoDaysAgo = fs::file_time_type::clock::now() - std::chrono::hours(48);
+    for (const std::string& name : kept) {
+        writeBytes(m_dir / name, "x");
+        fs::last_write_time(m_dir / name, twoDaysAgo);
+    }
+    writeBytes(m_dir / fresh, "x");
+    writeBytes(m_dir / left, "x");
+    fs::last_write_time(m_dir / left, twoDaysAgo);
+
+    const fs::path target = m_dir / "out.txt";
+    ASSERT_EQ(writeFormattedFileTo(target, kList, OutputMode::Normal).outcome.failure,
+              Failure::None);
+    std::vector<std::string> expected = kept;
+    expected.push_back(fresh);
+    expected.push_back("out.txt");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(names(), expected);
+}
 
 TEST_F(FormattedFileTest, ExplicitTargetIsWrittenAsGiven) {
     const fs::path target = m_dir / "out.txt";
