@@ -2,6 +2,7 @@
 
 #include "cli/checked_output.h"
 #include "cli/guarded_run.h"
+#include "cli/input_budget.h"
 #include "cli/json_record.h"
 #include "cli/line_reader.h"
 #include "cli/ordered_batch.h"
@@ -163,6 +164,14 @@ fs::path fullPath(const fs::path& file) {
     return error ? file : full;
 }
 
+// The bytes a run will hold of its input: none for a file the limit refuses unread.
+std::size_t inputBytes(const RunSource& source, std::size_t limit) {
+    if (source.inMemory) return source.bytes.size();
+    std::error_code error;
+    const std::uintmax_t size = fs::file_size(source.path, error);
+    return error || size > limit ? 0 : static_cast<std::size_t>(size);
+}
+
 }  // namespace
 
 int formatFiles(const CliOptions& options, const RunSettings& settings) {
@@ -191,6 +200,7 @@ int formatFiles(const CliOptions& options, const RunSettings& settings) {
     const std::size_t files = std::clamp<std::size_t>(options.files.size(), 1, jobs);
     runOptions.workers = static_cast<unsigned>(jobs / files);
 
+    InputBudget budget(runOptions.inputLimit);
     const auto makeWorker = [&]() -> FileWork {
         // Each worker searches with its own compiled rules: a shared compiled pattern's
         // counter, touched by every search, would keep the cores waiting on each other.
@@ -204,6 +214,7 @@ int formatFiles(const CliOptions& options, const RunSettings& settings) {
                                              standardInput->outcome.reason);
                 source = RunSource::memory(standardInput->bytes, file);
             }
+            const InputBudget::Hold hold(budget, inputBytes(source, runOptions.inputLimit));
             if (explicitTarget) return explicitTarget->format(source, *rules, runOptions);
             return formatFile(source, BesideInput{}, *rules, runOptions);
         };
