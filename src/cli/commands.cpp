@@ -108,6 +108,8 @@ int runBatch(const CliOptions& options, std::FILE* reportStream, const Batch& ba
         for (const std::size_t index : waiting) {
             anyFailed |= results[index].mark() == Mark::Failed;
             report.write(batch.line(options.files[index].string(), results[index]));
+            if (results[index].mark() == Mark::Ok && !results[index].notice.empty())
+                printMessage(stderr, "warning: " + results[index].notice);
         }
         waiting.clear();
         uncommitted = 0;

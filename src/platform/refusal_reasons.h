@@ -11,6 +11,10 @@ namespace zunvelo::reasons {
 // the node, and writing into it is for "-o -" alone.
 inline constexpr std::string_view kNotRegularFile = "is not a regular file";
 
+// Said of a replaced file whose owner only the superuser could have kept.
+inline constexpr std::string_view kOwnerNotKept =
+    "the new file is this user's; the owner of the file it replaced could not be kept";
+
 // PDFs: damage is told from a scan, and a text layer without characters from both.
 inline constexpr std::string_view kPdfDamaged = "the PDF is damaged or truncated";
 inline constexpr std::string_view kPdfNotOpened = "poppler could not open it";

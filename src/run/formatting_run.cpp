@@ -275,6 +275,7 @@ RunResult run(const RunSource& source, const RunTarget& target, const RuleSet& r
     result.codePage = codePage;
     result.replaced = output.replaced;
     result.outputPath = output.path;
+    result.notice = std::move(output.notice);
     result.pdf = pdf;
     return result;
 }

@@ -33,6 +33,7 @@ struct RunResult {
     std::optional<decode::PdfPages> pdf;  // the pages of a PDF input
     std::size_t replaced = 0;             // characters written as '?'
     std::filesystem::path outputPath;
+    std::string notice;  // with "o": what the user should know all the same (an owner lost)
     // With RunOptions::commitLater, the formatted file still to be committed by
     // commitFormattedFiles(); the mark is final only then.
     std::shared_ptr<AtomicFileWriter> uncommitted;

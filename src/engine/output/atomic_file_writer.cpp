@@ -124,7 +124,11 @@ bool AtomicFileWriter::open() {
         fail(error);
         return false;
     }
-    m_file.keepPermissions(existing);
+    if (const platform::ErrorNumber ownerError = m_file.keepPermissions(existing))
+        m_notice = "'" + platform::displayPath(m_target) +
+                   "': " + std::string(reasons::kOwnerNotKept) + " (user " +
+                   std::to_string(existing.owner) + ", group " + std::to_string(existing.group) +
+                   ": " + platform::errorText(ownerError) + ")";
     m_replacing = existing.replacing;
     if (m_replacing) m_oldTarget = platform::HeldTarget(m_target);
     return true;
