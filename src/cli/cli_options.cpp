@@ -270,7 +270,7 @@ Options:
                            output; the report line then goes to standard error)
   -j N                     format N files at a time (default: the number of cores)
   --max-input-size N       refuse an input of more than N bytes (K, M, G: 1024-fold;
-                           default: a sixteenth of the machine's memory, so that a
+                           default: a twentieth of the machine's memory, so that a
                            run at the limit fits in half of it; files formatted at once
                            share the limit)
   --jsonl                  read JSON Lines records on standard input, write one record

@@ -27,9 +27,10 @@ struct HeadCheck {
 };
 
 // What a run holds at its peak for each byte of its input, at most: the bytes, the text as
-// UTF-16, the records and their lines, and what the writing needs (bench/memory-peak.sh
-// measures it; short lines of Latin words cost the most).
-inline constexpr std::size_t kRunBytesPerInputByte = 8;
+// UTF-16, the records and their lines, and what the writing needs. bench/memory-peak.sh
+// measures it: a JSON Lines record costs the most (about 10), then short lines of Latin
+// words (7) and text of NUL characters (6.5).
+inline constexpr std::size_t kRunBytesPerInputByte = 10;
 
 // The most bytes one input may have, and all inputs being formatted at once together,
 // unless the user sets another limit: chosen so that a run at the limit takes no more than
