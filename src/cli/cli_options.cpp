@@ -125,11 +125,15 @@ std::optional<UsageError> Parser::option(std::string_view name,
     } else if (name == "--encoding") {
         if (equalsIgnoringCase(*value, "auto")) {
             options.codePage = decode::kAutomaticCodePage;
+        } else if (const std::optional<OutputEncoding> named = parseOutputEncoding(*value)) {
+            // The names --output-encoding takes mean the same code pages here.
+            options.codePage = *named == OutputEncoding::Utf8 ? 65001 : 932;
         } else {
             const std::optional<long long> number = parseWholeNumber(*value);
             if (!number || *number < 0 || *number > 0x7FFFFFFF ||
                 decode::findCodePage(static_cast<int>(*number)) == nullptr)
-                return UsageError{"--encoding expects auto or a code page of the list, got '" +
+                return UsageError{"--encoding expects auto, utf-8, cp932 or a code page of the "
+                                  "list, got '" +
                                   std::string(*value) + "'"};
             options.codePage = static_cast<int>(*number);
         }
@@ -262,7 +266,8 @@ Options:
                            as before, without the spaces between its characters
   --use KIND=1|0           use or ignore one kind (repeatable; KIND as Content...Sentence)
   --rule KIND=PATTERN      the kind's regular expression (repeatable; empty keeps it)
-  --encoding CODEPAGE      input code page from the list, or auto (default, 50001)
+  --encoding CODEPAGE      input code page from the list, or auto (default, 50001); the
+                           names of --output-encoding (utf-8, cp932, ...) too
   --output-encoding ENC    932 (default, also cp932, shift_jis) or 65001 (utf-8)
   --detect                 write nothing; print the code page detection chooses (PDF for
                            a PDF) and the path

@@ -28,7 +28,11 @@ ErrorNumber lastError() { return static_cast<ErrorNumber>(::GetLastError()); }
 
 ErrorNumber inspectTarget(const std::filesystem::path& target, ExistingTarget& existing) {
     const DWORD attributes = ::GetFileAttributesW(target.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) return 0;
+    if (attributes == INVALID_FILE_ATTRIBUTES) return 0;
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
+        existing.folder = true;
+        return 0;
+    }
     existing.replacing = true;
     // Replacing would clear the mark the user set on purpose.
     return (attributes & FILE_ATTRIBUTE_READONLY) ? ERROR_ACCESS_DENIED : 0;
@@ -120,9 +124,9 @@ bool isSameFile(const std::filesystem::path& first, const std::filesystem::path&
 ErrorNumber inspectTarget(const std::filesystem::path& target, ExistingTarget& existing) {
     struct stat info {};
     if (::stat(target.c_str(), &info) != 0) return 0;
-    // A folder is left to the rename, which says so in the system's words.
     if (!S_ISREG(info.st_mode)) {
-        existing.notRegular = !S_ISDIR(info.st_mode);
+        existing.folder = S_ISDIR(info.st_mode);
+        existing.notRegular = !existing.folder;
         return 0;
     }
     existing.replacing = true;

@@ -18,6 +18,7 @@ namespace zunvelo::platform {
 struct ExistingTarget {
     bool replacing = false;    // a regular file is there
     bool notRegular = false;   // something else is there (a pipe, a device, a socket)
+    bool folder = false;       // a folder is there
     unsigned permissions = 0;  // its mode bits, where the system has them
     unsigned owner = 0;        // its user and group, where the system has them
     unsigned group = 0;

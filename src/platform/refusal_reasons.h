@@ -15,6 +15,9 @@ inline constexpr std::string_view kNotRegularFile = "is not a regular file";
 inline constexpr std::string_view kOwnerNotKept =
     "the new file is this user's; the owner of the file it replaced could not be kept";
 
+// A formatted name that is a folder, or ends with a separator as a folder's does.
+inline constexpr std::string_view kFolder = "names a folder, not a file";
+
 // PDFs: damage is told from a scan, and a text layer without characters from both.
 inline constexpr std::string_view kPdfDamaged = "the PDF is damaged or truncated";
 inline constexpr std::string_view kPdfNotOpened = "poppler could not open it";

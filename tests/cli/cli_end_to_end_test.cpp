@@ -396,10 +396,11 @@ TEST_F(CliEndToEnd, FileNamesAreBytesWhateverTheLocale) {
         EXPECT_EQ(result.out, "o\t論文.txt\n");
         EXPECT_EQ(read("論文.整形済.txt"), sjis(kNormalUtf8));
     }
-    // A name in Shift-JIS bytes, not UTF-8, keeps its bytes.
+    // A name in Shift-JIS bytes, not UTF-8, keeps its bytes on disk; the report, which is
+    // UTF-8 text, escapes the bytes that are no UTF-8 as it escapes control characters.
     const std::string sjisName = sjis("論文") + ".txt";
     write(sjisName, sjis(kPaperUtf8));
-    EXPECT_EQ(cli({"--defaults", sjisName}).out, "o\t" + sjisName + "\n");
+    EXPECT_EQ(cli({"--defaults", sjisName}).out, "o\t\\x98_\\x95\\xb6.txt\n");
     EXPECT_EQ(read(sjis("論文") + ".整形済.txt"), sjis(kNormalUtf8));
 }
 
@@ -569,9 +570,10 @@ TEST_F(CliEndToEnd, AnOutputThatWouldReplaceTheInputIsRefused) {
 }
 
 // A pipe at the formatted name, or a link to one, stays what it is: replacing it would
-// lose the node, and writing into it is for "-o -" alone.
-TEST_F(CliEndToEnd, APipeAtTheFormattedNameIsRefusedAndKept) {
+// lose the node, and writing into it is for "-o -" alone. A folder is named as one.
+TEST_F(CliEndToEnd, ATargetThatIsNoFileIsRefusedAndKept) {
     write("paper.txt", sjis(kPaperUtf8));
+    fs::create_directory(m_dir / "dir");
     for (const char* name : {"fifo.bin", kFormattedName.c_str()})
         ASSERT_EQ(::mkfifo((m_dir / name).c_str(), 0600), 0);
     fs::create_symlink("fifo.bin", m_dir / "link.bin");
@@ -586,6 +588,12 @@ TEST_F(CliEndToEnd, APipeAtTheFormattedNameIsRefusedAndKept) {
          "cannot write 'link.bin': 'fifo.bin' is not a regular file"},
         {{"--defaults", "paper.txt"},
          "cannot write '" + (m_dir / kFormattedName).string() + "': it is not a regular file"},
+        {{"--defaults", "-o", "dir/", "paper.txt"},
+         "cannot write 'dir/': it names a folder, not a file"},
+        {{"--defaults", "-o", "dir", "paper.txt"},
+         "cannot write 'dir': it names a folder, not a file"},
+        {{"--defaults", "-o", "new/", "paper.txt"},
+         "cannot write 'new/': it names a folder, not a file"},
     };
     const auto before = snapshot(m_dir);
     for (const Case& c : cases) {

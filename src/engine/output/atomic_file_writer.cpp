@@ -102,10 +102,12 @@ bool AtomicFileWriter::open() {
         fail(error);
         return false;
     }
-    // A pipe or a device would be replaced by a regular file, and the node lost.
-    if (existing.notRegular) {
-        const std::string what = linked ? "'" + platform::displayPath(m_target) + "'" : "it";
-        m_error = what + " " + std::string(reasons::kNotRegularFile);
+    // A pipe or a device would be replaced by a regular file, and the node lost; a folder
+    // cannot be, and the system's words for that ("Not a directory") would mislead.
+    const std::string what = linked ? "'" + platform::displayPath(m_target) + "'" : "it";
+    if (existing.notRegular || existing.folder || m_target.filename().empty()) {
+        m_error = what + " " +
+                  std::string(existing.notRegular ? reasons::kNotRegularFile : reasons::kFolder);
         return false;
     }
     m_folder = m_target.parent_path();
