@@ -1,5 +1,6 @@
 #include "app/main_window.h"
 
+#include "app/clipboard_text.h"
 #include "app/dialog_units.h"
 #include "app/file_intake.h"
 #include "app/intake_progress.h"
@@ -343,21 +344,6 @@ void MainWindow::previewFile() {
     setPreviewShown(true);
 }
 
-namespace {
-
-// The clipboard's text: line ends as this system's programs expect them.
-QString clipboardText(const QString& formatted) {
-#ifdef Q_OS_WIN
-    return formatted;
-#else
-    QString text = formatted;
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    return text;
-#endif
-}
-
-}  // namespace
-
 // Nothing is written: the result goes back to the clipboard as Unicode, so no character
 // is lost to the code page of a file. The formatting runs where the preview's does, so a
 // long text does not stop the window; its row gets the mark once the result is there.
@@ -382,10 +368,11 @@ void MainWindow::pasteAndFormat() {
             m_resultList->setResult(row, fromUtf8(markText(Mark::Failed)), outcome.failure);
             return;
         }
-        QGuiApplication::clipboard()->setText(clipboardText(outcome.unicodeText));
-        const QString note = QStringLiteral("整形結果をクリップボードに置きました");
-        m_resultList->setResult(row, fromUtf8(markText(Mark::Ok)), note);
-        showNote(note + QStringLiteral("。"));
+        putOnClipboard(this, outcome.unicodeText, [this, row] {
+            const QString note = QStringLiteral("整形結果をクリップボードに置きました");
+            m_resultList->setResult(row, fromUtf8(markText(Mark::Ok)), note);
+            showNote(note + QStringLiteral("。"));
+        });
     });
 }
 
@@ -395,8 +382,8 @@ void MainWindow::copyResult() {
         showNote(QStringLiteral("コピーする整形結果がありません。"));
         return;
     }
-    QGuiApplication::clipboard()->setText(clipboardText(outcome.unicodeText));
-    showNote(QStringLiteral("整形結果をクリップボードに置きました。"));
+    putOnClipboard(this, outcome.unicodeText,
+                   [this] { showNote(QStringLiteral("整形結果をクリップボードに置きました。")); });
 }
 
 void MainWindow::showNote(const QString& note) { m_noteLabel->setText(note); }

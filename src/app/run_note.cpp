@@ -53,6 +53,7 @@ QString runNote(const RunResult& result) {
     } else if (result.replaced > 0) {
         append(QStringLiteral("%1 文字を ? に置換").arg(result.replaced));
     }
+    if (result.mark() == Mark::Ok) append(QString::fromStdString(result.notice));
     return note;
 }
 

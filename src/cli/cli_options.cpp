@@ -103,13 +103,14 @@ std::optional<UsageError> Parser::option(std::string_view name,
     if (name == "--detect") return flag(options.detect);
     if (name == "--jsonl") return flag(options.jsonl);
     if (name == "--jsonl-elements") return flag(options.jsonlElements);
+    if (name == "--allow-paths") return flag(options.allowPaths);
     if (name == "--keep-paragraphs") return flag(options.reflow.keepParagraphs);
     if (name == "--latin-words") return flag(options.reflow.latinWords);
 
     static constexpr std::array kValued{
         "--mode",    "--use",    "--rule",      "--encoding", "--output-encoding",
         "-o",        "--output", "-j",          "--jobs",     "--max-input-size",
-        "--propose", "--lines",  "--not-lines", "--settings"};
+        "--propose", "--lines",  "--not-lines", "--settings", "--paths-under"};
     if (std::ranges::find(kValued, name) == kValued.end())
         return UsageError{"unknown option '" + std::string(name) + "'"};
     const std::optional<std::string_view> value = takeValue(glued);
@@ -138,11 +139,15 @@ std::optional<UsageError> Parser::option(std::string_view name,
     } else if (name == "--encoding") {
         if (equalsIgnoringCase(*value, "auto")) {
             options.codePage = decode::kAutomaticCodePage;
+        } else if (const std::optional<OutputEncoding> named = parseOutputEncoding(*value)) {
+            // The names --output-encoding takes mean the same code pages here.
+            options.codePage = *named == OutputEncoding::Utf8 ? 65001 : 932;
         } else {
             const std::optional<long long> number = parseWholeNumber(*value);
             if (!number || *number < 0 || *number > 0x7FFFFFFF ||
                 decode::findCodePage(static_cast<int>(*number)) == nullptr)
-                return UsageError{"--encoding expects auto or a code page of the list, got '" +
+                return UsageError{"--encoding expects auto, utf-8, cp932 or a code page of the "
+                                  "list, got '" +
                                   std::string(*value) + "'"};
             options.codePage = static_cast<int>(*number);
         }
@@ -172,6 +177,9 @@ std::optional<UsageError> Parser::option(std::string_view name,
                               std::string(*value) + "'"};
         auto& target = name == "--lines" ? options.proposeLines : options.proposeNotLines;
         target.insert(target.end(), numbers->begin(), numbers->end());
+    } else if (name == "--paths-under") {
+        if (value->empty()) return UsageError{"--paths-under needs a folder"};
+        options.pathsUnder = std::filesystem::path(std::string(*value));
     } else if (name == "--max-input-size") {
         const std::optional<std::size_t> bytes = parseByteCount(*value);
         if (!bytes)
@@ -196,6 +204,10 @@ std::optional<UsageError> Parser::check() const {
         return UsageError{"--settings does not fit --defaults or --no-saved-settings"};
     if (options.jsonlElements && !options.jsonl)
         return UsageError{"--jsonl-elements needs --jsonl"};
+    if ((options.pathsUnder || options.allowPaths) && !options.jsonl)
+        return UsageError{"--paths-under and --allow-paths need --jsonl"};
+    if (options.pathsUnder && options.allowPaths)
+        return UsageError{"--paths-under and --allow-paths do not fit together"};
     if (options.jsonl) {
         if (!options.files.empty())
             return UsageError{"--jsonl reads its records from standard input; FILE does not fit"};
@@ -300,7 +312,8 @@ Options:
                            as before, without the spaces between its characters
   --use KIND=1|0           use or ignore one kind (repeatable; KIND as Content...Sentence)
   --rule KIND=PATTERN      the kind's regular expression (repeatable; empty keeps it)
-  --encoding CODEPAGE      input code page from the list, or auto (default, 50001)
+  --encoding CODEPAGE      input code page from the list, or auto (default, 50001); the
+                           names of --output-encoding (utf-8, cp932, ...) too
   --output-encoding ENC    932 (default, also cp932, shift_jis) or 65001 (utf-8)
   --detect                 write nothing; print the code page detection chooses (PDF for
                            a PDF) and the path
@@ -308,7 +321,9 @@ Options:
                            output; the report line then goes to standard error)
   -j N                     format N files at a time (default: the number of cores)
   --max-input-size N       refuse an input of more than N bytes (K, M, G: 1024-fold;
-                           default: a quarter of the machine's memory)
+                           default: a twentieth of the machine's memory, so that a
+                           run at the limit fits in half of it; files formatted at once
+                           share the limit)
   --jsonl                  read JSON Lines records on standard input, write one record
                            per input record on standard output, in input order
   --jsonl-elements         with --jsonl: list each record's elements as well
@@ -318,13 +333,18 @@ Options:
   --lines LINES            1-based input lines of KIND such as 3,17,40, for --propose
                            (repeatable)
   --not-lines LINES        1-based input lines that are not of KIND (repeatable)
+  --paths-under DIR        with --jsonl: read "path" records that name a regular file
+                           below DIR (links resolved); others get "x"
+  --allow-paths            with --jsonl: read "path" records that name any regular file
   --help, --version
 
 Report: one line per FILE in argument order: 'o<TAB>path[<TAB>replaced]' or
 'x<TAB>path<TAB>reason'. Exit status: 0 all 'o', 1 some 'x', 2 usage error.
 
 Records (--jsonl): each input line is {"id": ..., "text": "..."} (text already decoded)
-or {"id": ..., "path": "..."} (a file, read as FILE is read); empty lines are skipped.
+or {"id": ..., "path": "..."} (a file, read as FILE is read, only with --paths-under or
+--allow-paths; never a pipe, a device or a file under /proc or /sys); empty lines are
+skipped.
 Each output line is {"id": ..., "mark": "o", "text": "...", "codePage": N, "replaced": N}
 or {"id": ..., "mark": "x", "codePage": N, "reason": "..."}: "text" is the formatted
 file's text (CR LF after each element), "replaced" the characters that cp932 lacks

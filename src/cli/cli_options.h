@@ -32,6 +32,10 @@ struct CliOptions {
     bool detect = false;
     bool jsonl = false;          // JSON Lines records on standard input instead of FILEs
     bool jsonlElements = false;  // each output record lists its elements too
+    // Files that "path" records may have read: those below the folder, or with allowPaths
+    // any; neither, none.
+    std::optional<std::filesystem::path> pathsUnder;
+    bool allowPaths = false;
     OutputEncoding outputEncoding = OutputEncoding::Cp932;
     std::optional<std::filesystem::path> outputPath;  // "-" is standard output
     std::optional<std::size_t> inputLimit;            // bytes; the machine's default when not given

@@ -2,6 +2,7 @@
 
 #include "cli/checked_output.h"
 #include "cli/guarded_run.h"
+#include "cli/input_budget.h"
 #include "cli/json_record.h"
 #include "cli/line_reader.h"
 #include "cli/ordered_batch.h"
@@ -15,6 +16,7 @@
 #include "decode/text_decoder.h"
 #include "engine/output/atomic_file_writer.h"
 #include "platform/console.h"
+#include "platform/interrupt_watch.h"
 #include "platform/whole_file.h"
 
 #include <algorithm>
@@ -45,15 +47,6 @@ std::optional<platform::FileBytes> readStandardInputIfNamed(const CliOptions& op
     return std::nullopt;
 }
 
-// A device, pipe or terminal named by -o is written in place: it cannot be replaced the
-// way a regular file is.
-bool isStreamTarget(const fs::path& path) {
-    std::error_code error;
-    const fs::file_status status = fs::status(path, error);
-    return !error && fs::exists(status) && !fs::is_regular_file(status) &&
-           !fs::is_directory(status);
-}
-
 // Where the formatted bytes of the one file go when -o is given.
 class ExplicitTarget {
 public:
@@ -63,24 +56,12 @@ public:
             m_sink.emplace(stdout, "standard output");
             return;
         }
-        // A device or pipe is reached through a link only when the file would be.
-        const FollowedLinks followed = followLinks(path);
-        if (!followed.refusal.empty()) {
-            m_openError = "cannot write '" + path.string() + "': " + followed.refusal;
-        } else if (isStreamTarget(followed.path)) {
-            m_file.reset(platform::openForWriting(followed.path));
-            if (!m_file) {
-                const std::string reason = platform::lastIoErrorText();
-                m_openError = "cannot write '" + path.string() + "': " + reason;
-            }
-            if (m_file) m_sink.emplace(m_file.get(), path.string());
-        } else {
-            m_path = path;  // the formatted file's writer follows links itself
-        }
+        // Any other name is a file, replaced whole: a pipe or a device there is refused by
+        // the writer rather than written into, as the formatted name beside the input is.
+        m_path = path;
     }
 
     RunResult format(const RunSource& source, const RuleSet& rules, const RunOptions& options) {
-        if (!m_openError.empty()) return RunResult::failed(Failure::CannotWrite, m_openError);
         if (!m_sink) return formatFile(source, m_path, rules, options);
         RunResult result = formatFile(source, static_cast<ByteSink*>(&*m_sink), rules, options);
         if (!m_sink->finish() && result.mark() == Mark::Ok)
@@ -89,13 +70,8 @@ public:
     }
 
 private:
-    struct CloseFile {
-        void operator()(std::FILE* file) const { std::fclose(file); }
-    };
     fs::path m_path;
-    std::unique_ptr<std::FILE, CloseFile> m_file;
     std::optional<StreamSink> m_sink;
-    std::string m_openError;
 };
 
 // Does one file on a worker thread; made once per thread, with what that thread keeps.
@@ -132,6 +108,8 @@ int runBatch(const CliOptions& options, std::FILE* reportStream, const Batch& ba
         for (const std::size_t index : waiting) {
             anyFailed |= results[index].mark() == Mark::Failed;
             report.write(batch.line(options.files[index].string(), results[index]));
+            if (results[index].mark() == Mark::Ok && !results[index].notice.empty())
+                printMessage(stderr, "warning: " + results[index].notice);
         }
         waiting.clear();
         uncommitted = 0;
@@ -188,9 +166,19 @@ fs::path fullPath(const fs::path& file) {
     return error ? file : full;
 }
 
+// The bytes a run will hold of its input: none for a file the limit refuses unread.
+std::size_t inputBytes(const RunSource& source, std::size_t limit) {
+    if (source.inMemory) return source.bytes.size();
+    std::error_code error;
+    const std::uintmax_t size = fs::file_size(source.path, error);
+    return error || size > limit ? 0 : static_cast<std::size_t>(size);
+}
+
 }  // namespace
 
 int formatFiles(const CliOptions& options, const RunSettings& settings) {
+    // Before any thread starts: see InterruptWatch.
+    const platform::InterruptWatch interrupt;
     StderrHost host;
     const std::optional<platform::FileBytes> standardInput = readStandardInputIfNamed(options);
     std::optional<ExplicitTarget> explicitTarget;
@@ -206,12 +194,15 @@ int formatFiles(const CliOptions& options, const RunSettings& settings) {
     runOptions.inputLimit = inputLimit(options);
     runOptions.host = &host;
     runOptions.commitLater = true;  // see runBatch
+    // After a signal the file in hand is dropped and the rest get "x" at once.
+    runOptions.stop = interrupt.token();
     // Cores that no file of the batch would keep busy help with each file's searching
     // instead: a single large file then uses them all.
     const std::size_t jobs = std::max(1u, options.jobs);
     const std::size_t files = std::clamp<std::size_t>(options.files.size(), 1, jobs);
     runOptions.workers = static_cast<unsigned>(jobs / files);
 
+    InputBudget budget(runOptions.inputLimit);
     const auto makeWorker = [&]() -> FileWork {
         // Each worker searches with its own compiled rules: a shared compiled pattern's
         // counter, touched by every search, would keep the cores waiting on each other.
@@ -225,13 +216,15 @@ int formatFiles(const CliOptions& options, const RunSettings& settings) {
                                              standardInput->outcome.reason);
                 source = RunSource::memory(standardInput->bytes, file);
             }
+            const InputBudget::Hold hold(budget, inputBytes(source, runOptions.inputLimit));
             if (explicitTarget) return explicitTarget->format(source, *rules, runOptions);
             return formatFile(source, BesideInput{}, *rules, runOptions);
         };
     };
     // With the formatted text on standard output, the report must not mix into it.
     std::FILE* report = options.writesToStandardOutput() ? stderr : stdout;
-    return runBatch(options, report, {makeWorker, "cannot format", reportLine});
+    const int status = runBatch(options, report, {makeWorker, "cannot format", reportLine});
+    return interrupt.signal() != 0 ? interrupt.exitStatus() : status;
 }
 
 int detectCodePages(const CliOptions& options) {
@@ -273,9 +266,26 @@ bool isBlank(std::string_view line) {
     return line.find_first_not_of(" \t\r") == std::string_view::npos;
 }
 
+// The files "path" records may name; the folder of --paths-under must be there to compare
+// with, its links resolved as the records' will be.
+std::optional<std::string> allowedRecordPaths(const CliOptions& options, RecordPaths& paths) {
+    if (options.allowPaths) paths.allowed = RecordPaths::Allowed::Any;
+    if (!options.pathsUnder) return std::nullopt;
+    std::error_code error;
+    paths.folder = fs::canonical(*options.pathsUnder, error);
+    if (!error && !fs::is_directory(paths.folder, error) && !error)
+        error = std::make_error_code(std::errc::not_a_directory);
+    if (error)
+        return "--paths-under '" + platform::displayPath(*options.pathsUnder) +
+               "': " + error.message();
+    paths.allowed = RecordPaths::Allowed::Below;
+    return std::nullopt;
+}
+
 }  // namespace
 
 int formatRecords(const CliOptions& options, const RunSettings& settings) {
+    const platform::InterruptWatch interrupt;  // before any thread starts
     StderrHost host;
     JsonRecordOptions recordOptions;
     recordOptions.run.uses = settings.uses;
@@ -284,12 +294,18 @@ int formatRecords(const CliOptions& options, const RunSettings& settings) {
     recordOptions.run.requestedCodePage = options.codePage;
     recordOptions.run.inputLimit = inputLimit(options);
     recordOptions.run.host = &host;
+    // After a signal no more lines are taken, and the records in hand get "x".
+    recordOptions.run.stop = interrupt.token();
     recordOptions.withElements = options.jsonlElements;
+    if (std::optional<std::string> problem = allowedRecordPaths(options, recordOptions.paths)) {
+        printMessage(stderr, *problem);
+        return 2;
+    }
     const std::size_t lineLimit = recordOptions.run.inputLimit;
 
     platform::useBinaryMode(stdin);
     platform::useBinaryMode(stdout);
-    LineReader reader(platform::descriptorOf(stdin), "standard input");
+    LineReader reader(platform::descriptorOf(stdin), "standard input", interrupt.wakeDescriptor());
     CheckedOutput output(stdout, "the records");
     std::atomic<bool> outputFailed{false};
     bool anyFailed = false;
@@ -305,7 +321,7 @@ int formatRecords(const CliOptions& options, const RunSettings& settings) {
         .window = window,
         .take = [&](std::size_t index) -> std::optional<std::size_t> {
             // Once the records cannot be written, reading more would only be lost work.
-            if (outputFailed) return std::nullopt;
+            if (outputFailed || interrupt.signal() != 0) return std::nullopt;
             RecordSlot& slot = slots[index % window];
             slot.record = {};
             do {
@@ -355,6 +371,7 @@ int formatRecords(const CliOptions& options, const RunSettings& settings) {
         printMessage(stderr, output.error());
         return 1;
     }
+    if (interrupt.signal() != 0) return interrupt.exitStatus();
     return anyFailed ? 1 : 0;
 }
 

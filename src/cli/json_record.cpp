@@ -1,6 +1,7 @@
 #include "cli/json_record.h"
 
 #include "cli/bilingual_message.h"
+#include "cli/huge_json_numbers.h"
 #include "engine/output/cp932_encoder.h"
 #include "engine/utf8.h"
 
@@ -10,6 +11,7 @@
 #include <array>
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -49,14 +51,18 @@ public:
     std::optional<std::string> path;
     std::string id = "null";
     std::vector<Field> others;
-    std::string fieldProblem;  // a field of the wrong type: the record gets "x"
+    std::string fieldProblem;  // a field of the wrong type, or twice: the record gets "x"
     std::string lineProblem;   // the line is no record at all
+
+    explicit RecordReader(const HugeJsonNumbers& numbers) : m_numbers(numbers) {}
 
     bool null() override { return scalar("null"); }
     bool boolean(bool value) override { return scalar(value ? "true" : "false"); }
     bool number_integer(number_integer_t value) override { return scalar(std::to_string(value)); }
     bool number_unsigned(number_unsigned_t value) override { return scalar(std::to_string(value)); }
     bool number_float(number_float_t, const string_t& spelling) override {
+        if (std::optional<std::string> original = m_numbers.original(spelling))
+            return scalar(*original);
         return scalar(spelling);
     }
     bool string(string_t& value) override {
@@ -78,6 +84,9 @@ public:
     bool end_array() override { return close(']'); }
     bool key(string_t& name) override {
         if (m_depth == 1) {
+            // Which of the two would count is anyone's guess: the record says it twice.
+            if (!m_names.insert(name).second && fieldProblem.empty())
+                fieldProblem = "the field " + jsonString(name) + " is given twice";
             m_name = std::move(name);
             return true;
         }
@@ -161,9 +170,11 @@ private:
         return false;
     }
 
-    std::size_t m_depth = 0;  // containers open, the record's own object included
-    std::string m_name;       // the record's field being read
-    std::string m_value;      // its value as JSON, so far
+    const HugeJsonNumbers& m_numbers;
+    std::set<std::string> m_names;  // the record's fields so far
+    std::size_t m_depth = 0;        // containers open, the record's own object included
+    std::string m_name;             // the record's field being read
+    std::string m_value;            // its value as JSON, so far
     std::vector<bool> m_first;
     bool m_afterKey = false;
 };
@@ -228,8 +239,11 @@ std::string onLine(std::size_t lineNumber, std::string_view problem) {
 
 JsonRecord formatJsonRecord(std::string_view line, std::size_t lineNumber, const RuleSet& rules,
                             const JsonRecordOptions& options) {
-    RecordReader record;
-    if (!Json::sax_parse(line, &record) || !record.lineProblem.empty())
+    HugeJsonNumbers numbers;
+    const std::optional<std::string> protectedLine = numbers.protect(line);
+    RecordReader record(numbers);
+    const std::string_view parsed = protectedLine ? std::string_view(*protectedLine) : line;
+    if (!Json::sax_parse(parsed, &record) || !record.lineProblem.empty())
         return failed("null", 0, onLine(lineNumber, record.lineProblem), {});
     const std::string others = passedBack(record);
     if (!record.fieldProblem.empty())
@@ -249,8 +263,11 @@ JsonRecord formatJsonRecord(std::string_view line, std::size_t lineNumber, const
         result.codePage = kRecordTextCodePage;
     } else {
         // A file as zunvelo-cli reads a FILE: detection, the code page asked for, the limit.
-        const std::filesystem::path file(std::u8string(record.path->begin(), record.path->end()));
-        result = formatFile(RunSource::file(file), &elements, rules, options.run);
+        const std::filesystem::path named(std::u8string(record.path->begin(), record.path->end()));
+        const RecordFile file = checkRecordPath(named, options.paths);
+        if (!file.refusal.empty())
+            return failed(record.id, 0, onLine(lineNumber, file.refusal), others);
+        result = formatFile(RunSource::file(file.file), &elements, rules, options.run);
     }
     if (result.mark() == Mark::Failed)
         return failed(record.id, result.codePage, bilingualMessage(result.reason), others);

@@ -3,6 +3,7 @@
 // a file ("path", read as the tool reads a FILE), and comes back with the formatted text,
 // its mark and the record's own fields ("id" and any others) untouched.
 
+#include "cli/record_paths.h"
 #include "engine/classify/rule_set.h"
 #include "platform/failure.h"
 #include "run/formatting_run.h"
@@ -16,6 +17,7 @@ namespace zunvelo::cli {
 struct JsonRecordOptions {
     RunOptions run;  // the same rules of a run as for a FILE
     bool withElements = false;
+    RecordPaths paths;  // which files "path" records may have read
 };
 
 // An output line: one JSON object and a line feed.

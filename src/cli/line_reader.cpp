@@ -10,13 +10,13 @@ namespace {
 constexpr std::size_t kChunkSize = 64 * 1024;
 }
 
-LineReader::LineReader(int fd, std::string label)
-    : m_fd(fd), m_label(std::move(label)), m_buffer(kChunkSize) {}
+LineReader::LineReader(int fd, std::string label, int wakeFd)
+    : m_fd(fd), m_wakeFd(wakeFd), m_label(std::move(label)), m_buffer(kChunkSize) {}
 
 // Reads what the stream has now, up to a chunk; false at its end or on a failure.
 bool LineReader::fill() {
     if (m_ended) return false;
-    const std::ptrdiff_t got = platform::readSome(m_fd, m_buffer.data(), m_buffer.size());
+    const std::ptrdiff_t got = platform::readSome(m_fd, m_buffer.data(), m_buffer.size(), m_wakeFd);
     if (got > 0) {
         m_begin = 0;
         m_end = static_cast<std::size_t>(got);

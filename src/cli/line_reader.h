@@ -17,8 +17,9 @@ public:
         End,
     };
 
-    // `fd` is the descriptor of the stream; `label` names it in the error.
-    LineReader(int fd, std::string label);
+    // `fd` is the descriptor of the stream; `label` names it in the error. Once `wakeFd`
+    // (when not -1) is readable, the stream is taken as ended.
+    LineReader(int fd, std::string label, int wakeFd = -1);
 
     // A last line without a line feed is a line too.
     Status next(std::string& line, std::size_t limit);
@@ -32,6 +33,7 @@ private:
     bool fill();
 
     int m_fd;
+    int m_wakeFd;
     std::string m_label;
     std::vector<char> m_buffer;
     std::size_t m_begin = 0;

@@ -35,7 +35,9 @@ std::string settingsWarning(const settings::SettingsProblem& problem) {
         return "cannot read the saved settings " + file +
                ": not a regular file; the built-in settings are used";
     case Kind::Unreadable:
-        return "cannot read the saved settings " + file + "; the built-in settings are used";
+        return "cannot read the saved settings " + file +
+               (problem.detail.empty() ? "" : ": " + problem.detail) +
+               "; the built-in settings are used";
     case Kind::WrongType: break;
     }
     return "the saved value " + problem.value + " in " + file +

@@ -1,6 +1,8 @@
 #include "decode/pdf_text_reader.h"
 
+#include "decode/page_text_check.h"
 #include "decode/wait_cursor.h"
+#include "platform/refusal_reasons.h"
 #include "platform/whole_file.h"
 
 #include <poppler-document.h>
@@ -55,28 +57,36 @@ private:
     std::string* m_previous = nullptr;
 };
 
-bool isBlank(char16_t c) {
-    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f' || c == u'\v' ||
-           c == u'\u00A0' || c == u'\u3000';
-}
-
 // One page's text as the run wants it: without the form feed poppler ends a page with,
-// ended by a line break. Empty when the page holds no text at all.
-std::u16string pageText(const poppler::ustring& page) {
-    std::u16string text;
-    if (std::ranges::all_of(page, [](unsigned short c) { return isBlank(char16_t(c)); }))
-        return text;
-    text.reserve(page.size() + 1);
-    for (const unsigned short c : page)
-        if (c != u'\f') text.push_back(char16_t(c));
+// ended by a line break. Empty when the page holds no text at all, or only the glyph
+// numbers of a font without a text mapping (`unmapped` then says so).
+std::u16string pageText(const poppler::ustring& page, bool& unmapped) {
+    std::u16string text(page.begin(), page.end());
+    const PageTextKind kind = judgePageText(text);
+    unmapped = kind == PageTextKind::Unmapped;
+    if (kind != PageTextKind::Text) return {};
+    std::erase(text, u'\f');
+    dropGlyphNumbers(text);
     if (text.back() != u'\n') text.push_back(u'\n');
     return text;
 }
 
-Outcome damaged(const MessageCatcher& messages) {
-    const std::string why =
-        messages.message().empty() ? "poppler could not open it" : messages.message();
-    return Outcome::fail(Failure::CannotRead, "the PDF is damaged or truncated: " + why);
+// poppler's last word on the document being read, if it said anything.
+std::string popplerMessage() { return t_lastMessage ? *t_lastMessage : std::string(); }
+
+Outcome damaged(std::string why) {
+    if (why.empty()) why = reasons::kPdfNotOpened;
+    return Outcome::fail(Failure::CannotRead, std::string(reasons::kPdfDamaged) + ": " + why);
+}
+
+Outcome damaged(const MessageCatcher& messages) { return damaged(messages.message()); }
+
+// A page the page tree names but cannot give: the tree says more pages than it holds.
+Outcome missingPage(int index, int count) {
+    std::string why = "page " + std::to_string(index + 1) + " of " + std::to_string(count) + " " +
+                      std::string(reasons::kPdfPageMissing);
+    if (const std::string said = popplerMessage(); !said.empty()) why += " (" + said + ")";
+    return damaged(why);
 }
 
 }  // namespace
@@ -150,6 +160,12 @@ Outcome PdfTextReader::readPages(const poppler::document& document, std::u16stri
     std::size_t total = 0;
     m_pages.count = document.pages();
     m_pageStarts.clear();
+    // Every PDF has a page; a tree without one is what is left of a damaged file.
+    if (m_pages.count <= 0) {
+        const std::string said = popplerMessage();
+        return damaged(said.empty() ? std::string(reasons::kPdfNoPages) : said);
+    }
+    int unmapped = 0;
     for (int index = 0; index < m_pages.count; ++index) {
         if (m_pageHook) m_pageHook(index, m_pages.count);
         if (std::chrono::steady_clock::now() >= deadline)
@@ -158,13 +174,14 @@ Outcome PdfTextReader::readPages(const poppler::document& document, std::u16stri
                                      std::to_string(index + 1) + " of " +
                                      std::to_string(m_pages.count) + ")");
         const std::unique_ptr<poppler::page> page(document.create_page(index));
+        if (!page) return missingPage(index, m_pages.count);
         // The reading order of poppler's own extractor: column by column, not as laid out.
-        const std::u16string textOfPage =
-            page
-                ? pageText(page->text(poppler::rectf(), poppler::page::non_raw_non_physical_layout))
-                : std::u16string();
+        bool glyphNumbers = false;
+        const std::u16string textOfPage = pageText(
+            page->text(poppler::rectf(), poppler::page::non_raw_non_physical_layout), glyphNumbers);
         if (textOfPage.empty()) {
             ++m_pages.withoutText;
+            unmapped += glyphNumbers ? 1 : 0;
             continue;
         }
         m_pageStarts.push_back(text.size() + total);
@@ -178,7 +195,8 @@ Outcome PdfTextReader::readPages(const poppler::document& document, std::u16stri
         pieces.back() += textOfPage;
     }
     if (m_pages.withoutText == m_pages.count)
-        return Outcome::fail(Failure::CannotRead, std::string(kPdfNoTextReason));
+        return Outcome::fail(Failure::CannotRead,
+                             std::string(unmapped > 0 ? reasons::kPdfUnmapped : kPdfNoTextReason));
 
     text.reserve(text.size() + total);
     for (std::u16string& piece : pieces) {

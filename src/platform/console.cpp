@@ -12,7 +12,10 @@
 #include <io.h>
 #include <stdlib.h>  // _doserrno
 #else
+#include <poll.h>
 #include <unistd.h>
+
+#include <array>
 #endif
 
 namespace zunvelo::platform {
@@ -27,7 +30,7 @@ std::FILE* openForWriting(const std::filesystem::path& path) {
     return ::_wfopen(path.c_str(), L"wb");
 }
 
-std::ptrdiff_t readSome(int fd, void* buffer, std::size_t size) {
+std::ptrdiff_t readSome(int fd, void* buffer, std::size_t size, int) {
     // _read counts in int.
     return ::_read(fd, buffer, static_cast<unsigned>(std::min<std::size_t>(size, INT_MAX)));
 }
@@ -53,7 +56,16 @@ std::FILE* openForWriting(const std::filesystem::path& path) {
     return std::fopen(path.c_str(), "wb");
 }
 
-std::ptrdiff_t readSome(int fd, void* buffer, std::size_t size) {
+std::ptrdiff_t readSome(int fd, void* buffer, std::size_t size, int wakeFd) {
+    while (wakeFd >= 0) {
+        std::array<pollfd, 2> waits{pollfd{fd, POLLIN, 0}, pollfd{wakeFd, POLLIN, 0}};
+        if (::poll(waits.data(), waits.size(), -1) < 0) {
+            if (errno == EINTR) continue;
+            return -1;
+        }
+        if (waits[1].revents != 0) return 0;
+        break;  // the input has bytes, its end or a failure for read() to tell
+    }
     for (;;) {
         const ssize_t got = ::read(fd, buffer, size);
         if (got >= 0 || errno != EINTR) return got;

@@ -18,7 +18,8 @@ void useBinaryMode(std::FILE* stream);
 std::FILE* openForWriting(const std::filesystem::path& path);
 
 // Up to `size` bytes; 0 at the end, below 0 on failure (interrupted reads are retried).
-std::ptrdiff_t readSome(int fd, void* buffer, std::size_t size);
+// Once `wakeFd` (when not -1) is readable, the wait ends as at the end of the input.
+std::ptrdiff_t readSome(int fd, void* buffer, std::size_t size, int wakeFd = -1);
 
 int descriptorOf(std::FILE* stream);
 

@@ -28,7 +28,11 @@ ErrorNumber lastError() { return static_cast<ErrorNumber>(::GetLastError()); }
 
 ErrorNumber inspectTarget(const std::filesystem::path& target, ExistingTarget& existing) {
     const DWORD attributes = ::GetFileAttributesW(target.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) return 0;
+    if (attributes == INVALID_FILE_ATTRIBUTES) return 0;
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
+        existing.folder = true;
+        return 0;
+    }
     existing.replacing = true;
     // Replacing would clear the mark the user set on purpose.
     return (attributes & FILE_ATTRIBUTE_READONLY) ? ERROR_ACCESS_DENIED : 0;
@@ -49,7 +53,7 @@ ErrorNumber NewFile::create(const std::filesystem::path& path) {
 ErrorNumber NewFile::createUnnamed(const std::filesystem::path&) { return ERROR_NOT_SUPPORTED; }
 
 // The new file takes the folder's access rules, as any file saved there would.
-void NewFile::keepPermissions(const ExistingTarget&) {}
+ErrorNumber NewFile::keepPermissions(const ExistingTarget&) { return 0; }
 
 ErrorNumber NewFile::write(const char* data, std::size_t size) {
     while (size > 0) {
@@ -119,9 +123,16 @@ bool isSameFile(const std::filesystem::path& first, const std::filesystem::path&
 
 ErrorNumber inspectTarget(const std::filesystem::path& target, ExistingTarget& existing) {
     struct stat info {};
-    if (::stat(target.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return 0;
+    if (::stat(target.c_str(), &info) != 0) return 0;
+    if (!S_ISREG(info.st_mode)) {
+        existing.folder = S_ISDIR(info.st_mode);
+        existing.notRegular = !existing.folder;
+        return 0;
+    }
     existing.replacing = true;
     existing.permissions = info.st_mode & 07777;
+    existing.owner = info.st_uid;
+    existing.group = info.st_gid;
     return ::access(target.c_str(), W_OK) == 0 ? 0 : errno;
 }
 
@@ -186,8 +197,16 @@ ErrorNumber NewFile::createUnnamed(const std::filesystem::path&) { return EOPNOT
 ErrorNumber NewFile::linkAs(const std::filesystem::path&) { return EOPNOTSUPP; }
 #endif
 
-void NewFile::keepPermissions(const ExistingTarget& existing) {
-    if (existing.replacing) (void)::fchmod(static_cast<int>(m_handle), existing.permissions);
+ErrorNumber NewFile::keepPermissions(const ExistingTarget& existing) {
+    if (!existing.replacing) return 0;
+    const int fd = static_cast<int>(m_handle);
+    ErrorNumber ownerError = 0;
+    struct stat info {};
+    // A change of owner clears the set-user and set-group bits: the mode comes after it.
+    if (::fstat(fd, &info) == 0 && (info.st_uid != existing.owner || info.st_gid != existing.group))
+        ownerError = ::fchown(fd, existing.owner, existing.group) == 0 ? 0 : errno;
+    (void)::fchmod(fd, existing.permissions);
+    return ownerError;
 }
 
 ErrorNumber NewFile::write(const char* data, std::size_t size) {

@@ -17,7 +17,11 @@ namespace zunvelo::platform {
 // What replacing an existing target has to respect.
 struct ExistingTarget {
     bool replacing = false;    // a regular file is there
+    bool notRegular = false;   // something else is there (a pipe, a device, a socket)
+    bool folder = false;       // a folder is there
     unsigned permissions = 0;  // its mode bits, where the system has them
+    unsigned owner = 0;        // its user and group, where the system has them
+    unsigned group = 0;
 };
 
 // Looks at the target: an error when a file there may not be written.
@@ -42,8 +46,10 @@ public:
     // a run killed while writing then leaves nothing behind. It needs linkAs() to stay.
     ErrorNumber createUnnamed(const std::filesystem::path& folder);
     bool isUnnamed() const { return m_unnamed; }
-    // Best effort: a file system without modes leaves the new file's default.
-    void keepPermissions(const ExistingTarget& existing);
+    // Best effort: a file system without modes leaves the new file's default. The owner
+    // and group are kept where the process may give them away (the superuser, or a group
+    // of its own); the error of that, when they could not be kept, is returned.
+    ErrorNumber keepPermissions(const ExistingTarget& existing);
     // Writes every byte.
     ErrorNumber write(const char* data, std::size_t size);
     // Puts the bytes on disk.

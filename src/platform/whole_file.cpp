@@ -215,7 +215,7 @@ std::size_t defaultInputLimit() {
     // A system that does not tell its memory still gets a limit a run can hold.
     static const std::size_t limit = [] {
         const std::size_t memory = physicalMemory();
-        return memory > 0 ? memory / 4 : std::size_t{1} << 30;
+        return memory > 0 ? memory / 2 / kRunBytesPerInputByte : std::size_t{1} << 28;
     }();
     return limit;
 }

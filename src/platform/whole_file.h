@@ -26,9 +26,15 @@ struct HeadCheck {
     bool (*leaves)(std::span<const std::byte> head) = nullptr;
 };
 
-// The most bytes one input may have unless the user sets another limit: a quarter of the
-// machine's memory, since a run holds about four times its input at its peak (the bytes,
-// then the text as UTF-16 and the records that keep it).
+// What a run holds at its peak for each byte of its input, at most: the bytes, the text as
+// UTF-16, the records and their lines, and what the writing needs. bench/memory-peak.sh
+// measures it: a JSON Lines record costs the most (about 10), then short lines of Latin
+// words (7) and text of NUL characters (6.5).
+inline constexpr std::size_t kRunBytesPerInputByte = 10;
+
+// The most bytes one input may have, and all inputs being formatted at once together,
+// unless the user sets another limit: chosen so that a run at the limit takes no more than
+// half of the machine's memory.
 std::size_t defaultInputLimit();
 
 // A regular file, or a pipe named on purpose, up to `limit` bytes: a larger one is TooLarge,

@@ -124,6 +124,23 @@ void tellPages(decode::PdfTextReader& reader, const std::optional<StopCheck>& ch
         });
 }
 
+// A file named as a PDF is one, whatever its first bytes say: one whose header is damaged
+// must not be read as text and written under the name of a PDF.
+bool isNamedPdf(const std::filesystem::path& path) {
+    const std::filesystem::path::string_type extension = path.extension().native();
+    constexpr std::string_view kPdf = ".pdf";
+    if (extension.size() != kPdf.size()) return false;
+    for (std::size_t i = 0; i < kPdf.size(); ++i) {
+        // Lower case for the ASCII letters; the full stop is itself either way.
+        const auto c = static_cast<unsigned>(extension[i]);
+        if ((c >= 'A' && c <= 'Z' ? c + 32 : c) != static_cast<unsigned char>(kPdf[i]))
+            return false;
+    }
+    return true;
+}
+
+bool leaveForPdfReader(std::span<const std::byte>) { return true; }
+
 // Turns the input into text, from its text layer when it is a PDF. `pdf` tells which it
 // was; `codePage` stays 0 for a PDF.
 Outcome readInput(const RunSource& source, const RunOptions& options, std::u16string& text,
@@ -137,8 +154,10 @@ Outcome readInput(const RunSource& source, const RunOptions& options, std::u16st
         // A PDF file stays on disk: poppler reads what it needs of it. Its first bytes tell,
         // read with the rest of any other file. The limit on inputs holds for it all the
         // same: the reading refuses a larger file first.
-        file = platform::readWholeFile(source.path, options.inputLimit,
-                                       {decode::kPdfHeadBytes, &decode::PdfTextReader::isPdf});
+        const bool namedPdf = isNamedPdf(source.path);
+        file = platform::readWholeFile(
+            source.path, options.inputLimit,
+            {decode::kPdfHeadBytes, namedPdf ? &leaveForPdfReader : &decode::PdfTextReader::isPdf});
         if (!file.outcome.ok()) return std::move(file.outcome);
         if (file.leftOnDisk) {
             decode::PdfTextReader reader(options.host);
@@ -154,7 +173,7 @@ Outcome readInput(const RunSource& source, const RunOptions& options, std::u16st
     }
     endStep(check, kTextSteps.read);
     Outcome outcome;
-    if (decode::PdfTextReader::isPdf(bytes)) {
+    if (decode::PdfTextReader::isPdf(bytes) || isNamedPdf(source.path)) {
         decode::PdfTextReader reader(options.host);
         tellPages(reader, check);
         outcome = reader.readBytes(bytes, text, options.inputLimit);
@@ -259,6 +278,7 @@ RunResult run(const RunSource& source, const RunTarget& target, const RuleSet& r
     result.codePage = codePage;
     result.replaced = output.replaced;
     result.outputPath = output.path;
+    result.notice = std::move(output.notice);
     result.pdf = pdf;
     return result;
 }

@@ -36,6 +36,7 @@ struct RunResult {
     std::optional<decode::PdfPages> pdf;  // the pages of a PDF input
     std::size_t replaced = 0;             // characters written as '?'
     std::filesystem::path outputPath;
+    std::string notice;  // with "o": what the user should know all the same (an owner lost)
     // With RunOptions::commitLater, the formatted file still to be committed by
     // commitFormattedFiles(); the mark is final only then.
     std::shared_ptr<AtomicFileWriter> uncommitted;
@@ -94,7 +95,8 @@ struct RunOptions {
     std::function<void(double share)> progress;
 };
 
-// Formats one input: a PDF (by its first bytes, whatever its name) by its text layer, with
+// Formats one input: a PDF (by its first bytes, or by its name: one that cannot be opened is
+// damaged, never text) by its text layer, with
 // neither the requested code page nor the result's code page touched; anything else as a
 // text file. An input that cannot be read or converted, a search that fails, and
 // anything thrown on the way (out of memory, no thread) write nothing and give "x" with

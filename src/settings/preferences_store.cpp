@@ -1,5 +1,6 @@
 #include "settings/preferences_store.h"
 
+#include "settings/qt_message_catcher.h"
 #include "settings/settings_store.h"
 
 #include <QFileInfo>
@@ -85,6 +86,10 @@ Preferences PreferencesStore::load() const {
     // Only a regular file is read: a pipe there would keep the window waiting.
     const QFileInfo file(QString::fromStdString(fileName()));
     if (file.exists() && !file.isFile()) return preferences;
+    // Far beyond what a few preferences take: no file of them, and a slow start if read.
+    if (file.size() > (qint64{1} << 20)) return preferences;
+    // A damaged value reads as none; Qt's words on it stay off the console.
+    const QtMessageCatcher qtMessages;
     const auto store = openStore(m_applicationName);
     if (store->status() != QSettings::NoError) return preferences;
     preferences.previewShown = readFlag(*store, kPreviewShownKey, preferences.previewShown);

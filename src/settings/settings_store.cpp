@@ -1,6 +1,9 @@
 #include "settings/settings_store.h"
 
+#include "settings/qt_message_catcher.h"
+
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QSettings>
 #include <QString>
@@ -128,6 +131,26 @@ bool isPlainStore(const QString& fileName, bool inRegistry) {
     return !info.exists() || info.isFile();
 }
 
+// A file of settings holds sixteen sections of a few patterns; one far larger is no such
+// file, and reading it would hold up every start.
+constexpr qint64 kMaxStoreBytes = qint64{1} << 20;
+
+// Why the store's file cannot be read as it stands, before QSettings would take it for
+// empty and say nothing: a folder that may not be looked into, or a size no store has.
+std::string storeFileProblem(const QString& fileName) {
+    const QFileInfo file(fileName);
+    if (!file.exists()) {
+        const QFileInfo folder(file.absolutePath());
+        if (folder.exists() && !(folder.isReadable() && folder.isExecutable()))
+            return "its folder cannot be read";
+        return {};
+    }
+    if (file.size() > kMaxStoreBytes)
+        return "the file has " + std::to_string(file.size()) + " bytes, more than any saved " +
+               "settings take (" + std::to_string(kMaxStoreBytes) + ")";
+    return {};
+}
+
 }  // namespace
 
 SettingsStore SettingsStore::atFile(const std::filesystem::path& iniFile) {
@@ -145,18 +168,23 @@ Configuration SettingsStore::load(std::vector<SettingsProblem>& problems) const 
     const auto problem = [&](SettingsProblem::Kind kind, std::string value = {},
                              std::string builtInValue = {}) {
         problems.push_back(
-            {kind, fileName.toStdString(), std::move(value), std::move(builtInValue)});
+            {kind, fileName.toStdString(), std::move(value), std::move(builtInValue), {}});
     };
     if (!isPlainStore(fileName, m_file.empty())) {
         problem(SettingsProblem::Kind::NotAFile);
         return Configuration::builtIn();
     }
+    const auto unreadable = [&](std::string detail) {
+        problems.push_back(
+            {SettingsProblem::Kind::Unreadable, fileName.toStdString(), {}, {}, std::move(detail)});
+        return Configuration::builtIn();
+    };
+    if (std::string detail = storeFileProblem(fileName); !detail.empty())
+        return unreadable(std::move(detail));
+    const QtMessageCatcher qtMessages;
     const auto store = openStore(m_applicationName, m_file);
     // A file read in part could hold any mix of values: none of them is used.
-    if (store->status() != QSettings::NoError) {
-        problem(SettingsProblem::Kind::Unreadable);
-        return Configuration::builtIn();
-    }
+    if (store->status() != QSettings::NoError) return unreadable({});
 
     // A value that is missing takes its built-in value quietly; one that is there but of
     // the wrong type says so.
@@ -164,8 +192,10 @@ Configuration SettingsStore::load(std::vector<SettingsProblem>& problems) const 
         problem(SettingsProblem::Kind::WrongType, key.toStdString(), builtIn.toStdString());
     };
     Configuration configuration;
+    bool anySaved = false;  // a file that holds none of the values is no store of them
     const QString modeKey = sectionKey("Mode", "Selected");
     const QVariant savedMode = store->value(modeKey);
+    anySaved |= savedMode.isValid();
     std::optional<std::u16string> mode = readText(savedMode);
     if (!mode && savedMode.isValid()) wrongType(modeKey, QStringLiteral("通常"));
     configuration.mode = modeFromSavedText(mode.value_or(u"通常"));
@@ -174,17 +204,28 @@ Configuration SettingsStore::load(std::vector<SettingsProblem>& problems) const 
         const auto index = static_cast<std::size_t>(kind);
         const QString useKey = kindKey(kind, "Use");
         const QVariant savedUse = store->value(useKey);
+        anySaved |= savedUse.isValid();
         const std::optional<int> use = readNumber(savedUse);
         if (!use && savedUse.isValid()) wrongType(useKey, QString::number(info.defaultUse ? 1 : 0));
         configuration.uses[index] = use.value_or(info.defaultUse ? 1 : 0) != 0;
 
         const QString patternKey = kindKey(kind, "RegularExpression");
         const QVariant savedPattern = store->value(patternKey);
+        anySaved |= savedPattern.isValid();
         std::optional<std::u16string> pattern = readText(savedPattern);
         if (!pattern && savedPattern.isValid())
             wrongType(patternKey, toQString(info.defaultPattern));
         configuration.patterns[index] =
             std::move(pattern).value_or(std::u16string(info.defaultPattern));
+    }
+    // Qt's words on a value it could not make out ("QVariant::load: unknown user type").
+    if (const QString said = qtMessages.firstMessage(); !said.isEmpty()) {
+        problems.clear();
+        return unreadable("Qt: " + said.toStdString());
+    }
+    if (!anySaved && QFileInfo(fileName).size() > 0) {
+        problems.clear();
+        return unreadable("it holds none of the saved settings (a damaged file?)");
     }
     return configuration;
 }

@@ -25,6 +25,7 @@ struct SettingsProblem {
     std::string file;          // the store's file (its registry key on Windows), UTF-8
     std::string value;         // "Section/Use", for WrongType
     std::string builtInValue;  // what stands in for it, UTF-8, for WrongType
+    std::string detail;        // why, for Unreadable when the system did not say
 };
 
 class SettingsStore {

@@ -1,6 +1,7 @@
 // The preview, the clipboard and the preferences, driven through the window's controls.
 #include "preview_test.h"
 
+#include "app/clipboard_text.h"
 #include "app/line_marks_model.h"
 #include "decode/text_decoder.h"
 #include "window_fixture.h"
@@ -193,6 +194,49 @@ void PreviewTest::pasteFormatsAndCopyCopiesAgain() {
     clipboard->setText(QStringLiteral("something else"));
     QTest::keyClick(&window, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(clipboard->text(), formatted);
+}
+
+void PreviewTest::clipboardLineEndsInOnePass_data() {
+    QTest::addColumn<QString>("formatted");
+    QTest::addColumn<QString>("onClipboard");
+    const auto row = [](const char* name, const QString& in, const QString& unixOut) {
+#ifdef Q_OS_WIN
+        QTest::newRow(name) << in << in;
+#else
+        QTest::newRow(name) << in << unixOut;
+#endif
+    };
+    row("empty", QString(), QString());
+    row("lines", QStringLiteral("一\r\n二\r\n"), QStringLiteral("一\n二\n"));
+    row("a lone CR stays", QStringLiteral("a\rb\r"), QStringLiteral("a\rb\r"));
+    row("CR before CR LF", QStringLiteral("a\r\r\nb"), QStringLiteral("a\r\nb"));
+    row("a lone LF stays", QStringLiteral("a\nb"), QStringLiteral("a\nb"));
+}
+
+void PreviewTest::clipboardLineEndsInOnePass() {
+    QFETCH(QString, formatted);
+    QFETCH(QString, onClipboard);
+    QCOMPARE(clipboardLineEnds(formatted), onClipboard);
+}
+
+// Converted off the window's thread, a long result still reaches the clipboard whole,
+// and the row says so only then.
+void PreviewTest::aLargePasteReachesTheClipboardWhole() {
+    WindowFixture world;
+    MainWindow& window = world.open();
+    window.show();
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    QString pasted;
+    for (int i = 0; i < 200000; ++i) pasted += QStringLiteral("%1. 節\n").arg(i);
+    clipboard->setText(pasted);
+    world.action(QStringLiteral("pasteAndFormatAction"))->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(world.rows(), QStringList{QStringLiteral("clipboard|o")}, 30000);
+    const QString text = clipboard->text();
+    QVERIFY(text.startsWith(QStringLiteral("0. 節\n1. 節\n")));
+    QVERIFY(text.endsWith(QStringLiteral("199999. 節\n\n")));
+#ifndef Q_OS_WIN
+    QVERIFY(!text.contains(u'\r'));
+#endif
 }
 
 void PreviewTest::aClipboardWithoutTextChangesNothing_data() {

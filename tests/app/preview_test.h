@@ -12,6 +12,9 @@ private slots:
     void theResultIsWhatTheIntakeWrites_data();
     void theResultIsWhatTheIntakeWrites();
     void pasteFormatsAndCopyCopiesAgain();
+    void clipboardLineEndsInOnePass_data();
+    void clipboardLineEndsInOnePass();
+    void aLargePasteReachesTheClipboardWhole();
     void aClipboardWithoutTextChangesNothing_data();
     void aClipboardWithoutTextChangesNothing();
     void previewFileReadsWithTheChosenCodePageAndWritesNothing();

@@ -19,4 +19,9 @@ ChildResult runChild(const std::string& program, const std::vector<std::string>&
                      const std::map<std::string, std::string>& environment = {},
                      const std::string& workingDirectory = {});
 
+// Runs the program as runChild() does, with nothing on standard input, and sends it
+// `signal` as soon as it has written its first line to standard output.
+ChildResult runChildAndSignal(const std::string& program, const std::vector<std::string>& args,
+                              int signal, const std::string& workingDirectory = {});
+
 }  // namespace zunvelo::testing

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <iconv.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -21,6 +22,7 @@
 #include <map>
 #include <optional>
 #include <random>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -134,7 +136,6 @@ TEST_F(CliEndToEnd, RunsOfTheToolAndTheBytesTheyWrite) {
          "o\tpaper.txt\n", "", "out.bin", sjis(kNormalUtf8)},
         {"through a link", {"--defaults", "-o", "link.bin", "paper.txt"}, "",
          "o\tpaper.txt\n", "", "linked.bin", sjis(kNormalUtf8)},
-        {"a device", {"--defaults", "-o", "/dev/null", "paper.txt"}, "", "o\tpaper.txt\n", "", "", ""},
         {"standard output", {"--defaults", "-o", "-", "paper.txt"}, "", sjis(kNormalUtf8),
          "o\tpaper.txt\n", "", ""},
         {"standard input to standard output", {"--defaults", "--mode", "extended", "-o", "-", "-"},
@@ -476,10 +477,11 @@ TEST_F(CliEndToEnd, FileNamesAreBytesWhateverTheLocale) {
         EXPECT_EQ(result.out, "o\t論文.txt\n");
         EXPECT_EQ(read("論文.整形済.txt"), sjis(kNormalUtf8));
     }
-    // A name in Shift-JIS bytes, not UTF-8, keeps its bytes.
+    // A name in Shift-JIS bytes, not UTF-8, keeps its bytes on disk; the report, which is
+    // UTF-8 text, escapes the bytes that are no UTF-8 as it escapes control characters.
     const std::string sjisName = sjis("論文") + ".txt";
     write(sjisName, sjis(kPaperUtf8));
-    EXPECT_EQ(cli({"--defaults", sjisName}).out, "o\t" + sjisName + "\n");
+    EXPECT_EQ(cli({"--defaults", sjisName}).out, "o\t\\x98_\\x95\\xb6.txt\n");
     EXPECT_EQ(read(sjis("論文") + ".整形済.txt"), sjis(kNormalUtf8));
 }
 
@@ -645,6 +647,92 @@ TEST_F(CliEndToEnd, AnOutputThatWouldReplaceTheInputIsRefused) {
         EXPECT_EQ(result.out, "x\tpaper.txt\tcannot write '" + c.shown +
                                   "': the output would replace the input\n");
         EXPECT_EQ(snapshot(m_dir), before);
+    }
+}
+
+// A pipe at the formatted name, or a link to one, stays what it is: replacing it would
+// lose the node, and writing into it is for "-o -" alone. A folder is named as one.
+TEST_F(CliEndToEnd, ATargetThatIsNoFileIsRefusedAndKept) {
+    write("paper.txt", sjis(kPaperUtf8));
+    fs::create_directory(m_dir / "dir");
+    for (const char* name : {"fifo.bin", kFormattedName.c_str()})
+        ASSERT_EQ(::mkfifo((m_dir / name).c_str(), 0600), 0);
+    fs::create_symlink("fifo.bin", m_dir / "link.bin");
+    struct Case {
+        std::vector<std::string> args;
+        std::string reason;
+    };
+    const std::vector<Case> cases{
+        {{"--defaults", "-o", "fifo.bin", "paper.txt"},
+         "cannot write 'fifo.bin': it is not a regular file"},
+        {{"--defaults", "-o", "link.bin", "paper.txt"},
+         "cannot write 'link.bin': 'fifo.bin' is not a regular file"},
+        {{"--defaults", "paper.txt"},
+         "cannot write '" + (m_dir / kFormattedName).string() + "': it is not a regular file"},
+        {{"--defaults", "-o", "dir/", "paper.txt"},
+         "cannot write 'dir/': it names a folder, not a file"},
+        {{"--defaults", "-o", "dir", "paper.txt"},
+         "cannot write 'dir': it names a folder, not a file"},
+        {{"--defaults", "-o", "new/", "paper.txt"},
+         "cannot write 'new/': it names a folder, not a file"},
+    };
+    const auto before = snapshot(m_dir);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reason);
+        const ChildResult result = cli(c.args);
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_EQ(result.out, "x\tpaper.txt\t" + c.reason + "\n");
+        EXPECT_EQ(snapshot(m_dir), before);
+        EXPECT_TRUE(fs::is_fifo(m_dir / "fifo.bin"));
+        EXPECT_TRUE(fs::is_fifo(m_dir / kFormattedName));
+        EXPECT_TRUE(fs::is_symlink(m_dir / "link.bin"));
+    }
+}
+
+// Ctrl+C or a polite kill in the middle of a batch that replaces earlier files: the files
+// done are reported and kept whole, the rest keep their older formatted file and say
+// "cancelled", no temporary file is left, and the exit status tells the signal.
+TEST_F(CliEndToEnd, ASignalEndsTheBatchCleanly) {
+    std::string paper;
+    for (int i = 0; i < 20000; ++i) paper += kPaperUtf8;
+    const std::string bytes = sjis(paper);
+    write("one.txt", bytes);
+    const ChildResult reference = cli({"--defaults", "-o", "-", "one.txt"});
+    ASSERT_EQ(reference.exitCode, 0) << reference.err;
+    std::vector<std::string> args{"--defaults", "-j", "2"};
+    constexpr int kFiles = 40;
+    for (int i = 0; i < kFiles; ++i) args.push_back("f" + std::to_string(i) + ".txt");
+
+    for (const auto& [signal, status] : {std::pair{SIGINT, 130}, std::pair{SIGTERM, 143}}) {
+        SCOPED_TRACE(signal);
+        for (int i = 0; i < kFiles; ++i) {
+            write("f" + std::to_string(i) + ".txt", bytes);
+            write("f" + std::to_string(i) + ".整形済.txt", "older\r\n");
+        }
+        const ChildResult result =
+            zunvelo::testing::runChildAndSignal(ZUNVELO_CLI_PATH, args, signal, m_dir.string());
+        EXPECT_EQ(result.exitCode, status) << result.err;
+        std::istringstream lines(result.out);
+        int done = 0;
+        int cancelled = 0;
+        for (int i = 0; i < kFiles; ++i) {
+            const std::string name = "f" + std::to_string(i) + ".txt";
+            std::string line;
+            ASSERT_TRUE(std::getline(lines, line)) << "every file gets its line";
+            const std::string formatted = read("f" + std::to_string(i) + ".整形済.txt");
+            if (line == "o\t" + name) {
+                ++done;
+                EXPECT_EQ(formatted, reference.out) << name;
+            } else {
+                EXPECT_EQ(line, "x\t" + name + "\tcancelled");
+                ++cancelled;
+                EXPECT_EQ(formatted, "older\r\n") << name;
+            }
+        }
+        EXPECT_GT(done, 0);
+        EXPECT_GT(cancelled, 0) << "the signal came before the end";
+        for (const auto& entry : fs::directory_iterator(m_dir))
+            EXPECT_FALSE(entry.path().filename().string().starts_with(".zunvelo-")) << entry.path();
     }
 }
 

@@ -77,6 +77,15 @@ TEST(CliOptions, OutputEncodingNames) {
     EXPECT_FALSE(parseOutputEncoding("1200"));
 }
 
+// The input's code page takes the same names as the output's.
+TEST(CliOptions, InputEncodingTakesTheOutputEncodingNames) {
+    const std::pair<const char*, int> cases[] = {
+        {"utf-8", 65001},   {"UTF8", 65001},  {"65001", 65001}, {"cp932", 932},
+        {"Shift_JIS", 932}, {"20932", 20932}, {"auto", 50001}};
+    for (const auto& [name, codePage] : cases)
+        EXPECT_EQ(parsed({"--encoding", name, "a.txt"}).codePage, codePage) << name;
+}
+
 TEST(CliOptions, UsageErrors) {
     const std::vector<std::vector<const char*>> cases{
         {},                               // no FILE
@@ -106,6 +115,10 @@ TEST(CliOptions, UsageErrors) {
         {"--jsonl", "--detect"},
         {"--jsonl", "--output-encoding", "utf-8"},
         {"--jsonl-elements", "a.txt"},  // without --jsonl
+        {"--allow-paths", "a.txt"},
+        {"--paths-under", "dir", "a.txt"},
+        {"--jsonl", "--paths-under", ""},
+        {"--jsonl", "--paths-under", "dir", "--allow-paths"},
     };
     for (const auto& args : cases) {
         const auto result = parseCommandLine(args, 1);

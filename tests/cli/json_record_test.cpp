@@ -26,7 +26,10 @@ public:
 
 class JsonRecordTest : public ::testing::Test {
 protected:
-    JsonRecordTest() { m_options.run.uses = m_settings.uses; }
+    JsonRecordTest() {
+        m_options.run.uses = m_settings.uses;
+        m_options.paths.allowed = RecordPaths::Allowed::Any;
+    }
 
     JsonRecord format(const std::string& line, std::size_t lineNumber = 5) {
         JsonRecord record = formatJsonRecord(line, lineNumber, m_settings.rules, m_options);
@@ -69,6 +72,13 @@ TEST_F(JsonRecordTest, IdsOfEveryTypeAndOtherFieldsComeBackUntouched) {
         {"null", "null"},
         {R"([ 1, "a", [], {} ])", R"([1,"a",[],{}])"},
         {R"({"b": {"c": [null]}, "a": 1})", R"({"b":{"c":[null]},"a":1})"},
+        // Beyond a double: valid JSON all the same, and kept as written.
+        {"1e309", "1e309"},
+        {"-1E+400", "-1E+400"},
+        {std::string(400, '9'), std::string(400, '9')},
+        {R"([2e999, {"x": -3e1000}, "1e999"])", R"([2e999,{"x":-3e1000},"1e999"])"},
+        {"4e-99999", "4e-99999"},                     // a tiny number stays itself too
+        {R"({"a": 1, "a": 2})", R"({"a":1,"a":2})"},  // the id's own fields are its own
     };
     for (const auto& [in, out] : ids) {
         SCOPED_TRACE(in);
@@ -170,6 +180,11 @@ TEST_F(JsonRecordTest, ALineThatIsNoRecordGetsXWithItsLineNumber) {
         {R"({"id": 2, "text": ["a"]})", 2, R"("text" is not a string)"},
         {R"({"id": 3, "path": null})", 3, R"("path" is not a string)"},
         {R"({"id": 4, "text": "a", "path": "b"})", 4, R"(a record has "text" or "path", not both)"},
+        {R"({"id": 5, "text": 1e309})", 5, R"("text" is not a string)"},
+        // A field given twice: which one counts would be a guess.
+        {R"({"id": 6, "text": "a", "text": "b"})", 6, R"(the field "text" is given twice)"},
+        {R"({"id": 7, "path": "a", "path": "b"})", 7, R"(the field "path" is given twice)"},
+        {R"({"id": 8, "n": 1, "text": "a", "n": 2})", 8, R"(the field "n" is given twice)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line.substr(0, 60));

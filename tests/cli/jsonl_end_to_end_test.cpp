@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <sys/stat.h>
+
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -14,6 +17,7 @@
 namespace zunvelo {
 namespace {
 
+namespace fs = std::filesystem;
 using Json = nlohmann::json;
 using testing::ChildResult;
 using testing::runChild;
@@ -73,7 +77,7 @@ TEST_F(JsonlEndToEnd, RecordsComeBackInInputOrderUnderSeveralJobs) {
         input += record.dump() + (i % 3 == 0 ? "\r\n\n" : "\n");  // blank lines are skipped
     }
 
-    const ChildResult result = cli({"-j", "4"}, input);
+    const ChildResult result = cli({"-j", "4", "--paths-under", "."}, input);
     EXPECT_EQ(result.exitCode, 1) << "some records got x";
     const std::vector<Json> out = records(result.out);
     ASSERT_EQ(out.size(), expected.size());
@@ -127,6 +131,53 @@ TEST_F(JsonlEndToEnd, TheRunOptionsApplyToEveryRecord) {
         EXPECT_EQ(result.out, c.out);
         EXPECT_EQ(result.err, "");
     }
+}
+
+// A record reads a file only where the run allows it, and never a pipe: one without a
+// writer would stop the stream for good.
+TEST_F(JsonlEndToEnd, PathRecordsReadOnlyTheFilesTheRunAllows) {
+    m_folder.write("sjis.txt", "\x96\x7B\x95\xB6\x82\xC5\x82\xB7\x81\x42\r\n");  // 本文です。
+    const fs::path below = m_folder.path() / "below";
+    fs::create_directory(below);
+    m_folder.write("below/a.txt", "\x96\x7B\x95\xB6\x82\xC5\x82\xB7\x81\x42\r\n");
+    fs::create_symlink("../sjis.txt", below / "out.txt");
+    ASSERT_EQ(::mkfifo((m_folder.path() / "pipe").c_str(), 0600), 0);
+    const std::string outside = "is not below the folder '" + below.string() + "'";
+    struct Case {
+        std::vector<std::string> args;
+        std::string path;
+        std::string reason;  // empty: "o"
+    };
+    const std::vector<Case> cases{
+        {{}, "sjis.txt", R"("path" records are read only with --paths-under DIR or --allow-paths)"},
+        {{"--allow-paths"}, "sjis.txt", ""},
+        {{"--allow-paths"}, "pipe", "'pipe' is not a regular file"},
+        {{"--allow-paths"}, "gone.txt", "gone.txt: No such file or directory"},
+        {{"--paths-under", "below"}, "below/a.txt", ""},
+        {{"--paths-under", "below/"}, "./below/../below/a.txt", ""},
+        {{"--paths-under", "below"}, "sjis.txt", "'sjis.txt' " + outside},
+        {{"--paths-under", "below"}, "below/../sjis.txt", "'below/../sjis.txt' " + outside},
+        {{"--paths-under", "below"}, "below/out.txt", "'below/out.txt' " + outside},
+        {{"--paths-under", "below"}, "below", "'below' is not a regular file"},
+        {{"--paths-under", "below"}, "pipe", "'pipe' is not a regular file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        const ChildResult result = cli(c.args, Json{{"id", 1}, {"path", c.path}}.dump() + "\n");
+        const std::vector<Json> out = records(result.out);
+        ASSERT_EQ(out.size(), 1u) << result.err;
+        if (c.reason.empty()) {
+            EXPECT_EQ(result.exitCode, 0);
+            EXPECT_EQ(out[0]["text"], "本文です。\r\n") << out[0];
+        } else {
+            EXPECT_EQ(result.exitCode, 1);
+            EXPECT_EQ(out[0]["reason"], "line 1: " + c.reason);
+        }
+        EXPECT_EQ(out[0]["path"], c.path) << "the record's own path comes back";
+    }
+    const ChildResult missing = cli({"--paths-under", "nowhere"}, "");
+    EXPECT_EQ(missing.exitCode, 2);
+    EXPECT_EQ(missing.err, "zunvelo-cli: --paths-under 'nowhere': No such file or directory\n");
 }
 
 TEST_F(JsonlEndToEnd, RecordsThatCannotBeWrittenEndTheRunWithAMessage) {

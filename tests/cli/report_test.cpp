@@ -79,6 +79,13 @@ TEST(ReportLine, ControlCharactersInANameAreEscapedSoEachFileKeepsOneLine) {
         {"esc\x1b[31m del\x7f", "esc\\x1b[31m del\\x7f"},
         // With one, a backslash is doubled, so that "\\n" and a line break stay apart.
         {"back\\n\n", "back\\\\n\\n"},
+        // Bytes that are no UTF-8 (a name from a Shift-JIS disk, a cut or overlong form, a
+        // surrogate) are escaped the same way; well-formed characters around them stay.
+        {"\x98\x5f\x95\xb6.txt", "\\x98_\\x95\\xb6.txt"},
+        {"論\xe6\x96.txt", "論\\xe6\\x96.txt"},
+        {"\xc0\xaf \xed\xa0\x80 \xf4\x90\x80\x80",
+         "\\xc0\\xaf \\xed\\xa0\\x80 \\xf4\\x90\\x80\\x80"},
+        {"C:\\\xff", "C:\\\\\\xff"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.printed);
@@ -87,6 +94,9 @@ TEST(ReportLine, ControlCharactersInANameAreEscapedSoEachFileKeepsOneLine) {
                   "x\t" + c.printed + "\tgone\n");
         EXPECT_EQ(detectionLine(c.name, result(None)), "932\t" + c.printed + "\n");
     }
+    // A reason names the file too.
+    EXPECT_EQ(reportLine("a", result(CannotRead, 0, "'\x98.txt': gone")),
+              "x\ta\t'\\x98.txt': gone\n");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The text layer of the project's own PDFs (tests/support/pdf, written with QPdfWriter and
 // Noto CJK), and the PDFs that must give "x": locked, truncated, scanned.
 #include "decode/pdf_text_reader.h"
+#include "platform/refusal_reasons.h"
 
 #include "support/test_support.h"
 #include "test_support.h"
@@ -129,6 +130,103 @@ TEST(PdfTextReaderTest, BadPdfsFailWithTheirReasonLeaveTheTextAndStayOffTheConso
         }
         EXPECT_EQ(text, u"kept");
     }
+}
+
+// A PDF written here from its objects, with a correct cross-reference table: damage in
+// the page tree or the fonts, not in the file's frame.
+std::vector<std::byte> pdfOf(const std::vector<std::string>& objects) {
+    std::string out = "%PDF-1.4\n";
+    std::vector<std::size_t> offsets;
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        offsets.push_back(out.size());
+        out += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+    }
+    const std::size_t table = out.size();
+    out += "xref\n0 " + std::to_string(objects.size() + 1) + "\n0000000000 65535 f \n";
+    for (const std::size_t offset : offsets) {
+        const std::string digits = std::to_string(offset);
+        out += std::string(10 - digits.size(), '0') + digits + " 00000 n \n";
+    }
+    out += "trailer\n<< /Size " + std::to_string(objects.size() + 1) +
+           " /Root 1 0 R >>\nstartxref\n" + std::to_string(table) + "\n%%EOF\n";
+    return test::bytesOf(out);
+}
+
+std::string streamOf(const std::string& content) {
+    return "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content +
+           "\nendstream";
+}
+
+// One page that shows `content` in font F1 = `font` (object 5; more objects may follow),
+// under a page tree with `kids` and `count`.
+std::vector<std::byte> onePagePdf(const std::string& content, const std::string& font,
+                                  const std::string& kids = "[3 0 R]", int count = 1,
+                                  const std::vector<std::string>& more = {}) {
+    std::vector<std::string> objects{
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Count " + std::to_string(count) + " /Kids " + kids + " >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << /Font << /F1 5 0 R "
+        ">> >> /Contents 4 0 R >>",
+        streamOf(content),
+        font,
+    };
+    objects.insert(objects.end(), more.begin(), more.end());
+    return pdfOf(objects);
+}
+
+const std::string kHelvetica = "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>";
+// A subset font of glyph numbers and no /ToUnicode: poppler gives the numbers as characters.
+const std::string kUnmappedFont =
+    "<< /Type /Font /Subtype /Type0 /BaseFont /AAAAAA+Sub /Encoding /Identity-H "
+    "/DescendantFonts [6 0 R] >>";
+const std::vector<std::string> kUnmappedParts{
+    "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /AAAAAA+Sub /CIDSystemInfo << /Registry "
+    "(Adobe) /Ordering (Identity) /Supplement 0 >> /FontDescriptor 7 0 R /CIDToGIDMap /Identity "
+    ">>",
+    "<< /Type /FontDescriptor /FontName /AAAAAA+Sub /Flags 4 /FontBBox [0 0 1000 1000] "
+    "/ItalicAngle 0 /Ascent 800 /Descent -200 /CapHeight 700 /StemV 80 >>"};
+
+// Damage is not a scan, and glyph numbers are not text: each gets its own reason.
+TEST(PdfTextReaderTest, DamageAndFontsWithoutCharactersAreToldFromScans) {
+    const std::string damaged = std::string(reasons::kPdfDamaged) + ": ";
+    const struct {
+        const char* what;
+        std::vector<std::byte> pdf;
+        std::string reason;  // its beginning
+    } cases[] = {
+        {"a page tree that says three pages and holds one",
+         onePagePdf("BT /F1 12 Tf 72 720 Td (Hello) Tj ET", kHelvetica, "[3 0 R]", 3),
+         damaged + "page 2 of 3 cannot be read"},
+        {"a page tree of no pages",
+         onePagePdf("BT /F1 12 Tf 72 720 Td (Hello) Tj ET", kHelvetica, "[]", 0), damaged},
+        {"cut short where the table at the front still opens", pdfBytes("truncated-pages.pdf"),
+         damaged},
+        {"a font without a text mapping",
+         onePagePdf("BT /F1 12 Tf 72 720 Td <00010002000300040005> Tj ET", kUnmappedFont, "[3 0 R]",
+                    1, kUnmappedParts),
+         std::string(reasons::kPdfUnmapped)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        PdfTextReader reader;
+        std::u16string text = u"kept";
+        const Outcome outcome = reader.readBytes(c.pdf, text, 1 << 20);
+        EXPECT_EQ(outcome.failure, Failure::CannotRead);
+        EXPECT_TRUE(outcome.reason.starts_with(c.reason)) << outcome.reason;
+        EXPECT_EQ(text, u"kept");
+    }
+}
+
+// A stray control character on a page of text is dropped; the text around it stays.
+TEST(PdfTextReaderTest, AStrayGlyphNumberOnAPageOfTextIsDropped) {
+    std::u16string text;
+    const Outcome outcome = PdfTextReader().readBytes(
+        onePagePdf("BT /F1 12 Tf 72 720 Td (Plain text) Tj (\\001) Tj ( of a page.) Tj ET",
+                   kHelvetica),
+        text, 1 << 20);
+    ASSERT_TRUE(outcome.ok()) << outcome.reason;
+    EXPECT_EQ(text.find_first_of(u"\x01\x02\x03\x04\x05"), std::u16string::npos) << codeUnits(text);
+    EXPECT_NE(text.find(u"Plain text"), std::u16string::npos) << codeUnits(text);
 }
 
 TEST(PdfTextReaderTest, CountsScannedPagesOfAPaperThatHasText) {

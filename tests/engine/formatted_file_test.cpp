@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -18,6 +20,7 @@
 #else
 #include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
@@ -288,6 +291,57 @@ TEST_F(FormattedFileTest, WhereUnnamedFilesAreRefusedANamedOneDoesTheSameJob) {
     EXPECT_EQ(readBytes(target), "new\r\n");
 }
 
+// Root replacing a user's formatted file gives it back to that user; a user who may not
+// give a file away writes it all the same and says whose it now is.
+TEST_F(FormattedFileTest, AReplacedFileKeepsItsOwnerOrSaysItCouldNot) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only the superuser may give a file to another user";
+    constexpr uid_t kUser = 12345;
+    constexpr gid_t kGroup = 23456;
+    const fs::path output = m_dir / "out.txt";
+    writeBytes(output, "earlier run\r\n");
+    ASSERT_EQ(::chown(output.c_str(), kUser, kGroup), 0);
+    ASSERT_EQ(::chmod(output.c_str(), 0640), 0);
+
+    const OutputResult kept = writeFormattedFileTo(output, kList, OutputMode::Normal);
+    EXPECT_EQ(kept.outcome.failure, Failure::None) << kept.outcome.reason;
+    EXPECT_EQ(kept.notice, "");
+    struct stat info {};
+    ASSERT_EQ(::stat(output.c_str(), &info), 0);
+    EXPECT_EQ(info.st_uid, kUser);
+    EXPECT_EQ(info.st_gid, kGroup);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+
+    // Another user, in a folder and on a file anyone may write.
+    ASSERT_EQ(::chmod(m_dir.c_str(), 0777), 0);
+    ASSERT_EQ(::chmod(output.c_str(), 0666), 0);
+    int said[2];
+    ASSERT_EQ(::pipe(said), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(said[0]);
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(2);
+        const OutputResult result = writeFormattedFileTo(output, kList, OutputMode::Normal);
+        const std::string notice = result.outcome.ok() ? result.notice : "failed";
+        ::_exit(::write(said[1], notice.data(), notice.size()) < 0 ? 3 : 0);
+    }
+    ::close(said[1]);
+    std::string notice;
+    char buffer[512];
+    for (ssize_t got; (got = ::read(said[0], buffer, sizeof buffer)) > 0;)
+        notice.append(buffer, static_cast<std::size_t>(got));
+    ::close(said[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(notice, "'" + output.string() +
+                          "': the new file is this user's; the owner of the file it replaced "
+                          "could not be kept (user 12345, group 23456: Operation not permitted)");
+    ASSERT_EQ(::stat(output.c_str(), &info), 0);
+    EXPECT_EQ(info.st_uid, 65534u);
+    EXPECT_EQ(readBytes(output), kNormalBytes);
+}
+
 TEST_F(FormattedFileTest, AReplacedFileKeepsItsPermissions) {
     const fs::path output = m_dir / u8path(u8"paper.整形済.txt");
     writeBytes(output, "earlier run\r\n");
@@ -509,6 +563,36 @@ TEST_F(UnnamedTemporaryTest, AWriterKilledMidWriteLeavesNothingBehind) {
 }
 
 #endif
+
+// A run killed between naming its finished file and the rename leaves a temporary name; a
+// later run in that folder removes it once it is old, and nothing else.
+TEST_F(FormattedFileTest, OldTemporaryFilesOfAKilledRunAreRemovedByTheNext) {
+    const std::vector<std::string> kept{
+        ".zunvelo-0123456789ab.tmp.keep",  // not the exact name
+        ".zunvelo-0123456789AB.tmp",       // upper-case digits are not ours
+        ".zunvelo-123.tmp",
+        "notes.tmp",
+    };
+    const std::string fresh = ".zunvelo-fedcba987654.tmp";  // perhaps another run's
+    const std::string left = ".zunvelo-0123456789ab.tmp";
+    const auto twoDaysAgo = fs::file_time_type::clock::now() - std::chrono::hours(48);
+    for (const std::string& name : kept) {
+        writeBytes(m_dir / name, "x");
+        fs::last_write_time(m_dir / name, twoDaysAgo);
+    }
+    writeBytes(m_dir / fresh, "x");
+    writeBytes(m_dir / left, "x");
+    fs::last_write_time(m_dir / left, twoDaysAgo);
+
+    const fs::path target = m_dir / "out.txt";
+    ASSERT_EQ(writeFormattedFileTo(target, kList, OutputMode::Normal).outcome.failure,
+              Failure::None);
+    std::vector<std::string> expected = kept;
+    expected.push_back(fresh);
+    expected.push_back("out.txt");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(names(), expected);
+}
 
 TEST_F(FormattedFileTest, ExplicitTargetIsWrittenAsGiven) {
     const fs::path target = m_dir / "out.txt";

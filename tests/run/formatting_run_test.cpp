@@ -518,6 +518,45 @@ TEST_F(PdfRunTest, ABadPdfWritesNothingAndKeepsTheOlderFormattedFile) {
     }
 }
 
+// A file named as a PDF is read as one even when its first bytes are damaged: it gives its
+// text under the .txt name, or "x" as damaged, and is never formatted as text.
+TEST_F(PdfRunTest, AFileNamedAsAPdfIsNeverFormattedAsText) {
+    std::string paper = readFile(fs::path(ZUNVELO_PDF_FIXTURES) / "paper.pdf");
+    std::string header = paper;
+    header.replace(0, 5, "%PDX-");
+    const struct {
+        const char* what;
+        std::string bytes;
+        const char* name;
+        std::string reason;  // empty: formatted under the .txt name
+    } cases[] = {
+        {"a damaged header that poppler reads past", header, "paper.pdf", ""},
+        {"nothing of a PDF left", "%PDF-1.4 and then only text\n", "paper.pdf",
+         "the PDF is damaged or truncated: "},
+        {"text under a PDF's name", std::string(3000, 'x'), "Paper.PDF",
+         "the PDF is damaged or truncated: "},
+    };
+    m_options.encoding = OutputEncoding::Utf8;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& entry : fs::directory_iterator(m_dir.path())) fs::remove(entry.path());
+        const fs::path input = writeFile(c.name, c.bytes);
+        const RunResult result = format(input);
+        ASSERT_TRUE(result.pdf);
+        const fs::path formatted = formattedPath(input, FormattedName::TextExtension);
+        if (c.reason.empty()) {
+            ASSERT_EQ(result.mark(), Mark::Ok) << result.reason;
+            EXPECT_EQ(result.outputPath, formatted);
+            EXPECT_NE(readFile(formatted).find("段落の整形について"), std::string::npos);
+        } else {
+            EXPECT_EQ(result.failure, Failure::CannotRead);
+            EXPECT_TRUE(result.reason.starts_with(input.string() + ": " + c.reason))
+                << result.reason;
+            EXPECT_EQ(files().size(), 1u) << "nothing is written";
+        }
+    }
+}
+
 // A PDF is asked for a stop page by page: stopped at its second page it writes nothing.
 // Read whole, it tells its pages as it goes, up to one.
 TEST_F(PdfRunTest, APdfStopsBetweenPagesAndTellsItsPages) {

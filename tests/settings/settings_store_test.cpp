@@ -165,6 +165,16 @@ TEST_F(SettingsStoreTest, AStoreThatCannotBeReadGivesTheBuiltInConfiguration) {
         {"a pipe", [&] { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); },
          SettingsProblem::Kind::NotAFile},
 #endif
+        // These QSettings reads as nothing at all, or with a warning of its own on the
+        // console: each says so instead of falling back in silence.
+        {"random bytes", [&] { writeIni(std::string("\x8f\x01\xfe\x00\x93 z\x7f\n\xc3", 9)); },
+         SettingsProblem::Kind::Unreadable},
+        {"a value Qt cannot make out",
+         [&] { writeIni("[Mode]\nSelected=@Variant(\\0\\0\\0\\x7f\\0\\0\\0\\x5NoSuchType)\n"); },
+         SettingsProblem::Kind::Unreadable},
+        {"a file far larger than any settings",
+         [&] { writeIni("[Mode]\nSelected=" + std::string(std::size_t{2} << 20, 'a') + "\n"); },
+         SettingsProblem::Kind::Unreadable},
     };
     const Configuration builtIn = Configuration::builtIn();
     for (const Case& c : cases) {
@@ -173,7 +183,9 @@ TEST_F(SettingsStoreTest, AStoreThatCannotBeReadGivesTheBuiltInConfiguration) {
         QDir().mkpath(m_dir.path() + "/zunvelo");
         c.make();
         std::vector<SettingsProblem> problems;
+        ::testing::internal::CaptureStderr();
         const Configuration loaded = m_store.load(problems);
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
         EXPECT_EQ(loaded.mode, builtIn.mode);
         EXPECT_EQ(loaded.uses, builtIn.uses);
         EXPECT_EQ(loaded.patterns, builtIn.patterns);
@@ -187,6 +199,22 @@ TEST_F(SettingsStoreTest, AStoreThatCannotBeReadGivesTheBuiltInConfiguration) {
         }
     }
 }
+
+#ifndef _WIN32
+TEST_F(SettingsStoreTest, AFolderThatCannotBeReadIsSaidSo) {
+    if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
+    m_store.saveMode(OutputMode::Extended);
+    const std::string folder = (m_dir.path() + "/zunvelo").toStdString();
+    ASSERT_EQ(::chmod(folder.c_str(), 0), 0);
+    std::vector<SettingsProblem> problems;
+    const Configuration loaded = m_store.load(problems);
+    ::chmod(folder.c_str(), 0700);
+    EXPECT_EQ(loaded.mode, OutputMode::Normal);
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(problems[0].kind, SettingsProblem::Kind::Unreadable);
+    EXPECT_EQ(problems[0].detail, "its folder cannot be read");
+}
+#endif
 
 TEST_F(SettingsStoreTest, AHandEditedPatternWithACommaIsKeptWhole) {
     writeIni("[Chapter]\nRegularExpression=^[0-9]{1,2}$\n");

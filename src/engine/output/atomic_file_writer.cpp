@@ -1,8 +1,11 @@
 #include "engine/output/atomic_file_writer.h"
 
+#include "platform/refusal_reasons.h"
+#include "platform/stale_files.h"
 #include "platform/whole_file.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <random>
 
@@ -10,13 +13,33 @@ namespace zunvelo {
 
 namespace {
 
+constexpr std::string_view kTemporaryPrefix = ".zunvelo-";
+constexpr std::string_view kTemporarySuffix = ".tmp";
+constexpr std::size_t kTemporaryDigits = 12;
+
 std::string temporaryName(std::mt19937_64& random) {
     static constexpr char kHex[] = "0123456789abcdef";
-    std::string name = ".zunvelo-";
+    std::string name(kTemporaryPrefix);
     std::uint64_t value = random();
-    for (int i = 0; i < 12; ++i, value >>= 4) name.push_back(kHex[value & 0xF]);
-    return name + ".tmp";
+    for (std::size_t i = 0; i < kTemporaryDigits; ++i, value >>= 4)
+        name.push_back(kHex[value & 0xF]);
+    return name + std::string(kTemporarySuffix);
 }
+
+// Exactly a name that temporaryName() gives, and nothing a user would name a file.
+bool isTemporaryName(std::string_view name) {
+    if (name.size() != kTemporaryPrefix.size() + kTemporaryDigits + kTemporarySuffix.size() ||
+        !name.starts_with(kTemporaryPrefix) || !name.ends_with(kTemporarySuffix))
+        return false;
+    const std::string_view digits = name.substr(kTemporaryPrefix.size(), kTemporaryDigits);
+    return digits.find_first_not_of("0123456789abcdef") == std::string_view::npos;
+}
+
+// A temporary name left behind is a run killed outright between naming its finished file
+// and the rename. Where the file system has unnamed files that moment is a fraction of a
+// second; elsewhere the name lasts while the file is written and waits for its group's
+// commit, at most minutes. A file unchanged for a day is nobody's work in progress.
+constexpr std::chrono::hours kLeftoverAge{24};
 
 // Seeded once per thread: opening the system's random device for every file of a batch
 // costs more than the rest of naming it.
@@ -72,14 +95,24 @@ bool AtomicFileWriter::open() {
         m_error = std::move(followed.refusal);
         return false;
     }
+    const bool linked = followed.path != m_target;
     m_target = std::move(followed.path);
     platform::ExistingTarget existing;
     if (const platform::ErrorNumber error = platform::inspectTarget(m_target, existing)) {
         fail(error);
         return false;
     }
+    // A pipe or a device would be replaced by a regular file, and the node lost; a folder
+    // cannot be, and the system's words for that ("Not a directory") would mislead.
+    const std::string what = linked ? "'" + platform::displayPath(m_target) + "'" : "it";
+    if (existing.notRegular || existing.folder || m_target.filename().empty()) {
+        m_error = what + " " +
+                  std::string(existing.notRegular ? reasons::kNotRegularFile : reasons::kFolder);
+        return false;
+    }
     m_folder = m_target.parent_path();
     if (m_folder.empty()) m_folder = ".";
+    platform::removeLeftovers(m_folder, &isTemporaryName, kLeftoverAge);
     // A file without a name until every byte is in it leaves nothing behind when the run is
     // killed. A file system without such files refuses them (EOPNOTSUPP, or EISDIR and
     // EINVAL from older kernels); any other refusal comes again, in the system's words,
@@ -93,7 +126,11 @@ bool AtomicFileWriter::open() {
         fail(error);
         return false;
     }
-    m_file.keepPermissions(existing);
+    if (const platform::ErrorNumber ownerError = m_file.keepPermissions(existing))
+        m_notice = "'" + platform::displayPath(m_target) +
+                   "': " + std::string(reasons::kOwnerNotKept) + " (user " +
+                   std::to_string(existing.owner) + ", group " + std::to_string(existing.group) +
+                   ": " + platform::errorText(ownerError) + ")";
     m_replacing = existing.replacing;
     if (m_replacing) m_oldTarget = platform::HeldTarget(m_target);
     return true;

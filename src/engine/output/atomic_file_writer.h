@@ -31,7 +31,8 @@ FollowedLinks followLinks(std::filesystem::path path);
 
 // A target that is a link is written through, so the link stays (unless another user
 // planted it in a shared folder: then nothing is written); an existing target the user
-// may not write is refused, not replaced; a replaced target keeps its permissions.
+// may not write is refused, not replaced, and so is one that is no regular file (a pipe
+// or a device would be lost under the new file); a replaced target keeps its permissions.
 class AtomicFileWriter : public ByteSink {
 public:
     explicit AtomicFileWriter(std::filesystem::path target);
@@ -57,6 +58,9 @@ public:
 
     // The system's reason for the first failure (UTF-8), empty while all went well.
     const std::string& error() const { return m_error; }
+    // What the user should know of a file written all the same: a replaced file whose
+    // owner could not be kept. Empty when there is nothing to say.
+    const std::string& notice() const { return m_notice; }
 
 private:
     // Gives the synced file its name and renames it over the target.
@@ -71,6 +75,7 @@ private:
     platform::HeldTarget m_oldTarget;   // what it was then, freed after the rename
     platform::NewFile m_file;
     std::string m_error;
+    std::string m_notice;
 };
 
 }  // namespace zunvelo

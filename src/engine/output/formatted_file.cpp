@@ -62,6 +62,7 @@ OutputResult writeFormattedFileTo(const std::filesystem::path& target, const Ele
     OutputResult result;
     result.replaced = replaced;
     result.path = target;
+    result.notice = file->notice();
     if (commit == Commit::Later) {
         if (!file->error().empty()) return cannotWrite(target, file->error());
         result.uncommitted = std::move(file);

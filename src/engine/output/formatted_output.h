@@ -70,6 +70,7 @@ struct OutputResult {
     // With Commit::Later, the written file still to be committed; until then the target
     // is untouched, and dropping it drops the file.
     std::shared_ptr<AtomicFileWriter> uncommitted;
+    std::string notice;  // what the user should know of a file written all the same
 };
 
 // "cannot write 'PATH': WHY": the system's words alone ("No such file or directory")

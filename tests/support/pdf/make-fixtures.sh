@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Writes the PDFs the tests read, into this folder: a two-page paper, a password-protected
-# copy, a truncated copy, a scanned page without text, and a paper with one scanned page.
+# copy, two truncated copies (one whose table at the front still opens), a scanned page
+# without text, and a paper with one scanned page.
 # Usage: tests/support/pdf/make-fixtures.sh <build folder>
 set -euo pipefail
 build="${1:?usage: $0 <build folder>}"
@@ -14,3 +15,9 @@ make_pdf="$build/tests/support/make_pdf_fixture"
 qpdf --encrypt user owner 256 -- "$here/paper.pdf" "$here/encrypted.pdf"
 # Cut before the cross-reference table and the trailer.
 head -c 4000 "$here/paper.pdf" > "$here/truncated.pdf"
+# Linearized, the cross-reference table comes first: cut short, the file still opens but its
+# page tree is gone.
+linearized="$(mktemp)"
+trap 'rm -f "$linearized"' EXIT
+qpdf --linearize "$here/paper.pdf" "$linearized"
+head -c 8000 "$linearized" > "$here/truncated-pages.pdf"
