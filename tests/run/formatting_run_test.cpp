@@ -91,7 +91,8 @@ TEST_F(FormattingRunTest, TellsTheCodePageItUsedAndReadsTheOneAskedFor) {
 }
 
 TEST_F(FormattingRunTest, NulCharactersAreKeptLikeAnyOther) {
-    const RunResult result = format(writeFile("nul.txt", std::string("ab\0cd\nef\0\n", 10)), 932);
+    const RunResult result =
+        format(writeFile("nul-characters.txt", std::string("ab\0cd\nef\0\n", 10)), 932);
     EXPECT_EQ(result.mark(), Mark::Ok);
     EXPECT_EQ(readFile(result.outputPath), std::string("ab\0cdef\0\r\n", 10));
 }
