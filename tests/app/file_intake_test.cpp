@@ -232,6 +232,7 @@ void FileIntakeTest::theUsedCodePageCarriesToTheNextDrop() {
 }
 
 void FileIntakeTest::pdfsAreFormattedByTheirTextLayerAndLeaveTheCodePage() {
+    if (!ZUNVELO_READS_PDF) QSKIP("this build reads no PDFs");
     WindowFixture world;
     const QString sjis = world.copyFixture(QStringLiteral("paper-sjis.txt"));
     const auto pdf = [&world](const char* fixture, const char* as) {

@@ -403,6 +403,10 @@ TEST_F(StoppedRunTest, ProgressRisesStepByStepToOneAndChangesNoByte) {
 
 class PdfRunTest : public FormattingRunTest {
 protected:
+    void SetUp() override {
+        FormattingRunTest::SetUp();
+        if (!test::kReadsPdf) GTEST_SKIP() << "this build reads no PDFs";
+    }
     fs::path copyFixture(const std::string& fixture, const std::string& name) {
         return writeFile(name, readFile(fs::path(ZUNVELO_PDF_FIXTURES) / fixture));
     }
@@ -517,6 +521,20 @@ TEST_F(PdfRunTest, ABadPdfWritesNothingAndKeepsTheOlderFormattedFile) {
         EXPECT_TRUE(result.reason.starts_with(input.string() + ": " + c.reason)) << result.reason;
         EXPECT_EQ(files(), before);
     }
+}
+
+// A build without poppler refuses every PDF, with the reason, and writes nothing.
+TEST_F(FormattingRunTest, WithoutPopplerAPdfIsRefusedWithTheReason) {
+    if (test::kReadsPdf) GTEST_SKIP() << "this build reads PDFs";
+    const fs::path input =
+        writeFile("paper.pdf", readFile(fs::path(ZUNVELO_PDF_FIXTURES) / "paper.pdf"));
+    const RunResult result = format(input);
+    EXPECT_EQ(result.mark(), Mark::Failed);
+    EXPECT_EQ(result.failure, Failure::CannotRead);
+    EXPECT_EQ(
+        result.reason,
+        input.string() + ": this build of Zunvelo reads no PDFs: it was made without poppler");
+    EXPECT_FALSE(fs::exists(m_dir.path() / fs::u8path("paper.整形済.txt")));
 }
 
 // A PDF is asked for a stop page by page: stopped at its second page it writes nothing.

@@ -69,8 +69,9 @@ bool runsUnderWine() {
 
 std::optional<long> openHandleCount() {
 #ifdef _WIN32
+    // A running process always has handles open; Wine answers 0, telling nothing.
     DWORD count = 0;
-    if (!::GetProcessHandleCount(::GetCurrentProcess(), &count)) return std::nullopt;
+    if (!::GetProcessHandleCount(::GetCurrentProcess(), &count) || count == 0) return std::nullopt;
     return static_cast<long>(count);
 #else
     const std::filesystem::path descriptors = "/proc/self/fd";

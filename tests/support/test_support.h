@@ -37,6 +37,9 @@ std::string readStream(std::FILE* stream);
 
 void writeFile(const std::filesystem::path& path, std::string_view bytes);
 
+// False for a build made without poppler, which refuses every PDF.
+inline constexpr bool kReadsPdf = ZUNVELO_READS_PDF != 0;
+
 // True for a Windows build running under Wine, which lacks some of Windows' code pages.
 bool runsUnderWine();
 

@@ -95,17 +95,22 @@ build_icu() {
     --disable-tests --disable-samples --disable-extras --disable-icuio --disable-layoutex \
     --disable-tools CFLAGS="-O2 -DU_STATIC_IMPLEMENTATION" CXXFLAGS="-O2 -DU_STATIC_IMPLEMENTATION"
   make -j "$jobs"
+  # The data library is installed into bin/, which must be there.
+  mkdir -p "$prefix/bin"
   make install
-  # MinGW's static ICU is named sicu*; CMake's FindICU looks for the usual names.
-  local lib
-  for lib in uc in dt; do
-    ln -sf "libsicu$lib.a" "$prefix/lib/libicu$lib.a"
-  done
+  # MinGW's static ICU is named sicu*; CMake's FindICU looks for the usual names. What
+  # lib/ gets as the data library is the empty stub: the real data went to bin/.
+  ln -sf libsicuuc.a "$prefix/lib/libicuuc.a"
+  ln -sf libsicuin.a "$prefix/lib/libicuin.a"
+  rm -f "$prefix/lib/libsicudt.a"
+  mv "$prefix/bin/sicudt.a" "$prefix/lib/libicudt.a"
 }
 
 build_qt() {
+  local src licence
+  src=$(source_dir qt6-base)
   # Debian's own Qt 6 of the same version gives the host tools (moc, uic, rcc).
-  cmake_lib qtbase "$(source_dir qt6-base)" -DQT_HOST_PATH=/usr \
+  cmake_lib qtbase "$src" -DQT_HOST_PATH=/usr \
     -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
     -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF \
     -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_dbus=OFF -DFEATURE_printsupport=OFF \
@@ -113,14 +118,26 @@ build_qt() {
     -DFEATURE_system_zlib=OFF -DFEATURE_system_png=OFF -DFEATURE_system_jpeg=OFF \
     -DFEATURE_system_freetype=OFF -DFEATURE_system_harfbuzz=OFF -DFEATURE_system_pcre2=OFF \
     -DFEATURE_system_doubleconversion=OFF
+  # The licence texts its copyright file names, for the installer.
+  for licence in LGPL-3.0-only GPL-3.0-only; do
+    install -m 644 "$src/LICENSES/$licence.txt" "$prefix/licences/qt6-base-$licence.txt"
+  done
 }
 
 step() { # LIBRARY: builds it unless its stamp is there
   local name=$1
   [[ -e $prefix/.done-$name ]] && return 0
   echo "Building $name for Windows (log: $logs/$name.log)" >&2
-  local start=$SECONDS
-  if ! ("build_$name" >"$logs/$name.log" 2>&1); then
+  local start=$SECONDS status=0
+  # Not as a condition: bash would ignore set -e inside the recipe.
+  set +e
+  (
+    set -e
+    "build_$name"
+  ) >"$logs/$name.log" 2>&1
+  status=$?
+  set -e
+  if [[ $status -ne 0 ]]; then
     echo "Building $name for Windows failed; the end of $logs/$name.log:" >&2
     tail -n 30 "$logs/$name.log" >&2
     exit 1

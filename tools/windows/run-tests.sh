@@ -12,4 +12,8 @@ source "$here/wine-env.sh"
 bash "$here/wine-prefix.sh"
 "$ZUNVELO_WINESERVER" -p
 trap '"$ZUNVELO_WINESERVER" -k 2>/dev/null || true' EXIT
+# The first program of a session starts Wine's own services, which live as long as the
+# server and keep the output they were given: here, not a test's, whose reader would
+# wait for them until it timed out.
+"$ZUNVELO_WINE" wineboot </dev/null >/dev/null 2>&1
 QT_QPA_PLATFORM=offscreen ctest --test-dir "$build" --output-on-failure -j "${JOBS:-6}" "$@"
