@@ -3,9 +3,10 @@
 ; programs. tools/windows/package.sh passes VERSION, OUTFILE and the two lists of files:
 ; FILES (what is installed) and REMOVALS (what the uninstaller removes: those files only,
 ; never the whole folder, which the user may have chosen to share with others).
-Unicode true
+; A 64-bit installer, as the programs are: it writes the 64-bit registry view and
+; Program Files without redirection, and Windows refuses it where they could not run.
+Target amd64-unicode
 !include "MUI2.nsh"
-!include "x64.nsh"
 
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Zunvelo"
 
@@ -22,18 +23,6 @@ SetCompressor /SOLID lzma
 !insertmacro MUI_UNPAGE_INSTFILES
 !insertmacro MUI_LANGUAGE "Japanese"
 !insertmacro MUI_LANGUAGE "English"
-
-Function .onInit
-  ${IfNot} ${RunningX64}
-    MessageBox MB_OK|MB_ICONSTOP "Zunvelo needs 64-bit Windows."
-    Abort
-  ${EndIf}
-  SetRegView 64
-FunctionEnd
-
-Function un.onInit
-  SetRegView 64
-FunctionEnd
 
 Section
   SetShellVarContext all

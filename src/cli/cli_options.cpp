@@ -2,6 +2,7 @@
 
 #include "decode/code_page_list.h"
 #include "engine/utf8.h"
+#include "platform/command_line.h"
 
 #include <algorithm>
 #include <array>
@@ -142,7 +143,7 @@ std::optional<UsageError> Parser::option(std::string_view name,
     } else if (name == "-o" || name == "--output") {
         if (value->empty()) return UsageError{"-o needs a path"};
         if (options.outputPath) return UsageError{"-o given twice"};
-        options.outputPath = std::filesystem::path(std::string(*value));
+        options.outputPath = platform::pathFromUtf8(*value);
     } else if (name == "--max-input-size") {
         const std::optional<std::size_t> bytes = parseByteCount(*value);
         if (!bytes)
@@ -210,7 +211,7 @@ std::variant<CliOptions, UsageError> parseCommandLine(std::span<const char* cons
     while (parser.next < args.size()) {
         const std::string_view arg = args[parser.next++];
         if (optionsEnded || arg == kStandardStream || !arg.starts_with('-')) {
-            parser.options.files.emplace_back(std::string(arg));
+            parser.options.files.push_back(platform::pathFromUtf8(arg));
             continue;
         }
         if (arg == "--") {

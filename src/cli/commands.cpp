@@ -66,14 +66,14 @@ public:
         // A device or pipe is reached through a link only when the file would be.
         const FollowedLinks followed = followLinks(path);
         if (!followed.refusal.empty()) {
-            m_openError = "cannot write '" + path.string() + "': " + followed.refusal;
+            m_openError = "cannot write '" + platform::displayPath(path) + "': " + followed.refusal;
         } else if (isStreamTarget(followed.path)) {
             m_file.reset(platform::openForWriting(followed.path));
             if (!m_file) {
                 const std::string reason = platform::lastIoErrorText();
-                m_openError = "cannot write '" + path.string() + "': " + reason;
+                m_openError = "cannot write '" + platform::displayPath(path) + "': " + reason;
             }
-            if (m_file) m_sink.emplace(m_file.get(), path.string());
+            if (m_file) m_sink.emplace(m_file.get(), platform::displayPath(path));
         } else {
             m_path = path;  // the formatted file's writer follows links itself
         }
@@ -131,7 +131,7 @@ int runBatch(const CliOptions& options, std::FILE* reportStream, const Batch& ba
         commitFormattedFiles(group);
         for (const std::size_t index : waiting) {
             anyFailed |= results[index].mark() == Mark::Failed;
-            report.write(batch.line(options.files[index].string(), results[index]));
+            report.write(batch.line(platform::displayPath(options.files[index]), results[index]));
         }
         waiting.clear();
         uncommitted = 0;

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # make windows: the libraries for Windows (built once, tools/windows/build-prefix.sh), then
 # zunvelo.exe, zunvelo-cli.exe and the tests cross-built in build-windows, the tests run
-# under Wine, and the installer and the zip made from the programs.
+# under Wine, and the installer and the zip made from the programs (the installer then
+# installed, run and uninstalled under Wine).
 # Usage: tools/windows/build.sh [STEP...]   steps: build test package (all three by default)
 # Environment: JOBS (default 6).
 set -euo pipefail
@@ -19,7 +20,10 @@ for step in "${steps[@]}"; do
     cmake --build --preset windows -j "$jobs"
     ;;
   test) JOBS=$jobs bash "$here/run-tests.sh" build-windows ;;
-  package) bash "$here/package.sh" build-windows ;;
+  package)
+    bash "$here/package.sh" build-windows
+    bash "$here/check-installer.sh" build-windows/zunvelo-*-windows-x64-setup.exe
+    ;;
   *) echo "Unknown step: $step (build, test or package)" >&2; exit 2 ;;
   esac
 done

@@ -37,11 +37,11 @@ removals=$build/installer-removals.nsh
 : > "$files"
 : > "$removals"
 (cd "$dist" && find . -type d | sort) | while read -r dir; do
-  win=${dir#.}
-  win=${win//\//\\}
+  rel=${dir#.}    # "" or "/licences"
+  win=${rel//\//\\}
   echo "SetOutPath \"\$INSTDIR$win\"" >> "$files"
-  (cd "$dist/$dir" && find . -maxdepth 1 -type f | sort) | while read -r file; do
-    echo "File \"$dist/${dir#./}/${file#./}\"" >> "$files"
+  (cd "$dist$rel" && find . -maxdepth 1 -type f | sort) | while read -r file; do
+    echo "File \"$dist$rel/${file#./}\"" >> "$files"
     echo "Delete \"\$INSTDIR$win\\${file#./}\"" >> "$removals"
   done
 done
