@@ -72,7 +72,7 @@ WINDOWS_JOBS ?= 6
 windows:
 	@bash tools/install-deps.sh
 	@bash tools/install-deps.sh tools/windows-packages.txt
-	JOBS=$(WINDOWS_JOBS) bash tools/windows/build.sh
+	JOBS=$(WINDOWS_JOBS) WERROR=$(WERROR) bash tools/windows/build.sh
 
 clean:
 	rm -rf $(BUILD) build-asan build-fuzz build-windows

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Builds the libraries the Windows programs need, as static libraries for
-# x86_64-w64-mingw32, from Debian's source packages: ICU, uchardet, hunspell, GoogleTest,
-# Qt (qtbase) and, for reading PDFs, FreeType and poppler. Boost's and nlohmann-json's
-# headers are the machine's own. Each library is built once: a stamp in the prefix marks it
-# done, and the prefix is named after the hash of this recipe, so a changed recipe builds
-# a new one.
+# x86_64-w64-mingw32, from Debian's source packages: ICU, uchardet, hunspell, GoogleTest
+# and Qt (qtbase). Boost's and nlohmann-json's headers are the machine's own. Each library
+# is built once (its build folder is removed then): a stamp in the prefix marks it done,
+# and the prefix is named after the hash of this recipe, so a changed recipe builds a new
+# one. poppler is not among them: its C++ interface needs iconv, which Debian has for
+# Windows neither built nor as a source package.
 # Usage: tools/windows/build-prefix.sh [LIBRARY...]   (prints nothing but the prefix on stdout)
 # Environment: JOBS (default 6), ZUNVELO_WINDOWS_CACHE (default ~/.cache/zunvelo-windows).
 set -euo pipefail
@@ -38,6 +39,7 @@ cmake_lib() { # NAME SOURCE [CMAKE ARGUMENTS...]
     -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" -DBUILD_SHARED_LIBS=OFF "$@"
   cmake --build "$work/$name" -j "$jobs"
   cmake --install "$work/$name"
+  rm -rf "${work:?}/$name"
 }
 
 build_headers() {
@@ -74,6 +76,7 @@ build_hunspell() {
   install -m 644 hunspell.pc "$prefix/lib/pkgconfig/"
   # Without HUNSPELL_STATIC its headers declare the classes as imported from a DLL.
   sed -i 's/^Cflags: \(.*\)/Cflags: \1 -DHUNSPELL_STATIC/' "$prefix/lib/pkgconfig/hunspell.pc"
+  rm -rf "${work:?}/hunspell"
 }
 
 build_googletest() {
@@ -104,6 +107,7 @@ build_icu() {
   ln -sf libsicuin.a "$prefix/lib/libicuin.a"
   rm -f "$prefix/lib/libsicudt.a"
   mv "$prefix/bin/sicudt.a" "$prefix/lib/libicudt.a"
+  rm -rf "${work:?}/icu" "$native"
 }
 
 build_qt() {

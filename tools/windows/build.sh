@@ -4,7 +4,7 @@
 # under Wine, and the installer and the zip made from the programs (the installer then
 # installed, run and uninstalled under Wine).
 # Usage: tools/windows/build.sh [STEP...]   steps: build test package (all three by default)
-# Environment: JOBS (default 6).
+# Environment: JOBS (default 6), WERROR (ON: warnings are errors).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 cd "$here/../.."
@@ -16,7 +16,7 @@ export ZUNVELO_WINDOWS_PREFIX
 for step in "${steps[@]}"; do
   case $step in
   build)
-    cmake --preset windows
+    cmake --preset windows -DZUNVELO_WERROR="${WERROR:-OFF}"
     cmake --build --preset windows -j "$jobs"
     ;;
   test) JOBS=$jobs bash "$here/run-tests.sh" build-windows ;;

@@ -8,6 +8,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 cd "$here/../.."
 bash tools/install-deps.sh tools/windows-packages.txt
 jobs=${JOBS:-$(nproc)}
+export JOBS=$jobs
 timed() { # NAME COMMAND...: runs it and says how long it took
   local name=$1 start=$SECONDS
   shift
@@ -16,15 +17,15 @@ timed() { # NAME COMMAND...: runs it and says how long it took
 }
 prefix=$(bash "$here/prefix-path.sh")
 if [[ -e $prefix/.done-qt ]]; then
-  timed build bash "$here/build.sh" build
+  timed build env WERROR=ON bash "$here/build.sh" build
   timed test bash "$here/build.sh" test
   timed package bash "$here/build.sh" package
 else
   echo "windows ci: no Qt in $prefix yet; make windows builds it (about 25 minutes on 2 cores)"
-  ZUNVELO_WINDOWS_PREFIX=$(timed libraries env JOBS="$jobs" bash "$here/build-prefix.sh" \
+  ZUNVELO_WINDOWS_PREFIX=$(timed libraries bash "$here/build-prefix.sh" \
     headers uchardet hunspell googletest icu | tail -n 1)
   export ZUNVELO_WINDOWS_PREFIX
-  timed build sh -c "cmake --preset windows -DZUNVELO_BUILD_QT=OFF -B build-windows-libraries \
-    && cmake --build build-windows-libraries -j $jobs"
-  timed test env JOBS="$jobs" bash "$here/run-tests.sh" build-windows-libraries
+  timed build sh -c "cmake --preset windows -DZUNVELO_BUILD_QT=OFF -DZUNVELO_WERROR=ON \
+    -B build-windows-libraries && cmake --build build-windows-libraries -j $jobs"
+  timed test bash "$here/run-tests.sh" build-windows-libraries
 fi
