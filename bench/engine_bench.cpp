@@ -1,9 +1,9 @@
 // Speed of the engine's steps on generated paper-like text, and (with --peak-memory) the
 // peak memory of one formatting of such a text.
 
-#include "engine/classifier.h"
-#include "engine/formatted_output.h"
-#include "engine/sentence_split.h"
+#include "engine/classify/classifier.h"
+#include "engine/classify/sentence_split.h"
+#include "engine/output/formatted_output.h"
 #include "paper_text.h"
 
 #include <benchmark/benchmark.h>

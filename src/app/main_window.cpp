@@ -8,7 +8,7 @@
 #include "app/open_dialog.h"
 #include "app/preview_panel.h"
 #include "app/run_note.h"
-#include "engine/formatted_output.h"
+#include "engine/output/formatted_output.h"
 #include "ui_main_window.h"
 #include "version.h"
 

@@ -4,8 +4,8 @@
 
 #include "app/result_list.h"
 #include "app/window_decoder_host.h"
+#include "engine/classify/rule_set.h"
 #include "engine/element_kind.h"
-#include "engine/rule_set.h"
 #include "run/formatting_run.h"
 #include "settings/preferences_store.h"
 #include "settings/settings_store.h"

@@ -2,8 +2,8 @@
 
 #include "decode/pdf_text_reader.h"
 #include "decode/text_decoder.h"
-#include "engine/classifier.h"
-#include "engine/cp932_encoder.h"
+#include "engine/classify/classifier.h"
+#include "engine/output/cp932_encoder.h"
 #include "run/formatting_run.h"
 
 #include <unicode/utf16.h>

@@ -3,10 +3,10 @@
 // each line, and the formatted text, computed the way the next intake would. A plain
 // function of its job, so it runs on any thread and tests call it directly.
 
+#include "engine/classify/rule_set.h"
 #include "engine/element_kind.h"
-#include "engine/formatted_output.h"
-#include "engine/reflow_options.h"
-#include "engine/rule_set.h"
+#include "engine/output/formatted_output.h"
+#include "engine/reflow/reflow_options.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 #include "cli/bilingual_message.h"
 
 #include "decode/decoder_host.h"
-#include "engine/formatted_output.h"
+#include "engine/output/formatted_output.h"
 
 #include <array>
 #include <utility>

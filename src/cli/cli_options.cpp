@@ -59,6 +59,19 @@ std::variant<std::pair<ElementKind, std::string_view>, UsageError> splitKindValu
     return std::pair{*kind, argument.substr(equals + 1)};
 }
 
+// "3,17,40" -> 1-based line numbers.
+std::optional<std::vector<std::size_t>> parseLineNumbers(std::string_view text) {
+    std::vector<std::size_t> numbers;
+    while (true) {
+        const std::size_t comma = text.find(',');
+        const std::optional<long long> number = parseWholeNumber(text.substr(0, comma));
+        if (!number || *number < 1) return std::nullopt;
+        numbers.push_back(static_cast<std::size_t>(*number));
+        if (comma == std::string_view::npos) return numbers;
+        text.remove_prefix(comma + 1);
+    }
+}
+
 struct Parser {
     std::span<const char* const> args;
     unsigned defaultJobs;
@@ -95,8 +108,9 @@ std::optional<UsageError> Parser::option(std::string_view name,
     if (name == "--latin-words") return flag(options.reflow.latinWords);
 
     static constexpr std::array kValued{
-        "--mode", "--use",    "--rule", "--encoding", "--output-encoding",
-        "-o",     "--output", "-j",     "--jobs",     "--max-input-size"};
+        "--mode",    "--use",    "--rule",     "--encoding", "--output-encoding",
+        "-o",        "--output", "-j",         "--jobs",     "--max-input-size",
+        "--propose", "--lines",  "--not-lines"};
     if (std::ranges::find(kValued, name) == kValued.end())
         return UsageError{"unknown option '" + std::string(name) + "'"};
     const std::optional<std::string_view> value = takeValue(glued);
@@ -144,6 +158,18 @@ std::optional<UsageError> Parser::option(std::string_view name,
         if (value->empty()) return UsageError{"-o needs a path"};
         if (options.outputPath) return UsageError{"-o given twice"};
         options.outputPath = platform::pathFromUtf8(*value);
+    } else if (name == "--propose") {
+        options.propose = findKindByName(*value);
+        if (!options.propose || *options.propose == ElementKind::Sentence)
+            return UsageError{"--propose expects a kind from Content to Paragraph, got '" +
+                              std::string(*value) + "'"};
+    } else if (name == "--lines" || name == "--not-lines") {
+        std::optional<std::vector<std::size_t>> numbers = parseLineNumbers(*value);
+        if (!numbers)
+            return UsageError{std::string(name) + " expects line numbers such as 3,17,40, got '" +
+                              std::string(*value) + "'"};
+        auto& target = name == "--lines" ? options.proposeLines : options.proposeNotLines;
+        target.insert(target.end(), numbers->begin(), numbers->end());
     } else if (name == "--max-input-size") {
         const std::optional<std::size_t> bytes = parseByteCount(*value);
         if (!bytes)
@@ -177,13 +203,22 @@ std::optional<UsageError> Parser::check() const {
         return std::nullopt;
     }
     if (options.files.empty()) return UsageError{"no FILE given"};
+    if (!options.propose && (!options.proposeLines.empty() || !options.proposeNotLines.empty()))
+        return UsageError{"--lines and --not-lines need --propose"};
+    if (options.propose) {
+        if (options.proposeLines.empty()) return UsageError{"--propose needs --lines"};
+        if (options.files.size() != 1) return UsageError{"--propose needs exactly one FILE"};
+        if (options.detect || options.outputPath)
+            return UsageError{"--propose writes its rule to standard output; it fits neither "
+                              "--detect nor -o"};
+    }
     const auto standardInputs =
         std::ranges::count(options.files, std::filesystem::path(kStandardStream));
     if (options.detect && options.outputPath)
         return UsageError{"--detect writes nothing; -o does not fit"};
     if (options.outputPath && options.files.size() != 1)
         return UsageError{"-o needs exactly one FILE"};
-    if (standardInputs > 0 && !options.detect && !options.outputPath)
+    if (standardInputs > 0 && !options.detect && !options.outputPath && !options.propose)
         return UsageError{"FILE '-' (standard input) needs -o"};
     if (standardInputs > 1) return UsageError{"standard input can be read only once"};
     return std::nullopt;
@@ -267,6 +302,12 @@ Options:
   --jsonl                  read JSON Lines records on standard input, write one record
                            per input record on standard output, in input order
   --jsonl-elements         with --jsonl: list each record's elements as well
+  --propose KIND           print a rule for KIND that takes the lines of --lines and
+                           none of --not-lines, then the numbers of the lines it takes,
+                           instead of formatting (one FILE)
+  --lines LINES            1-based input lines of KIND such as 3,17,40, for --propose
+                           (repeatable)
+  --not-lines LINES        1-based input lines that are not of KIND (repeatable)
   --help, --version
 
 Report: one line per FILE in argument order: 'o<TAB>path[<TAB>replaced]' or

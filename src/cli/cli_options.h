@@ -2,8 +2,8 @@
 // The command line of zunvelo-cli, read into plain values before any file is touched.
 
 #include "engine/element_kind.h"
-#include "engine/formatted_output.h"
-#include "engine/reflow_options.h"
+#include "engine/output/formatted_output.h"
+#include "engine/reflow/reflow_options.h"
 
 #include <cstddef>
 #include <filesystem>
@@ -36,6 +36,11 @@ struct CliOptions {
     std::optional<std::size_t> inputLimit;            // bytes; the machine's default when not given
     unsigned jobs = 1;
     std::vector<std::filesystem::path> files;  // "-" is standard input
+    // --propose KIND: a rule for KIND from the 1-based input lines of --lines, none of
+    // those of --not-lines, instead of formatting.
+    std::optional<ElementKind> propose;
+    std::vector<std::size_t> proposeLines;
+    std::vector<std::size_t> proposeNotLines;
 
     bool writesToStandardOutput() const { return outputPath && *outputPath == kStandardStream; }
 };

@@ -13,7 +13,7 @@
 #include "cli/stream_sink.h"
 #include "decode/pdf_text_reader.h"
 #include "decode/text_decoder.h"
-#include "engine/atomic_file_writer.h"
+#include "engine/output/atomic_file_writer.h"
 #include "platform/console.h"
 #include "platform/whole_file.h"
 

@@ -1,7 +1,7 @@
 #include "cli/json_record.h"
 
 #include "cli/bilingual_message.h"
-#include "engine/cp932_encoder.h"
+#include "engine/output/cp932_encoder.h"
 #include "engine/utf8.h"
 
 #include <nlohmann/json.hpp>

@@ -3,7 +3,7 @@
 // a file ("path", read as the tool reads a FILE), and comes back with the formatted text,
 // its mark and the record's own fields ("id" and any others) untouched.
 
-#include "engine/rule_set.h"
+#include "engine/classify/rule_set.h"
 #include "platform/failure.h"
 #include "run/formatting_run.h"
 

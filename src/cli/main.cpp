@@ -3,6 +3,7 @@
 #include "cli/cli_options.h"
 #include "cli/commands.h"
 #include "cli/guarded_run.h"
+#include "cli/propose_command.h"
 #include "cli/run_settings.h"
 #include "platform/command_line.h"
 #include "platform/console.h"
@@ -50,6 +51,8 @@ void printWarning(const std::string& warning) {
 }
 
 int runCommand(const CliOptions& options) {
+    // A proposal reads the file alone: no saved rule takes part in it.
+    if (options.propose) return proposeRuleForFile(options);
     // Every command-line pattern is checked before any file is touched, --detect included.
     const bool fromDefaults = options.useDefaults || options.detect;
     std::vector<zunvelo::settings::SettingsProblem> problems;

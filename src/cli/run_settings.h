@@ -3,9 +3,9 @@
 // built-in one), then the command line's overrides.
 
 #include "cli/cli_options.h"
+#include "engine/classify/rule_set.h"
 #include "engine/element_kind.h"
-#include "engine/formatted_output.h"
-#include "engine/rule_set.h"
+#include "engine/output/formatted_output.h"
 #include "settings/configuration.h"
 #include "settings/settings_store.h"
 

@@ -2,7 +2,7 @@
 // Formatted bytes to an open stream (standard output, a device or a pipe named by -o),
 // remembering the first failure so the file's report can say so.
 
-#include "engine/formatted_output.h"
+#include "engine/output/formatted_output.h"
 #include "platform/console.h"
 
 #include <cstdio>

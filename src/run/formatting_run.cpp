@@ -3,10 +3,10 @@
 #include "decode/pdf_text_reader.h"
 #include "decode/text_decoder.h"
 #include "decode/wait_cursor.h"
-#include "engine/atomic_file_writer.h"
-#include "engine/classifier.h"
-#include "engine/hunspell_word_check.h"
-#include "engine/sentence_split.h"
+#include "engine/classify/classifier.h"
+#include "engine/classify/sentence_split.h"
+#include "engine/output/atomic_file_writer.h"
+#include "engine/reflow/hunspell_word_check.h"
 #include "engine/stop_check.h"
 #include "platform/file_calls.h"
 #include "platform/whole_file.h"
@@ -179,7 +179,8 @@ Outcome readInput(const RunSource& source, const RunOptions& options, std::u16st
 std::optional<RunResult> buildElements(std::u16string& text, const RuleSet& rules,
                                        const RunOptions& options, ElementList& elements,
                                        const std::optional<StopCheck>& check, RunStep classifyStep,
-                                       RunStep splitStep, std::span<const std::size_t> pageStarts = {}) {
+                                       RunStep splitStep,
+                                       std::span<const std::size_t> pageStarts = {}) {
     const std::optional<StopCheck> classifyCheck = stepOf(check, classifyStep);
     const std::optional<StopCheck> splitCheck = stepOf(check, splitStep);
     Classifier classifier(rules, options.uses);
@@ -294,6 +295,21 @@ RunResult formatText(std::u16string text, ElementList& elements, const RuleSet& 
             return RunResult{};
         },
         0);
+}
+
+RunResult readText(const RunSource& source, const RunOptions& options, std::u16string& text) {
+    int codePage = 0;
+    return guarded(
+        [&] {
+            const std::optional<StopCheck> check = stopCheckFor(options);
+            std::optional<decode::PdfPages> pdf;
+            std::vector<std::size_t> pageStarts;
+            const Outcome read = readInput(source, options, text, codePage, pdf, check, pageStarts);
+            RunResult result = RunResult::failed(read.failure, read.reason, codePage);
+            result.pdf = pdf;
+            return result;
+        },
+        codePage);
 }
 
 void commitFormattedFiles(std::span<RunResult* const> results) {

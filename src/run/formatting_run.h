@@ -6,10 +6,10 @@
 #include "decode/code_page_list.h"
 #include "decode/decoder_host.h"
 #include "decode/pdf_text_reader.h"
+#include "engine/classify/rule_set.h"
 #include "engine/element_kind.h"
-#include "engine/formatted_output.h"
-#include "engine/reflow_options.h"
-#include "engine/rule_set.h"
+#include "engine/output/formatted_output.h"
+#include "engine/reflow/reflow_options.h"
 #include "platform/failure.h"
 #include "platform/whole_file.h"
 
@@ -102,6 +102,10 @@ RunResult formatFile(const RunSource& source, const RunTarget& target, const Rul
 // elements to `elements`; nothing is written and no code page is chosen. Never throws.
 RunResult formatText(std::u16string text, ElementList& elements, const RuleSet& rules,
                      const RunOptions& options);
+
+// Only the reading of a run: the input's text, decoded or taken from a PDF's pages as
+// formatFile would classify it. Never throws.
+RunResult readText(const RunSource& source, const RunOptions& options, std::u16string& text);
 
 // Commits the formatted files the runs left uncommitted, together (see
 // AtomicFileWriter::commitTogether); a file that cannot be committed turns its run's "o"

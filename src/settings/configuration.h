@@ -3,9 +3,9 @@
 // text. The window maps it to and from its controls; the command-line tool applies its
 // options to it. Both compile its patterns with RuleSet::compileRules.
 
+#include "engine/classify/rule_set.h"
 #include "engine/element_kind.h"
-#include "engine/formatted_output.h"
-#include "engine/rule_set.h"
+#include "engine/output/formatted_output.h"
 
 #include <array>
 #include <optional>

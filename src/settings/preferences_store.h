@@ -4,8 +4,8 @@
 // (application "<name>-preferences"), so the saved sections of the rules keep exactly
 // the values they always had.
 
-#include "engine/formatted_output.h"
-#include "engine/reflow_options.h"
+#include "engine/output/formatted_output.h"
+#include "engine/reflow/reflow_options.h"
 
 #include <QByteArray>
 #include <QSize>

@@ -4,7 +4,7 @@
 
 #include "window_fixture.h"
 
-#include "engine/formatted_output.h"
+#include "engine/output/formatted_output.h"
 
 #include "app/result_list.h"
 #include "app/window_decoder_host.h"

@@ -1,7 +1,7 @@
 // Runs the real zunvelo-cli on small files in a temporary folder: report lines, exit
 // status, and the bytes of every file it writes (or must not write).
 #include "child_process.h"
-#include "engine/formatted_output.h"
+#include "engine/output/formatted_output.h"
 #include "settings/settings_store.h"
 
 #include "support/test_support.h"
@@ -265,6 +265,39 @@ TEST_F(CliEndToEnd, UsageErrorsTouchNoFile) {
               std::string::npos)
         << longErr;
     EXPECT_LT(longErr.size(), 300u) << longErr;
+}
+
+TEST_F(CliEndToEnd, ProposeTellsARuleAndTheLinesItTakes) {
+    write("paper.txt", sjis("1. 序論\r\n本文です。\r\n\r\n2. 方法\r\n2.1 データ\r\n"));
+    const auto before = snapshot(m_dir);
+    struct Case {
+        std::vector<std::string> args;
+        int exitCode;
+        std::string out;
+    };
+    const std::vector<Case> cases{
+        {{"--propose", "Section", "--lines", "1", "paper.txt"}, 0, "^[0-9]+\\.\\s+\n1\n4\n"},
+        {{"--propose", "section", "--lines=5", "--not-lines", "1,4", "paper.txt"},
+         0,
+         "^[0-9]+\\.[0-9]+\\s+\n5\n"},
+        {{"--propose", "Section", "--lines", "1", "--not-lines", "1", "paper.txt"}, 1, ""},
+        {{"--propose", "Section", "--lines", "6", "paper.txt"}, 2, ""},
+        {{"--propose", "Sentence", "--lines", "1", "paper.txt"}, 2, ""},
+        {{"--propose", "Section", "paper.txt"}, 2, ""},
+        {{"--lines", "1", "paper.txt"}, 2, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[0] + " " + c.args[1] + " " + c.args[2]);
+        const ChildResult result = cli(c.args);
+        EXPECT_EQ(result.exitCode, c.exitCode) << result.err;
+        EXPECT_EQ(result.out, c.out);
+        EXPECT_EQ(snapshot(m_dir), before);
+    }
+    // Standard input is read like a file.
+    EXPECT_EQ(cli({"--propose", "Section", "--lines", "4", "-"},
+                  sjis("1. 序論\r\n本文\r\n\r\n2. 方法\r\n"))
+                  .out,
+              "^[0-9]+\\.\\s+\n1\n4\n");
 }
 
 TEST_F(CliEndToEnd, SavedSettingsAreUsedAndNeverWritten) {

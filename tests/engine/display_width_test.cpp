@@ -1,7 +1,7 @@
-#include "engine/display_width.h"
+#include "engine/output/display_width.h"
 
-#include "engine/latin_join.h"
-#include "engine/u16_search.h"
+#include "engine/classify/u16_search.h"
+#include "engine/reflow/latin_join.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "engine/element_kind.h"
-#include "engine/rule_set.h"
-#include "engine/u16_search.h"
+#include "engine/classify/rule_set.h"
+#include "engine/classify/u16_search.h"
 #include "engine/utf8.h"
 
 #include <gtest/gtest.h>

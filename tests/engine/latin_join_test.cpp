@@ -1,4 +1,4 @@
-#include "engine/latin_join.h"
+#include "engine/reflow/latin_join.h"
 
 #include <gtest/gtest.h>
 

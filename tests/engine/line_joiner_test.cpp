@@ -1,4 +1,4 @@
-#include "engine/classifier.h"
+#include "engine/classify/classifier.h"
 
 #include "support/test_support.h"
 

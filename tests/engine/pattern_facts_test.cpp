@@ -1,7 +1,7 @@
-#include "engine/pattern_facts.h"
+#include "engine/classify/pattern_facts.h"
 
-#include "engine/rule_set.h"
-#include "engine/u16_search.h"
+#include "engine/classify/rule_set.h"
+#include "engine/classify/u16_search.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "engine/rule_regex.h"
+#include "engine/classify/rule_regex.h"
 
 #include <gtest/gtest.h>
 

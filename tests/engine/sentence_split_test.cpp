@@ -1,4 +1,4 @@
-#include "engine/sentence_split.h"
+#include "engine/classify/sentence_split.h"
 
 #include "support/test_support.h"
 

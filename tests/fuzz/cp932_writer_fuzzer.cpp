@@ -1,5 +1,5 @@
 // Random UTF-16 written in cp932 and UTF-8, normal and extended.
-#include "engine/formatted_output.h"
+#include "engine/output/formatted_output.h"
 #include "fuzz_input.h"
 
 #include <cstdlib>
@@ -28,7 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::size_t lines = 0;
     for (std::size_t i = 0; i + 1 < sink.bytes.size(); ++i)
         lines += sink.bytes[i] == '\r' && sink.bytes[i + 1] == '\n';
-    if (lines < list.size() || sink.bytes.size() < 2 || sink.bytes.substr(sink.bytes.size() - 2) != "\r\n")
+    if (lines < list.size() || sink.bytes.size() < 2 ||
+        sink.bytes.substr(sink.bytes.size() - 2) != "\r\n")
         std::abort();
     return 0;
 }

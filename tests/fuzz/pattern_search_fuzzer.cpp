@@ -1,6 +1,6 @@
 // A random pattern compiled as a rule and searched in a random text of lines.
-#include "engine/classifier.h"
-#include "engine/rule_set.h"
+#include "engine/classify/classifier.h"
+#include "engine/classify/rule_set.h"
 #include "fuzz_input.h"
 
 #include <cstdlib>

@@ -2,8 +2,8 @@
 // built-in rules, on one thread and (as the byte also chooses) on three. With paragraphs
 // kept and words joined plainly, nothing but blanks, form feeds and line breaks may be
 // lost.
-#include "engine/classifier.h"
-#include "engine/rule_set.h"
+#include "engine/classify/classifier.h"
+#include "engine/classify/rule_set.h"
 #include "fuzz_input.h"
 
 #include <cstdlib>

@@ -1,6 +1,6 @@
 // A random Sentence pattern cutting a random element.
-#include "engine/rule_set.h"
-#include "engine/sentence_split.h"
+#include "engine/classify/rule_set.h"
+#include "engine/classify/sentence_split.h"
 #include "fuzz_input.h"
 
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "engine/rule_set.h"
+#include "engine/classify/rule_set.h"
 
 #include "engine/utf8.h"
 

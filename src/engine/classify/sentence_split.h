@@ -1,9 +1,9 @@
 #pragma once
 // Cuts every record of the ElementList into the pieces that the Sentence rule matches.
 
+#include "engine/classify/rule_set.h"
+#include "engine/classify/search_error.h"
 #include "engine/element_record.h"
-#include "engine/rule_set.h"
-#include "engine/search_error.h"
 #include "engine/stop_check.h"
 
 #include <optional>

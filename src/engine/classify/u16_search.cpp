@@ -1,4 +1,4 @@
-#include "engine/u16_search.h"
+#include "engine/classify/u16_search.h"
 
 #include <algorithm>
 

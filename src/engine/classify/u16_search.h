@@ -1,8 +1,8 @@
 #pragma once
 // Searching a compiled rule in UTF-16 text.
 
-#include "engine/rule_regex.h"
-#include "engine/search_too_complex.h"
+#include "engine/classify/rule_regex.h"
+#include "engine/classify/search_too_complex.h"
 
 #include <unicode/utf16.h>
 

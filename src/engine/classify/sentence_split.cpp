@@ -1,6 +1,6 @@
-#include "engine/sentence_split.h"
+#include "engine/classify/sentence_split.h"
 
-#include "engine/u16_search.h"
+#include "engine/classify/u16_search.h"
 
 #include <unicode/utf16.h>
 

@@ -3,7 +3,7 @@
 // a hyphen that only split a word at a line's end is taken out, and Japanese is joined
 // without anything in between.
 
-#include "engine/word_check.h"
+#include "engine/reflow/word_check.h"
 
 #include <cstdint>
 #include <string>

@@ -1,4 +1,4 @@
-#include "engine/formatted_output.h"
+#include "engine/output/formatted_output.h"
 
 namespace zunvelo {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The English word list of the system's hunspell dictionaries.
 
-#include "engine/word_check.h"
+#include "engine/reflow/word_check.h"
 
 #include <filesystem>
 #include <memory>

@@ -9,7 +9,7 @@
 // system has files without a name (Linux), the temporary file gets its name only once
 // synced, so a run killed while writing leaves no file behind.
 
-#include "engine/formatted_output.h"
+#include "engine/output/formatted_output.h"
 #include "platform/file_calls.h"
 #include "platform/held_target.h"
 

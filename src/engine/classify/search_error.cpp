@@ -1,6 +1,6 @@
-#include "engine/search_error.h"
+#include "engine/classify/search_error.h"
 
-#include "engine/search_too_complex.h"
+#include "engine/classify/search_too_complex.h"
 
 namespace zunvelo {
 

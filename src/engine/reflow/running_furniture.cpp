@@ -1,6 +1,6 @@
-#include "engine/running_furniture.h"
+#include "engine/reflow/running_furniture.h"
 
-#include "engine/display_width.h"
+#include "engine/output/display_width.h"
 
 #include <algorithm>
 #include <functional>

@@ -1,6 +1,6 @@
-#include "engine/latin_join.h"
+#include "engine/reflow/latin_join.h"
 
-#include "engine/display_width.h"
+#include "engine/output/display_width.h"
 
 #include <unicode/uchar.h>
 #include <unicode/utf16.h>

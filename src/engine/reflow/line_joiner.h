@@ -6,13 +6,13 @@
 // of lines that begins after a line a rule took, so that stretches may be joined on
 // several threads at once.
 
-#include "engine/display_width.h"
 #include "engine/element_record.h"
-#include "engine/latin_join.h"
-#include "engine/paragraph_breaks.h"
-#include "engine/reflow_options.h"
-#include "engine/running_furniture.h"
-#include "engine/word_check.h"
+#include "engine/output/display_width.h"
+#include "engine/reflow/latin_join.h"
+#include "engine/reflow/paragraph_breaks.h"
+#include "engine/reflow/reflow_options.h"
+#include "engine/reflow/running_furniture.h"
+#include "engine/reflow/word_check.h"
 
 #include <cstddef>
 #include <cstdint>

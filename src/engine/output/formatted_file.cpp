@@ -1,5 +1,5 @@
-#include "engine/atomic_file_writer.h"
-#include "engine/formatted_output.h"
+#include "engine/output/atomic_file_writer.h"
+#include "engine/output/formatted_output.h"
 #include "engine/utf8.h"
 #include "platform/whole_file.h"
 

@@ -1,4 +1,4 @@
-#include "engine/pattern_facts.h"
+#include "engine/classify/pattern_facts.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -1,5 +1,5 @@
-#include "engine/cp932_encoder.h"
-#include "engine/formatted_output.h"
+#include "engine/output/cp932_encoder.h"
+#include "engine/output/formatted_output.h"
 #include "platform/ordered_pieces.h"
 
 #include <unicode/utf16.h>

@@ -1,4 +1,4 @@
-#include "engine/hunspell_word_check.h"
+#include "engine/reflow/hunspell_word_check.h"
 
 #include "engine/utf8.h"
 #include "platform/dictionary_files.h"

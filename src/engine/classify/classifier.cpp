@@ -1,4 +1,4 @@
-#include "engine/classifier.h"
+#include "engine/classify/classifier.h"
 
 #include "engine/utf8.h"
 

@@ -1,4 +1,4 @@
-#include "engine/display_width.h"
+#include "engine/output/display_width.h"
 
 #include <unicode/uchar.h>
 #include <unicode/utf16.h>

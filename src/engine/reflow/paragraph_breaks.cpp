@@ -1,6 +1,6 @@
-#include "engine/paragraph_breaks.h"
+#include "engine/reflow/paragraph_breaks.h"
 
-#include "engine/display_width.h"
+#include "engine/output/display_width.h"
 
 #include <unicode/uchar.h>
 

@@ -1,6 +1,6 @@
-#include "engine/line_joiner.h"
+#include "engine/reflow/line_joiner.h"
 
-#include "engine/display_width.h"
+#include "engine/output/display_width.h"
 
 #include <algorithm>
 #include <string>

@@ -1,14 +1,14 @@
 #pragma once
 // Line classification: walks a decoded text line by line and builds the ElementList.
 
+#include "engine/classify/rule_set.h"
+#include "engine/classify/search_error.h"
+#include "engine/classify/u16_search.h"
 #include "engine/element_kind.h"
 #include "engine/element_record.h"
-#include "engine/line_joiner.h"
-#include "engine/reflow_options.h"
-#include "engine/rule_set.h"
-#include "engine/search_error.h"
+#include "engine/reflow/line_joiner.h"
+#include "engine/reflow/reflow_options.h"
 #include "engine/stop_check.h"
-#include "engine/u16_search.h"
 
 #include <cstdint>
 #include <optional>

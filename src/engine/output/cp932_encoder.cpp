@@ -1,4 +1,4 @@
-#include "engine/cp932_encoder.h"
+#include "engine/output/cp932_encoder.h"
 
 #include <unicode/ucnv.h>
 #include <unicode/ucnv_err.h>

@@ -3,8 +3,8 @@
 
 #include "engine/element_kind.h"
 
-#include "engine/pattern_facts.h"
-#include "engine/rule_regex.h"
+#include "engine/classify/pattern_facts.h"
+#include "engine/classify/rule_regex.h"
 
 #include <array>
 #include <optional>

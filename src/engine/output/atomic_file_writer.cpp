@@ -1,4 +1,4 @@
-#include "engine/atomic_file_writer.h"
+#include "engine/output/atomic_file_writer.h"
 
 #include "platform/whole_file.h"
 

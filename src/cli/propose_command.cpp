@@ -1,0 +1,78 @@
+#include "cli/propose_command.h"
+
+#include "cli/stderr_host.h"
+#include "engine/classify/rule_proposal.h"
+#include "engine/utf8.h"
+#include "platform/console.h"
+#include "platform/whole_file.h"
+#include "run/formatting_run.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace zunvelo::cli {
+namespace {
+
+std::vector<std::size_t> toIndices(const std::vector<std::size_t>& lineNumbers) {
+    std::vector<std::size_t> indices;
+    for (const std::size_t number : lineNumbers) indices.push_back(number - 1);
+    return indices;
+}
+
+void fail(const std::string& message) {
+    std::fprintf(stderr, "zunvelo-cli: %s\n", message.c_str());
+}
+
+}  // namespace
+
+int proposeRuleForFile(const CliOptions& options) {
+    const std::filesystem::path& file = options.files.front();
+    const std::string label =
+        file == kStandardStream ? std::string("standard input") : platform::displayPath(file);
+    const std::size_t limit = options.inputLimit.value_or(platform::defaultInputLimit());
+    StderrHost host;
+    RunOptions runOptions;
+    runOptions.requestedCodePage = options.codePage;
+    runOptions.inputLimit = limit;
+    runOptions.host = &host;
+
+    std::u16string text;
+    std::optional<platform::FileBytes> standardInput;
+    RunResult read;
+    if (file == kStandardStream) {
+        standardInput = platform::readWholeStream(stdin, "standard input", limit);
+        if (!standardInput->outcome.ok()) {
+            fail(standardInput->outcome.reason);
+            return 1;
+        }
+        read = readText(RunSource::memory(standardInput->bytes, file), runOptions, text);
+    } else {
+        read = readText(RunSource::file(file), runOptions, text);
+    }
+    if (read.failure != Failure::None) {
+        fail(read.reason);
+        return 1;
+    }
+
+    const std::vector<std::u16string_view> lines = splitInputLines(text);
+    for (const auto* numbers : {&options.proposeLines, &options.proposeNotLines})
+        for (const std::size_t number : *numbers)
+            if (number > lines.size()) {
+                fail("line " + std::to_string(number) + " is beyond the " +
+                     std::to_string(lines.size()) + " lines of " + label);
+                return 2;
+            }
+    const RuleProposal proposal =
+        proposeRule(lines, toIndices(options.proposeLines), toIndices(options.proposeNotLines));
+    if (proposal.pattern.empty()) {
+        fail("no rule takes every line of --lines and none of --not-lines in " + label);
+        return 1;
+    }
+    std::string out = toUtf8(proposal.pattern) + "\n";
+    for (const std::size_t index : proposal.taken) out += std::to_string(index + 1) + "\n";
+    std::fwrite(out.data(), 1, out.size(), stdout);
+    return 0;
+}
+
+}  // namespace zunvelo::cli
