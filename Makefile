@@ -8,7 +8,7 @@ WERROR ?= OFF
 # Root's own commands need no sudo.
 SUDO := $(if $(filter 0,$(shell id -u)),,sudo)
 
-.PHONY: deps configure build test run bench eval-reflow screenshot install package format sanitize fuzz clean
+.PHONY: deps configure build test run bench eval-reflow screenshot install package format sanitize fuzz windows clean
 
 deps:
 	@bash tools/install-deps.sh
@@ -64,5 +64,15 @@ fuzz: deps
 	cmake --build --preset fuzz -j $(JOBS) --target $(FUZZERS:%=%_fuzzer)
 	bash tools/run-fuzzers.sh build-fuzz $(FUZZ_SECONDS) $(FUZZERS)
 
+# zunvelo.exe and zunvelo-cli.exe for 64-bit Windows, cross-built with MinGW-w64 in
+# build-windows, their tests run under Wine, and the installer and the zip made there. The
+# libraries they need are built from Debian's source packages once, into a folder outside
+# the clone (~/.cache/zunvelo-windows), and reused while their recipe stays the same.
+WINDOWS_JOBS ?= 6
+windows:
+	@bash tools/install-deps.sh
+	@bash tools/install-deps.sh tools/windows-packages.txt
+	JOBS=$(WINDOWS_JOBS) WERROR=$(WERROR) bash tools/windows/build.sh
+
 clean:
-	rm -rf $(BUILD) build-asan build-fuzz
+	rm -rf $(BUILD) build-asan build-fuzz build-windows

@@ -2,6 +2,7 @@
 
 #include "decode/code_page_list.h"
 #include "engine/utf8.h"
+#include "platform/command_line.h"
 
 #include <algorithm>
 #include <array>
@@ -161,10 +162,10 @@ std::optional<UsageError> Parser::option(std::string_view name,
     } else if (name == "-o" || name == "--output") {
         if (value->empty()) return UsageError{"-o needs a path"};
         if (options.outputPath) return UsageError{"-o given twice"};
-        options.outputPath = std::filesystem::path(std::string(*value));
+        options.outputPath = platform::pathFromUtf8(*value);
     } else if (name == "--settings") {
         if (value->empty()) return UsageError{"--settings needs a file"};
-        options.settingsFile = std::filesystem::path(std::string(*value));
+        options.settingsFile = platform::pathFromUtf8(*value);
     } else if (name == "--propose") {
         options.propose = findKindByName(*value);
         if (!options.propose || *options.propose == ElementKind::Sentence)
@@ -179,7 +180,7 @@ std::optional<UsageError> Parser::option(std::string_view name,
         target.insert(target.end(), numbers->begin(), numbers->end());
     } else if (name == "--paths-under") {
         if (value->empty()) return UsageError{"--paths-under needs a folder"};
-        options.pathsUnder = std::filesystem::path(std::string(*value));
+        options.pathsUnder = platform::pathFromUtf8(*value);
     } else if (name == "--max-input-size") {
         const std::optional<std::size_t> bytes = parseByteCount(*value);
         if (!bytes)
@@ -262,7 +263,7 @@ std::variant<CliOptions, UsageError> parseCommandLine(std::span<const char* cons
     while (parser.next < args.size()) {
         const std::string_view arg = args[parser.next++];
         if (optionsEnded || arg == kStandardStream || !arg.starts_with('-')) {
-            parser.options.files.emplace_back(std::string(arg));
+            parser.options.files.push_back(platform::pathFromUtf8(arg));
             continue;
         }
         if (arg == "--") {

@@ -107,7 +107,7 @@ int runBatch(const CliOptions& options, std::FILE* reportStream, const Batch& ba
         commitFormattedFiles(group);
         for (const std::size_t index : waiting) {
             anyFailed |= results[index].mark() == Mark::Failed;
-            report.write(batch.line(options.files[index].string(), results[index]));
+            report.write(batch.line(platform::displayPath(options.files[index]), results[index]));
             if (results[index].mark() == Mark::Ok && !results[index].notice.empty())
                 printMessage(stderr, "warning: " + results[index].notice);
         }

@@ -5,6 +5,7 @@
 #include "cli/guarded_run.h"
 #include "cli/propose_command.h"
 #include "cli/run_settings.h"
+#include "platform/command_line.h"
 #include "platform/console.h"
 #include "platform/whole_file.h"
 #include "settings/settings_store.h"
@@ -125,7 +126,10 @@ int runTool(std::span<const char* const> args) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const std::vector<std::string> arguments = zunvelo::platform::commandLineArguments(argc, argv);
+    std::vector<const char*> pointers;
+    for (const std::string& argument : arguments) pointers.push_back(argument.c_str());
     // A program may be started with no arguments at all, not even its own name.
-    const std::span<const char* const> args(argv, static_cast<std::size_t>(argc));
+    const std::span<const char* const> args(pointers);
     return runGuarded([&] { return runTool(args.empty() ? args : args.subspan(1)); }, stderr);
 }

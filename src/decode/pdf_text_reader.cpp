@@ -10,12 +10,9 @@
 #include <poppler-page.h>
 
 #include <algorithm>
-#include <array>
-#include <fstream>
 #include <limits>
 #include <memory>
 #include <mutex>
-#include <system_error>
 #include <vector>
 
 namespace zunvelo::decode {
@@ -92,22 +89,6 @@ Outcome missingPage(int index, int count) {
 }  // namespace
 
 PdfTextReader::PdfTextReader(DecoderHost* host) : m_host(host) {}
-
-bool PdfTextReader::isPdf(std::span<const std::byte> bytes) {
-    constexpr std::string_view kMagic = "%PDF-";
-    const std::size_t window = std::min(bytes.size(), kPdfLeadingJunk + kMagic.size());
-    const std::string_view head(reinterpret_cast<const char*>(bytes.data()), window);
-    return head.find(kMagic) != std::string_view::npos;
-}
-
-bool PdfTextReader::isPdfFile(const std::filesystem::path& path) {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) return false;
-    std::ifstream file(path, std::ios::binary);
-    std::array<char, kPdfHeadBytes> head{};
-    file.read(head.data(), head.size());
-    return isPdf(std::as_bytes(std::span(head.data(), std::size_t(file.gcount()))));
-}
 
 Outcome PdfTextReader::readBytes(std::span<const std::byte> bytes, std::u16string& text,
                                  std::size_t textLimit) {

@@ -15,6 +15,10 @@ namespace zunvelo::platform {
 
 std::string errorText(ErrorNumber error) { return windowsErrorText(static_cast<DWORD>(error)); }
 
+// ERROR_DIRECTORY_NOT_SUPPORTED, which MinGW's winerror.h lacks. EISDIR is no Win32 code:
+// as one it reads "The device is not ready".
+std::string isAFolderText() { return windowsErrorText(336); }
+
 bool alreadyExists(ErrorNumber error) {
     return error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS;
 }
@@ -31,6 +35,8 @@ std::string errorText(ErrorNumber error) {
     return buffer;
 #endif
 }
+
+std::string isAFolderText() { return errorText(EISDIR); }
 
 bool alreadyExists(ErrorNumber error) { return error == EEXIST; }
 

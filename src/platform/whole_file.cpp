@@ -230,7 +230,7 @@ FileBytes readWholeFile(const std::filesystem::path& path, std::size_t limit,
     InputFile file(path);
     if (!file.isOpen()) return systemFailure(path, file.reason());
     switch (file.kind()) {
-    case InputKind::Directory: return systemFailure(path, errorText(EISDIR));
+    case InputKind::Directory: return systemFailure(path, isAFolderText());
     case InputKind::Special:
         return systemFailure(path, "a device or other special file, not a regular file");
     case InputKind::Regular:

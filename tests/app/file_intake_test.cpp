@@ -258,6 +258,7 @@ void FileIntakeTest::theUsedCodePageCarriesToTheNextDrop() {
 }
 
 void FileIntakeTest::pdfsAreFormattedByTheirTextLayerAndLeaveTheCodePage() {
+    if (!ZUNVELO_READS_PDF) QSKIP("this build reads no PDFs");
     WindowFixture world;
     const QString sjis = world.copyFixture(QStringLiteral("paper-sjis.txt"));
     const auto pdf = [&world](const char* fixture, const char* as) {
@@ -497,6 +498,10 @@ void FileIntakeTest::resultRowsOpenTheirFormattedFile() {
 // the same settings gives the same bytes. The settings the window saves are handed to the
 // tool as the window's own, in a configuration folder of the test's.
 void FileIntakeTest::theCommandLineToolWritesTheSameBytes() {
+#ifdef Q_OS_WIN
+    // The tool reads the window's own key, "zunvelo": a test must not write the user's.
+    QSKIP("the command-line tool reads the registry key of the window, not the test's");
+#endif
     WindowFixture world;
     const QString input =
         world.copyFixture(QStringLiteral("paper-sjis.txt"), QStringLiteral("w/paper.txt"));

@@ -49,10 +49,12 @@ class WindowFixture {
 public:
     WindowFixture() {
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settingsDir.path());
+        clearRegistry();
     }
 
     ~WindowFixture() {
         window.reset();
+        clearRegistry();
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, s_runSettingsPath);
         OpenDialog::clearNextAnswer();
     }
@@ -63,6 +65,15 @@ public:
     MainWindow& open() {
         window = std::make_unique<MainWindow>();
         return *window;
+    }
+
+    // On Windows the store is the registry, which setPath() does not move: each test
+    // starts from, and leaves, an empty key of its own.
+    static void clearRegistry() {
+#ifdef Q_OS_WIN
+        QSettings(QStringLiteral("zunvelo"), QStringLiteral("app_tests")).clear();
+        QSettings(QStringLiteral("zunvelo"), QStringLiteral("app_tests-preferences")).clear();
+#endif
     }
 
     // The stored values, read as they lie in the file (organisation "zunvelo", the test

@@ -61,6 +61,16 @@ TEST(CliOptions, StandardStreamsAndOutputPath) {
     EXPECT_EQ(*parsed({"-oout.txt", "in.txt"}).outputPath, "out.txt");
 }
 
+// Arguments are UTF-8 (on Windows taken from the wide command line): a Japanese name
+// names that file, not its bytes in the ANSI code page.
+TEST(CliOptions, FileAndOutputNamesAreUtf8) {
+    const CliOptions options = parsed({"-o", "出力.txt", "論文.txt"});
+    using std::filesystem::path;
+    EXPECT_EQ(options.files, (std::vector<path>{path(u8"論文.txt")}));
+    ASSERT_TRUE(options.outputPath);
+    EXPECT_EQ(*options.outputPath, path(u8"出力.txt"));
+}
+
 TEST(CliOptions, TheInputLimitIsABytesCountWithAnOptionalUnit) {
     EXPECT_FALSE(parsed({"a.txt"}).inputLimit);
     const std::pair<const char*, std::size_t> cases[] = {

@@ -146,6 +146,7 @@ TEST_F(JsonRecordTest, AFileByPathIsReadAsAFileArgumentIs) {
 }
 
 TEST_F(JsonRecordTest, APdfByPathIsReadByItsTextLayer) {
+    if (!test::kReadsPdf) GTEST_SKIP() << "this build reads no PDFs";
     const std::filesystem::path pdfs(ZUNVELO_PDF_FIXTURES);
     m_options.run.requestedCodePage = 932;  // a PDF neither uses nor needs it
     const Json paper = formatted(Json{{"id", 1}, {"path", (pdfs / "paper.pdf").string()}}.dump());

@@ -37,6 +37,15 @@ std::string missingFileText() {
 #endif
 }
 
+// The system's wording for a folder where a file was expected.
+std::string folderText() {
+#ifdef _WIN32
+    return platform::windowsErrorText(336);  // ERROR_DIRECTORY_NOT_SUPPORTED
+#else
+    return "Is a directory";
+#endif
+}
+
 class FileReadingTest : public ::testing::Test {
 protected:
     zunvelo::test::TemporaryFolder m_folder{"zunvelo-decode"};
@@ -51,7 +60,7 @@ TEST_F(FileReadingTest, AFileThatCannotBeReadIsAnErrorWithTheSystemsReason) {
         std::string reason;
     };
     for (const Case& c :
-         {Case{m_dir / "missing.txt", missingFileText()}, Case{folder, "Is a directory"}}) {
+         {Case{m_dir / "missing.txt", missingFileText()}, Case{folder, folderText()}}) {
         SCOPED_TRACE(c.path.string());
         TextDecoder decoder;
         std::u16string text;

@@ -1,5 +1,8 @@
 #include "test_support.h"
 
+#include "decode/code_page_list.h"
+#include "support/test_support.h"
+
 #include <unicode/ucnv.h>
 
 #include <cstdio>
@@ -11,6 +14,16 @@ std::vector<std::byte> bytesOf(std::string_view text) {
     std::vector<std::byte> bytes(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) bytes[i] = static_cast<std::byte>(text[i]);
     return bytes;
+}
+
+bool systemPageUnderWine([[maybe_unused]] int codePage) {
+#ifdef _WIN32
+    const CodePageEntry* entry = findCodePage(codePage);
+    return zunvelo::test::runsUnderWine() && entry != nullptr &&
+           entry->family == ConverterFamily::Iconv;
+#else
+    return false;
+#endif
 }
 
 std::filesystem::path fixturePath(std::string_view name) {

@@ -19,6 +19,11 @@ std::filesystem::path fixturePath(std::string_view name);
 // "U+0041 U+FFFD ..." so that a failed comparison shows the code units.
 std::string codeUnits(std::u16string_view text);
 
+// True under Wine for a page that Windows reads with its own converter (the Iconv family on
+// Linux). Wine has only some of those pages and reads a few otherwise than Windows: a
+// difference there says nothing of Windows, and such a test is skipped, under Wine only.
+bool systemPageUnderWine(int codePage);
+
 // The text in the bytes of an ICU converter ("windows-932", "HZ", "KOI8-U"...).
 std::string encodeAs(std::u16string_view text, const char* converterName);
 

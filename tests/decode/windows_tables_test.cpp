@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <fstream>
 #include <initializer_list>
+#include <iostream>
 #include <map>
 #include <sstream>
 #include <string>
@@ -245,13 +246,25 @@ TEST(WindowsTables, OtherPagesDifferOnlyWhereTheirLibraryIsKnownTo) {
         expected[known.codePage] = &known;
     }
     std::string report;
+    std::string lacking;
     for (const auto& [codePage, differs] : found) {
         const KnownDifference* known = expected.contains(codePage) ? expected[codePage] : nullptr;
+#ifdef _WIN32
+        // Windows reads the pages of its own converter by the very tables published.
+        const CodePageEntry* entry = findCodePage(codePage);
+        if (entry != nullptr && entry->family == ConverterFamily::Iconv) known = nullptr;
+#endif
         if (differs == (known ? known->where : "")) continue;
+        if (test::systemPageUnderWine(codePage)) {
+            lacking += " " + std::to_string(codePage);
+            continue;
+        }
         report += "    {" + std::to_string(codePage) + ", \"" + differs + "\", \"" +
                   std::string(known ? known->why : "") + "\"},\n";
     }
     EXPECT_EQ(report, "") << "pages whose differences changed (found):\n" << report;
+    if (!lacking.empty())
+        std::cout << "Not compared, Wine lacks or reads otherwise the pages:" << lacking << "\n";
 }
 
 }  // namespace

@@ -390,11 +390,8 @@ TEST_F(FormattedFileTest, FilesCommittedTogetherEachReplaceTheirTargetWhole) {
 TEST_F(FormattedFileTest, TheOldContentOfCommittedTargetsIsLetGo) {
     // A batch commit leaves the freeing of replaced content to a thread of its own: a hold
     // it forgot would keep a descriptor, and the content's disk space, for good.
-    const fs::path descriptors = "/proc/self/fd";
-    if (!fs::exists(descriptors)) GTEST_SKIP() << "no list of open descriptors";
-    const auto openDescriptors = [&] {
-        return std::distance(fs::directory_iterator(descriptors), fs::directory_iterator());
-    };
+    if (!test::openHandleCount()) GTEST_SKIP() << "no count of open descriptors";
+    const auto openDescriptors = [] { return *test::openHandleCount(); };
     const std::vector<fs::path> inputs = {m_dir / "a.txt", m_dir / "b.txt", m_dir / "c.txt"};
     std::vector<long> counts;
     for (int round = 0; round < 3; ++round) {
@@ -415,7 +412,7 @@ TEST_F(FormattedFileTest, TheOldContentOfCommittedTargetsIsLetGo) {
         }
         results.clear();
         platform::HeldTarget::letGoOfDeferred();
-        counts.push_back(static_cast<long>(openDescriptors()));
+        counts.push_back(openDescriptors());
     }
     EXPECT_EQ(counts[1], counts[0]);
     EXPECT_EQ(counts[2], counts[0]);
@@ -424,11 +421,8 @@ TEST_F(FormattedFileTest, TheOldContentOfCommittedTargetsIsLetGo) {
 TEST_F(FormattedFileTest, ManyHoldsLetGoLaterLeaveNoDescriptorOpen) {
     // More holds than the letting-go thread keeps at once: those beyond are let go at once,
     // the others by the thread, and none stays open.
-    const fs::path descriptors = "/proc/self/fd";
-    if (!fs::exists(descriptors)) GTEST_SKIP() << "no list of open descriptors";
-    const auto openDescriptors = [&] {
-        return std::distance(fs::directory_iterator(descriptors), fs::directory_iterator());
-    };
+    if (!test::openHandleCount()) GTEST_SKIP() << "no count of open descriptors";
+    const auto openDescriptors = [] { return *test::openHandleCount(); };
     platform::HeldTarget::letGoOfDeferred();
     const auto before = openDescriptors();
     for (int i = 0; i < 600; ++i) {

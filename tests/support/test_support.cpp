@@ -1,5 +1,9 @@
 #include "support/test_support.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 #include <fstream>
 #include <iterator>
 #include <random>
@@ -51,6 +55,31 @@ std::string readStream(std::FILE* stream) {
 void writeFile(const std::filesystem::path& path, std::string_view bytes) {
     std::ofstream(path, std::ios::binary)
         .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+bool runsUnderWine() {
+#ifdef _WIN32
+    // Wine's ntdll has functions of its own, which Windows' does not.
+    const HMODULE ntdll = ::GetModuleHandleW(L"ntdll.dll");
+    return ntdll != nullptr && ::GetProcAddress(ntdll, "wine_get_version") != nullptr;
+#else
+    return false;
+#endif
+}
+
+std::optional<long> openHandleCount() {
+#ifdef _WIN32
+    // A running process always has handles open; Wine answers 0, telling nothing.
+    DWORD count = 0;
+    if (!::GetProcessHandleCount(::GetCurrentProcess(), &count) || count == 0) return std::nullopt;
+    return static_cast<long>(count);
+#else
+    const std::filesystem::path descriptors = "/proc/self/fd";
+    std::error_code error;
+    std::filesystem::directory_iterator entries(descriptors, error);
+    if (error) return std::nullopt;
+    return static_cast<long>(std::distance(entries, std::filesystem::directory_iterator()));
+#endif
 }
 
 }  // namespace zunvelo::test

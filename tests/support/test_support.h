@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -35,6 +36,16 @@ std::string readFile(const std::filesystem::path& path);
 std::string readStream(std::FILE* stream);
 
 void writeFile(const std::filesystem::path& path, std::string_view bytes);
+
+// False for a build made without poppler, which refuses every PDF.
+inline constexpr bool kReadsPdf = ZUNVELO_READS_PDF != 0;
+
+// True for a Windows build running under Wine, which lacks some of Windows' code pages.
+bool runsUnderWine();
+
+// How many files and other objects this process has open (descriptors, or handles on
+// Windows); empty where the system does not tell.
+std::optional<long> openHandleCount();
 
 inline ElementRecord rec(std::u16string tag, std::u16string text) {
     return {std::move(tag), std::move(text)};

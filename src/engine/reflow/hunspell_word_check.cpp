@@ -1,6 +1,7 @@
 #include "engine/reflow/hunspell_word_check.h"
 
 #include "engine/utf8.h"
+#include "platform/dictionary_files.h"
 
 #include <hunspell.hxx>
 
@@ -13,7 +14,8 @@ namespace zunvelo {
 HunspellWordCheck::HunspellWordCheck(const std::filesystem::path& dictionary) {
     std::filesystem::path affixes = dictionary;
     affixes.replace_extension(".aff");
-    m_speller = std::make_unique<Hunspell>(affixes.c_str(), dictionary.c_str());
+    m_speller = std::make_unique<Hunspell>(platform::hunspellFileName(affixes).c_str(),
+                                           platform::hunspellFileName(dictionary).c_str());
 }
 
 HunspellWordCheck::~HunspellWordCheck() = default;
@@ -31,7 +33,7 @@ std::unique_ptr<HunspellWordCheck> loadInstalled() {
     static constexpr std::array kNames{"en_US", "en_GB", "en_CA", "en_AU"};
     for (const char* name : kNames) {
         const std::filesystem::path dictionary =
-            std::filesystem::path("/usr/share/hunspell") / (std::string(name) + ".dic");
+            platform::dictionaryFolder() / (std::string(name) + ".dic");
         std::filesystem::path affixes = dictionary;
         affixes.replace_extension(".aff");
         std::error_code error;

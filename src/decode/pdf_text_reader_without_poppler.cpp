@@ -1,0 +1,19 @@
+// A build made without poppler: every PDF is refused with the reason, never read as text.
+#include "decode/pdf_text_reader.h"
+
+namespace zunvelo::decode {
+
+PdfTextReader::PdfTextReader(DecoderHost* host) : m_host(host) {}
+
+Outcome PdfTextReader::readBytes(std::span<const std::byte>, std::u16string&, std::size_t) {
+    m_pages = {};
+    m_pageStarts.clear();
+    return Outcome::fail(Failure::CannotRead, std::string(kPdfUnreadableReason));
+}
+
+Outcome PdfTextReader::readFile(const std::filesystem::path&, std::u16string& text,
+                                std::size_t textLimit) {
+    return readBytes({}, text, textLimit);
+}
+
+}  // namespace zunvelo::decode
