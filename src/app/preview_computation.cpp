@@ -75,7 +75,8 @@ void encodeAsFile(const PreviewJob& job, const ElementList& elements, PreviewOut
         return;
     }
     StringSink sink;
-    outcome.replaced = writeFormattedBytes(elements, job.mode, OutputEncoding::Cp932, sink);
+    outcome.replaced =
+        writeFormattedBytes(elements, job.mode, OutputEncoding::Cp932, sink).replaced;
     std::u16string decoded;
     decode::TextDecoder decoder;
     const auto* bytes = reinterpret_cast<const std::byte*>(sink.bytes.data());

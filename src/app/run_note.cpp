@@ -46,8 +46,8 @@ QString runNote(const RunResult& result) {
     if (result.mark() == Mark::Failed) {
         append(result.reason.empty() ? fallbackReason(result.failure)
                                      : QString::fromStdString(result.reason));
-    } else if (result.replaced > 0) {
-        append(QStringLiteral("%1 文字を ? に置換").arg(result.replaced));
+    } else if (result.characters.replaced > 0) {
+        append(QStringLiteral("%1 文字を ? に置換").arg(result.characters.replaced));
     }
     return note;
 }

@@ -260,7 +260,7 @@ JsonRecord formatJsonRecord(std::string_view line, std::size_t lineNumber, const
     writeFormattedBytes(elements, options.run.mode, OutputEncoding::Utf8, text);
     DiscardingSink cp932;
     const std::size_t replaced =
-        writeFormattedBytes(elements, options.run.mode, OutputEncoding::Cp932, cp932);
+        writeFormattedBytes(elements, options.run.mode, OutputEncoding::Cp932, cp932).replaced;
 
     JsonRecord out;
     out.json = "{\"id\":" + record.id + ",\"mark\":\"o\",\"text\":" + jsonString(text.bytes);

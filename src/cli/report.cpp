@@ -55,9 +55,9 @@ std::string reportLine(std::string_view path, const RunResult& result) {
     if (mark == Mark::Failed) {
         line += '\t';
         line += oneLine(bilingualMessage(result.reason));
-    } else if (result.replaced > 0) {
+    } else if (result.characters.replaced > 0) {
         line += '\t';
-        line += std::to_string(result.replaced);
+        line += std::to_string(result.characters.replaced);
     }
     line += '\n';
     return line;

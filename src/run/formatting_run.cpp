@@ -67,7 +67,7 @@ OutputResult writeTo(const RunSource& source, const RunTarget& target, const Ele
                                     check, threads);
     if (ByteSink* const* sink = std::get_if<ByteSink*>(&target)) {
         OutputResult result;
-        result.replaced =
+        result.characters =
             writeFormattedBytes(list, options.mode, options.encoding, **sink, check, threads);
         if (check != nullptr) check->check(1);
         return result;
@@ -254,7 +254,7 @@ RunResult run(const RunSource& source, const RunTarget& target, const RuleSet& r
     result.failure = output.outcome.failure;
     result.reason = output.outcome.reason;
     result.codePage = codePage;
-    result.replaced = output.replaced;
+    result.characters = std::move(output.characters);
     result.outputPath = output.path;
     result.pdf = pdf;
     return result;

@@ -31,7 +31,7 @@ struct RunResult {
     int codePage = 0;    // the code page the file was decoded with; 0 if none was chosen
                          // or the input was a PDF
     std::optional<decode::PdfPages> pdf;  // the pages of a PDF input
-    std::size_t replaced = 0;             // characters written as '?'
+    CharacterTally characters;            // characters written as '?', best-fit or nearest
     std::filesystem::path outputPath;
     // With RunOptions::commitLater, the formatted file still to be committed by
     // commitFormattedFiles(); the mark is final only then.

@@ -352,8 +352,8 @@ TEST_F(CliEndToEnd, EachFileOfABatchIsDetectedOnItsOwn) {
 TEST_F(CliEndToEnd, CharactersCp932LacksAreCountedOrKeptInUtf8) {
     write("x.txt", "\xEF\xBB\xBF"
                    "caf\xC3\xA9 \xF0\x9F\x98\x80\n");  // "café 😀"
-    EXPECT_EQ(cli({"--defaults", "x.txt"}).out, "o\tx.txt\t2\n");
-    EXPECT_EQ(read("x.整形済.txt"), "caf? ?\r\n");
+    EXPECT_EQ(cli({"--defaults", "x.txt"}).out, "o\tx.txt\t1\n");
+    EXPECT_EQ(read("x.整形済.txt"), "cafe ?\r\n");
     EXPECT_EQ(cli({"--defaults", "--output-encoding", "65001", "x.txt"}).out, "o\tx.txt\n");
     EXPECT_EQ(read("x.整形済.txt"), "caf\xC3\xA9 \xF0\x9F\x98\x80\r\n");
 }

@@ -16,7 +16,7 @@ using enum Failure;
 RunResult result(Failure failure, std::size_t replaced = 0, std::string reason = {}) {
     RunResult r;
     r.failure = failure;
-    r.replaced = replaced;
+    r.characters.replaced = replaced;
     r.reason = std::move(reason);
     r.codePage = 932;
     return r;
