@@ -32,6 +32,7 @@ struct CliOptions {
     bool jsonl = false;          // JSON Lines records on standard input instead of FILEs
     bool jsonlElements = false;  // each output record lists its elements too
     OutputEncoding outputEncoding = OutputEncoding::Cp932;
+    std::optional<bool> nearestCharacters;            // unset: on for a PDF
     std::optional<std::filesystem::path> outputPath;  // "-" is standard output
     std::optional<std::size_t> inputLimit;            // bytes; the machine's default when not given
     unsigned jobs = 1;

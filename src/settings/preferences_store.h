@@ -10,6 +10,7 @@
 #include <QByteArray>
 #include <QSize>
 
+#include <optional>
 #include <string>
 
 namespace zunvelo::settings {
@@ -17,7 +18,10 @@ namespace zunvelo::settings {
 struct Preferences {
     bool previewShown = true;
     OutputEncoding encoding = OutputEncoding::Cp932;
-    ReflowOptions reflow;
+    ReflowOptions reflow;  // its joinJapaneseSpaces: unset, or false when the entry is off
+    // Unset: nearest characters where the input's kind has them on (PDFs, pasted text);
+    // false: never.
+    std::optional<bool> nearestCharacters;
     QSize windowSize;          // empty: the template's size
     QByteArray splitterState;  // empty: the layout's own split
 

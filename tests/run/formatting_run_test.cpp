@@ -467,6 +467,9 @@ TEST_F(PdfRunTest, KeepingParagraphsSetsThePageNumbersOfAPdfApart) {
 TEST_F(PdfRunTest, WithTheReflowOptionsOffTheBytesStayAsTheyWere) {
     m_options.mode = OutputMode::Extended;
     m_options.reflow = {};
+    // A PDF's own switches, off too: its name keeps the space in "佐藤 健".
+    m_options.reflow.joinJapaneseSpaces = false;
+    m_options.nearestCharacters = false;
     const struct {
         fs::path input;
         const char* expected;

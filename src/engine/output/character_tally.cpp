@@ -1,6 +1,11 @@
 #include "engine/output/character_tally.h"
 
+#include <unicode/uchar.h>
+#include <unicode/utf8.h>
+
 #include <algorithm>
+#include <cstdint>
+#include <cstdio>
 
 namespace zunvelo {
 
@@ -13,6 +18,28 @@ std::vector<CharacterCount> CharacterTally::mostReplaced(std::size_t limit) cons
         counts, [](const CharacterCount& a, const CharacterCount& b) { return a.count > b.count; });
     if (counts.size() > limit) counts.resize(limit);
     return counts;
+}
+
+std::string codeText(char32_t character) {
+    char text[16];
+    std::snprintf(text, sizeof text, "U+%04X", static_cast<unsigned>(character));
+    return text;
+}
+
+std::string visibleText(char32_t character) {
+    const auto c = static_cast<UChar32>(character);
+    constexpr std::uint32_t kInvisible = U_GC_C_MASK | U_GC_Z_MASK | U_GC_M_MASK;
+    if (c > 0x10FFFF || (U_GET_GC_MASK(c) & kInvisible) != 0) return {};
+    char bytes[4];
+    std::size_t length = 0;
+    U8_APPEND_UNSAFE(bytes, length, c);
+    return {bytes, length};
+}
+
+std::string countText(const CharacterCount& count) {
+    std::string text = visibleText(count.character);
+    if (!text.empty()) text += ' ';
+    return text + codeText(count.character) + " ×" + std::to_string(count.count);
 }
 
 }  // namespace zunvelo

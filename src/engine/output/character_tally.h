@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <map>
+#include <string>
 #include <vector>
 
 namespace zunvelo {
@@ -39,5 +40,16 @@ struct CharacterTally {
     // most `limit` of them.
     std::vector<CharacterCount> mostReplaced(std::size_t limit) const;
 };
+
+// How many of the characters written as '?' a report names.
+inline constexpr std::size_t kNamedCharacters = 5;
+
+// "U+2022", "U+1D465".
+std::string codeText(char32_t character);
+// The character itself in UTF-8 where it shows ("•"), nothing for an invisible one (a
+// joiner, a control, a lone mark or surrogate).
+std::string visibleText(char32_t character);
+// "• U+2022 ×3", "U+200C ×420": the character as a report names it.
+std::string countText(const CharacterCount& count);
 
 }  // namespace zunvelo

@@ -203,7 +203,7 @@ bool NearestRewriter::combineMark(char32_t mark, std::u16string& out) const {
 bool NearestRewriter::changes(std::u16string_view text) const {
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char16_t unit = text[i];
-        if (unit < 0xAD) continue;
+        if (unit < 0x80) continue;  // ASCII is written as it is
         char32_t c = unit;
         if (U16_IS_LEAD(unit) && i + 1 < text.size() && U16_IS_TRAIL(text[i + 1]))
             c = U16_GET_SUPPLEMENTARY(unit, text[i + 1]);
@@ -226,7 +226,7 @@ std::size_t NearestRewriter::rewrite(std::u16string_view text, std::u16string& o
             c = U16_GET_SUPPLEMENTARY(unit, text[i + 1]);
             length = 2;
         }
-        const bool ruled = unit >= 0xAD && !(U16_IS_SURROGATE(unit) && length == 1) && needsRule(c);
+        const bool ruled = unit >= 0x80 && !(U16_IS_SURROGATE(unit) && length == 1) && needsRule(c);
         if (ruled && m_target == Target::Cp932 && isMark(c) && !isFormatCharacter(c)) {
             combineMark(c, out);
             ++changed;
