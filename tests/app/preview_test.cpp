@@ -161,6 +161,10 @@ void PreviewTest::theResultIsWhatTheIntakeWrites() {
         QCOMPARE(resultView(world)->extraSelections().size(), 0);
     }
     QCOMPARE(world.note(0).contains(QStringLiteral("? に置換")), !extra.isEmpty() && !utf8);
+    if (!extra.isEmpty() && !utf8)  // and names them, the most frequent first
+        QVERIFY2(world.note(0).contains(QStringLiteral("3 文字を ? に置換（글 U+AE00 ×1、"
+                                                       "한 U+D55C ×1、😀 U+1F600 ×1）")),
+                 qPrintable(world.note(0)));
 }
 
 void PreviewTest::pasteFormatsAndCopyCopiesAgain() {

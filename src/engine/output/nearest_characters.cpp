@@ -32,9 +32,11 @@ constexpr std::array kStatedTable{
     StatedNearest{0x02C9, u"\uFFE3"},  // modifier macron ˉ as ￣
     StatedNearest{0x02DA, u"\u00B0"},  // ring above ˚ as °
     StatedNearest{0x02DC, u"~"},       // small tilde ˜
+    StatedNearest{0x03C2, u"\u03C3"},  // final sigma ς as σ
     StatedNearest{0x2011, u"-"},       // non-breaking hyphen
     StatedNearest{0x2012, u"-"},       // figure dash
     StatedNearest{0x2013, u"-"},       // en dash
+    StatedNearest{0x201E, u"\""},      // low double quotation mark „
     StatedNearest{0x2022, u"\u30FB"},  // bullet • as ・
     StatedNearest{0x2023, u"\u30FB"},  // triangular bullet
     StatedNearest{0x2027, u"\u30FB"},  // hyphenation point
@@ -43,14 +45,17 @@ constexpr std::array kStatedTable{
     StatedNearest{0x2043, u"-"},       // hyphen bullet
     StatedNearest{0x2044, u"/"},       // fraction slash
     StatedNearest{0x204E, u"\uFF0A"},  // low asterisk as ＊
+    StatedNearest{0x2206, u"\u0394"},  // increment ∆ as Δ
     StatedNearest{0x2217, u"\uFF0A"},  // asterisk operator ∗ as ＊
     StatedNearest{0x2219, u"\u30FB"},  // bullet operator
     StatedNearest{0x2223, u"\uFF5C"},  // divides ∣ as ｜
+    StatedNearest{0x2236, u":"},       // ratio ∶
     StatedNearest{0x223C, u"\uFF5E"},  // tilde operator ∼ as ～
     StatedNearest{0x2248, u"\u2252"},  // almost equal ≈ as ≒
     StatedNearest{0x2264, u"\u2266"},  // ≤ as ≦
     StatedNearest{0x2265, u"\u2267"},  // ≥ as ≧
     StatedNearest{0x22C5, u"\u30FB"},  // dot operator
+    StatedNearest{0x22C6, u"\uFF0A"},  // star operator ⋆ as ＊
     StatedNearest{0x22EF, u"\u2026"},  // midline ellipsis ⋯ as …
     StatedNearest{0x25AA, u"\u25A0"},  // small black square ▪ as ■
     StatedNearest{0x25AB, u"\u25A1"},  // small white square ▫ as □
@@ -161,7 +166,7 @@ bool NearestRewriter::nearestFor(char32_t c, std::u16string& result) const {
     if (!toCp932) return false;
     if (const StatedNearest* stated = statedNearest(c)) {
         result = stated->nearest;
-        return true;
+        if (writable(result)) return true;
     }
     // Any other compatibility form the code page can write: superscripts, spaces of
     // other widths, squared words.
