@@ -260,6 +260,10 @@ void PreviewTest::preferencesLeaveTheSavedSectionsAlone() {
     window.show();
     world.action(QStringLiteral("utf8Action"))->trigger();
     world.action(QStringLiteral("keepParagraphsAction"))->trigger();
+    // The two switches for text from fonts start on; one is turned off.
+    QVERIFY(world.action(QStringLiteral("nearestCharactersAction"))->isChecked());
+    QVERIFY(world.action(QStringLiteral("joinJapaneseSpacesAction"))->isChecked());
+    world.action(QStringLiteral("nearestCharactersAction"))->trigger();
     world.action(QStringLiteral("showPreviewAction"))->trigger();  // hidden
     QVERIFY(!window.findChild<QWidget*>(QStringLiteral("previewPanel"))->isVisible());
     window.saveAndAccept();
@@ -281,6 +285,8 @@ void PreviewTest::preferencesLeaveTheSavedSectionsAlone() {
     QVERIFY(world.action(QStringLiteral("utf8Action"))->isChecked());
     QVERIFY(world.action(QStringLiteral("keepParagraphsAction"))->isChecked());
     QVERIFY(!world.action(QStringLiteral("latinWordsAction"))->isChecked());
+    QVERIFY(!world.action(QStringLiteral("nearestCharactersAction"))->isChecked());
+    QVERIFY(world.action(QStringLiteral("joinJapaneseSpacesAction"))->isChecked());
     QVERIFY(!world.action(QStringLiteral("showPreviewAction"))->isChecked());
     world.window->show();
     QVERIFY(!world.window->findChild<QWidget*>(QStringLiteral("previewPanel"))->isVisible());
