@@ -30,7 +30,7 @@ Converter openConverter(bool fallbacks) {
     UErrorCode status = U_ZERO_ERROR;
     Converter converter(ucnv_open("windows-932", &status));
     throwIfFailed(status, "open");
-    ucnv_setFallback(converter.get(), fallbacks);
+    ucnv_setFallback(converter.get(), static_cast<UBool>(fallbacks));
     ucnv_setFromUCallBack(converter.get(), UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr,
                           &status);
     throwIfFailed(status, "stop at unmapped characters");

@@ -206,6 +206,12 @@ bool NearestRewriter::combineMark(char32_t mark, std::u16string& out) const {
 }
 
 bool NearestRewriter::changes(std::u16string_view text) const {
+    // Into cp932 any unit it cannot write may have a rule (surrogates among them): one
+    // tight loop over the table, the rules asked only for a slice that has one.
+    if (m_target == Target::Cp932)
+        return std::ranges::any_of(text, [this](char16_t unit) {
+            return unit >= 0x80 && m_cp932.encode(unit) == Cp932Encoder::kUnrepresentable;
+        });
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char16_t unit = text[i];
         if (unit < 0x80) continue;  // ASCII is written as it is
