@@ -110,9 +110,12 @@ ElementList splitList(std::size_t megabytes) {
 void BM_WriteBytes(benchmark::State& state) {
     const ElementList list = splitList(static_cast<std::size_t>(state.range(0)));
     const auto mode = state.range(1) != 0 ? OutputMode::Extended : OutputMode::Normal;
+    // Nearest characters look at every slice for a character cp932 lacks.
+    const auto nearest = state.range(2) != 0 ? NearestCharacters::On : NearestCharacters::Off;
     for (auto _ : state) {
         NullSink sink;
-        benchmark::DoNotOptimize(writeFormattedBytes(list, mode, OutputEncoding::Cp932, sink));
+        benchmark::DoNotOptimize(
+            writeFormattedBytes(list, mode, OutputEncoding::Cp932, sink, nullptr, {}, nearest));
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * utf16Bytes(list)));
 }
@@ -187,8 +190,9 @@ BENCHMARK(BM_SplitSentences)
     ->Repetitions(3)
     ->ReportAggregatesOnly(true);
 BENCHMARK(BM_WriteBytes)
-    ->Args({50, 0})
-    ->Args({50, 1})
+    ->Args({50, 0, 0})
+    ->Args({50, 1, 0})
+    ->Args({50, 0, 1})
     ->Unit(benchmark::kMillisecond)
     ->MinTime(2)
     ->Repetitions(3)

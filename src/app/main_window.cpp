@@ -277,16 +277,25 @@ void MainWindow::setUpMenus() {
         ->setChecked(true);
     m_ui->keepParagraphsAction->setChecked(m_preferences.reflow.keepParagraphs);
     m_ui->latinWordsAction->setChecked(m_preferences.reflow.latinWords);
+    m_ui->joinJapaneseSpacesAction->setChecked(m_preferences.reflow.joinJapaneseSpaces != false);
+    m_ui->nearestCharactersAction->setChecked(m_preferences.nearestCharacters != false);
     const auto optionsChanged = [this] {
         m_preferences.encoding =
             m_ui->utf8Action->isChecked() ? OutputEncoding::Utf8 : OutputEncoding::Cp932;
         m_preferences.reflow.keepParagraphs = m_ui->keepParagraphsAction->isChecked();
         m_preferences.reflow.latinWords = m_ui->latinWordsAction->isChecked();
+        // On leaves it to the kind of input: PDFs and pasted text, not text files.
+        const auto onOrOff = [](const QAction* action) {
+            return action->isChecked() ? std::nullopt : std::optional<bool>(false);
+        };
+        m_preferences.reflow.joinJapaneseSpaces = onOrOff(m_ui->joinJapaneseSpacesAction);
+        m_preferences.nearestCharacters = onOrOff(m_ui->nearestCharactersAction);
         savePreferences();
         updatePreview();
     };
-    for (QAction* action : {m_ui->shiftJisAction, m_ui->utf8Action, m_ui->keepParagraphsAction,
-                            m_ui->latinWordsAction})
+    for (QAction* action :
+         {m_ui->shiftJisAction, m_ui->utf8Action, m_ui->nearestCharactersAction,
+          m_ui->keepParagraphsAction, m_ui->latinWordsAction, m_ui->joinJapaneseSpacesAction})
         connect(action, &QAction::triggered, this, optionsChanged);
 }
 
@@ -315,6 +324,7 @@ void MainWindow::updatePreview() {
     rules.mode = currentMode().value_or(OutputMode::Normal);
     rules.reflow = m_preferences.reflow;
     rules.encoding = m_preferences.encoding;
+    rules.nearestCharacters = m_preferences.nearestCharacters;
     m_preview->setRules(rules);
 }
 
@@ -626,6 +636,7 @@ RunResult MainWindow::formatFile(const QString& path, std::optional<int> codePag
     options.codePageCarried = !codePage;  // a page chosen in the open dialog is the user's word
     options.reflow = m_preferences.reflow;
     options.encoding = m_preferences.encoding;
+    options.nearestCharacters = m_preferences.nearestCharacters;
     options.host = &m_decoderHost;
     options.stop = m_stop.get_token();
     options.progress = [this](double share) { m_intakeProgress->setFileShare(share); };

@@ -69,13 +69,16 @@ QString fromUtf8(const std::string& bytes) {
 // The cp932 file read back, and where in it the characters cp932 lacks stood. Every
 // character is one character in the file too ('?' or its best fit), so the two texts
 // walk in step.
-void encodeAsFile(const PreviewJob& job, const ElementList& elements, PreviewOutcome& outcome) {
+void encodeAsFile(const PreviewJob& job, const ElementList& elements, NearestCharacters nearest,
+                  PreviewOutcome& outcome) {
     if (job.encoding == OutputEncoding::Utf8) {
         outcome.fileText = outcome.unicodeText;
         return;
     }
     StringSink sink;
-    outcome.replaced = writeFormattedBytes(elements, job.mode, OutputEncoding::Cp932, sink);
+    outcome.replaced =
+        writeFormattedBytes(elements, job.mode, OutputEncoding::Cp932, sink, nullptr, {}, nearest)
+            .replaced;
     std::u16string decoded;
     decode::TextDecoder decoder;
     const auto* bytes = reinterpret_cast<const std::byte*>(sink.bytes.data());
@@ -91,6 +94,8 @@ void encodeAsFile(const PreviewJob& job, const ElementList& elements, PreviewOut
     for (qsizetype i = 0; i < original.size(); ++i, ++at) {
         const char16_t unit = original[i].unicode();
         if (table.encode(unit) != Cp932Encoder::kUnrepresentable) continue;
+        // A nearest character took its place; a mark is for what became '?'.
+        if (at < outcome.fileText.size() && outcome.fileText[at] != u'?') continue;
         outcome.unencodable.push_back(at);
         if (U16_IS_LEAD(unit) && i + 1 < original.size() && original[i + 1].isLowSurrogate()) ++i;
     }
@@ -134,7 +139,11 @@ PreviewOutcome computePreview(const PreviewJob& job, std::stop_token stop) {
         options.mode = job.mode;
         options.reflow = job.reflow;
         options.encoding = job.encoding;
+        options.nearestCharacters = job.nearestCharacters;
         options.stop = stop;
+        // Pasted text and a PDF's text come from fonts; a text file keeps its characters.
+        const bool fromFonts = job.text || decode::PdfTextReader::isPdfFile(job.file);
+        options = settleForInput(options, fromFonts ? TextOrigin::Fonts : TextOrigin::TextFile);
         ElementList elements;
         const RunResult result = formatText(*outcome.text, elements, rules, options);
         if (result.failure == Failure::Cancelled || stop.stop_requested()) {
@@ -146,9 +155,10 @@ PreviewOutcome computePreview(const PreviewJob& job, std::stop_token stop) {
             return outcome;
         }
         StringSink sink;
-        writeFormattedBytes(elements, job.mode, OutputEncoding::Utf8, sink);
+        writeFormattedBytes(elements, job.mode, OutputEncoding::Utf8, sink, nullptr, {},
+                            result.nearest);
         outcome.unicodeText = fromUtf8(sink.bytes);
-        encodeAsFile(job, elements, outcome);
+        encodeAsFile(job, elements, result.nearest, outcome);
     } catch (const std::exception& error) {
         outcome.failure = QString::fromUtf8(error.what());
     }

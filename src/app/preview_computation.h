@@ -35,6 +35,7 @@ struct PreviewJob {
     OutputMode mode = OutputMode::Normal;
     ReflowOptions reflow;
     OutputEncoding encoding = OutputEncoding::Cp932;
+    std::optional<bool> nearestCharacters;  // unset: as the kind of input decides
     quint64 generation = 0;
 };
 

@@ -143,6 +143,7 @@ void PreviewPanel::setRules(const PreviewJob& rules) {
     m_job.mode = rules.mode;
     m_job.reflow = rules.reflow;
     m_job.encoding = rules.encoding;
+    m_job.nearestCharacters = rules.nearestCharacters;
     schedule();
 }
 

@@ -34,6 +34,25 @@ static QString pagesText(int count) {
     return count == 1 ? QStringLiteral("1 page") : QStringLiteral("%1 pages").arg(count);
 }
 
+// "3 文字を ? に置換（• U+2022 ×2、⟨ U+27E8 ×1）", then the characters written as close
+// ones, counted apart.
+template <typename Append>
+static void appendSubstitutions(const CharacterTally& characters, const Append& append) {
+    if (characters.replaced > 0) {
+        QString named;
+        for (const CharacterCount& count : characters.mostReplaced(kNamedCharacters)) {
+            if (!named.isEmpty()) named += QStringLiteral("、");
+            named += QString::fromStdString(countText(count));
+        }
+        if (characters.replacedCharacters.size() > kNamedCharacters) named += QStringLiteral("…");
+        append(QStringLiteral("%1 文字を ? に置換（%2）").arg(characters.replaced).arg(named));
+    }
+    if (characters.bestFit > 0)
+        append(QStringLiteral("%1 文字を代替文字に置換").arg(characters.bestFit));
+    if (characters.nearest > 0)
+        append(QStringLiteral("%1 文字を近い文字に置換").arg(characters.nearest));
+}
+
 QString runNote(const RunResult& result) {
     QString note = codePageText(result.codePage);
     auto append = [&note](const QString& part) {
@@ -50,8 +69,8 @@ QString runNote(const RunResult& result) {
     if (result.mark() == Mark::Failed) {
         append(result.reason.empty() ? fallbackReason(result.failure)
                                      : QString::fromStdString(result.reason));
-    } else if (result.replaced > 0) {
-        append(QStringLiteral("%1 文字を ? に置換").arg(result.replaced));
+    } else {
+        appendSubstitutions(result.characters, append);
     }
     if (result.mark() == Mark::Ok) append(QString::fromStdString(result.notice));
     return note;

@@ -107,6 +107,16 @@ std::optional<UsageError> Parser::option(std::string_view name,
     if (name == "--allow-paths") return flag(options.allowPaths);
     if (name == "--keep-paragraphs") return flag(options.reflow.keepParagraphs);
     if (name == "--latin-words") return flag(options.reflow.latinWords);
+    // Both ways may be given; the last one counts.
+    const auto onOff = [&](std::optional<bool>& target, bool on) -> std::optional<UsageError> {
+        if (glued) return UsageError{std::string(name) + " takes no value"};
+        target = on;
+        return std::nullopt;
+    };
+    if (name == "--nearest-characters") return onOff(options.nearestCharacters, true);
+    if (name == "--no-nearest-characters") return onOff(options.nearestCharacters, false);
+    if (name == "--join-japanese-spaces") return onOff(options.reflow.joinJapaneseSpaces, true);
+    if (name == "--no-join-japanese-spaces") return onOff(options.reflow.joinJapaneseSpaces, false);
 
     static constexpr std::array kValued{
         "--mode",    "--use",    "--rule",      "--encoding", "--output-encoding",
@@ -310,12 +320,23 @@ Options:
                            running headers no rule takes become elements of their own
   --latin-words            join Latin-script words with a space and take out hyphens
                            that only split a word at a line's end; Japanese is joined
-                           as before, without the spaces between its characters
+                           as before
+  --join-japanese-spaces, --no-join-japanese-spaces
+                           take out the spaces between two Japanese characters of a
+                           line, or keep them (default: out for a PDF and with
+                           --latin-words)
   --use KIND=1|0           use or ignore one kind (repeatable; KIND as Content...Sentence)
   --rule KIND=PATTERN      the kind's regular expression (repeatable; empty keeps it)
   --encoding CODEPAGE      input code page from the list, or auto (default, 50001); the
                            names of --output-encoding (utf-8, cp932, ...) too
   --output-encoding ENC    932 (default, also cp932, shift_jis) or 65001 (utf-8)
+  --nearest-characters, --no-nearest-characters
+                           write a character the output cannot hold as the nearest
+                           ones (bullets as ・, ligatures and italic letters of
+                           mathematics as plain letters, radicals as their kanji,
+                           invisible joiners left out) or as '?' (default: nearest for
+                           a PDF; UTF-8 changes only the compatibility forms and the
+                           invisible ones)
   --detect                 write nothing; print the code page detection chooses (PDF for
                            a PDF) and the path
   -o PATH                  with one FILE: write the formatted text to PATH ('-': standard
@@ -339,8 +360,10 @@ Options:
   --allow-paths            with --jsonl: read "path" records that name any regular file
   --help, --version
 
-Report: one line per FILE in argument order: 'o<TAB>path[<TAB>replaced]' or
-'x<TAB>path<TAB>reason'. Exit status: 0 all 'o', 1 some 'x', 2 usage error.
+Report: one line per FILE in argument order: 'o<TAB>path[<TAB>replaced<TAB>details]' or
+'x<TAB>path<TAB>reason'. "replaced" counts the characters written as '?'; "details"
+names the most frequent of them (• U+2022 ×3) and counts those written as a close
+character ("best-fit N", "nearest N"). Exit status: 0 all 'o', 1 some 'x', 2 usage error.
 
 Records (--jsonl): each input line is {"id": ..., "text": "..."} (text already decoded)
 or {"id": ..., "path": "..."} (a file, read as FILE is read, only with --paths-under or
@@ -349,6 +372,8 @@ skipped.
 Each output line is {"id": ..., "mark": "o", "text": "...", "codePage": N, "replaced": N}
 or {"id": ..., "mark": "x", "codePage": N, "reason": "..."}: "text" is the formatted
 file's text (CR LF after each element), "replaced" the characters that cp932 lacks
+("replacedCharacters" [{"char": "•", "code": "U+2022", "count": 3}, ...] names them,
+"bestFit" and "nearest" count those written as a close character),
 ("codePage" is 0 for a PDF, which gets "pdfPages": N),
 "elements" [{"kind": "Section", "text": "..."}, ...] with --jsonl-elements ("kind" ""
 for running text). "id" and other fields of the record come back untouched; a line that

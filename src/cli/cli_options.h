@@ -37,6 +37,7 @@ struct CliOptions {
     std::optional<std::filesystem::path> pathsUnder;
     bool allowPaths = false;
     OutputEncoding outputEncoding = OutputEncoding::Cp932;
+    std::optional<bool> nearestCharacters;            // unset: on for a PDF
     std::optional<std::filesystem::path> outputPath;  // "-" is standard output
     std::optional<std::size_t> inputLimit;            // bytes; the machine's default when not given
     unsigned jobs = 1;

@@ -190,6 +190,7 @@ int formatFiles(const CliOptions& options, const RunSettings& settings) {
     runOptions.mode = settings.mode;
     runOptions.reflow = options.reflow;
     runOptions.encoding = options.outputEncoding;
+    runOptions.nearestCharacters = options.nearestCharacters;
     runOptions.requestedCodePage = options.codePage;
     runOptions.inputLimit = inputLimit(options);
     runOptions.host = &host;
@@ -291,6 +292,7 @@ int formatRecords(const CliOptions& options, const RunSettings& settings) {
     recordOptions.run.uses = settings.uses;
     recordOptions.run.mode = settings.mode;
     recordOptions.run.reflow = options.reflow;
+    recordOptions.run.nearestCharacters = options.nearestCharacters;
     recordOptions.run.requestedCodePage = options.codePage;
     recordOptions.run.inputLimit = inputLimit(options);
     recordOptions.run.host = &host;

@@ -29,8 +29,10 @@ constexpr int kRecordTextCodePage = 65001;
 
 // The fields the output record sets itself; an input field of the same name is dropped.
 // "path" comes back as it was: it names the record as much as "id" does.
-constexpr std::array<std::string_view, 8> kOutputFields{
-    "id", "mark", "text", "elements", "codePage", "pdfPages", "replaced", "reason"};
+constexpr std::array<std::string_view, 11> kOutputFields{
+    "id",       "mark",     "text",     "elements",
+    "codePage", "pdfPages", "replaced", "replacedCharacters",
+    "bestFit",  "nearest",  "reason"};
 
 std::string jsonString(const std::string& text) {
     return Json(text).dump(-1, ' ', false, Json::error_handler_t::replace);
@@ -211,6 +213,28 @@ std::string elementsJson(const ElementList& elements) {
     return json;
 }
 
+// Fields only for what was substituted: a record of characters cp932 holds keeps exactly
+// the fields it always had.
+std::string substitutionsJson(const CharacterTally& characters) {
+    // Enough to see what a file lacks; a Korean text would list thousands.
+    constexpr std::size_t kListedCharacters = 50;
+    std::string json;
+    if (characters.replaced > 0) {
+        Json list = Json::array();
+        for (const CharacterCount& count : characters.mostReplaced(kListedCharacters)) {
+            std::string text;
+            appendUtf8(text, count.character);
+            list.push_back(
+                {{"char", text}, {"code", codeText(count.character)}, {"count", count.count}});
+        }
+        json +=
+            ",\"replacedCharacters\":" + list.dump(-1, ' ', false, Json::error_handler_t::replace);
+    }
+    if (characters.bestFit > 0) json += ",\"bestFit\":" + std::to_string(characters.bestFit);
+    if (characters.nearest > 0) json += ",\"nearest\":" + std::to_string(characters.nearest);
+    return json;
+}
+
 std::string passedBack(const RecordReader& record) {
     std::string json;
     for (const RecordReader::Field& field : record.others) {
@@ -258,7 +282,9 @@ JsonRecord formatJsonRecord(std::string_view line, std::size_t lineNumber, const
     ElementList elements;
     RunResult result;
     if (record.text) {
-        result = formatText(fromUtf8(*record.text), elements, rules, options.run);
+        // A record's text is formatted as the same text in a file would be.
+        result = formatText(fromUtf8(*record.text), elements, rules,
+                            settleForInput(options.run, TextOrigin::TextFile));
         std::string().swap(*record.text);
         result.codePage = kRecordTextCodePage;
     } else {
@@ -272,12 +298,13 @@ JsonRecord formatJsonRecord(std::string_view line, std::size_t lineNumber, const
     if (result.mark() == Mark::Failed)
         return failed(record.id, result.codePage, bilingualMessage(result.reason), others);
 
-    // The formatted file's text as Unicode; the count is what its cp932 bytes would lack.
+    // The formatted file's text as Unicode; the counts are what its cp932 bytes would lack.
     StringSink text;
-    writeFormattedBytes(elements, options.run.mode, OutputEncoding::Utf8, text);
+    writeFormattedBytes(elements, options.run.mode, OutputEncoding::Utf8, text, nullptr, {},
+                        result.nearest);
     DiscardingSink cp932;
-    const std::size_t replaced =
-        writeFormattedBytes(elements, options.run.mode, OutputEncoding::Cp932, cp932);
+    const CharacterTally characters = writeFormattedBytes(
+        elements, options.run.mode, OutputEncoding::Cp932, cp932, nullptr, {}, result.nearest);
 
     JsonRecord out;
     out.json = "{\"id\":" + record.id + ",\"mark\":\"o\",\"text\":" + jsonString(text.bytes);
@@ -289,7 +316,8 @@ JsonRecord formatJsonRecord(std::string_view line, std::size_t lineNumber, const
     out.json += ",\"codePage\":" + std::to_string(result.codePage);
     // A PDF has no code page (0); its page count says what was read instead.
     if (result.pdf) out.json += ",\"pdfPages\":" + std::to_string(result.pdf->count);
-    out.json += ",\"replaced\":" + std::to_string(replaced) + others + "}\n";
+    out.json += ",\"replaced\":" + std::to_string(characters.replaced);
+    out.json += substitutionsJson(characters) + others + "}\n";
     return out;
 }
 

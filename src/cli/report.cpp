@@ -110,6 +110,24 @@ std::string printableName(std::string_view name) {
     return printable;
 }
 
+// "• U+2022 ×3, – U+2013 ×2; best-fit 12; nearest 40": what the file lacks, by name.
+std::string substitutionText(const CharacterTally& characters) {
+    std::string text;
+    for (const CharacterCount& count : characters.mostReplaced(kNamedCharacters)) {
+        if (!text.empty()) text += ", ";
+        text += countText(count);
+    }
+    if (characters.replacedCharacters.size() > kNamedCharacters) text += ", ...";
+    const auto part = [&text](const char* name, std::size_t count) {
+        if (count == 0) return;
+        if (!text.empty()) text += "; ";
+        text += name + std::to_string(count);
+    };
+    part("best-fit ", characters.bestFit);
+    part("nearest ", characters.nearest);
+    return text;
+}
+
 }  // namespace
 
 std::string reportLine(std::string_view path, const RunResult& result) {
@@ -120,9 +138,13 @@ std::string reportLine(std::string_view path, const RunResult& result) {
     if (mark == Mark::Failed) {
         line += '\t';
         line += oneLine(bilingualMessage(result.reason));
-    } else if (result.replaced > 0) {
+    } else if (result.characters.anySubstituted()) {
         line += '\t';
-        line += std::to_string(result.replaced);
+        line += std::to_string(result.characters.replaced);
+        if (const std::string text = substitutionText(result.characters); !text.empty()) {
+            line += '\t';
+            line += text;
+        }
     }
     line += '\n';
     return line;

@@ -57,23 +57,29 @@ void endStep(const std::optional<StopCheck>& check, RunStep step) {
     if (check) check->step(step.begin, step.end).check(1);
 }
 
+NearestCharacters nearestOf(const RunOptions& settled) {
+    return settled.nearestCharacters.value_or(false) ? NearestCharacters::On
+                                                     : NearestCharacters::Off;
+}
+
 OutputResult writeTo(const RunSource& source, const RunTarget& target, const ElementList& list,
                      const RunOptions& options, FormattedName name, const StopCheck* check) {
     const Commit commit = options.commitLater ? Commit::Later : Commit::Now;
     EncodingThreads threads;
     threads.workers = options.workers;
+    const NearestCharacters nearest = nearestOf(options);
     if (const auto* explicitPath = std::get_if<std::filesystem::path>(&target))
         return writeFormattedFileTo(*explicitPath, list, options.mode, options.encoding, commit,
-                                    check, threads);
+                                    check, threads, nearest);
     if (ByteSink* const* sink = std::get_if<ByteSink*>(&target)) {
         OutputResult result;
-        result.replaced =
-            writeFormattedBytes(list, options.mode, options.encoding, **sink, check, threads);
+        result.characters = writeFormattedBytes(list, options.mode, options.encoding, **sink, check,
+                                                threads, nearest);
         if (check != nullptr) check->check(1);
         return result;
     }
     return writeFormattedFile(source.path, list, options.mode, options.encoding, name, commit,
-                              check, threads);
+                              check, threads, nearest);
 }
 
 // The file a target names; none for a sink.
@@ -239,6 +245,8 @@ RunResult run(const RunSource& source, const RunTarget& target, const RuleSet& r
         readInput(source, options, text, codePage, recognisedAfresh, pdf, check, pageStarts);
     const FormattedName name = pdf ? FormattedName::TextExtension : FormattedName::KeepExtension;
     const RunSteps& steps = pdf ? kPdfSteps : kTextSteps;
+    const RunOptions settled =
+        settleForInput(options, pdf ? TextOrigin::Fonts : TextOrigin::TextFile);
     const auto failed = [&](Failure failure, std::string reason) {
         RunResult result = RunResult::failed(failure, std::move(reason), codePage);
         result.pdf = pdf;
@@ -257,7 +265,7 @@ RunResult run(const RunSource& source, const RunTarget& target, const RuleSet& r
     }
 
     ElementList elements;
-    if (std::optional<RunResult> built = buildElements(text, rules, options, elements, check,
+    if (std::optional<RunResult> built = buildElements(text, rules, settled, elements, check,
                                                        steps.classify, steps.split, pageStarts))
         return failed(built->failure, built->reason);
     if (ElementList* const* caller = std::get_if<ElementList*>(&target)) {
@@ -266,17 +274,19 @@ RunResult run(const RunSource& source, const RunTarget& target, const RuleSet& r
         RunResult result;
         result.codePage = codePage;
         result.pdf = pdf;
+        result.nearest = nearestOf(settled);
         return result;
     }
 
     const std::optional<StopCheck> writeCheck = stepOf(check, steps.write);
-    OutputResult output = writeTo(source, target, elements, options, name, pointerTo(writeCheck));
+    OutputResult output = writeTo(source, target, elements, settled, name, pointerTo(writeCheck));
     RunResult result;
+    result.nearest = nearestOf(settled);
     result.uncommitted = std::move(output.uncommitted);
     result.failure = output.outcome.failure;
     result.reason = output.outcome.reason;
     result.codePage = codePage;
-    result.replaced = output.replaced;
+    result.characters = std::move(output.characters);
     result.outputPath = output.path;
     result.notice = std::move(output.notice);
     result.pdf = pdf;
@@ -310,16 +320,28 @@ RunResult formatFile(const RunSource& source, const RunTarget& target, const Rul
     return result;
 }
 
+RunOptions settleForInput(RunOptions options, TextOrigin origin) {
+    const bool fromFonts = origin == TextOrigin::Fonts;
+    if (!options.nearestCharacters) options.nearestCharacters = fromFonts;
+    // Latin words took the spaces out before the switch was one of its own.
+    if (!options.reflow.joinJapaneseSpaces)
+        options.reflow.joinJapaneseSpaces = fromFonts || options.reflow.latinWords;
+    return options;
+}
+
 RunResult formatText(std::u16string text, ElementList& elements, const RuleSet& rules,
                      const RunOptions& options) {
     return guarded(
         [&] {
-            const std::optional<StopCheck> check = stopCheckFor(options);
+            const RunOptions settled = settleForInput(options, TextOrigin::Fonts);
+            const std::optional<StopCheck> check = stopCheckFor(settled);
             if (check) check->check(0);
             if (std::optional<RunResult> failed =
-                    buildElements(text, rules, options, elements, check, {0, 0.8}, {0.8, 1}))
+                    buildElements(text, rules, settled, elements, check, {0, 0.8}, {0.8, 1}))
                 return *failed;
-            return RunResult{};
+            RunResult result;
+            result.nearest = nearestOf(settled);
+            return result;
         },
         0);
 }

@@ -34,7 +34,9 @@ struct RunResult {
     // it was recognised afresh (RunOptions::codePageCarried).
     bool recognisedAfresh = false;
     std::optional<decode::PdfPages> pdf;  // the pages of a PDF input
-    std::size_t replaced = 0;             // characters written as '?'
+    // Whether nearest characters were (or, with elements handed back, are to be) written.
+    NearestCharacters nearest = NearestCharacters::Off;
+    CharacterTally characters;  // characters written as '?', best-fit or nearest
     std::filesystem::path outputPath;
     std::string notice;  // with "o": what the user should know all the same (an owner lost)
     // With RunOptions::commitLater, the formatted file still to be committed by
@@ -76,6 +78,10 @@ struct RunOptions {
     OutputMode mode = OutputMode::Normal;
     ReflowOptions reflow;  // both off: the plain join
     OutputEncoding encoding = OutputEncoding::Cp932;
+    // Write nearest characters for those the output cannot hold (NearestRewriter). Unset:
+    // on for a PDF and for text given as it is (pasted), whose odd characters come from
+    // fonts; off for a text file, whose bytes stay as they always were.
+    std::optional<bool> nearestCharacters;
     int requestedCodePage = decode::kAutomaticCodePage;
     // The requested code page is the one the file before was read with, not one chosen for
     // this file: a text it cannot read cleanly is recognised afresh.
@@ -106,8 +112,16 @@ struct RunOptions {
 RunResult formatFile(const RunSource& source, const RunTarget& target, const RuleSet& rules,
                      const RunOptions& options);
 
+// Where the text of an input came from: a PDF's or pasted text (fonts) or a text file.
+enum class TextOrigin { Fonts, TextFile };
+
+// The options with what depends on the input settled: nearest characters and the spaces
+// between Japanese characters, unless set, are on for text from fonts.
+RunOptions settleForInput(RunOptions options, TextOrigin origin);
+
 // The same run for text that is already decoded: classify and split, then hand the
-// elements to `elements`; nothing is written and no code page is chosen. Never throws.
+// elements to `elements`; nothing is written and no code page is chosen. The text counts
+// as pasted (TextOrigin::Fonts) unless the options are settled already. Never throws.
 RunResult formatText(std::u16string text, ElementList& elements, const RuleSet& rules,
                      const RunOptions& options);
 

@@ -17,6 +17,8 @@ const QString kPreviewShownKey = QStringLiteral("Preview/Shown");
 const QString kEncodingKey = QStringLiteral("Output/Encoding");
 const QString kKeepParagraphsKey = QStringLiteral("Reflow/KeepParagraphs");
 const QString kLatinWordsKey = QStringLiteral("Reflow/LatinWords");
+const QString kJoinJapaneseSpacesKey = QStringLiteral("Reflow/JoinJapaneseSpaces");
+const QString kNearestCharactersKey = QStringLiteral("Output/NearestCharacters");
 const QString kWindowSizeKey = QStringLiteral("Window/Size");
 const QString kSplitterKey = QStringLiteral("Window/Splitter");
 // One group for the typed patterns, a value and its reason per kind by the kind's name.
@@ -97,6 +99,10 @@ Preferences PreferencesStore::load() const {
         preferences.encoding = OutputEncoding::Utf8;
     preferences.reflow.keepParagraphs = readFlag(*store, kKeepParagraphsKey, false);
     preferences.reflow.latinWords = readFlag(*store, kLatinWordsKey, false);
+    // A switch that is on leaves the choice to the kind of input.
+    if (!readFlag(*store, kJoinJapaneseSpacesKey, true))
+        preferences.reflow.joinJapaneseSpaces = false;
+    if (!readFlag(*store, kNearestCharactersKey, true)) preferences.nearestCharacters = false;
     const QSize size = store->value(kWindowSizeKey).toSize();
     if (size.isValid() && !size.isEmpty()) preferences.windowSize = size;
     preferences.splitterState = store->value(kSplitterKey).toByteArray();
@@ -113,6 +119,8 @@ void PreferencesStore::save(const Preferences& preferences) const {
                     preferences.encoding == OutputEncoding::Utf8 ? kUtf8Text : kCp932Text);
     store->setValue(kKeepParagraphsKey, preferences.reflow.keepParagraphs);
     store->setValue(kLatinWordsKey, preferences.reflow.latinWords);
+    store->setValue(kJoinJapaneseSpacesKey, preferences.reflow.joinJapaneseSpaces.value_or(true));
+    store->setValue(kNearestCharactersKey, preferences.nearestCharacters.value_or(true));
     if (preferences.windowSize.isValid()) store->setValue(kWindowSizeKey, preferences.windowSize);
     if (!preferences.splitterState.isEmpty())
         store->setValue(kSplitterKey, preferences.splitterState);

@@ -12,6 +12,7 @@
 #include <QSize>
 
 #include <array>
+#include <optional>
 #include <string>
 
 namespace zunvelo::settings {
@@ -28,7 +29,10 @@ struct TypedPattern {
 struct Preferences {
     bool previewShown = true;
     OutputEncoding encoding = OutputEncoding::Cp932;
-    ReflowOptions reflow;
+    ReflowOptions reflow;  // its joinJapaneseSpaces: unset, or false when the entry is off
+    // Unset: nearest characters where the input's kind has them on (PDFs, pasted text);
+    // false: never.
+    std::optional<bool> nearestCharacters;
     QSize windowSize;                                             // empty: the template's size
     QByteArray splitterState;                                     // empty: the layout's own split
     std::array<TypedPattern, kElementKindCount> typedPatterns{};  // by ElementKind

@@ -162,6 +162,10 @@ void PreviewTest::theResultIsWhatTheIntakeWrites() {
         QCOMPARE(resultView(world)->extraSelections().size(), 0);
     }
     QCOMPARE(world.note(0).contains(QStringLiteral("? に置換")), !extra.isEmpty() && !utf8);
+    if (!extra.isEmpty() && !utf8)  // and names them, the most frequent first
+        QVERIFY2(world.note(0).contains(QStringLiteral("3 文字を ? に置換（글 U+AE00 ×1、"
+                                                       "한 U+D55C ×1、😀 U+1F600 ×1）")),
+                 qPrintable(world.note(0)));
 }
 
 void PreviewTest::pasteFormatsAndCopyCopiesAgain() {
@@ -300,6 +304,10 @@ void PreviewTest::preferencesLeaveTheSavedSectionsAlone() {
     window.show();
     world.action(QStringLiteral("utf8Action"))->trigger();
     world.action(QStringLiteral("keepParagraphsAction"))->trigger();
+    // The two switches for text from fonts start on; one is turned off.
+    QVERIFY(world.action(QStringLiteral("nearestCharactersAction"))->isChecked());
+    QVERIFY(world.action(QStringLiteral("joinJapaneseSpacesAction"))->isChecked());
+    world.action(QStringLiteral("nearestCharactersAction"))->trigger();
     world.action(QStringLiteral("showPreviewAction"))->trigger();  // hidden
     QVERIFY(!window.findChild<QWidget*>(QStringLiteral("previewPanel"))->isVisible());
     window.saveAndAccept();
@@ -321,6 +329,8 @@ void PreviewTest::preferencesLeaveTheSavedSectionsAlone() {
     QVERIFY(world.action(QStringLiteral("utf8Action"))->isChecked());
     QVERIFY(world.action(QStringLiteral("keepParagraphsAction"))->isChecked());
     QVERIFY(!world.action(QStringLiteral("latinWordsAction"))->isChecked());
+    QVERIFY(!world.action(QStringLiteral("nearestCharactersAction"))->isChecked());
+    QVERIFY(world.action(QStringLiteral("joinJapaneseSpacesAction"))->isChecked());
     QVERIFY(!world.action(QStringLiteral("showPreviewAction"))->isChecked());
     world.window->show();
     QVERIFY(!world.window->findChild<QWidget*>(QStringLiteral("previewPanel"))->isVisible());

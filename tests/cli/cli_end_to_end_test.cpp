@@ -434,10 +434,41 @@ TEST_F(CliEndToEnd, DetectionTellsThePageTheFileIsReadWith) {
 TEST_F(CliEndToEnd, CharactersCp932LacksAreCountedOrKeptInUtf8) {
     write("x.txt", "\xEF\xBB\xBF"
                    "caf\xC3\xA9 \xF0\x9F\x98\x80\n");  // "café 😀"
-    EXPECT_EQ(cli({"--defaults", "x.txt"}).out, "o\tx.txt\t2\n");
-    EXPECT_EQ(read("x.整形済.txt"), "caf? ?\r\n");
+    EXPECT_EQ(cli({"--defaults", "x.txt"}).out, "o\tx.txt\t1\t😀 U+1F600 ×1; best-fit 1\n");
+    EXPECT_EQ(read("x.整形済.txt"), "cafe ?\r\n");
     EXPECT_EQ(cli({"--defaults", "--output-encoding", "65001", "x.txt"}).out, "o\tx.txt\n");
     EXPECT_EQ(read("x.整形済.txt"), "caf\xC3\xA9 \xF0\x9F\x98\x80\r\n");
+}
+
+TEST_F(CliEndToEnd, NearestCharactersAndTheReportOfWhatIsLeft) {
+    // A text file keeps '?' unless asked; the report names what became '?' apart from the
+    // characters written as close ones.
+    write("n.txt",
+          "\xEF\xBB\xBF"
+          "\xE2\x80\xA2 \xEF\xAC\x81le \xE2\x80\xA2 caf\xC3\xA9 \xF0\x9F\x98\x80\n");  // "• ﬁle •
+                                                                                       // café 😀"
+    EXPECT_EQ(cli({"--defaults", "n.txt"}).out,
+              "o\tn.txt\t4\t• U+2022 ×2, ﬁ U+FB01 ×1, 😀 U+1F600 ×1; best-fit 1\n");
+    EXPECT_EQ(read("n.整形済.txt"), "? ?le ? cafe ?\r\n");
+    EXPECT_EQ(cli({"--defaults", "--nearest-characters", "n.txt"}).out,
+              "o\tn.txt\t1\t😀 U+1F600 ×1; best-fit 1; nearest 3\n");
+    EXPECT_EQ(read("n.整形済.txt"), "\x81\x45 file \x81\x45 cafe ?\r\n");
+    EXPECT_EQ(cli({"--defaults", "--nearest-characters", "--no-nearest-characters", "n.txt"}).out,
+              "o\tn.txt\t4\t• U+2022 ×2, ﬁ U+FB01 ×1, 😀 U+1F600 ×1; best-fit 1\n");
+}
+
+TEST_F(CliEndToEnd, SpacesBetweenJapaneseCharactersGoOnlyWhenAsked) {
+    write("j.txt", sjis("佐藤 健 と Ken の 論文\r\n"));
+    cli({"--defaults", "j.txt"});
+    EXPECT_EQ(read("j.整形済.txt"), sjis("佐藤 健 と Ken の 論文\r\n"));
+    cli({"--defaults", "--join-japanese-spaces", "j.txt"});
+    EXPECT_EQ(read("j.整形済.txt"), sjis("佐藤健と Ken の論文\r\n"));
+    // Latin words took them out before the switch was one of its own, and still do
+    // unless it is off.
+    cli({"--defaults", "--latin-words", "j.txt"});
+    EXPECT_EQ(read("j.整形済.txt"), sjis("佐藤健と Ken の論文\r\n"));
+    cli({"--defaults", "--latin-words", "--no-join-japanese-spaces", "j.txt"});
+    EXPECT_EQ(read("j.整形済.txt"), sjis("佐藤 健 と Ken の 論文\r\n"));
 }
 
 TEST_F(CliEndToEnd, ParallelRunsMatchASequentialOne) {

@@ -105,6 +105,9 @@ TEST_F(JsonRecordTest, TheTextIsTheFormattedFileAsUnicodeWithNothingReplaced) {
         EXPECT_EQ(record["mark"], "o");
         EXPECT_EQ(record["text"], fileText(text));
         EXPECT_EQ(record["replaced"], 2) << "😀 and 𠮷; ① is in cp932";
+        EXPECT_EQ(record["replacedCharacters"],
+                  Json::parse(R"([{"char":"😀","code":"U+1F600","count":1},)"
+                              R"({"char":"𠮷","code":"U+20BB7","count":1}])"));
         EXPECT_EQ(record["codePage"], 65001);
         EXPECT_FALSE(record.contains("elements"));
     }

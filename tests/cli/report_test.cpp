@@ -16,7 +16,7 @@ using enum Failure;
 RunResult result(Failure failure, std::size_t replaced = 0, std::string reason = {}) {
     RunResult r;
     r.failure = failure;
-    r.replaced = replaced;
+    r.characters.replaced = replaced;
     r.reason = std::move(reason);
     r.codePage = 932;
     return r;
@@ -31,6 +31,22 @@ TEST(ReportLine, MarkPathAndReasonOrCount) {
     EXPECT_EQ(detectionLine("c.txt", result(None)), "932\tc.txt\n");
     EXPECT_EQ(detectionLine("d.txt", result(CannotRead, 0, "no such file")),
               "x\td.txt\tno such file\n");
+}
+
+TEST(ReportLine, NamesTheMostFrequentCharactersWrittenAsQuestionMarks) {
+    RunResult r = result(None);
+    // An invisible one by its code alone; six kinds of character, five named.
+    for (const char32_t c :
+         {U'\u200C', U'\u200C', U'\u200C', U'•', U'•', U'ﬁ', U'⟨', U'⟩', U'\U0001D465'})
+        r.characters.noteReplaced(c);
+    r.characters.nearest = 7;
+    EXPECT_EQ(reportLine("a.txt", r),
+              "o\ta.txt\t9\tU+200C ×3, • U+2022 ×2, ⟨ U+27E8 ×1, ⟩ U+27E9 ×1, ﬁ U+FB01 ×1, "
+              "...; nearest 7\n");
+    // Nothing written as '?', but some as close characters: the count says 0.
+    r.characters = {};
+    r.characters.bestFit = 2;
+    EXPECT_EQ(reportLine("a.txt", r), "o\ta.txt\t0\tbest-fit 2\n");
 }
 
 TEST(ReportLine, AMessageKnownOnlyInJapaneseComesInEnglishToo) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <stdexcept>
 #include <string>
 
@@ -21,19 +22,20 @@ using test::rec;
 
 struct Written {
     std::string bytes;
-    std::size_t replaced;
+    CharacterTally tally;
 };
 
 Written write(const ElementList& list, OutputMode mode = OutputMode::Normal,
               OutputEncoding encoding = OutputEncoding::Cp932) {
     StringSink sink;
-    const std::size_t replaced = writeFormattedBytes(list, mode, encoding, sink);
-    return {sink.bytes, replaced};
+    CharacterTally tally = writeFormattedBytes(list, mode, encoding, sink);
+    return {sink.bytes, std::move(tally)};
 }
 
 struct Cp932Case {
     std::u16string text;
-    std::string bytes;  // without the line end
+    std::string bytes;        // without the line end
+    std::size_t bestFit = 0;  // characters written as a close one
 };
 
 std::ostream& operator<<(std::ostream& out, const Cp932Case& c) {
@@ -47,32 +49,40 @@ TEST_P(Cp932Test, WritesTheWindowsBytes) {
     const Cp932Case& c = GetParam();
     const Written written = write({rec(u"", c.text)});
     EXPECT_EQ(written.bytes, c.bytes + "\r\n");
-    EXPECT_EQ(written.replaced,
+    EXPECT_EQ(written.tally.replaced,
               static_cast<std::size_t>(std::count(c.bytes.begin(), c.bytes.end(), '?')));
+    EXPECT_EQ(written.tally.bestFit, c.bestFit);
 }
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Characters, Cp932Test,
     ::testing::Values(
+        // What the code page holds, bytes as they always were.
         Cp932Case{u"あ", "\x82\xA0"},
-        Cp932Case{u"\u301C", "\x81\x60"},  // wave dash
         Cp932Case{u"\uFF5E", "\x81\x60"},  // fullwidth tilde
-        Cp932Case{u"\u2212", "\x81\x7C"},  // minus sign
-        Cp932Case{u"\u2014", "\x81\x5C"},  // em dash
-        Cp932Case{u"\u00A5", "\x5C"},      // yen sign
-        Cp932Case{u"鷗", "\x89\xA8"},      // written as its common variant 鴎
         Cp932Case{u"\u2170", "\xFA\x40"},  // small roman numeral one
+        Cp932Case{u"①㈱Ⅱ髙", "\x87\x40\x87\x8A\x87\x55\xFB\xFC"},
         Cp932Case{u"ｱ", "\xB1"},           // half-width katakana is one byte
-        Cp932Case{u"\u00A2\u00A3\u00AC", "\x81\x91\x81\x92\x81\xCA"},
         Cp932Case{u"\u0080\uF8F0\uF8F1\uF8F2\uF8F3", "\x80\xA0\xFD\xFE\xFF"},
         // ASCII is written unchanged, controls included.
         Cp932Case{u"\x1A\x1C\x7F\t~\\", "\x1A\x1C\x7F\t~\\"},
         Cp932Case{std::u16string(1, u'\0') + u"a", std::string("\0a", 2)},
-        // What cp932 lacks: one '?' each, the rest of the line kept.
+        // Characters the code page lacks, written as a close one it has.
+        Cp932Case{u"\u301C", "\x81\x60", 1},  // wave dash
+        Cp932Case{u"\u2212", "\x81\x7C", 1},  // minus sign
+        Cp932Case{u"\u2014", "\x81\x5C", 1},  // em dash
+        Cp932Case{u"\u00A5", "\x5C", 1},      // yen sign
+        Cp932Case{u"鷗", "\x89\xA8", 1},      // written as its common variant 鴎
+        Cp932Case{u"\u00A2\u00A3\u00AC", "\x81\x91\x81\x92\x81\xCA", 3},
+        Cp932Case{u"caf\u00E9 \u00FCber", "cafe uber", 2},
+        Cp932Case{u"\u00B5m \u00B7 \u00AB\u00BB", "\x83\xCAm \x81\x45 \x81\xE1\x81\xE2", 4},
+        Cp932Case{u"a\u00ADb", "a-b", 1},      // soft hyphen
+        Cp932Case{u"x\u00B2", "x2", 1},        // superscript two
+        Cp932Case{u"\u00A6", "\xFA\x55", 1},  // broken bar keeps its full-width form
+        // What neither holds: one '?' each, the rest of the line kept.
         Cp932Case{u"\uFB01x", "?x"},         // ligature fi
-        Cp932Case{u"caf\u00E9!", "caf?!"},   // e acute
-        Cp932Case{u"a\u00ADb", "a?b"},       // soft hyphen gives no bytes at all
+        Cp932Case{u"\u2022 \u2013", "? ?"},   // bullet, en dash
         Cp932Case{u"\u200B\uFEFF", "??"},
         Cp932Case{u"\U0002000Bz", "?z"},     // a pair is one character
         Cp932Case{u"\xD800z\xDC00", "?z?"},  // lone surrogates
@@ -96,14 +106,15 @@ TEST(WriteFormattedBytes, UnrepresentableCharacterLosesNothingElse) {
                            rec(u"", u"four"), rec(u"", u"five")};
     const Written written = write(list, OutputMode::Extended);
     EXPECT_EQ(written.bytes, "\tone\r\n\ttwo\r\npar\tth?rd\x81\x42\r\n\tfour\r\n\tfive\r\n");
-    EXPECT_EQ(written.replaced, 1u);
+    EXPECT_EQ(written.tally.replaced, 1u);
+    EXPECT_EQ(written.tally.replacedCharacters, (std::map<char32_t, std::size_t>{{0xFB01, 1}}));
 }
 
 TEST(WriteFormattedBytes, Utf8WritesTheSameLinesInUtf8) {
     const Written written = write({rec(u"tit", u"é鷗\U0002000B"), rec(u"", u"a\xD800")},
                                   OutputMode::Extended, OutputEncoding::Utf8);
     EXPECT_EQ(written.bytes, "tit\t\xC3\xA9\xE9\xB7\x97\xF0\xA0\x80\x8B\r\n\ta\xEF\xBF\xBD\r\n");
-    EXPECT_EQ(written.replaced, 1u);
+    EXPECT_EQ(written.tally.replaced, 1u);
 }
 
 TEST(WriteFormattedBytes, LongOutputArrivesWholeAndInOrder) {
@@ -135,10 +146,13 @@ TEST(WriteFormattedBytes, SeveralThreadsWriteTheBytesOfOne) {
                     for (std::size_t pieceUnits = 1; pieceUnits <= 40; ++pieceUnits) {
                         StringSink sink;
                         const EncodingThreads threads{workers, 0, pieceUnits};
-                        const std::size_t replaced =
+                        const CharacterTally tally =
                             writeFormattedBytes(*records, mode, encoding, sink, nullptr, threads);
                         EXPECT_EQ(sink.bytes, one.bytes) << workers << " workers, " << pieceUnits;
-                        EXPECT_EQ(replaced, one.replaced) << workers << " workers, " << pieceUnits;
+                        EXPECT_EQ(tally.replaced, one.tally.replaced)
+                            << workers << " workers, " << pieceUnits;
+                        EXPECT_EQ(tally.replacedCharacters, one.tally.replacedCharacters);
+                        EXPECT_EQ(tally.bestFit, one.tally.bestFit);
                     }
                 }
             }

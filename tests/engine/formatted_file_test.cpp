@@ -128,12 +128,12 @@ TEST_F(FormattedFileTest, WritesBesideTheInputAndReplacesAnEarlierRun) {
     OutputResult result = writeFormattedFile(input, kList, OutputMode::Normal);
     EXPECT_EQ(result.outcome.failure, Failure::None);
     EXPECT_EQ(result.path, output);
-    EXPECT_EQ(result.replaced, 0u);
+    EXPECT_EQ(result.characters.replaced, 0u);
     EXPECT_EQ(readBytes(output), kNormalBytes);
 
     result = writeFormattedFile(input, {rec(u"", u"\uFB01")}, OutputMode::Extended);
     EXPECT_EQ(result.outcome.failure, Failure::None);
-    EXPECT_EQ(result.replaced, 1u);
+    EXPECT_EQ(result.characters.replaced, 1u);
     EXPECT_EQ(readBytes(output), "\t?\r\n");
     EXPECT_EQ(names(), std::vector<std::string>{output.filename().string()});
 }

@@ -75,7 +75,7 @@ TEST_F(FormattingRunTest, Cp932SingleBytesOutsideTheJisTableSurviveARoundTrip) {
         const RunResult result = format(writeFile("odd.txt", line), codePage);
         EXPECT_EQ(result.mark(), Mark::Ok) << result.reason;
         EXPECT_EQ(result.codePage, 932);
-        EXPECT_EQ(result.replaced, 0u);
+        EXPECT_EQ(result.characters.replaced, 0u);
         EXPECT_EQ(readFile(result.outputPath), line);
     }
 }
@@ -195,21 +195,23 @@ TEST_F(FormattingRunTest, TheSentenceStepRunsOnlyWhenItsKindIsUsed) {
 }
 
 TEST_F(FormattingRunTest, BytesInMemoryGoToANamedFileOrASink) {
-    const std::string text = "caf\xC3\xA9\n";  // "é" is not in cp932
+    // cp932 writes "é" through its best-fit mapping, and lacks "•".
+    const std::string text = "caf\xC3\xA9 \xE2\x80\xA2\n";
     const auto bytes = std::as_bytes(std::span(text.data(), text.size()));
     m_options.requestedCodePage = 65001;
 
     const fs::path target = m_dir.path() / "out.bin";
     const RunResult toFile = formatFile(RunSource::memory(bytes, "-"), target, m_rules, m_options);
     EXPECT_EQ(toFile.mark(), Mark::Ok);
-    EXPECT_EQ(toFile.replaced, 1u);
-    EXPECT_EQ(readFile(target), "caf?\r\n");
+    EXPECT_EQ(toFile.characters.replaced, 1u);
+    EXPECT_EQ(toFile.characters.bestFit, 1u);
+    EXPECT_EQ(readFile(target), "cafe ?\r\n");
 
     MemorySink sink;
     m_options.encoding = OutputEncoding::Utf8;
     const RunResult toSink = formatFile(RunSource::memory(bytes, "-"), &sink, m_rules, m_options);
-    EXPECT_EQ(toSink.replaced, 0u);
-    EXPECT_EQ(sink.bytes, "caf\xC3\xA9\r\n");
+    EXPECT_EQ(toSink.characters.replaced, 0u);
+    EXPECT_EQ(sink.bytes, "caf\xC3\xA9 \xE2\x80\xA2\r\n");
 }
 
 TEST_F(FormattingRunTest, AFormattedNameBeyondTheLimitIsRefused) {
@@ -388,7 +390,7 @@ TEST_F(StoppedRunTest, ProgressRisesStepByStepToOneAndChangesNoByte) {
         m_options.progress = [&](double share) { shares.push_back(share); };
         const RunResult result = format(input, 65001);
         ASSERT_EQ(result.mark(), Mark::Ok) << result.reason;
-        EXPECT_EQ(result.replaced, plain.replaced);
+        EXPECT_EQ(result.characters.replaced, plain.characters.replaced);
         EXPECT_EQ(readFile(result.outputPath), plainBytes);
         ASSERT_FALSE(shares.empty());
         EXPECT_EQ(shares.front(), 0);
@@ -398,7 +400,7 @@ TEST_F(StoppedRunTest, ProgressRisesStepByStepToOneAndChangesNoByte) {
         EXPECT_GT(std::ranges::count_if(shares, [](double s) { return s > 0.2 && s < 0.8; }), 2);
         EXPECT_GT(std::ranges::count_if(shares, [](double s) { return s > 0.85 && s < 1; }), 2);
     }
-    EXPECT_EQ(plain.replaced, 300000u);
+    EXPECT_EQ(plain.characters.replaced, 300000u);
 }
 
 class PdfRunTest : public FormattingRunTest {
@@ -470,6 +472,9 @@ TEST_F(PdfRunTest, KeepingParagraphsSetsThePageNumbersOfAPdfApart) {
 TEST_F(PdfRunTest, WithTheReflowOptionsOffTheBytesStayAsTheyWere) {
     m_options.mode = OutputMode::Extended;
     m_options.reflow = {};
+    // A PDF's own switches, off too: its name keeps the space in "佐藤 健".
+    m_options.reflow.joinJapaneseSpaces = false;
+    m_options.nearestCharacters = false;
     const struct {
         fs::path input;
         const char* expected;

@@ -80,7 +80,8 @@ def main():
                 out.write(b"\xef\xbb\xbf" + text.encode("utf-8"))
         report = subprocess.run([cli, "--defaults", "-j", "2", *names], cwd=files, env=env,
                                 stdout=subprocess.PIPE, check=True, text=True).stdout
-        replaced = [int(line.split("\t")[2]) if line.count("\t") == 2 else 0
+        # 'o<TAB>path' or 'o<TAB>path<TAB>replaced<TAB>what was replaced'.
+        replaced = [int(line.split("\t")[2]) if line.count("\t") >= 2 else 0
                     for line in report.splitlines()]
         subprocess.run([cli, "--defaults", "-j", "2", "--output-encoding", "utf-8", *names],
                        cwd=files, env=env, stdout=subprocess.DEVNULL, check=True)
@@ -116,6 +117,14 @@ def main():
                 failures += 1
                 continue
             for i, record in enumerate(records):
+                # The names of what was replaced add up to the count; the comparison is of
+                # the rest.
+                named = record.pop("replacedCharacters", [])
+                record.pop("bestFit", None)
+                record.pop("nearest", None)
+                if sum(entry["count"] for entry in named) != record.get("replaced"):
+                    print(f"FAIL {run}: record {i} names {named} for {record.get('replaced')}")
+                    failures += 1
                 want = {"id": f"paper-{i}", "mark": "o", "text": expected[i], "codePage": 65001,
                         "replaced": replaced[i], "n": i}
                 if record != want:

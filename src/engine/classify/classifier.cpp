@@ -286,7 +286,8 @@ std::vector<Classifier::Stretch> Classifier::classifyInParallel(std::u16string_v
 Classification Classifier::classifyText(std::u16string_view text) {
     // A NUL is a character like any other: the whole text is classified.
     const std::u16string_view subject = text;
-    if (m_reflow.keepParagraphs || m_reflow.latinWords) return classifyThroughJoiner(subject);
+    if (m_reflow.keepParagraphs || m_reflow.latinWords || m_reflow.joinsJapaneseSpaces())
+        return classifyThroughJoiner(subject);
     Classification result;
 
     if (m_workers > 1 && subject.size() >= m_parallelUnits) {

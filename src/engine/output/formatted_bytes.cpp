@@ -1,5 +1,6 @@
 #include "engine/output/cp932_encoder.h"
 #include "engine/output/formatted_output.h"
+#include "engine/output/nearest_characters.h"
 #include "platform/ordered_pieces.h"
 
 #include <unicode/utf16.h>
@@ -45,9 +46,10 @@ private:
 };
 
 // Encodes text[from] up to text[to] (a surrogate pair across `to` is taken whole) at
-// `out`; returns the position reached. Counts the characters written as '?'.
+// `out`; returns the position reached. Counts the characters written as '?' and those
+// written through a best-fit mapping.
 std::size_t encodeCp932(std::u16string_view text, std::size_t from, std::size_t to,
-                        const Cp932Encoder& table, char*& out, std::size_t& replaced) {
+                        const Cp932Encoder& table, char*& out, CharacterTally& tally) {
     char* at = out;
     std::size_t i = from;
     for (; i < to; ++i) {
@@ -62,14 +64,20 @@ std::size_t encodeCp932(std::u16string_view text, std::size_t from, std::size_t 
             *at++ = '\n';
         } else if (code < 0x100) {
             *at++ = static_cast<char>(code);
+            if (table.isBestFit(unit)) ++tally.bestFit;
         } else if (code != Cp932Encoder::kUnrepresentable) {
             *at++ = static_cast<char>(code >> 8);
             *at++ = static_cast<char>(code & 0xFF);
+            if (table.isBestFit(unit)) ++tally.bestFit;
         } else {
             // A surrogate pair is one character and gets one mark.
-            if (U16_IS_LEAD(unit) && i + 1 < text.size() && U16_IS_TRAIL(text[i + 1])) ++i;
+            char32_t character = unit;
+            if (U16_IS_LEAD(unit) && i + 1 < text.size() && U16_IS_TRAIL(text[i + 1])) {
+                character = U16_GET_SUPPLEMENTARY(unit, text[i + 1]);
+                ++i;
+            }
             *at++ = '?';
-            ++replaced;
+            tally.noteReplaced(character);
         }
     }
     out = at;
@@ -78,7 +86,7 @@ std::size_t encodeCp932(std::u16string_view text, std::size_t from, std::size_t 
 
 // The same in UTF-8; a lone surrogate becomes U+FFFD and counts as replaced.
 std::size_t encodeUtf8(std::u16string_view text, std::size_t from, std::size_t to, char*& out,
-                       std::size_t& replaced) {
+                       CharacterTally& tally) {
     auto* at = reinterpret_cast<std::uint8_t*>(out);
     std::size_t i = from;
     for (; i < to; ++i) {
@@ -96,8 +104,8 @@ std::size_t encodeUtf8(std::u16string_view text, std::size_t from, std::size_t t
             cp = U16_GET_SUPPLEMENTARY(cp, text[i + 1]);
             ++i;
         } else if (U16_IS_SURROGATE(cp)) {
+            tally.noteReplaced(static_cast<char32_t>(cp));
             cp = 0xFFFD;
-            ++replaced;
         }
         std::size_t length = 0;
         U8_APPEND_UNSAFE(at, length, cp);
@@ -130,20 +138,32 @@ private:
 
 class Encoder {
 public:
-    explicit Encoder(OutputEncoding encoding)
-        : m_table(encoding == OutputEncoding::Cp932 ? &Cp932Encoder::instance() : nullptr) {}
+    Encoder(OutputEncoding encoding, NearestCharacters nearest)
+        : m_table(encoding == OutputEncoding::Cp932 ? &Cp932Encoder::instance() : nullptr) {
+        if (nearest == NearestCharacters::On)
+            m_nearest.emplace(encoding == OutputEncoding::Cp932 ? NearestRewriter::Target::Cp932
+                                                                : NearestRewriter::Target::Utf8);
+    }
 
-    // Writes text[from, to) (`to` never inside a surrogate pair) in slices.
-    // `progress`, when given, hears of every slice.
+    // Writes text[from, to) (`to` never inside a surrogate pair) in slices, a slice with
+    // nearest characters in place where it needs them. `progress`, when given, hears of
+    // every slice.
     void write(std::u16string_view text, std::size_t from, std::size_t to, ChunkedWriter& writer,
-               std::size_t& replaced, WriteProgress* progress) const {
+               CharacterTally& tally, WriteProgress* progress) const {
+        std::u16string rewritten;
         while (from < to) {
             const std::size_t start = from;
-            const std::size_t stop = std::min(to, from + kSliceUnits);
-            char* out = writer.end();
-            from = m_table ? encodeCp932(text, from, stop, *m_table, out, replaced)
-                           : encodeUtf8(text, from, stop, out, replaced);
-            writer.setEnd(out);
+            std::size_t stop = std::min(to, from + kSliceUnits);
+            if (m_nearest) stop = NearestRewriter::keepMarksWithBase(text, stop, to);
+            const std::u16string_view slice = text.substr(from, stop - from);
+            if (m_nearest && m_nearest->changes(slice)) {
+                rewritten.clear();
+                tally.nearest += m_nearest->rewrite(slice, rewritten);
+                encodeSlices(rewritten, 0, rewritten.size(), writer, tally);
+                from = stop;
+            } else {
+                from = encodeSlices(text, from, stop, writer, tally);
+            }
             if (progress != nullptr) progress->advance(from - start);
         }
     }
@@ -151,8 +171,25 @@ public:
         writer.setEnd(std::copy(bytes.begin(), bytes.end(), writer.end()));
     }
 
+    bool keepsMarksWithBase() const { return m_nearest.has_value(); }
+
 private:
+    // Encodes text[from, to) in slices that the writer's buffer always has room for;
+    // returns the position reached (past `to` for a pair across it).
+    std::size_t encodeSlices(std::u16string_view text, std::size_t from, std::size_t to,
+                             ChunkedWriter& writer, CharacterTally& tally) const {
+        while (from < to) {
+            const std::size_t stop = std::min(to, from + kSliceUnits);
+            char* out = writer.end();
+            from = m_table ? encodeCp932(text, from, stop, *m_table, out, tally)
+                           : encodeUtf8(text, from, stop, out, tally);
+            writer.setEnd(out);
+        }
+        return from;
+    }
+
     const Cp932Encoder* m_table;
+    std::optional<NearestRewriter> m_nearest;
 };
 
 // A place in the list: unit `offset` of record `record`'s text. Pieces are cut at the
@@ -166,7 +203,7 @@ struct Place {
 // Writes the records from `begin` to `end`: a record's tag only with its text's start, its
 // line end only with its text's end. Returns how many units of tags and texts it wrote.
 std::size_t writeStretch(const ElementList& list, OutputMode mode, const Encoder& encoder,
-                         Place begin, Place end, ChunkedWriter& writer, std::size_t& replaced,
+                         Place begin, Place end, ChunkedWriter& writer, CharacterTally& tally,
                          WriteProgress* progress) {
     std::size_t units = 0;
     for (std::size_t r = begin.record; r <= end.record && r < list.size(); ++r) {
@@ -175,19 +212,20 @@ std::size_t writeStretch(const ElementList& list, OutputMode mode, const Encoder
         const std::size_t to = r == end.record ? end.offset : record.text.size();
         if (r == end.record && to == 0) break;
         if (from == 0 && mode == OutputMode::Extended) {
-            encoder.write(record.tag, 0, record.tag.size(), writer, replaced, progress);
+            encoder.write(record.tag, 0, record.tag.size(), writer, tally, progress);
             encoder.writeAscii("\t", writer);
             units += record.tag.size();
         }
-        encoder.write(record.text, from, to, writer, replaced, progress);
+        encoder.write(record.text, from, to, writer, tally, progress);
         units += to - from;
         if (to == record.text.size()) encoder.writeAscii("\r\n", writer);
     }
     return units;
 }
 
-// Where the list is cut into pieces of about `pieceUnits` units each.
-std::vector<Place> pieceBounds(const ElementList& list, std::size_t pieceUnits) {
+// Where the list is cut into pieces of about `pieceUnits` units each; with `keepMarks`
+// never between a character and the marks that combine with it.
+std::vector<Place> pieceBounds(const ElementList& list, std::size_t pieceUnits, bool keepMarks) {
     std::vector<Place> bounds{Place{}};
     std::size_t sinceCut = 0;  // always below pieceUnits at a record's start
     for (std::size_t r = 0; r < list.size(); ++r) {
@@ -196,6 +234,8 @@ std::vector<Place> pieceBounds(const ElementList& list, std::size_t pieceUnits) 
         while (sinceCut + (text.size() - offset) > pieceUnits) {
             std::size_t cut = offset + (pieceUnits - sinceCut);
             if (U16_IS_LEAD(text[cut - 1]) && U16_IS_TRAIL(text[cut])) ++cut;
+            if (keepMarks && cut < text.size())
+                cut = NearestRewriter::keepMarksWithBase(text, cut, text.size());
             if (cut >= text.size()) break;
             bounds.push_back({r, cut});
             sinceCut = 0;
@@ -219,11 +259,11 @@ public:
 
 }  // namespace
 
-std::size_t writeFormattedBytes(const ElementList& list, OutputMode mode, OutputEncoding encoding,
-                                ByteSink& sink, const StopCheck* check,
-                                const EncodingThreads& threads) {
-    const Encoder encoder(encoding);
-    std::size_t replaced = 0;
+CharacterTally writeFormattedBytes(const ElementList& list, OutputMode mode,
+                                   OutputEncoding encoding, ByteSink& sink, const StopCheck* check,
+                                   const EncodingThreads& threads, NearestCharacters nearest) {
+    const Encoder encoder(encoding, nearest);
+    CharacterTally tally;
     std::size_t units = 0;
     if (threads.workers > 1) {
         for (const ElementRecord& record : list) units += record.text.size();
@@ -238,10 +278,10 @@ std::size_t writeFormattedBytes(const ElementList& list, OutputMode mode, Output
     WriteProgress* const progressOrNull = progress ? &*progress : nullptr;
     if (threads.workers <= 1 || units < threads.parallelUnits) {
         ChunkedWriter writer(sink);
-        writeStretch(list, mode, encoder, Place{}, Place{list.size(), 0}, writer, replaced,
+        writeStretch(list, mode, encoder, Place{}, Place{list.size(), 0}, writer, tally,
                      progressOrNull);
         writer.flush();
-        return replaced;
+        return tally;
     }
 
     // A large list is encoded piece by piece on several threads, and the pieces are
@@ -249,11 +289,11 @@ std::size_t writeFormattedBytes(const ElementList& list, OutputMode mode, Output
     // the other threads only look whether a stop was asked before they start a piece.
     struct Piece {
         std::string bytes;
-        std::size_t replaced = 0;
+        CharacterTally tally;
         std::size_t units = 0;
     };
-    const std::vector<Place> bounds =
-        pieceBounds(list, std::max<std::size_t>(threads.pieceUnits, 1));
+    const std::vector<Place> bounds = pieceBounds(
+        list, std::max<std::size_t>(threads.pieceUnits, 1), encoder.keepsMarksWithBase());
     platform::makePiecesInOrder(
         bounds.size() - 1, threads.workers,
         [&](std::size_t i) {
@@ -263,17 +303,17 @@ std::size_t writeFormattedBytes(const ElementList& list, OutputMode mode, Output
             bytes.bytes.reserve(2 * threads.pieceUnits + kBufferSize);
             ChunkedWriter writer(bytes);
             piece.units = writeStretch(list, mode, encoder, bounds[i], bounds[i + 1], writer,
-                                       piece.replaced, nullptr);
+                                       piece.tally, nullptr);
             writer.flush();
             piece.bytes = std::move(bytes.bytes);
             return piece;
         },
         [&](std::size_t, Piece piece) {
             sink.write(piece.bytes.data(), piece.bytes.size());
-            replaced += piece.replaced;
+            tally.add(piece.tally);
             if (progressOrNull != nullptr) progressOrNull->advance(piece.units);
         });
-    return replaced;
+    return tally;
 }
 
 }  // namespace zunvelo

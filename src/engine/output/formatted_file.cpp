@@ -4,6 +4,7 @@
 #include "platform/whole_file.h"
 
 #include <exception>
+#include <utility>
 
 namespace zunvelo {
 
@@ -39,28 +40,29 @@ std::string cannotWriteReason(const std::filesystem::path& target, const std::st
 OutputResult writeFormattedFile(const std::filesystem::path& inputPath, const ElementList& list,
                                 OutputMode mode, OutputEncoding encoding, FormattedName name,
                                 Commit commit, const StopCheck* check,
-                                const EncodingThreads& threads) {
+                                const EncodingThreads& threads, NearestCharacters nearest) {
     const std::filesystem::path target = formattedPath(inputPath, name);
     if (utf16Units(target.native()) > kMaxFormattedPathLength)
         return refused(Failure::NameTooLong, target, std::string(kNameTooLongMessage));
-    return writeFormattedFileTo(target, list, mode, encoding, commit, check, threads);
+    return writeFormattedFileTo(target, list, mode, encoding, commit, check, threads, nearest);
 }
 
 OutputResult writeFormattedFileTo(const std::filesystem::path& target, const ElementList& list,
                                   OutputMode mode, OutputEncoding encoding, Commit commit,
-                                  const StopCheck* check, const EncodingThreads& threads) {
+                                  const StopCheck* check, const EncodingThreads& threads,
+                                  NearestCharacters nearest) {
     auto file = std::make_shared<AtomicFileWriter>(target);
     if (!file->open()) return cannotWrite(target, file->error());
-    std::size_t replaced = 0;
+    CharacterTally characters;
     try {
-        replaced = writeFormattedBytes(list, mode, encoding, *file, check, threads);
+        characters = writeFormattedBytes(list, mode, encoding, *file, check, threads, nearest);
         // A stop asked for while the last bytes went out still keeps the target as it was.
         if (check != nullptr) check->check(1);
     } catch (const std::exception& error) {
         return cannotWrite(target, error.what());
     }
     OutputResult result;
-    result.replaced = replaced;
+    result.characters = std::move(characters);
     result.path = target;
     result.notice = file->notice();
     if (commit == Commit::Later) {

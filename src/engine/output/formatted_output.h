@@ -2,6 +2,8 @@
 // The formatted file: its name beside the input, its lines and its bytes.
 
 #include "engine/element_record.h"
+#include "engine/output/character_tally.h"
+#include "engine/output/nearest_characters.h"
 #include "engine/stop_check.h"
 #include "platform/failure.h"
 
@@ -35,12 +37,16 @@ struct EncodingThreads {
 };
 
 // Writes one line per record (normal: text; extended: tag, tab, text), each ended by
-// CR LF. In cp932 a character the code page lacks becomes one '?'. Returns how many
-// characters were replaced. `check`, when given, is asked now and then and may throw
+// CR LF. In cp932 a character the code page lacks is written through Windows' best-fit
+// mapping where it has one (é as e), otherwise as one '?'; with `nearest` on, as its
+// nearest characters first where it has them (NearestRewriter). Returns what became of
+// such characters. `check`, when given, is asked now and then and may throw
 // StopRequested after some of the bytes went to the sink.
-std::size_t writeFormattedBytes(const ElementList& list, OutputMode mode, OutputEncoding encoding,
-                                ByteSink& sink, const StopCheck* check = nullptr,
-                                const EncodingThreads& threads = {});
+CharacterTally writeFormattedBytes(const ElementList& list, OutputMode mode,
+                                   OutputEncoding encoding, ByteSink& sink,
+                                   const StopCheck* check = nullptr,
+                                   const EncodingThreads& threads = {},
+                                   NearestCharacters nearest = NearestCharacters::Off);
 
 // What the formatted name keeps of the input's: a text file keeps its extension; the text
 // of a PDF is no PDF, so its name ends in .txt.
@@ -65,7 +71,7 @@ enum class Commit { Now, Later };
 
 struct OutputResult {
     Outcome outcome;             // NameTooLong, or CannotWrite naming the file and the reason
-    std::size_t replaced = 0;    // characters written as '?'
+    CharacterTally characters;   // characters written as '?', best-fit or nearest ones
     std::filesystem::path path;  // the formatted file (or the one that was refused)
     // With Commit::Later, the written file still to be committed; until then the target
     // is untouched, and dropping it drops the file.
@@ -84,12 +90,14 @@ OutputResult writeFormattedFile(const std::filesystem::path& inputPath, const El
                                 OutputMode mode, OutputEncoding encoding = OutputEncoding::Cp932,
                                 FormattedName name = FormattedName::KeepExtension,
                                 Commit commit = Commit::Now, const StopCheck* check = nullptr,
-                                const EncodingThreads& threads = {});
+                                const EncodingThreads& threads = {},
+                                NearestCharacters nearest = NearestCharacters::Off);
 
 // The same, to an explicit target path (no name-length limit, no name building).
 OutputResult writeFormattedFileTo(const std::filesystem::path& target, const ElementList& list,
                                   OutputMode mode, OutputEncoding encoding = OutputEncoding::Cp932,
                                   Commit commit = Commit::Now, const StopCheck* check = nullptr,
-                                  const EncodingThreads& threads = {});
+                                  const EncodingThreads& threads = {},
+                                  NearestCharacters nearest = NearestCharacters::Off);
 
 }  // namespace zunvelo

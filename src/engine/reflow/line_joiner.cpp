@@ -34,9 +34,10 @@ LineJoiner::LineJoiner(const ReflowOptions& options, const WordCheck* dictionary
 
 LineJoiner::LineFacts LineJoiner::factsOf(std::u16string_view line,
                                           const LineMeasure& measure) const {
-    return {
-        static_cast<std::uint16_t>(std::min<std::size_t>(measure.width, 0xFFFF)), measure.formFeed,
-        m_options.latinWords && measure.spaceAmongJapanese && LatinJoin::hasJapaneseSpaces(line)};
+    return {static_cast<std::uint16_t>(std::min<std::size_t>(measure.width, 0xFFFF)),
+            measure.formFeed,
+            m_options.joinsJapaneseSpaces() && measure.spaceAmongJapanese &&
+                LatinJoin::hasJapaneseSpaces(line)};
 }
 
 void LineJoiner::learnWidths(const ParagraphBreaks& stretch) { m_breaks.add(stretch); }

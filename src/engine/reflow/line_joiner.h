@@ -33,7 +33,7 @@ public:
     struct LineFacts {
         std::uint16_t width = 0;  // LineMeasure::width, at most 65535
         bool formFeed = false;
-        bool japaneseSpaces = false;  // spaces between Japanese characters, with Latin words
+        bool japaneseSpaces = false;  // spaces between Japanese characters, to take out
     };
     // Any thread may ask.
     LineFacts factsOf(std::u16string_view line, const LineMeasure& measure) const;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 namespace zunvelo {
 
 // Two ways of joining the lines that no rule takes, beyond the plain join. Both off keeps
@@ -12,6 +14,12 @@ struct ReflowOptions {
     // Join Latin-script words as words: a space between two joined words, a hyphen that
     // only split a word taken out; Japanese is joined as before.
     bool latinWords = false;
+    // Take out the spaces between two Japanese characters of a line, which PDF text
+    // extractors often leave. Unset: with Latin words, as it always was; the run settles
+    // it by where the text came from (settleForInput).
+    std::optional<bool> joinJapaneseSpaces{};
+
+    bool joinsJapaneseSpaces() const { return joinJapaneseSpaces.value_or(latinWords); }
 
     friend bool operator==(const ReflowOptions&, const ReflowOptions&) = default;
 };
