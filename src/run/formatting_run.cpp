@@ -353,7 +353,9 @@ RunResult readText(const RunSource& source, const RunOptions& options, std::u16s
             const std::optional<StopCheck> check = stopCheckFor(options);
             std::optional<decode::PdfPages> pdf;
             std::vector<std::size_t> pageStarts;
-            const Outcome read = readInput(source, options, text, codePage, pdf, check, pageStarts);
+            bool recognisedAfresh = false;
+            const Outcome read =
+                readInput(source, options, text, codePage, recognisedAfresh, pdf, check, pageStarts);
             RunResult result = RunResult::failed(read.failure, read.reason, codePage);
             result.pdf = pdf;
             return result;

@@ -565,74 +565,75 @@ TEST_F(PdfRunTest, AFileNamedAsAPdfIsNeverFormattedAsText) {
             EXPECT_EQ(files().size(), 1u) << "nothing is written";
         }
     }
-    // A build without poppler refuses every PDF, with the reason, and writes nothing.
-    TEST_F(FormattingRunTest, WithoutPopplerAPdfIsRefusedWithTheReason) {
-        if (test::kReadsPdf) GTEST_SKIP() << "this build reads PDFs";
-        const fs::path input =
-            writeFile("paper.pdf", readFile(fs::path(ZUNVELO_PDF_FIXTURES) / "paper.pdf"));
-        const RunResult result = format(input);
-        EXPECT_EQ(result.mark(), Mark::Failed);
-        EXPECT_EQ(result.failure, Failure::CannotRead);
-        EXPECT_EQ(
-            result.reason,
-            input.string() + ": this build of Zunvelo reads no PDFs: it was made without poppler");
-        EXPECT_FALSE(fs::exists(m_dir.path() / fs::u8path("paper.整形済.txt")));
-    }
+}
 
-    // A PDF is asked for a stop page by page: stopped at its second page it writes nothing.
-    // Read whole, it tells its pages as it goes, up to one.
-    TEST_F(PdfRunTest, APdfStopsBetweenPagesAndTellsItsPages) {
-        const fs::path input = copyFixture("partly-scanned.pdf", "paper.pdf");
-        writeFile("paper.整形済.txt", "older\r\n");
-        const auto before = files();
-        std::stop_source stop;
-        std::vector<double> shares;
-        m_options.stop = stop.get_token();
-        m_options.progress = [&](double share) {
-            shares.push_back(share);
-            if (share > 0.1 && share < 0.8) stop.request_stop();  // page 2 of 3
-        };
-        EXPECT_EQ(format(input).failure, Failure::Cancelled);
-        EXPECT_EQ(files(), before);
+// A build without poppler refuses every PDF, with the reason, and writes nothing.
+TEST_F(FormattingRunTest, WithoutPopplerAPdfIsRefusedWithTheReason) {
+    if (test::kReadsPdf) GTEST_SKIP() << "this build reads PDFs";
+    const fs::path input =
+        writeFile("paper.pdf", readFile(fs::path(ZUNVELO_PDF_FIXTURES) / "paper.pdf"));
+    const RunResult result = format(input);
+    EXPECT_EQ(result.mark(), Mark::Failed);
+    EXPECT_EQ(result.failure, Failure::CannotRead);
+    EXPECT_EQ(
+        result.reason,
+        input.string() + ": this build of Zunvelo reads no PDFs: it was made without poppler");
+    EXPECT_FALSE(fs::exists(m_dir.path() / fs::u8path("paper.整形済.txt")));
+}
 
-        shares.clear();
-        m_options.stop = std::stop_source().get_token();
-        m_options.progress = [&](double share) { shares.push_back(share); };
-        ASSERT_EQ(format(input).mark(), Mark::Ok);
-        EXPECT_TRUE(std::ranges::is_sorted(shares));
-        EXPECT_EQ(std::ranges::count_if(shares, [](double s) { return s > 0.1 && s < 0.8; }), 2);
-        EXPECT_EQ(shares.back(), 1);
-    }
+// A PDF is asked for a stop page by page: stopped at its second page it writes nothing.
+// Read whole, it tells its pages as it goes, up to one.
+TEST_F(PdfRunTest, APdfStopsBetweenPagesAndTellsItsPages) {
+    const fs::path input = copyFixture("partly-scanned.pdf", "paper.pdf");
+    writeFile("paper.整形済.txt", "older\r\n");
+    const auto before = files();
+    std::stop_source stop;
+    std::vector<double> shares;
+    m_options.stop = stop.get_token();
+    m_options.progress = [&](double share) {
+        shares.push_back(share);
+        if (share > 0.1 && share < 0.8) stop.request_stop();  // page 2 of 3
+    };
+    EXPECT_EQ(format(input).failure, Failure::Cancelled);
+    EXPECT_EQ(files(), before);
 
-    TEST_F(PdfRunTest, APdfFileIsHeldToTheInputLimitLikeAnyOther) {
-        const fs::path input = copyFixture("paper.pdf", "paper.pdf");
-        const std::uintmax_t size = fs::file_size(input);
-        m_options.inputLimit = size - 1;
-        const RunResult refused = format(input);
-        EXPECT_EQ(refused.failure, Failure::TooLarge);
-        EXPECT_EQ(refused.reason, input.string() + ": the file (" + std::to_string(size) +
-                                      " bytes) is too large: the limit is " +
-                                      std::to_string(size - 1) + " bytes");
-        EXPECT_FALSE(fs::exists(m_dir.path() / fs::u8path("paper.整形済.txt")));
-        m_options.inputLimit = size;
-        EXPECT_EQ(format(input).mark(), Mark::Ok);
-    }
+    shares.clear();
+    m_options.stop = std::stop_source().get_token();
+    m_options.progress = [&](double share) { shares.push_back(share); };
+    ASSERT_EQ(format(input).mark(), Mark::Ok);
+    EXPECT_TRUE(std::ranges::is_sorted(shares));
+    EXPECT_EQ(std::ranges::count_if(shares, [](double s) { return s > 0.1 && s < 0.8; }), 2);
+    EXPECT_EQ(shares.back(), 1);
+}
 
-    TEST_F(PdfRunTest, TheLongerFormattedNameOfAPdfMeetsTheLengthLimit) {
-        // 'n' formats to 'n.整形済' (257 units, allowed) as text but to 'n.整形済.txt' (261) as
-        // PDF.
-        std::string folders(253 - m_dir.path().string().size() - 3, 'd');
-        for (std::size_t i = 100; i + 1 < folders.size(); i += 101) folders[i] = '/';
-        fs::create_directories(m_dir.path() / folders);
-        const fs::path input = copyFixture("paper.pdf", folders + "/n");
-        ASSERT_EQ(input.string().size(), 253u);
-        const RunResult result = format(input);
-        EXPECT_EQ(result.failure, Failure::NameTooLong);
-        EXPECT_EQ(result.reason, kNameTooLongMessage);
-        EXPECT_EQ(
-            std::distance(fs::directory_iterator(input.parent_path()), fs::directory_iterator()),
-            1);
-    }
+TEST_F(PdfRunTest, APdfFileIsHeldToTheInputLimitLikeAnyOther) {
+    const fs::path input = copyFixture("paper.pdf", "paper.pdf");
+    const std::uintmax_t size = fs::file_size(input);
+    m_options.inputLimit = size - 1;
+    const RunResult refused = format(input);
+    EXPECT_EQ(refused.failure, Failure::TooLarge);
+    EXPECT_EQ(refused.reason, input.string() + ": the file (" + std::to_string(size) +
+                                  " bytes) is too large: the limit is " + std::to_string(size - 1) +
+                                  " bytes");
+    EXPECT_FALSE(fs::exists(m_dir.path() / fs::u8path("paper.整形済.txt")));
+    m_options.inputLimit = size;
+    EXPECT_EQ(format(input).mark(), Mark::Ok);
+}
+
+TEST_F(PdfRunTest, TheLongerFormattedNameOfAPdfMeetsTheLengthLimit) {
+    // 'n' formats to 'n.整形済' (257 units, allowed) as text but to 'n.整形済.txt' (261) as
+    // PDF.
+    std::string folders(253 - m_dir.path().string().size() - 3, 'd');
+    for (std::size_t i = 100; i + 1 < folders.size(); i += 101) folders[i] = '/';
+    fs::create_directories(m_dir.path() / folders);
+    const fs::path input = copyFixture("paper.pdf", folders + "/n");
+    ASSERT_EQ(input.string().size(), 253u);
+    const RunResult result = format(input);
+    EXPECT_EQ(result.failure, Failure::NameTooLong);
+    EXPECT_EQ(result.reason, kNameTooLongMessage);
+    EXPECT_EQ(std::distance(fs::directory_iterator(input.parent_path()), fs::directory_iterator()),
+              1);
+}
 
 }  // namespace
 }  // namespace zunvelo
