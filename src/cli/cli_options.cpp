@@ -287,7 +287,9 @@ Options:
   --help, --version
 
 Report: one line per FILE in argument order: 'o<TAB>path[<TAB>replaced]' or
-'x<TAB>path<TAB>reason'. Exit status: 0 all 'o', 1 some 'x', 2 usage error.
+'x<TAB>path<TAB>reason'. Exit status: 0 all 'o', 1 some 'x', 2 usage error; 130 or
+143 after Ctrl+C or SIGTERM, which drop the file in hand ('x ... cancelled' for it and
+the files after it) and keep the files done.
 
 Records (--jsonl): each input line is {"id": ..., "text": "..."} (text already decoded)
 or {"id": ..., "path": "..."} (a file, read as FILE is read, only with --paths-under or
