@@ -363,7 +363,9 @@ Options:
 Report: one line per FILE in argument order: 'o<TAB>path[<TAB>replaced<TAB>details]' or
 'x<TAB>path<TAB>reason'. "replaced" counts the characters written as '?'; "details"
 names the most frequent of them (• U+2022 ×3) and counts those written as a close
-character ("best-fit N", "nearest N"). Exit status: 0 all 'o', 1 some 'x', 2 usage error.
+character ("best-fit N", "nearest N"). Exit status: 0 all 'o', 1 some 'x', 2 usage error;
+130 or 143 after Ctrl+C or SIGTERM, which drop the file in hand ('x ... cancelled' for it
+and the files after it) and keep the files done.
 
 Records (--jsonl): each input line is {"id": ..., "text": "..."} (text already decoded)
 or {"id": ..., "path": "..."} (a file, read as FILE is read, only with --paths-under or

@@ -26,10 +26,6 @@ bool isTerminal(std::FILE* stream) { return ::_isatty(::_fileno(stream)) != 0; }
 
 void useBinaryMode(std::FILE* stream) { ::_setmode(::_fileno(stream), _O_BINARY); }
 
-std::FILE* openForWriting(const std::filesystem::path& path) {
-    return ::_wfopen(path.c_str(), L"wb");
-}
-
 std::ptrdiff_t readSome(int fd, void* buffer, std::size_t size, int) {
     // _read counts in int.
     return ::_read(fd, buffer, static_cast<unsigned>(std::min<std::size_t>(size, INT_MAX)));
@@ -51,10 +47,6 @@ std::string lastIoErrorText() {
 bool isTerminal(std::FILE* stream) { return ::isatty(::fileno(stream)) == 1; }
 
 void useBinaryMode(std::FILE*) {}
-
-std::FILE* openForWriting(const std::filesystem::path& path) {
-    return std::fopen(path.c_str(), "wb");
-}
 
 std::ptrdiff_t readSome(int fd, void* buffer, std::size_t size, int wakeFd) {
     while (wakeFd >= 0) {

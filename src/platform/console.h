@@ -4,7 +4,6 @@
 
 #include <cstddef>
 #include <cstdio>
-#include <filesystem>
 #include <string>
 
 namespace zunvelo::platform {
@@ -14,8 +13,6 @@ bool isTerminal(std::FILE* stream);
 // Bytes pass unchanged: Windows would otherwise turn line feeds into CRLF and stop
 // reading at Ctrl-Z.
 void useBinaryMode(std::FILE* stream);
-
-std::FILE* openForWriting(const std::filesystem::path& path);
 
 // Up to `size` bytes; 0 at the end, below 0 on failure (interrupted reads are retried).
 // Once `wakeFd` (when not -1) is readable, the wait ends as at the end of the input.
