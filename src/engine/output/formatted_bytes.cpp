@@ -1,6 +1,6 @@
 #include "engine/output/cp932_encoder.h"
 #include "engine/output/formatted_output.h"
-#include "platform/ordered_pieces.h"
+#include "platform/ordered_work.h"
 
 #include <unicode/utf16.h>
 #include <unicode/utf8.h>
@@ -254,7 +254,7 @@ std::size_t writeFormattedBytes(const ElementList& list, OutputMode mode, Output
     };
     const std::vector<Place> bounds =
         pieceBounds(list, std::max<std::size_t>(threads.pieceUnits, 1));
-    platform::makePiecesInOrder(
+    platform::makeChunksInOrder(
         bounds.size() - 1, threads.workers,
         [&](std::size_t i) {
             if (check != nullptr) check->throwIfStopped();
