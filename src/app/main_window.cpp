@@ -6,6 +6,7 @@
 #include "app/kind_row.h"
 #include "app/message_box.h"
 #include "app/open_dialog.h"
+#include "app/pattern_compiler.h"
 #include "app/preview_panel.h"
 #include "app/run_note.h"
 #include "engine/output/formatted_output.h"
@@ -201,39 +202,56 @@ std::optional<OutputMode> MainWindow::currentMode() const {
     return static_cast<OutputMode>(index);
 }
 
+// Each box's text over the rules compiled last; a box whose pattern does not compile keeps
+// its kind's previous rule, and the user learns which box and why, and whether there was
+// a previous rule to keep at all.
 void MainWindow::compileRules() {
-    PatternTexts patterns;
-    for (const ElementKind kind : kWindowRowOrder)
-        patterns[static_cast<std::size_t>(kind)] = editBox(kind)->text().toStdU16String();
-    const std::vector<PatternError> errors = m_rules.compileRules(patterns);
-    for (const ElementKind kind : kWindowRowOrder) {
-        if (patterns[static_cast<std::size_t>(kind)].empty())
-            continue;  // an empty box keeps its rule, and its mark
-        const auto error = std::ranges::find(errors, kind, &PatternError::kind);
-        markPatternBox(kind, error != errors.end());
-        if (error != errors.end()) {
-            // The kind keeps its previous rule; the user learns which box and why, and
-            // whether there was a previous rule to keep at all.
-            const bool kept = m_rules.rule(kind).isSet();
-            MessageBox::show(this, QString(),
-                             QStringLiteral("正規表現を解釈できませんでした。%1\n項目：%2\n%3")
-                                 .arg(kept ? QStringLiteral("前の設定のまま続けます。")
-                                           : QStringLiteral("この項目は規則のないまま続けます。"),
-                                      captionOf(kind), QString::fromStdString(error->describe())));
-        }
+    const std::vector<PatternError> errors =
+        PatternCompiler::shared().compileOver(m_rules, boxTexts());
+    framePatternBoxes(errors);
+    for (const PatternError& error : errors) {
+        const bool kept = m_rules.rule(error.kind).isSet();
+        MessageBox::show(this, QString(),
+                         QStringLiteral("正規表現を解釈できませんでした。%1\n項目：%2\n%3")
+                             .arg(kept ? QStringLiteral("前の設定のまま続けます。")
+                                       : QStringLiteral("この項目は規則のないまま続けます。"),
+                                  captionOf(error.kind), QString::fromStdString(error.describe())));
     }
 }
 
-void MainWindow::markPatternBox(ElementKind kind, bool failed) {
-    editBox(kind)->setStyleSheet(failed ? QString::fromLatin1(kStyleFailedPattern) : QString());
+PatternTexts MainWindow::boxTexts() const {
+    PatternTexts patterns;
+    for (const ElementKind kind : kWindowRowOrder)
+        patterns[static_cast<std::size_t>(kind)] = editBox(kind)->text().toStdU16String();
+    return patterns;
 }
 
+// The one place a box gets or loses its red frame: of the boxes that hold a pattern, one
+// whose pattern is among `errors` gets it and any other loses it; an empty box keeps its
+// rule, and its mark. While the user types in a box (`typedIn`) its frame can only go:
+// the preview brings it back if the pattern still does not compile.
+void MainWindow::framePatternBoxes(const std::vector<PatternError>& errors,
+                                   std::optional<ElementKind> typedIn) {
+    for (const ElementKind kind : kWindowRowOrder) {
+        QLineEdit* edit = editBox(kind);
+        const bool failed = std::ranges::find(errors, kind, &PatternError::kind) != errors.end();
+        if (typedIn) {
+            if (kind != *typedIn || failed) continue;
+        } else if (edit->text().isEmpty()) {
+            continue;
+        }
+        edit->setStyleSheet(failed ? QString::fromLatin1(kStyleFailedPattern) : QString());
+    }
+}
+
+// A framed box loses its frame as soon as its pattern compiles, or the box is emptied.
 void MainWindow::recheckMarkedPattern(ElementKind kind) {
     QLineEdit* edit = editBox(kind);
     if (edit->styleSheet().isEmpty()) return;
+    PatternTexts typed;
+    typed[static_cast<std::size_t>(kind)] = edit->text().toStdU16String();
     RuleSet scratch;
-    if (edit->text().isEmpty() || !scratch.compileRule(kind, edit->text().toStdU16String()))
-        markPatternBox(kind, false);
+    framePatternBoxes(PatternCompiler::shared().compileOver(scratch, typed), kind);
 }
 
 UseStates MainWindow::currentUseStates() const {

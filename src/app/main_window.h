@@ -111,7 +111,9 @@ private:
     void showResult(int row, const RunResult& result);
     UseStates currentUseStates() const;
 
-    void markPatternBox(ElementKind kind, bool failed);
+    PatternTexts boxTexts() const;
+    void framePatternBoxes(const std::vector<PatternError>& errors,
+                           std::optional<ElementKind> typedIn = std::nullopt);
     void recheckMarkedPattern(ElementKind kind);
     void closeIfRequested();
     void saveAndClose(DialogCode code);

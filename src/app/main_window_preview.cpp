@@ -17,8 +17,7 @@ namespace zunvelo::app {
 void MainWindow::updatePreview() {
     PreviewJob rules;
     rules.compiledTexts = m_rules.texts();
-    for (const ElementKind kind : kWindowRowOrder)
-        rules.boxTexts[static_cast<std::size_t>(kind)] = editBox(kind)->text().toStdU16String();
+    rules.boxTexts = boxTexts();
     rules.uses = currentUseStates();
     rules.mode = currentMode().value_or(OutputMode::Normal);
     rules.reflow = m_preferences.reflow;
@@ -29,10 +28,7 @@ void MainWindow::updatePreview() {
 // A box the preview could not compile gets the same red frame an intake gives it; its
 // message stands under the preview instead of in a box, which would stop the typing.
 void MainWindow::markPreviewErrors(const std::vector<PatternError>& errors) {
-    for (const ElementKind kind : kWindowRowOrder) {
-        if (editBox(kind)->text().isEmpty()) continue;  // an empty box keeps its mark
-        markPatternBox(kind, std::ranges::find(errors, kind, &PatternError::kind) != errors.end());
-    }
+    framePatternBoxes(errors);
 }
 
 void MainWindow::previewLastFormatted() {
