@@ -102,7 +102,7 @@ ElementList joinPass(const Joining& joining, const PassLines& lines, bool finish
     const StopCheck* check = joining.check;
     ElementList list;
     list.emplace_back();
-    JoinWalk pass(joining.joiner, lines.firstLine);
+    JoinPass pass(joining.joiner, lines.firstLine);
     std::size_t previousEnd = lines.begin;
     for (std::size_t index = lines.firstLine; index < lines.endLine; ++index) {
         std::size_t pos = previousEnd;

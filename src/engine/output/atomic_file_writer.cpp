@@ -95,7 +95,7 @@ bool AtomicFileWriter::open() {
     }
     m_file.keepPermissions(existing);
     m_replacing = existing.replacing;
-    if (m_replacing) m_oldTarget = platform::HeldTarget(m_target);
+    if (m_replacing) m_oldTarget = platform::DeferredClose(m_target);
     return true;
 }
 
@@ -161,7 +161,7 @@ void AtomicFileWriter::commitTogether(std::span<AtomicFileWriter* const> files) 
     for (AtomicFileWriter* file : files) {
         if (file->m_file.isOpen() && file->m_error.empty()) open.push_back(file);
     }
-    if (open.size() == 1 && open.front()->commit()) open.front()->m_oldTarget.letGoLater();
+    if (open.size() == 1 && open.front()->commit()) open.front()->m_oldTarget.closeLater();
     if (open.size() <= 1) return;
 
     std::vector<platform::NewFile*> handles;
@@ -177,7 +177,7 @@ void AtomicFileWriter::commitTogether(std::span<AtomicFileWriter* const> files) 
             continue;
         }
         if (!file->replaceTarget(platform::FolderSync::Later)) continue;
-        file->m_oldTarget.letGoLater();
+        file->m_oldTarget.closeLater();
         auto folder = std::find_if(byFolder.begin(), byFolder.end(), [&](const auto& group) {
             return group.front()->m_folder == file->m_folder;
         });

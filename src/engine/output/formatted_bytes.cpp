@@ -165,9 +165,9 @@ struct Place {
 
 // Writes the records from `begin` to `end`: a record's tag only with its text's start, its
 // line end only with its text's end. Returns how many units of tags and texts it wrote.
-std::size_t writeStretch(const ElementList& list, OutputMode mode, const Encoder& encoder,
-                         Place begin, Place end, ChunkedWriter& writer, std::size_t& replaced,
-                         WriteProgress* progress) {
+std::size_t writeChunk(const ElementList& list, OutputMode mode, const Encoder& encoder,
+                       Place begin, Place end, ChunkedWriter& writer, std::size_t& replaced,
+                       WriteProgress* progress) {
     std::size_t units = 0;
     for (std::size_t r = begin.record; r <= end.record && r < list.size(); ++r) {
         const ElementRecord& record = list[r];
@@ -238,8 +238,8 @@ std::size_t writeFormattedBytes(const ElementList& list, OutputMode mode, Output
     WriteProgress* const progressOrNull = progress ? &*progress : nullptr;
     if (threads.workers <= 1 || units < threads.parallelUnits) {
         ChunkedWriter writer(sink);
-        writeStretch(list, mode, encoder, Place{}, Place{list.size(), 0}, writer, replaced,
-                     progressOrNull);
+        writeChunk(list, mode, encoder, Place{}, Place{list.size(), 0}, writer, replaced,
+                   progressOrNull);
         writer.flush();
         return replaced;
     }
@@ -262,8 +262,8 @@ std::size_t writeFormattedBytes(const ElementList& list, OutputMode mode, Output
             StringSink bytes;
             bytes.bytes.reserve(2 * threads.pieceUnits + kBufferSize);
             ChunkedWriter writer(bytes);
-            piece.units = writeStretch(list, mode, encoder, bounds[i], bounds[i + 1], writer,
-                                       piece.replaced, nullptr);
+            piece.units = writeChunk(list, mode, encoder, bounds[i], bounds[i + 1], writer,
+                                     piece.replaced, nullptr);
             writer.flush();
             piece.bytes = std::move(bytes.bytes);
             return piece;
