@@ -119,7 +119,8 @@ ElementList joinPass(const Joining& joining, const PassLines& lines, bool finish
         const std::uint8_t kind = joining.kinds[index];
         if (kind == kNoKind) {
             // Two line breaks or more since the last line: empty lines stood between.
-            pass.untakenLine(list, line, index, lineBreaksIn(text, previousEnd, pos, 2) >= 2);
+            pass.untakenLine(list, line, index,
+                             lineBreaksIn(text.substr(previousEnd, pos - previousEnd), 2) >= 2);
         } else {
             const ElementKind taking = kElementKinds[kind].kind;
             const bool closesElement = taking == ElementKind::Paragraph;

@@ -4,11 +4,11 @@
 
 namespace zunvelo {
 
-std::size_t lineBreaksIn(std::u16string_view text, std::size_t from, std::size_t to,
-                         std::size_t most) {
+std::size_t lineBreaksIn(std::u16string_view span, std::size_t most) {
     std::size_t breaks = 0;
-    for (std::size_t i = from; i < to && breaks < most; ++i) {
-        if (text[i] == u'\n' || (text[i] == u'\r' && (i + 1 >= to || text[i + 1] != u'\n')))
+    for (std::size_t i = 0; i < span.size() && breaks < most; ++i) {
+        if (span[i] == u'\n' ||
+            (span[i] == u'\r' && (i + 1 >= span.size() || span[i + 1] != u'\n')))
             ++breaks;
     }
     return breaks;

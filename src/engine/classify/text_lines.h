@@ -12,14 +12,14 @@ namespace zunvelo {
 
 inline bool isLineBreak(char16_t c) { return c == u'\r' || c == u'\n'; }
 
-// The line breaks in text[from, to), a CR LF pair counting as one; counting stops at
-// `most`. `to` is the start of a line or the text's end.
-std::size_t lineBreaksIn(std::u16string_view text, std::size_t from, std::size_t to,
+// The line breaks in `span`, a CR LF pair counting as one; counting stops at `most`.
+// The span ends where a line starts or where the text ends.
+std::size_t lineBreaksIn(std::u16string_view span,
                          std::size_t most = std::numeric_limits<std::size_t>::max());
 
 // The line number (from 1) of the line that starts at `offset`.
 inline std::size_t lineNumberAt(std::u16string_view text, std::size_t offset) {
-    return 1 + lineBreaksIn(text, 0, offset);
+    return 1 + lineBreaksIn(text.substr(0, offset));
 }
 
 // Calls visit(begin, end) for each line in text[from, to), in order, until it returns false.
