@@ -49,9 +49,22 @@ private:
     void stopAll();
 
     const OrderedWork& m_work;
+    // Under the lock: a thread may begin the next chunk, or everyone is to look again.
+    // Each begin that ends and each chunk handed on wakes one helper, which begins the
+    // next chunk or, finding that another did, leaves the waking to that one.
+    void wakeBeginner() {
+        m_mayBegin.notify_one();
+        if (m_work.callerWorks) m_changed.notify_one();
+    }
+    void wakeAll() {
+        m_mayBegin.notify_all();
+        m_changed.notify_all();
+    }
+
     std::mutex m_mutex;
-    std::condition_variable m_changed;
-    std::deque<Chunk> m_inFlight;  // from chunk m_handed on
+    std::condition_variable m_mayBegin;  // the helpers wait here
+    std::condition_variable m_changed;   // the calling thread waits here
+    std::deque<Chunk> m_inFlight;        // from chunk m_handed on
     std::size_t m_begun = 0;
     std::size_t m_handed = 0;
     std::size_t m_done = 0;
@@ -77,7 +90,7 @@ void OrderedPass::fail(std::size_t index, std::exception_ptr error) {
         m_failedChunk = index;
     }
     m_stopped = true;
-    m_changed.notify_all();
+    wakeAll();
 }
 
 std::optional<std::size_t> OrderedPass::beginNext(Lock& lock) {
@@ -93,15 +106,16 @@ std::optional<std::size_t> OrderedPass::beginNext(Lock& lock) {
     }
     lock.lock();
     m_beginning = false;
-    m_changed.notify_all();
     if (thrown) {
         fail(index, thrown);
         return std::nullopt;
     }
     if (!bytes) {
         m_ended = true;
+        wakeAll();
         return std::nullopt;
     }
+    wakeBeginner();
     m_inFlight.push_back({*bytes, false});
     m_bytesInFlight += *bytes;
     ++m_begun;
@@ -129,7 +143,7 @@ bool OrderedPass::doChunk(Lock& lock, std::size_t index, std::function<void(std:
     }
     m_inFlight[index - m_handed].done = true;
     ++m_done;
-    m_changed.notify_all();
+    m_changed.notify_one();  // only the calling thread waits for a chunk done
     return true;
 }
 
@@ -138,7 +152,7 @@ void OrderedPass::help() {
     std::function<void(std::size_t)> worker;
     Lock lock(m_mutex);
     for (;;) {
-        m_changed.wait(lock, [this] { return m_ended || m_stopped || mayBegin(); });
+        m_mayBegin.wait(lock, [this] { return m_ended || m_stopped || mayBegin(); });
         if (!mayBegin() || !beginAndDo(lock, worker)) return;
     }
 }
@@ -161,7 +175,7 @@ void OrderedPass::handOnReady(Lock& lock) {
         m_bytesInFlight -= m_inFlight.front().bytes;
         m_inFlight.pop_front();
         ++m_handed;
-        m_changed.notify_all();
+        wakeBeginner();  // there is room for one more
     }
 }
 
@@ -178,7 +192,7 @@ void OrderedPass::runSerially() {
 void OrderedPass::stopAll() {
     const std::lock_guard lock(m_mutex);
     m_stopped = true;
-    m_changed.notify_all();
+    wakeAll();
 }
 
 bool OrderedPass::hasWaiting() const {
