@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QLabel>
 #include <QPaintEvent>
 #include <QSettings>
@@ -94,9 +95,20 @@ int main(int argc, char** argv) {
         const QString picture = QString::fromLocal8Bit(argv[2]);
         QTimer::singleShot(1500, &window, [&window, picture] { window.grab().save(picture); });
     }
+    // An intake runs in the background; this waits for its end, as a user would.
+    const auto takeIn = [&window](const QString& name) {
+        QEventLoop untilEnd;
+        bool ended = false;
+        QObject::connect(&window, &zunvelo::app::MainWindow::intakeFinished, &untilEnd, [&] {
+            ended = true;
+            untilEnd.quit();
+        });
+        window.takeDroppedFiles({name});
+        if (!ended) untilEnd.exec();
+    };
     ticker.start();
     const qint64 start = clock.elapsed();
-    window.takeDroppedFiles({file});
+    takeIn(file);
     const qint64 whole = clock.elapsed() - start;
     ticker.stop();
     const auto printRow = [&window] {
@@ -117,7 +129,7 @@ int main(int argc, char** argv) {
             cancelledAt = clock.elapsed();
             window.cancelIntake();
         });
-        window.takeDroppedFiles({file});
+        takeIn(file);
         if (cancelledAt > 0)
             std::printf("cancel at %d ms took %lld ms\n", delay,
                         static_cast<long long>(clock.elapsed() - cancelledAt));

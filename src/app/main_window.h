@@ -1,7 +1,11 @@
 #pragma once
 // The main window: the mode, the fifteen rows of rules, the result list and the File
-// menu. It owns the compiled rules and the code page the next file is asked for.
+// menu. It owns the compiled rules and the code page the next file is asked for. Its
+// methods live by job: main_window.cpp (set-up, settings, patterns, keys, closing,
+// drops), main_window_layout.cpp (layout, menus, preferences), main_window_intake.cpp
+// (intakes by drop and by Open), main_window_preview.cpp and main_window_clipboard.cpp.
 
+#include "app/intake_runner.h"
 #include "app/result_list.h"
 #include "app/window_decoder_host.h"
 #include "engine/classify/rule_set.h"
@@ -15,10 +19,8 @@
 
 #include <array>
 #include <exception>
-#include <functional>
 #include <memory>
 #include <optional>
-#include <stop_token>
 
 class QCheckBox;
 class QLabel;
@@ -41,10 +43,11 @@ public:
     explicit MainWindow(QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    // One intake of dropped names, in drop order. Each file is formatted on a thread of
-    // its own while the window keeps answering; this returns once the intake has ended.
+    // One intake of dropped names, in drop order. The files are formatted in the
+    // background while the window keeps answering; intakeFinished() tells the end. Refused
+    // while another intake runs.
     void takeDroppedFiles(const QStringList& names);
-    // File > Open: one file, read with the code page chosen in the dialog.
+    // File > Open: one file, read with the code page chosen in the dialog; as above.
     void openFile();
     // Enter and Exit(&X) save and accept; Escape and the close box save and reject.
     void saveAndAccept();
@@ -80,8 +83,6 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
-    class IntakeScope;
-
     void initialise();
     void buildLayout();
     void setUpMenus();
@@ -98,17 +99,21 @@ private:
     void compileRules();
     void keepRunSettings();
 
-    // The one place the window runs a file; `codePage` is the one chosen to read it with,
-    // otherwise the run reads it as it read the previous file. Whatever the run throws
-    // fails this file alone.
-    RunResult runFile(const QString& path, std::optional<int> codePage = std::nullopt);
-    RunResult formatFile(const QString& path, std::optional<int> codePage);
-    // Runs `work` on another thread; this thread's events go on meanwhile.
-    static RunResult runInBackground(const std::function<RunResult()>& work);
+    // An intake's first steps, then its files: `chooseFiles` may show the Open dialog.
+    void startIntake(const std::function<QList<IntakeFile>()>& chooseFiles);
+    // The one place the window prepares a file's run, as its turn comes; the file's
+    // code page is the one chosen to read it with, otherwise the run reads it as it read
+    // the previous file.
+    IntakeRunner::FileRun prepareFileRun(const IntakeFile& file);
+    void takeFileResult(const RunResult& result);
+    void showIntakeStarted(int fileCount);
+    void endIntake();
     void showResult(int row, const RunResult& result);
     UseStates currentUseStates() const;
 
-    void markPatternBox(ElementKind kind, bool failed);
+    PatternTexts boxTexts() const;
+    void framePatternBoxes(const std::vector<PatternError>& errors,
+                           std::optional<ElementKind> typedIn = std::nullopt);
     void showTypedPatterns();
     void recheckMarkedPattern(ElementKind kind);
     void closeIfRequested();
@@ -137,13 +142,13 @@ private:
     // The next file is asked for the code page the last one was read with, until File >
     // Open chooses another.
     int m_requestedCodePage = decode::kAutomaticCodePage;
-    // A second intake must never start inside the first one (message boxes spin an
-    // event loop); a close asked for meanwhile waits until the intake has ended.
-    bool m_intakeRunning = false;
+    // One intake at a time; a close asked for meanwhile waits until it has ended.
+    IntakeRunner* m_intake = nullptr;
     bool m_closeRequested = false;
-    // Cancel asks the running file to stop and no further file to start.
-    std::stop_source m_stop;
-    bool m_intakeCancelled = false;
+    // The row and the name of the file being formatted, and whether the intake had files.
+    int m_intakeRow = -1;
+    QString m_intakePath;
+    bool m_intakeHadFiles = false;
     std::exception_ptr m_nextRunFailure;
 
     settings::PreferencesStore m_preferencesStore{m_settings.applicationName()};

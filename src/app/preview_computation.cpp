@@ -1,5 +1,6 @@
 #include "app/preview_computation.h"
 
+#include "app/pattern_compiler.h"
 #include "decode/pdf_text_reader.h"
 #include "decode/text_decoder.h"
 #include "engine/classify/classifier.h"
@@ -124,8 +125,9 @@ PreviewOutcome computePreview(const PreviewJob& job, std::stop_token stop) {
     outcome.sourceName = job.sourceName;
     try {
         RuleSet rules;
-        rules.compileRules(job.compiledTexts);
-        outcome.patternErrors = rules.compileRules(job.boxTexts);
+        PatternCompiler& compiler = PatternCompiler::shared();
+        compiler.compileOver(rules, job.compiledTexts);
+        outcome.patternErrors = compiler.compileOver(rules, job.boxTexts);
 
         outcome.text = readSource(job, outcome.failure);
         if (!outcome.text) return outcome;

@@ -1,16 +1,16 @@
 #pragma once
-// Computes the preview on a thread of its own. The newest job wins: a job handed in
+// Computes the preview on a background thread. The newest job wins: a job handed in
 // while another runs asks that one to stop, and the one after it is the newest again.
 
+#include "app/background_thread.h"
 #include "app/preview_computation.h"
 
 #include <QObject>
 
-#include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <stop_token>
-#include <thread>
 
 namespace zunvelo::app {
 
@@ -23,17 +23,17 @@ public:
     void submit(PreviewJob job);
 
 signals:
-    // Emitted on the worker's thread; connect with a queued connection.
+    // Emitted on the background thread; connect with a queued connection.
     void computed(const std::shared_ptr<const zunvelo::app::PreviewOutcome>& outcome);
 
 private:
-    void work(std::stop_token quit);
+    void computeNewest();
 
     std::mutex m_mutex;
-    std::condition_variable_any m_wake;
     std::optional<PreviewJob> m_pending;
+    bool m_posted = false;  // a computeNewest() is on its way for m_pending
     std::stop_source m_running;
-    std::jthread m_thread;  // last: it starts once everything above exists
+    BackgroundThread m_thread;  // last: it ends, and waits, before everything above goes
 };
 
 }  // namespace zunvelo::app

@@ -1,7 +1,7 @@
 #pragma once
-// Runs the items of a batch on several threads and hands them back in index order, each
-// as soon as it and all before it are done. The batch knows nothing of what an item makes:
-// the caller keeps results by index.
+// Runs the items of a batch as ordered work: on several threads, handed back in index
+// order, each as soon as it and all before it are done. The batch knows nothing of what an item
+// makes: the caller keeps results by index.
 
 #include <chrono>
 #include <cstddef>
@@ -31,5 +31,12 @@ struct OrderedBatch {
 // does the items itself. An exception from `deliver`, `tick` or `fail` stops the workers and
 // leaves here, on the calling thread.
 void runOrderedBatch(const OrderedBatch& batch);
+
+// A worker maker for ordered work whose items fail alone: each thread makes its worker
+// with `makeWorker` before its first item and again after a throw, and what making or
+// doing an item throws goes to `fail` for that item. Both must outlive the work.
+std::function<std::function<void(std::size_t)>()> itemWorker(
+    const std::function<std::function<void(std::size_t)>()>& makeWorker,
+    const std::function<void(std::size_t, const std::exception_ptr&)>& fail);
 
 }  // namespace zunvelo::cli

@@ -10,7 +10,7 @@
 #include "decode/icu_conversion.h"
 #include "decode/language_detection.h"
 #include "decode/system_conversion.h"
-#include "platform/ordered_pieces.h"
+#include "platform/ordered_work.h"
 
 #include <algorithm>
 #include <array>
@@ -153,7 +153,7 @@ public:
         // only what the text needs is touched.
         text.reserve(start + bytes.size());
         bool opened = true;
-        platform::makePiecesInOrder(
+        platform::makeChunksInOrder(
             pieces.size(), threads.workers,
             [&](std::size_t i) {
                 Piece piece;

@@ -49,7 +49,7 @@ void FileIntakeTest::dropSkipsEmptyFilesAndFolders() {
     const QString missing = world.folder() + QStringLiteral("/missing.txt");
     world.open();
 
-    world.window->takeDroppedFiles({empty, b, world.folder(), missing, c});
+    takeIn(*world.window, {empty, b, world.folder(), missing, c});
 
     QCOMPARE(world.rows(), QStringList({row(b, "o"), row(c, "o")}));
     QVERIFY(QFileInfo::exists(world.folder() + QStringLiteral("/b.整形済.txt")));
@@ -63,7 +63,7 @@ void FileIntakeTest::eachRowGetsItsOwnMark() {
     const QString c = world.copyFixture(QStringLiteral("paper-utf8.txt"), QStringLiteral("c.txt"));
     world.open();
 
-    world.window->takeDroppedFiles({b, b, c});
+    takeIn(*world.window, {b, b, c});
 
     QCOMPARE(world.rows(), QStringList({row(b, "o"), row(b, "o"), row(c, "o")}));
     for (int i = 0; i < 3; ++i) QVERIFY2(!world.note(i).isEmpty(), qPrintable(QString::number(i)));
@@ -104,16 +104,16 @@ void FileIntakeTest::aDropWithoutFilesKeepsTheList() {
     const QString b = world.copyFixture(QStringLiteral("paper-utf8.txt"), QStringLiteral("b.txt"));
     const QString empty = world.writeFile(QStringLiteral("empty.txt"), {});
     world.open();
-    world.window->takeDroppedFiles({b});
+    takeIn(*world.window, {b});
     world.modeBox()->setCurrentIndex(1);
 
-    world.window->takeDroppedFiles({});
+    takeIn(*world.window, {});
     QCOMPARE(world.rows(), QStringList({row(b, "o")}));
     // The rules were compiled all the same, which stores the mode.
     QCOMPARE(world.stored(QStringLiteral("Mode/Selected")).toString(),
              world.modeBox()->itemText(1));
 
-    world.window->takeDroppedFiles({empty});
+    takeIn(*world.window, {empty});
     QCOMPARE(world.rows(), QStringList());
 }
 
@@ -128,7 +128,7 @@ void FileIntakeTest::aLongNameIsTakenWhole() {
     QVERIFY(QFileInfo::exists(input));
     world.open();
 
-    world.window->takeDroppedFiles({input});
+    takeIn(*world.window, {input});
 
     // Taken in whole; only the formatted name is too long to write.
     QCOMPARE(world.rows(), QStringList({row(input, "x")}));
@@ -161,7 +161,7 @@ void FileIntakeTest::anExceptionFailsOnlyItsOwnFile() {
     };
     for (const auto& [failure, reason] : cases) {
         world.window->setNextRunFailure(failure);
-        world.window->takeDroppedFiles({b, c});
+        takeIn(*world.window, {b, c});
         QCOMPARE(world.rows(), QStringList({row(b, "x"), row(c, "o")}));
         QCOMPARE(world.note(0), b + QStringLiteral(": ") + reason);
         QCOMPARE(QGuiApplication::overrideCursor(),
@@ -178,7 +178,7 @@ void FileIntakeTest::openRunsTheChosenFileWithTheChosenCodePage() {
 
     OpenDialog::setNextCodePage(65001);
     OpenDialog::setNextFileName(paper);
-    world.window->openFile();
+    openIn(*world.window);
     QCOMPARE(world.rows(), QStringList({row(paper, "o")}));
     QCOMPARE(world.window->requestedCodePage(), 65001);
     QCOMPARE(world.note(0), kUtf8Entry);
@@ -186,7 +186,7 @@ void FileIntakeTest::openRunsTheChosenFileWithTheChosenCodePage() {
 
     // Open tests nothing beyond existence: an empty file is listed and run.
     OpenDialog::setNextFileName(empty);
-    world.window->openFile();
+    openIn(*world.window);
     QCOMPARE(world.resultList()->topLevelItemCount(), 1);
     QCOMPARE(world.resultList()->topLevelItem(0)->text(0), empty);
     QVERIFY(!world.resultList()->topLevelItem(0)->text(1).isEmpty());
@@ -198,7 +198,7 @@ void FileIntakeTest::cancellingOpenChangesNothing() {
     world.open();
     OpenDialog::setNextCodePage(65001);
     OpenDialog::setNextFileName(paper);
-    world.window->openFile();
+    openIn(*world.window);
     const QStringList before = world.rows();
 
     world.modeBox()->setCurrentIndex(1);
@@ -243,7 +243,7 @@ void FileIntakeTest::theUsedCodePageCarriesToTheNextDrop() {
     const QString b = world.copyFixture(second, QStringLiteral("b.txt"));
     world.open();
 
-    world.window->takeDroppedFiles({a, b});
+    takeIn(*world.window, {a, b});
     QCOMPARE(world.rows(), QStringList({row(a, "o"), row(b, "o")}));
     QVERIFY2(world.note(1).startsWith(entry), qPrintable(world.note(1)));
     QCOMPARE(world.note(1).contains(u"自動判別"), afresh);
@@ -271,10 +271,10 @@ void FileIntakeTest::pdfsAreFormattedByTheirTextLayerAndLeaveTheCodePage() {
     const QString locked = pdf("encrypted.pdf", "locked.pdf");
     world.open();
     OpenDialog::setNextFileName(sjis);
-    world.window->openFile();
+    openIn(*world.window);
     QCOMPARE(world.window->requestedCodePage(), 932);
 
-    world.window->takeDroppedFiles({paper, partly, locked});
+    takeIn(*world.window, {paper, partly, locked});
     QCOMPARE(world.rows(), QStringList({row(paper, "o"), row(partly, "o"), row(locked, "x")}));
     QCOMPARE(world.note(0), QStringLiteral("PDF, 2 pages"));
     QCOMPARE(world.note(1), QStringLiteral("PDF, 3 pages, 1 page without text"));
@@ -291,12 +291,12 @@ void FileIntakeTest::anInvalidPatternIsReportedAndTheIntakeGoesOn() {
     WindowFixture world;
     const QString paper = world.copyFixture(QStringLiteral("paper-utf8.txt"));
     world.open();
-    world.window->takeDroppedFiles({paper});  // the default Section pattern is now its rule
+    takeIn(*world.window, {paper});  // the default Section pattern is now its rule
     const QString previous = world.edit(ElementKind::Section)->text();
 
     QLineEdit* section = world.edit(ElementKind::Section);
     section->setText(QStringLiteral("([0-9]"));
-    world.window->takeDroppedFiles({paper});
+    takeIn(*world.window, {paper});
 
     QCOMPARE(world.messages().size(), size_t(1));
     QVERIFY(world.messages()[0].text.contains(QStringLiteral("Section")));
@@ -323,7 +323,7 @@ void FileIntakeTest::anInvalidFirstPatternSaysTheKindHasNoRule() {
     const QString paper = world.copyFixture(QStringLiteral("paper-utf8.txt"));
     world.open();
     world.edit(ElementKind::FigCaption)->setText(QStringLiteral("図[0-9"));
-    world.window->takeDroppedFiles({paper});
+    takeIn(*world.window, {paper});
     QCOMPARE(world.messages().size(), size_t(1));
     QVERIFY(world.messages()[0].text.contains(QStringLiteral("規則のないまま")));
     QVERIFY(world.messages()[0].text.contains(QStringLiteral("Caption (図)")));
@@ -349,7 +349,7 @@ void FileIntakeTest::noSecondIntakeStartsInsideTheFirst() {
         window.openFile();
         window.close();
     });
-    window.takeDroppedFiles({b});
+    takeIn(window, {b});
 
     QCOMPARE(world.rows(), QStringList({row(b, "o")}));
     // The close asked for during the intake came after it (its own compiling showed
@@ -385,7 +385,7 @@ void FileIntakeTest::cancelStopsTheRunningFileAndTakesNoMore() {
                 else
                     QTest::keyClick(&window, Qt::Key_Escape);
             });
-        window.takeDroppedFiles({a, b, c});
+        takeIn(window, {a, b, c});
         QObject::disconnect(cancelAtB);
 
         QCOMPARE(world.rows(), QStringList({row(a, "o"), row(b, "x")}));
@@ -399,7 +399,7 @@ void FileIntakeTest::cancelStopsTheRunningFileAndTakesNoMore() {
         QVERIFY(QFileInfo::exists(world.folder() + QStringLiteral("/a.整形済.txt")));
     }
     // The next intake is not stopped by the last one's Cancel.
-    window.takeDroppedFiles({c});
+    takeIn(window, {c});
     QCOMPARE(world.rows(), QStringList({row(c, "o")}));
     QVERIFY(world.messages().empty());
 }
@@ -445,7 +445,7 @@ void FileIntakeTest::resultRowsOpenTheirFormattedFile() {
     ResultList::setUrlCatcher([&opened](const QUrl& url) { opened.push_back(url); });
     const auto release = qScopeGuard([] { ResultList::setUrlCatcher(nullptr); });
     window.setNextRunFailure(std::make_exception_ptr(std::runtime_error("broken")));
-    window.takeDroppedFiles({bad, good});
+    takeIn(window, {bad, good});
     QCOMPARE(world.rows(), QStringList({row(bad, "x"), row(good, "o")}));
 
     QTreeWidget* list = world.resultList();
@@ -512,7 +512,7 @@ void FileIntakeTest::theCommandLineToolWritesTheSameBytes() {
     world.edit(ElementKind::Title)->setText(QStringLiteral("^本研究"));
     world.check(ElementKind::Sentence)->setChecked(true);
     world.edit(ElementKind::Sentence)->setText(QStringLiteral("[^。]+。"));
-    world.window->takeDroppedFiles({input});
+    takeIn(*world.window, {input});
     QCOMPARE(world.rows(), QStringList({row(input, "o")}));
     world.window->saveAndAccept();
 
@@ -547,7 +547,7 @@ void FileIntakeTest::theReflowOptionsGiveTheCommandLineToolsBytes() {
     world.open();
     world.action(QStringLiteral("keepParagraphsAction"))->trigger();
     world.action(QStringLiteral("latinWordsAction"))->trigger();
-    world.window->takeDroppedFiles({input});
+    takeIn(*world.window, {input});
     QCOMPARE(world.rows(), QStringList({row(input, "o")}));
 
     QProcess cli;

@@ -1,5 +1,6 @@
 // Runs the window test classes under one QApplication.
 #include "file_intake_test.h"
+#include "intake_runner_test.h"
 #include "layout_test.h"
 #include "main_window_test.h"
 #include "open_dialog_test.h"
@@ -50,6 +51,10 @@ int main(int argc, char** argv) {
     }
     {
         zunvelo::app::testing::FileIntakeTest test;
+        failures += QTest::qExec(&test, argc, argv);
+    }
+    {
+        zunvelo::app::testing::IntakeRunnerTest test;
         failures += QTest::qExec(&test, argc, argv);
     }
     {

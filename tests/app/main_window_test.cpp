@@ -93,7 +93,7 @@ void MainWindowTest::storedValuesAreLoaded() {
     QCOMPARE(world.edit(ElementKind::Keyword)->text(), QStringLiteral("^キーワード[:：]"));
 
     // The next compilation stores what the box shows: the full item text or nothing.
-    world.window->takeDroppedFiles({});
+    takeIn(*world.window, {});
     QCOMPARE(world.stored(QStringLiteral("Mode/Selected")).toString(),
              expectedIndex < 0 ? QString() : world.modeBox()->itemText(expectedIndex));
     world.window->saveAndReject();
@@ -143,7 +143,7 @@ void MainWindowTest::savedSettingsThatCannotBeUsedAreToldOnceAtStart() {
     QVERIFY(world.check(ElementKind::Footer)->isChecked());
 
     // Once: neither an intake nor the saving on closing tells it again.
-    world.window->takeDroppedFiles({});
+    takeIn(*world.window, {});
     world.window->saveAndAccept();
     QCoreApplication::processEvents();
     QCOMPARE(world.messages().size(), size_t(1));
@@ -204,7 +204,7 @@ void MainWindowTest::theSavedPatternIsTheRulesText() {
     const QString paper = world.copyFixture(QStringLiteral("paper-utf8.txt"));
     world.open();
     world.edit(ElementKind::Chapter)->setText(QStringLiteral("^[0-9]+\\. "));
-    world.window->takeDroppedFiles({paper});  // compiles the box into the Chapter rule
+    takeIn(*world.window, {paper});  // compiles the box into the Chapter rule
     world.edit(ElementKind::Chapter)->clear();
     world.edit(ElementKind::Section)->clear();  // its default was compiled at the drop too
     world.window->saveAndAccept();

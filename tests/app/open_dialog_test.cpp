@@ -50,13 +50,13 @@ void OpenDialogTest::everyOpeningStartsOnTheAutomaticEntry() {
     // Read as UTF-8 by choice ...
     OpenDialog::setNextCodePage(65001);
     OpenDialog::setNextFileName(sjis);
-    world.window->openFile();
+    openIn(*world.window);
     QCOMPARE(world.window->requestedCodePage(), 65001);
     QVERIFY2(world.note(0).startsWith(u"65001: "), qPrintable(world.note(0)));
 
     // ... and the next dialog, answered without touching the list, detects Shift-JIS.
     OpenDialog::setNextFileName(sjis);
-    world.window->openFile();
+    openIn(*world.window);
     QCOMPARE(world.window->requestedCodePage(), 932);
     QCOMPARE(world.note(0), QStringLiteral("932: Japanese (Shift-JIS)"));
 }

@@ -144,7 +144,7 @@ void PreviewTest::theResultIsWhatTheIntakeWrites() {
     world.action(utf8 ? QStringLiteral("utf8Action") : QStringLiteral("shiftJisAction"))->trigger();
     QSignalSpy shown(window.findChild<QObject*>(QStringLiteral("previewPanel")),
                      SIGNAL(shown(std::vector<zunvelo::PatternError>)));
-    window.takeDroppedFiles({paper});
+    takeIn(window, {paper});
     QCOMPARE(world.rows(), QStringList{paper + QStringLiteral("|o")});
     QTRY_VERIFY(!shown.isEmpty());
 
@@ -255,7 +255,7 @@ void PreviewTest::aClipboardWithoutTextChangesNothing() {
     const QString paper = world.copyFixture(QStringLiteral("paper-utf8.txt"));
     MainWindow& window = world.open();
     window.show();
-    window.takeDroppedFiles({paper});
+    takeIn(window, {paper});
     QTRY_VERIFY(!resultView(world)->toPlainText().isEmpty());
     const QString before = resultView(world)->toPlainText();
 

@@ -16,9 +16,11 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTreeWidget>
 
 #include <functional>
@@ -43,6 +45,19 @@ public:
     std::vector<CaughtMessage> messages;
     std::function<void()> onMessage;
 };
+
+// An intake runs in the background: these start one and return once it has ended.
+inline void takeIn(MainWindow& window, const QStringList& names) {
+    QSignalSpy finished(&window, &MainWindow::intakeFinished);
+    window.takeDroppedFiles(names);
+    if (finished.isEmpty()) QVERIFY(finished.wait(120000));
+}
+
+inline void openIn(MainWindow& window) {
+    QSignalSpy finished(&window, &MainWindow::intakeFinished);
+    window.openFile();
+    if (finished.isEmpty()) QVERIFY(finished.wait(120000));
+}
 
 // One test's world: a fresh settings folder, a folder for its files and a window on them.
 class WindowFixture {

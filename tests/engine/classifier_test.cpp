@@ -251,7 +251,7 @@ TEST(ClassifyText, SeveralWorkersBuildTheSameListAsOne) {
 
 TEST(ClassifyText, SeveralWorkersStopAtTheSameFailedSearch) {
     // The search gives up on a line in the second half: the error and the records before
-    // it are those of a single thread, and a later stretch's verdicts are not used.
+    // it are those of a single thread, and a later chunk's verdicts are not used.
     WindowState setup({{ElementKind::Keyword, true, u"(a+a+)+b"}});
     std::u16string text;
     while (text.size() < 8 * kSmallParallelText) text += u"1. 見出し\n本文の行\n";

@@ -1,6 +1,6 @@
 #include "engine/output/atomic_file_writer.h"
 #include "engine/output/formatted_output.h"
-#include "platform/held_target.h"
+#include "platform/deferred_close.h"
 
 #include "support/test_support.h"
 
@@ -387,8 +387,8 @@ TEST_F(FormattedFileTest, FilesCommittedTogetherEachReplaceTheirTargetWhole) {
     EXPECT_EQ(names().size(), 3u);  // two formatted files and the other folder
 }
 
-TEST_F(FormattedFileTest, TheOldContentOfCommittedTargetsIsLetGo) {
-    // A batch commit leaves the freeing of replaced content to a thread of its own: a hold
+TEST_F(FormattedFileTest, TheOldContentOfCommittedTargetsIsClosed) {
+    // A batch commit defers the freeing of replaced content to a thread of its own: a close
     // it forgot would keep a descriptor, and the content's disk space, for good.
     if (!test::openHandleCount()) GTEST_SKIP() << "no count of open descriptors";
     const auto openDescriptors = [] { return *test::openHandleCount(); };
@@ -411,29 +411,29 @@ TEST_F(FormattedFileTest, TheOldContentOfCommittedTargetsIsLetGo) {
             EXPECT_EQ(readBytes(formattedPath(inputs[i])), kNormalBytes) << i;
         }
         results.clear();
-        platform::HeldTarget::letGoOfDeferred();
-        counts.push_back(openDescriptors());
+        platform::DeferredClose::awaitDeferredCloses();
+        counts.push_back(static_cast<long>(openDescriptors()));
     }
     EXPECT_EQ(counts[1], counts[0]);
     EXPECT_EQ(counts[2], counts[0]);
 }
 
-TEST_F(FormattedFileTest, ManyHoldsLetGoLaterLeaveNoDescriptorOpen) {
-    // More holds than the letting-go thread keeps at once: those beyond are let go at once,
-    // the others by the thread, and none stays open.
+TEST_F(FormattedFileTest, ManyDeferredClosesLeaveNoDescriptorOpen) {
+    // More closes than the deferred-close thread keeps at once: those beyond are closed at
+    // once, the others by the thread, and none stays open.
     if (!test::openHandleCount()) GTEST_SKIP() << "no count of open descriptors";
     const auto openDescriptors = [] { return *test::openHandleCount(); };
-    platform::HeldTarget::letGoOfDeferred();
+    platform::DeferredClose::awaitDeferredCloses();
     const auto before = openDescriptors();
     for (int i = 0; i < 600; ++i) {
-        const fs::path file = m_dir / ("held" + std::to_string(i % 3));
+        const fs::path file = m_dir / ("kept" + std::to_string(i % 3));
         if (i < 3) writeBytes(file, "earlier\r\n");
-        platform::HeldTarget held(file);
-        ASSERT_TRUE(held.isHeld()) << i;
-        held.letGoLater();
-        EXPECT_FALSE(held.isHeld());
+        platform::DeferredClose target(file);
+        ASSERT_TRUE(target.isOpen()) << i;
+        target.closeLater();
+        EXPECT_FALSE(target.isOpen());
     }
-    platform::HeldTarget::letGoOfDeferred();
+    platform::DeferredClose::awaitDeferredCloses();
     EXPECT_EQ(openDescriptors(), before);
 }
 

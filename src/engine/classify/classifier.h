@@ -1,5 +1,5 @@
 #pragma once
-// Line classification: walks a decoded text line by line and builds the ElementList.
+// Line classification: takes a decoded text line by line and builds the ElementList.
 
 #include "engine/classify/rule_set.h"
 #include "engine/classify/search_error.h"
@@ -10,12 +10,10 @@
 #include "engine/reflow/reflow_options.h"
 #include "engine/stop_check.h"
 
-#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace zunvelo {
 
@@ -43,7 +41,7 @@ public:
     }
 
     // Asks `check` now and then while classifying (it may throw StopRequested) and tells
-    // it how far the walk has got; none by default. The check must outlive classifyText.
+    // it how far classifying has got; none by default. The check must outlive classifyText.
     void setStopCheck(const StopCheck* check) { m_check = check; }
 
     // Below this size a text is searched on one thread: starting threads and compiling
@@ -63,37 +61,11 @@ public:
     // The line classified last.
     const std::u16string& currentLine() const { return m_currentLine; }
 
-    // What one stretch of text gave when its lines were searched and its list built on a
-    // thread of its own: the list as if the stretch were the whole text, its last line (or
-    // the one whose search gave up), and where the searching gave up, if it did.
-    struct Stretch {
-        ElementList elements;
-        std::u16string_view lastLine;
-        std::optional<SearchError> error;
-    };
-
 private:
-    // Without a reflow option: each thread searches the lines of its stretch and builds
-    // their list.
-    std::vector<Stretch> classifyInParallel(std::u16string_view subject,
-                                            const StopCheck* check) const;
     // With a reflow option on: the lines are read (measured for the joiner and searched)
-    // on several threads for a large text, learned in order, and joined by walks that
-    // begin after lines a rule took, again on several threads.
+    // in chunks on several threads for a large text, learned in order, and joined by passes
+    // that begin after lines a rule took, again on several threads.
     Classification classifyThroughJoiner(std::u16string_view subject);
-
-    // One stretch of text read ahead of learning and joining: what the joiner learns of
-    // each line, each line's length, the taking kind of each line in order, and where
-    // the stretch's searching gave up, if it did.
-    struct ReadStretch {
-        std::vector<LineJoiner::LineFacts> facts;  // every line of the stretch
-        std::vector<std::uint32_t> lengths;        // every line's, at most the type's largest
-        std::vector<std::uint8_t> kinds;           // up to the line whose search gave up
-        std::optional<SearchError> error;
-        ParagraphBreaks widths;  // with paragraphs kept
-    };
-    std::vector<ReadStretch> readLines(std::u16string_view subject, unsigned parts,
-                                       const LineJoiner& joiner, const StopCheck* check) const;
 
     const RuleSet& m_rules;
     const UseStates& m_uses;

@@ -9,6 +9,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace zunvelo {
@@ -48,6 +49,11 @@ public:
 
     // compileRule for every kind, in the window's row order; the errors in that order.
     std::vector<PatternError> compileRules(const PatternTexts& patterns);
+
+    // A rule compiled before (by compileRule, for the same kind) takes the kind's place.
+    void setRule(ElementKind kind, Rule rule) {
+        m_rules[static_cast<std::size_t>(kind)] = std::move(rule);
+    }
 
     // The same rules with compiled expressions of their own. A plain copy shares them,
     // and the reference counts every search touches would keep threads waiting.

@@ -132,7 +132,7 @@ bool AtomicFileWriter::open() {
                    std::to_string(existing.owner) + ", group " + std::to_string(existing.group) +
                    ": " + platform::errorText(ownerError) + ")";
     m_replacing = existing.replacing;
-    if (m_replacing) m_oldTarget = platform::HeldTarget(m_target);
+    if (m_replacing) m_oldTarget = platform::DeferredClose(m_target);
     return true;
 }
 
@@ -198,7 +198,7 @@ void AtomicFileWriter::commitTogether(std::span<AtomicFileWriter* const> files) 
     for (AtomicFileWriter* file : files) {
         if (file->m_file.isOpen() && file->m_error.empty()) open.push_back(file);
     }
-    if (open.size() == 1 && open.front()->commit()) open.front()->m_oldTarget.letGoLater();
+    if (open.size() == 1 && open.front()->commit()) open.front()->m_oldTarget.closeLater();
     if (open.size() <= 1) return;
 
     std::vector<platform::NewFile*> handles;
@@ -214,7 +214,7 @@ void AtomicFileWriter::commitTogether(std::span<AtomicFileWriter* const> files) 
             continue;
         }
         if (!file->replaceTarget(platform::FolderSync::Later)) continue;
-        file->m_oldTarget.letGoLater();
+        file->m_oldTarget.closeLater();
         auto folder = std::find_if(byFolder.begin(), byFolder.end(), [&](const auto& group) {
             return group.front()->m_folder == file->m_folder;
         });

@@ -10,8 +10,8 @@
 // synced, so a run killed while writing leaves no file behind.
 
 #include "engine/output/formatted_output.h"
+#include "platform/deferred_close.h"
 #include "platform/file_calls.h"
-#include "platform/held_target.h"
 
 #include <filesystem>
 #include <span>
@@ -53,7 +53,7 @@ public:
     // folder is synced once. Every file still replaces its target only once all its bytes
     // are on disk, and a file whose error() is empty afterwards is committed as with
     // commit(). A single file is committed by commit() itself. The old content of the
-    // targets is freed by the thread that lets go of held targets, not by the renames here.
+    // targets is freed by the deferred-close thread, not by the renames here.
     static void commitTogether(std::span<AtomicFileWriter* const> files);
 
     // The system's reason for the first failure (UTF-8), empty while all went well.
@@ -70,9 +70,9 @@ private:
 
     std::filesystem::path m_target;
     std::filesystem::path m_folder;
-    std::filesystem::path m_temporary;  // empty while the file has no name
-    bool m_replacing = false;           // the target existed when the file was opened
-    platform::HeldTarget m_oldTarget;   // what it was then, freed after the rename
+    std::filesystem::path m_temporary;    // empty while the file has no name
+    bool m_replacing = false;             // the target existed when the file was opened
+    platform::DeferredClose m_oldTarget;  // what it was then, freed after the rename
     platform::NewFile m_file;
     std::string m_error;
     std::string m_notice;

@@ -1,7 +1,7 @@
 #include "engine/output/cp932_encoder.h"
 #include "engine/output/formatted_output.h"
 #include "engine/output/nearest_characters.h"
-#include "platform/ordered_pieces.h"
+#include "platform/ordered_work.h"
 
 #include <unicode/utf16.h>
 #include <unicode/utf8.h>
@@ -202,9 +202,9 @@ struct Place {
 
 // Writes the records from `begin` to `end`: a record's tag only with its text's start, its
 // line end only with its text's end. Returns how many units of tags and texts it wrote.
-std::size_t writeStretch(const ElementList& list, OutputMode mode, const Encoder& encoder,
-                         Place begin, Place end, ChunkedWriter& writer, CharacterTally& tally,
-                         WriteProgress* progress) {
+std::size_t writeChunk(const ElementList& list, OutputMode mode, const Encoder& encoder,
+                       Place begin, Place end, ChunkedWriter& writer, CharacterTally& tally,
+                       WriteProgress* progress) {
     std::size_t units = 0;
     for (std::size_t r = begin.record; r <= end.record && r < list.size(); ++r) {
         const ElementRecord& record = list[r];
@@ -278,8 +278,8 @@ CharacterTally writeFormattedBytes(const ElementList& list, OutputMode mode,
     WriteProgress* const progressOrNull = progress ? &*progress : nullptr;
     if (threads.workers <= 1 || units < threads.parallelUnits) {
         ChunkedWriter writer(sink);
-        writeStretch(list, mode, encoder, Place{}, Place{list.size(), 0}, writer, tally,
-                     progressOrNull);
+        writeChunk(list, mode, encoder, Place{}, Place{list.size(), 0}, writer, tally,
+                   progressOrNull);
         writer.flush();
         return tally;
     }
@@ -294,7 +294,7 @@ CharacterTally writeFormattedBytes(const ElementList& list, OutputMode mode,
     };
     const std::vector<Place> bounds = pieceBounds(
         list, std::max<std::size_t>(threads.pieceUnits, 1), encoder.keepsMarksWithBase());
-    platform::makePiecesInOrder(
+    platform::makeChunksInOrder(
         bounds.size() - 1, threads.workers,
         [&](std::size_t i) {
             if (check != nullptr) check->throwIfStopped();
@@ -302,8 +302,8 @@ CharacterTally writeFormattedBytes(const ElementList& list, OutputMode mode,
             StringSink bytes;
             bytes.bytes.reserve(2 * threads.pieceUnits + kBufferSize);
             ChunkedWriter writer(bytes);
-            piece.units = writeStretch(list, mode, encoder, bounds[i], bounds[i + 1], writer,
-                                       piece.tally, nullptr);
+            piece.units = writeChunk(list, mode, encoder, bounds[i], bounds[i + 1], writer,
+                                     piece.tally, nullptr);
             writer.flush();
             piece.bytes = std::move(bytes.bytes);
             return piece;

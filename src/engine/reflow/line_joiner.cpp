@@ -40,7 +40,7 @@ LineJoiner::LineFacts LineJoiner::factsOf(std::u16string_view line,
                 LatinJoin::hasJapaneseSpaces(line)};
 }
 
-void LineJoiner::learnWidths(const ParagraphBreaks& stretch) { m_breaks.add(stretch); }
+void LineJoiner::learnWidths(const ParagraphBreaks& chunk) { m_breaks.add(chunk); }
 
 void LineJoiner::learnLine(std::u16string_view line, std::size_t begin, LineFacts facts) {
     const std::size_t lineIndex = m_lines.size();
@@ -87,11 +87,11 @@ void LineJoiner::noteSeams(std::u16string_view line) {
     }
 }
 
-JoinWalk::JoinWalk(const LineJoiner& joiner, std::size_t firstLine) : m_joiner(joiner) {
+JoinPass::JoinPass(const LineJoiner& joiner, std::size_t firstLine) : m_joiner(joiner) {
     m_furnitureAt = m_joiner.m_furniture.firstAtOrAfter(firstLine);
 }
 
-void JoinWalk::closeOpenRecord(ElementList& list) {
+void JoinPass::closeOpenRecord(ElementList& list) {
     // A long element gives back the spare room of its doubling; copying a paragraph to
     // save a few hundred bytes would cost more than it saves.
     constexpr std::size_t kSpareWorthCopying = 4096;
@@ -101,7 +101,7 @@ void JoinWalk::closeOpenRecord(ElementList& list) {
     list.emplace_back();
 }
 
-void JoinWalk::flushHeld(ElementList& list) {
+void JoinPass::flushHeld(ElementList& list) {
     if (m_held.empty()) return;
     if (!list.back().text.empty() || !list.back().tag.empty()) closeOpenRecord(list);
     list.pop_back();
@@ -110,7 +110,7 @@ void JoinWalk::flushHeld(ElementList& list) {
     list.emplace_back();
 }
 
-void JoinWalk::untakenLine(ElementList& list, std::u16string_view line, std::size_t lineIndex,
+void JoinPass::untakenLine(ElementList& list, std::u16string_view line, std::size_t lineIndex,
                            bool afterEmptyLines) {
     if (afterEmptyLines && !m_afterFurniture) m_emptyLines = true;
     if (isBlank(line)) {
@@ -176,11 +176,11 @@ void JoinWalk::untakenLine(ElementList& list, std::u16string_view line, std::siz
         target.text += piece;
 }
 
-void JoinWalk::beforeTakenLine(ElementList& list, bool closesElement) {
+void JoinPass::beforeTakenLine(ElementList& list, bool closesElement) {
     if (!closesElement) flushHeld(list);
 }
 
-void JoinWalk::afterTakenLine(ElementList& list) {
+void JoinPass::afterTakenLine(ElementList& list) {
     flushHeld(list);
     m_previous = {};
     m_previousEndsSentence = false;
@@ -189,6 +189,6 @@ void JoinWalk::afterTakenLine(ElementList& list) {
     m_afterFurniture = false;
 }
 
-void JoinWalk::finish(ElementList& list) { flushHeld(list); }
+void JoinPass::finish(ElementList& list) { flushHeld(list); }
 
 }  // namespace zunvelo

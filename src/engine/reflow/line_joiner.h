@@ -2,8 +2,8 @@
 // Builds the running elements from the lines that no rule takes when a reflow option is
 // on: decides where an element ends (paragraph breaks), sets running furniture apart and
 // joins the lines of an element (as words, or as the plain join does). The joiner learns
-// the whole text first; then walks (JoinWalk) join its lines, one walk for each stretch
-// of lines that begins after a line a rule took, so that stretches may be joined on
+// the whole text first; then passes (JoinPass) join its lines, one pass for each chunk
+// of lines that begins after a line a rule took, so that chunks may be joined on
 // several threads at once.
 
 #include "engine/element_record.h"
@@ -38,14 +38,14 @@ public:
     // Any thread may ask.
     LineFacts factsOf(std::u16string_view line, const LineMeasure& measure) const;
 
-    // Learning, before any walk. Lines are those of the classifier: runs without CR and
-    // LF. The widths and indents of the lines come from readers of stretches of the text
-    // (`stretch` learned them with ParagraphBreaks::learnLine, on any thread); then every
+    // Learning, before any pass. Lines are those of the classifier: runs without CR and
+    // LF. The widths and indents of the lines come from readers of chunks of the text
+    // (`chunk` learned them with ParagraphBreaks::learnLine, on any thread); then every
     // line is learned in order, with `begin` where it starts in the text.
-    void learnWidths(const ParagraphBreaks& stretch);
+    void learnWidths(const ParagraphBreaks& chunk);
     void learnLine(std::u16string_view line, std::size_t begin, LineFacts facts);
     // Whether the hyphens at line ends ask about words: then every line of the text is
-    // counted by a copy of wordCounter() (one for each stretch of lines, on any thread)
+    // counted by a copy of wordCounter() (one for each chunk of lines, on any thread)
     // and the counts added up before settle().
     bool countsWords() const { return m_options.latinWords && m_latin.asksAboutWords(); }
     LatinJoin wordCounter() const { return m_latin; }
@@ -56,7 +56,7 @@ public:
     bool keepsParagraphs() const { return m_options.keepParagraphs; }
 
 private:
-    friend class JoinWalk;
+    friend class JoinPass;
 
     void noteSeams(std::u16string_view line);
 
@@ -74,13 +74,13 @@ private:
     std::size_t m_linesAfterHyphen = 0;
 };
 
-// Joins the lines of one stretch with what the joiner learned; the joiner must have
-// settled and must outlive the walk.
-class JoinWalk {
+// Joins the lines of one chunk with what the joiner learned; the joiner must have
+// settled and must outlive the pass.
+class JoinPass {
 public:
-    // The stretch begins at the `firstLine`th line of the text, which is its first line or
+    // The chunk begins at the `firstLine`th line of the text, which is its first line or
     // follows a line that a rule took.
-    JoinWalk(const LineJoiner& joiner, std::size_t firstLine);
+    JoinPass(const LineJoiner& joiner, std::size_t firstLine);
 
     // A line that no rule took, the `lineIndex`th of the text; `afterEmptyLines` when empty
     // lines stand between it and the line before. The list's last record is the open one.

@@ -16,7 +16,7 @@ public:
     // Measures one line of the text; every line is learned before settle(). Widths are
     // LineMeasure::width, measured once per line by the caller.
     void learnLine(std::u16string_view line, std::size_t width);
-    // Adds what another learned, from another stretch of the same text.
+    // Adds what another learned, from another chunk of the same text.
     void add(const ParagraphBreaks& other);
     // Derives the widths and the indent from the lines learned.
     void settle();

@@ -28,7 +28,7 @@ public:
     // without, only page numbers that count up from page to page.
     void settle();
 
-    // Header or Footer for a line that is furniture. A walk asks in the order of the
+    // Header or Footer for a line that is furniture. A pass asks in the order of the
     // indexes, keeping its place `at`, which starts as firstAtOrAfter() its first line.
     std::optional<ElementKind> kindOf(std::size_t lineIndex, std::size_t& at) const;
     std::size_t firstAtOrAfter(std::size_t lineIndex) const;

@@ -1,4 +1,4 @@
-#include "platform/held_target.h"
+#include "platform/deferred_close.h"
 
 #ifndef _WIN32
 #include <fcntl.h>
@@ -15,34 +15,34 @@ namespace zunvelo::platform {
 
 #if defined(_WIN32) || !defined(O_PATH)
 
-HeldTarget::HeldTarget(const std::filesystem::path&) {}
+DeferredClose::DeferredClose(const std::filesystem::path&) {}
 
-void HeldTarget::letGo(std::intptr_t) {}
+void DeferredClose::close(std::intptr_t) {}
 
 #else
 
 // A descriptor for the path alone reads and writes nothing, so any file the user may
-// replace can be held, whatever its permissions.
-HeldTarget::HeldTarget(const std::filesystem::path& target)
+// replace can be kept open, whatever its permissions.
+DeferredClose::DeferredClose(const std::filesystem::path& target)
     : m_handle(::open(target.c_str(), O_PATH | O_CLOEXEC)) {
     if (m_handle < 0) m_handle = kNone;
 }
 
-void HeldTarget::letGo(std::intptr_t handle) {
+void DeferredClose::close(std::intptr_t handle) {
     if (handle != kNone) ::close(static_cast<int>(handle));
 }
 
 #endif
 
-// The one thread that lets go of deferred holds, for the life of the process.
-class LettingGo {
+// The one thread that does the deferred closes, for the life of the process.
+class DeferredCloser {
 public:
-    static LettingGo& instance() {
-        static LettingGo lettingGo;
-        return lettingGo;
+    static DeferredCloser& instance() {
+        static DeferredCloser closer;
+        return closer;
     }
 
-    ~LettingGo() {
+    ~DeferredCloser() {
         {
             const std::lock_guard lock(m_mutex);
             m_ending = true;
@@ -51,12 +51,12 @@ public:
         if (m_thread.joinable()) m_thread.join();
     }
 
-    // False when the hold is not taken: too many wait already, or no thread can start.
+    // False when the close is not taken: too many wait already, or no thread can start.
     bool take(std::intptr_t handle) {
         try {
             const std::lock_guard lock(m_mutex);
-            // Each hold is a descriptor: a thread that falls behind must not use them up.
-            if (m_pending.size() + m_lettingGo >= kMostHeld || m_ending) return false;
+            // Each is a descriptor: a thread that falls behind must not use them up.
+            if (m_pending.size() + m_closing >= kMostPending || m_ending) return false;
             if (!m_thread.joinable()) m_thread = std::thread([this] { run(); });
             m_pending.push_back(handle);
         } catch (...) {
@@ -68,11 +68,11 @@ public:
 
     void awaitIdle() {
         std::unique_lock lock(m_mutex);
-        m_changed.wait(lock, [this] { return m_pending.empty() && m_lettingGo == 0; });
+        m_changed.wait(lock, [this] { return m_pending.empty() && m_closing == 0; });
     }
 
 private:
-    static constexpr std::size_t kMostHeld = 256;
+    static constexpr std::size_t kMostPending = 256;
 
     void run() {
         std::unique_lock lock(m_mutex);
@@ -81,11 +81,11 @@ private:
             if (m_pending.empty()) return;
             std::vector<std::intptr_t> handles;
             handles.swap(m_pending);
-            m_lettingGo = handles.size();
+            m_closing = handles.size();
             lock.unlock();
-            for (const std::intptr_t handle : handles) HeldTarget::letGo(handle);
+            for (const std::intptr_t handle : handles) DeferredClose::close(handle);
             lock.lock();
-            m_lettingGo = 0;
+            m_closing = 0;
             m_changed.notify_all();
         }
     }
@@ -93,30 +93,30 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_changed;
     std::vector<std::intptr_t> m_pending;
-    std::size_t m_lettingGo = 0;  // taken from m_pending, not yet let go
+    std::size_t m_closing = 0;  // taken from m_pending, not yet closed
     bool m_ending = false;
     std::thread m_thread;
 };
 
-HeldTarget::~HeldTarget() { letGo(m_handle); }
+DeferredClose::~DeferredClose() { close(m_handle); }
 
-HeldTarget::HeldTarget(HeldTarget&& other) noexcept
+DeferredClose::DeferredClose(DeferredClose&& other) noexcept
     : m_handle(std::exchange(other.m_handle, kNone)) {}
 
-HeldTarget& HeldTarget::operator=(HeldTarget&& other) noexcept {
+DeferredClose& DeferredClose::operator=(DeferredClose&& other) noexcept {
     if (this != &other) {
-        letGo(m_handle);
+        close(m_handle);
         m_handle = std::exchange(other.m_handle, kNone);
     }
     return *this;
 }
 
-void HeldTarget::letGoLater() {
+void DeferredClose::closeLater() {
     if (m_handle == kNone) return;
-    if (!LettingGo::instance().take(m_handle)) letGo(m_handle);
+    if (!DeferredCloser::instance().take(m_handle)) close(m_handle);
     m_handle = kNone;
 }
 
-void HeldTarget::letGoOfDeferred() { LettingGo::instance().awaitIdle(); }
+void DeferredClose::awaitDeferredCloses() { DeferredCloser::instance().awaitIdle(); }
 
 }  // namespace zunvelo::platform

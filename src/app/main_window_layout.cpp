@@ -1,0 +1,142 @@
+// The window's layout, its menus and the preferences they change.
+#include "app/dialog_units.h"
+#include "app/main_window.h"
+#include "app/preview_panel.h"
+#include "ui_main_window.h"
+
+#include <QAbstractButton>
+#include <QActionGroup>
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSplitter>
+#include <QVBoxLayout>
+
+namespace zunvelo::app {
+
+// The template's geometry (in dialog units) gives the first size; from there on a grid
+// lays the rows out, so the edit boxes grow with the width, the result list and the
+// preview with the height, and no caption is cut.
+void MainWindow::buildLayout() {
+    const DialogBaseUnits units = baseUnitsFor(font());
+    convertDialogGeometry(m_ui->clientArea, units);
+    const QSize templateSize = m_ui->clientArea->size();
+    const int listHeight = m_ui->resultList->height();
+    m_ui->clientArea->setMinimumSize(0, 0);
+    m_ui->clientArea->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+
+    auto* grid = new QGridLayout(m_ui->clientArea);
+    grid->setContentsMargins(units.x, units.y / 2, units.x, 0);
+    grid->setVerticalSpacing(units.y / 4);
+    grid->addWidget(m_ui->modeLabel, 0, 0, Qt::AlignRight | Qt::AlignVCenter);
+    grid->addWidget(m_ui->modeBox, 0, 1);
+    grid->addWidget(m_ui->rowsLabel, 1, 0, 1, 2);
+    int row = 2;
+    for (const ElementKind kind : kWindowRowOrder) {
+        grid->addWidget(checkBox(kind), row, 0);
+        grid->addWidget(editBox(kind), row, 1);
+        editBox(kind)->setMinimumWidth(toPixels(QRect(0, 0, 60, 0), units).width());
+        ++row;
+    }
+    grid->addWidget(m_ui->resultList, row, 0, 1, 2);
+    m_ui->resultList->setMinimumHeight(listHeight);
+    grid->setRowStretch(row, 1);
+    grid->setColumnStretch(1, 1);
+
+    m_splitter = new QSplitter(Qt::Horizontal, this);
+    m_splitter->setObjectName(QStringLiteral("previewSplitter"));
+    m_splitter->setChildrenCollapsible(false);
+    m_splitter->addWidget(m_ui->clientArea);
+    m_splitter->addWidget(m_preview);
+    m_splitter->setStretchFactor(0, 1);
+    m_splitter->setStretchFactor(1, 1);
+
+    m_noteLabel = new QLabel(this);
+    m_noteLabel->setObjectName(QStringLiteral("windowNoteLabel"));
+    m_noteLabel->setWordWrap(true);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, units.y / 4);
+    layout->setSpacing(units.y / 4);
+    layout->setMenuBar(m_ui->menuBar);
+    layout->addWidget(m_splitter, 1);
+    layout->addWidget(m_noteLabel);
+
+    m_preview->setVisible(m_preferences.previewShown);
+    const int menuHeight = m_ui->menuBar->sizeHint().height();
+    QSize size(templateSize.width(), templateSize.height() + menuHeight + units.y);
+    if (m_preferences.previewShown) size.rwidth() += templateSize.width() * 3 / 2;
+    layout->activate();
+    if (m_preferences.windowSize.isValid()) size = m_preferences.windowSize;
+    resize(size.expandedTo(minimumSizeHint()));
+    if (!m_preferences.splitterState.isEmpty())
+        m_splitter->restoreState(m_preferences.splitterState);
+    else if (m_preferences.previewShown)
+        m_splitter->setSizes({templateSize.width(), templateSize.width() * 3 / 2});
+}
+
+void MainWindow::setUpMenus() {
+    connect(m_ui->previewFileAction, &QAction::triggered, this, &MainWindow::previewFile);
+    connect(m_ui->pasteAndFormatAction, &QAction::triggered, this, &MainWindow::pasteAndFormat);
+    connect(m_ui->copyResultAction, &QAction::triggered, this, &MainWindow::copyResult);
+
+    m_ui->showPreviewAction->setChecked(m_preferences.previewShown);
+    connect(m_ui->showPreviewAction, &QAction::toggled, this, &MainWindow::setPreviewShown);
+
+    auto* encodings = new QActionGroup(this);
+    encodings->addAction(m_ui->shiftJisAction);
+    encodings->addAction(m_ui->utf8Action);
+    (m_preferences.encoding == OutputEncoding::Utf8 ? m_ui->utf8Action : m_ui->shiftJisAction)
+        ->setChecked(true);
+    m_ui->keepParagraphsAction->setChecked(m_preferences.reflow.keepParagraphs);
+    m_ui->latinWordsAction->setChecked(m_preferences.reflow.latinWords);
+    m_ui->joinJapaneseSpacesAction->setChecked(m_preferences.reflow.joinJapaneseSpaces != false);
+    m_ui->nearestCharactersAction->setChecked(m_preferences.nearestCharacters != false);
+    const auto optionsChanged = [this] {
+        m_preferences.encoding =
+            m_ui->utf8Action->isChecked() ? OutputEncoding::Utf8 : OutputEncoding::Cp932;
+        m_preferences.reflow.keepParagraphs = m_ui->keepParagraphsAction->isChecked();
+        m_preferences.reflow.latinWords = m_ui->latinWordsAction->isChecked();
+        // On leaves it to the kind of input: PDFs and pasted text, not text files.
+        const auto onOrOff = [](const QAction* action) {
+            return action->isChecked() ? std::nullopt : std::optional<bool>(false);
+        };
+        m_preferences.reflow.joinJapaneseSpaces = onOrOff(m_ui->joinJapaneseSpacesAction);
+        m_preferences.nearestCharacters = onOrOff(m_ui->nearestCharactersAction);
+        savePreferences();
+        updatePreview();
+    };
+    for (QAction* action :
+         {m_ui->shiftJisAction, m_ui->utf8Action, m_ui->nearestCharactersAction,
+          m_ui->keepParagraphsAction, m_ui->latinWordsAction, m_ui->joinJapaneseSpacesAction})
+        connect(action, &QAction::triggered, this, optionsChanged);
+}
+
+void MainWindow::setPreviewShown(bool shown) {
+    if (m_preview->isVisible() == shown && m_preferences.previewShown == shown) return;
+    m_preferences.previewShown = shown;
+    m_preview->setVisible(shown);
+    m_ui->showPreviewAction->setChecked(shown);
+    savePreferences();
+}
+
+void MainWindow::savePreferences() {
+    if (isVisible()) m_preferences.windowSize = isMaximized() ? normalGeometry().size() : size();
+    m_preferences.splitterState = m_splitter->saveState();
+    m_preferencesStore.save(m_preferences);
+}
+
+// The controls keep the template's sizes; where a font's caption is wider than its
+// control ("Caption (図)" and "Caption (表)" differ only at the end), the whole caption
+// shows on hovering.
+void MainWindow::showClippedCaptionsAsToolTips() {
+    for (QAbstractButton* box : m_ui->clientArea->findChildren<QAbstractButton*>()) {
+        if (box->sizeHint().width() > box->width()) box->setToolTip(box->text());
+    }
+    for (QLabel* label : m_ui->clientArea->findChildren<QLabel*>()) {
+        if (label->sizeHint().width() > label->width()) label->setToolTip(label->text());
+    }
+}
+
+}  // namespace zunvelo::app
