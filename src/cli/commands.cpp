@@ -117,6 +117,10 @@ int runBatch(const CliOptions& options, std::FILE* reportStream, const Batch& ba
     runOrderedBatch({
         .count = options.files.size(),
         .threads = options.jobs,
+        // Each file done and not yet committed keeps its formatted file open: workers that
+        // ran ahead of a slow commit would hold one for every file of a large batch and
+        // run out of the descriptors a process may have.
+        .mostInFlight = kFilesCommittedTogether + 2 * std::size_t{options.jobs},
         .makeWorker = [&]() -> std::function<void(std::size_t)> {
             return [&results, work = batch.makeWorker()](std::size_t index) {
                 results[index] = work(index);

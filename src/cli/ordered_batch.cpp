@@ -30,6 +30,7 @@ void runOrderedBatch(const OrderedBatch& batch) {
     platform::runOrderedWork({
         .threads = static_cast<unsigned>(
             std::clamp<std::size_t>(batch.count, 1, std::max(1u, batch.threads))),
+        .mostInFlight = batch.mostInFlight,
         .begin = [&batch](std::size_t index) -> std::optional<std::size_t> {
             if (index >= batch.count) return std::nullopt;
             return 0;

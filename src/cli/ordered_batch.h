@@ -13,6 +13,9 @@ namespace zunvelo::cli {
 struct OrderedBatch {
     std::size_t count = 0;
     unsigned threads = 1;
+    // No item begins while this many are begun and not yet delivered (no bound when 0):
+    // what a done item holds (an open formatted file, say) waits until it is delivered.
+    std::size_t mostInFlight = 0;
     // Called on a worker thread before its first item; the function it gives does one item
     // there and holds whatever that thread reuses from item to item (its own compiled rules,
     // say). After a throw, the next item gets a freshly made one.

@@ -268,6 +268,21 @@ TEST_F(CliEndToEnd, UsageErrorsTouchNoFile) {
     EXPECT_LT(longErr.size(), 300u) << longErr;
 }
 
+TEST_F(CliEndToEnd, ALargeBatchStaysWithinTheDescriptorsAProcessMayHave) {
+    // Files done ahead of a slow group commit each keep their formatted file open; a batch
+    // larger than the process's limit on open files must still format every file.
+    std::vector<std::string> args{"-j", "4"};
+    for (int i = 0; i < 600; ++i) {
+        const std::string name = "f" + std::to_string(i) + ".txt";
+        write(name, sjis(kPaperUtf8));
+        args.push_back(name);
+    }
+    const ChildResult result = cliFromShell("ulimit -n 256 && exec \"$0\" \"$@\"", args);
+    EXPECT_EQ(result.exitCode, 0) << result.out.substr(0, 400);
+    EXPECT_EQ(std::count(result.out.begin(), result.out.end(), '\n'), 600);
+    EXPECT_EQ(result.out.find("x\t"), std::string::npos);
+}
+
 TEST_F(CliEndToEnd, ProposeTellsARuleAndTheLinesItTakes) {
     write("paper.txt", sjis("1. 序論\r\n本文です。\r\n\r\n2. 方法\r\n2.1 データ\r\n"));
     const auto before = snapshot(m_dir);
