@@ -1,44 +1,28 @@
 #include "app/main_window.h"
 
-#include "app/dialog_units.h"
 #include "app/file_intake.h"
 #include "app/intake_progress.h"
 #include "app/kind_row.h"
 #include "app/message_box.h"
-#include "app/open_dialog.h"
 #include "app/pattern_compiler.h"
 #include "app/preview_panel.h"
-#include "app/run_note.h"
-#include "engine/output/formatted_output.h"
 #include "ui_main_window.h"
 #include "version.h"
 
-#include <QActionGroup>
 #include <QCheckBox>
-#include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QCursor>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QEventLoop>
-#include <QFileInfo>
-#include <QGridLayout>
-#include <QGuiApplication>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
-#include <QSplitter>
-#include <QVBoxLayout>
 
 #include <algorithm>
 #include <limits>
-#include <new>
-#include <thread>
-#include <utility>
 #include <vector>
 
 namespace zunvelo::app {
@@ -96,7 +80,9 @@ MainWindow::MainWindow(QWidget* parent)
     initialise();
 }
 
-MainWindow::~MainWindow() = default;
+// The intake goes first: a file still running uses the rules and the decoder host, which
+// go with the window.
+MainWindow::~MainWindow() { delete m_intake; }
 
 void MainWindow::findRows() {
     for (const KindRow& row : kKindRows) {

@@ -6,9 +6,6 @@
 #include "app/preview_panel.h"
 
 #include <QFileInfo>
-#include <QLineEdit>
-
-#include <algorithm>
 
 namespace zunvelo::app {
 

@@ -47,8 +47,6 @@ private:
     // Under the lock: no chunk will begin, and every one begun is handed on.
     bool finished() const { return (m_ended || m_stopped) && !m_beginning && m_handed == m_begun; }
     void stopAll();
-
-    const OrderedWork& m_work;
     // Under the lock: a thread may begin the next chunk, or everyone is to look again.
     // Each begin that ends and each chunk handed on wakes one helper, which begins the
     // next chunk or, finding that another did, leaves the waking to that one.
@@ -61,6 +59,7 @@ private:
         m_changed.notify_all();
     }
 
+    const OrderedWork& m_work;
     std::mutex m_mutex;
     std::condition_variable m_mayBegin;  // the helpers wait here
     std::condition_variable m_changed;   // the calling thread waits here
