@@ -62,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
         NearestCase{u"1\u00A0kg\u2009m", "1 kg m", 2},              // spaces of other widths
         // Marks compose where the code page holds the composed letter, else go.
         NearestCase{u"\u304B\u3099\u306F\u309A", "\x82\xAA\x82\xCF", 2},  // が ぱ
-        NearestCase{u"e\u0301t\u0308", "et", 2},
+        NearestCase{u"e\u0301t\u0308 \u304B\u3099\u309A", "et \x82\xAA", 4},
         NearestCase{u"T\u014Dky\u014D \u0142\u00F3d\u017A", "Tokyo lodz", 4},  // ó best-fit
         // The stated table of punctuation.
         NearestCase{u"\u2022 a \u2013 b", "\x81\x45 a - b", 2},

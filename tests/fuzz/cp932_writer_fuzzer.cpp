@@ -1,4 +1,5 @@
-// Random UTF-16 written in cp932 and UTF-8, normal and extended.
+// Random UTF-16 written in cp932 and UTF-8, normal and extended, with and without nearest
+// characters; with them, on several threads too, which must give the same bytes.
 #include "engine/output/formatted_output.h"
 #include "fuzz_input.h"
 
@@ -23,7 +24,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CountingSink sink;
     const OutputMode mode = (options & 1) ? OutputMode::Extended : OutputMode::Normal;
     const OutputEncoding encoding = (options & 2) ? OutputEncoding::Utf8 : OutputEncoding::Cp932;
-    writeFormattedBytes(list, mode, encoding, sink);
+    const NearestCharacters nearest =
+        (options & 4) ? NearestCharacters::On : NearestCharacters::Off;
+    writeFormattedBytes(list, mode, encoding, sink, nullptr, {}, nearest);
+    if (nearest == NearestCharacters::On) {
+        // Pieces of a few units each cut texts next to marks and pairs.
+        CountingSink pieces;
+        writeFormattedBytes(list, mode, encoding, pieces, nullptr, EncodingThreads{2, 0, 3},
+                            nearest);
+        if (pieces.bytes != sink.bytes) std::abort();
+    }
     // Every line ends in CR LF, one line per record.
     std::size_t lines = 0;
     for (std::size_t i = 0; i + 1 < sink.bytes.size(); ++i)

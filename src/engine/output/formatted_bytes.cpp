@@ -158,7 +158,7 @@ public:
             const std::u16string_view slice = text.substr(from, stop - from);
             if (m_nearest && m_nearest->changes(slice)) {
                 rewritten.clear();
-                tally.nearest += m_nearest->rewrite(slice, rewritten);
+                tally.nearest += m_nearest->rewrite(slice, rewritten, tally);
                 encodeSlices(rewritten, 0, rewritten.size(), writer, tally);
                 from = stop;
             } else {

@@ -226,9 +226,13 @@ bool NearestRewriter::changes(std::u16string_view text) const {
     return false;
 }
 
-std::size_t NearestRewriter::rewrite(std::u16string_view text, std::u16string& out) const {
+std::size_t NearestRewriter::rewrite(std::u16string_view text, std::u16string& out,
+                                     CharacterTally& tally) const {
     std::size_t changed = 0;
     std::u16string nearest;
+    // Whether the last character went to `out` as it was: only then may a mark compose
+    // with it, so that what a slice starts with never matters.
+    bool keptLast = false;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char16_t unit = text[i];
         std::size_t length = 1;
@@ -237,15 +241,26 @@ std::size_t NearestRewriter::rewrite(std::u16string_view text, std::u16string& o
             c = U16_GET_SUPPLEMENTARY(unit, text[i + 1]);
             length = 2;
         }
-        const bool ruled = unit >= 0x80 && !(U16_IS_SURROGATE(unit) && length == 1) && needsRule(c);
+        if (U16_IS_SURROGATE(unit) && length == 1) {
+            tally.noteReplaced(unit);
+            out.push_back(m_target == Target::Cp932 ? u'?' : u'\uFFFD');
+            keptLast = false;
+            continue;
+        }
+        const bool ruled = unit >= 0x80 && needsRule(c);
         if (ruled && m_target == Target::Cp932 && isMark(c) && !isFormatCharacter(c)) {
-            combineMark(c, out);
+            // Only the first mark after a character may compose with it (か and ゛ as
+            // が); the next ones go.
+            if (keptLast) combineMark(c, out);
+            keptLast = false;
             ++changed;
         } else if (ruled && nearestFor(c, nearest)) {
             out += nearest;
+            keptLast = false;
             ++changed;
         } else {
             out.append(text.substr(i, length));
+            keptLast = !isMark(c);
         }
         i += length - 1;
     }

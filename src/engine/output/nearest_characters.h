@@ -10,14 +10,15 @@
 //  - a compatibility form (Kangxi radical, compatibility ideograph, mathematical letter
 //    or digit, ligature, superscript or subscript, a space of another width) becomes its
 //    canonical characters, when the code page holds them;
-//  - a mark that combines with the character before it makes the composed character when
-//    the code page holds that, and is left out otherwise; a letter with marks the code
-//    page lacks becomes its bare letter;
+//  - a mark right after a character makes the composed character when the code page
+//    holds that (か and ゛ as が), and is left out otherwise, as is any further mark; a
+//    letter with marks the code page lacks becomes its bare letter;
 //  - punctuation and a few letters from a stated table (• as ・, – as -, ⟨ as 〈).
 // Into UTF-8, only the first two rules, and of the second only radicals, compatibility
 // ideographs, mathematical letters and ligatures: UTF-8 holds the rest as it stands.
 // A character that cp932 holds is never changed, and no letter or digit is left out.
 
+#include "engine/output/character_tally.h"
 #include "engine/output/cp932_encoder.h"
 
 #include <cstddef>
@@ -36,8 +37,10 @@ public:
     // Whether a rule changes any character of `text`.
     bool changes(std::u16string_view text) const;
     // Appends `text` with the rules applied to `out`; returns how many characters the
-    // rules changed or left out.
-    std::size_t rewrite(std::u16string_view text, std::u16string& out) const;
+    // rules changed or left out. A lone surrogate is written here already, as the
+    // encoding writes it ('?' or U+FFFD) and noted in `tally`: a character left out
+    // between two must not make them a pair.
+    std::size_t rewrite(std::u16string_view text, std::u16string& out, CharacterTally& tally) const;
     // Where a slice of a text that would end at `stop` ends instead, so that no mark is
     // cut off from the character it combines with: at most a few units later, never
     // beyond `end`.
