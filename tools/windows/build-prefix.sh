@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Builds the libraries the Windows programs need, as static libraries for
 # x86_64-w64-mingw32, from Debian's source packages: ICU, uchardet, hunspell, GoogleTest
-# and Qt (qtbase). Boost's and nlohmann-json's headers are the machine's own. Each library
+# and Qt (qtbase; "qtcore" is QtCore alone, for CI). Boost's and nlohmann-json's headers are the machine's own. Each library
 # is built once (its build folder is removed then): a stamp in the prefix marks it done,
 # and the prefix is named after the hash of this recipe, so a changed recipe builds a new
 # one. poppler is not among them: its C++ interface needs iconv, which Debian has for
 # Windows neither built nor as a source package.
 # Usage: tools/windows/build-prefix.sh [LIBRARY...]   (prints nothing but the prefix on stdout)
+#   LIBRARY: headers uchardet hunspell googletest icu qtcore qt (all but qtcore by default)
 # Environment: JOBS (default 6), ZUNVELO_WINDOWS_CACHE (default ~/.cache/zunvelo-windows).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -126,6 +127,20 @@ build_qt() {
   for licence in LGPL-3.0-only GPL-3.0-only; do
     install -m 644 "$src/LICENSES/$licence.txt" "$prefix/licences/qt6-base-$licence.txt"
   done
+}
+
+build_qtcore() {
+  # QtCore alone, which zunvelo-cli.exe and the settings need: a part of the whole Qt
+  # build, for CI where that would not fit in its time. The whole one installs over it.
+  local src
+  src=$(source_dir qt6-base)
+  cmake_lib qtcore "$src" -DQT_HOST_PATH=/usr \
+    -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
+    -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF \
+    -DFEATURE_gui=OFF -DFEATURE_widgets=OFF -DFEATURE_testlib=OFF -DFEATURE_sql=OFF \
+    -DFEATURE_network=OFF -DFEATURE_dbus=OFF -DFEATURE_xml=OFF -DFEATURE_concurrent=OFF \
+    -DFEATURE_icu=OFF -DFEATURE_system_zlib=OFF -DFEATURE_system_pcre2=OFF \
+    -DFEATURE_system_doubleconversion=OFF
 }
 
 step() { # LIBRARY: builds it unless its stamp is there

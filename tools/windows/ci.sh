@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The Windows part of the whole check (.ci/run): the cross build and its tests under Wine.
-# The dependency prefix is built once per machine and reused. Where Qt is not in it yet,
-# its build (the longest part by far) is left to make windows, and CI builds and tests
-# what needs no Qt: the platform, engine, decode and run libraries and their tests.
+# The dependency prefix is built once per machine and reused. Where the whole of Qt is
+# not in it yet, its build (the longest part by far) is left to make windows: CI builds
+# QtCore alone and then everything but the window, zunvelo-cli.exe and the settings
+# included, with their tests.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 cd "$here/../.."
@@ -21,11 +22,11 @@ if [[ -e $prefix/.done-qt ]]; then
   timed test bash "$here/build.sh" test
   timed package bash "$here/build.sh" package
 else
-  echo "windows ci: no Qt in $prefix yet; make windows builds it (about 25 minutes on 2 cores)"
+  echo "windows ci: no whole Qt in $prefix yet (make windows builds it); QtCore only"
   ZUNVELO_WINDOWS_PREFIX=$(timed libraries bash "$here/build-prefix.sh" \
-    headers uchardet hunspell googletest icu | tail -n 1)
+    headers uchardet hunspell googletest icu qtcore | tail -n 1)
   export ZUNVELO_WINDOWS_PREFIX
-  timed build sh -c "cmake --preset windows -DZUNVELO_BUILD_QT=OFF -DZUNVELO_WERROR=ON \
-    -B build-windows-libraries && cmake --build build-windows-libraries -j $jobs"
-  timed test bash "$here/run-tests.sh" build-windows-libraries
+  timed build sh -c "cmake --preset windows -DZUNVELO_BUILD_GUI=OFF -DZUNVELO_WERROR=ON \
+    -B build-windows-cli && cmake --build build-windows-cli -j $jobs"
+  timed test bash "$here/run-tests.sh" build-windows-cli
 fi
