@@ -90,8 +90,17 @@ std::optional<UsageError> Parser::option(std::string_view name,
     if (name == "--detect") return flag(options.detect);
     if (name == "--jsonl") return flag(options.jsonl);
     if (name == "--jsonl-elements") return flag(options.jsonlElements);
-    if (name == "--keep-paragraphs") return flag(options.reflow.keepParagraphs);
-    if (name == "--latin-words") return flag(options.reflow.latinWords);
+    // A PDF starts with both on; the flags set text files and PDFs alike.
+    const auto both = [&](bool ReflowOptions::*field, bool on) -> std::optional<UsageError> {
+        if (glued) return UsageError{std::string(name) + " takes no value"};
+        options.reflow.*field = on;
+        options.pdfReflow.*field = on;
+        return std::nullopt;
+    };
+    if (name == "--keep-paragraphs") return both(&ReflowOptions::keepParagraphs, true);
+    if (name == "--no-keep-paragraphs") return both(&ReflowOptions::keepParagraphs, false);
+    if (name == "--latin-words") return both(&ReflowOptions::latinWords, true);
+    if (name == "--no-latin-words") return both(&ReflowOptions::latinWords, false);
 
     static constexpr std::array kValued{
         "--mode", "--use",    "--rule", "--encoding", "--output-encoding",
@@ -252,6 +261,10 @@ Options:
   --latin-words            join Latin-script words with a space and take out hyphens
                            that only split a word at a line's end; Japanese is joined
                            as before, without the spaces between its characters
+  --no-keep-paragraphs, --no-latin-words
+                           turn either off; both are on for a PDF, whose pages show
+                           its columns, paragraphs, running heads, footnotes, headings
+                           and captions (in extended mode, the kinds no rule gives)
   --use KIND=1|0           use or ignore one kind (repeatable; KIND as Content...Sentence)
   --rule KIND=PATTERN      the kind's regular expression (repeatable; empty keeps it)
   --encoding CODEPAGE      input code page from the list, or auto (default, 50001)

@@ -201,6 +201,7 @@ int formatFiles(const CliOptions& options, const RunSettings& settings) {
     runOptions.uses = settings.uses;
     runOptions.mode = settings.mode;
     runOptions.reflow = options.reflow;
+    runOptions.pdfReflow = options.pdfReflow;
     runOptions.encoding = options.outputEncoding;
     runOptions.requestedCodePage = options.codePage;
     runOptions.inputLimit = inputLimit(options);
@@ -281,6 +282,7 @@ int formatRecords(const CliOptions& options, const RunSettings& settings) {
     recordOptions.run.uses = settings.uses;
     recordOptions.run.mode = settings.mode;
     recordOptions.run.reflow = options.reflow;
+    recordOptions.run.pdfReflow = options.pdfReflow;
     recordOptions.run.requestedCodePage = options.codePage;
     recordOptions.run.inputLimit = inputLimit(options);
     recordOptions.run.host = &host;

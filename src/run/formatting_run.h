@@ -71,6 +71,8 @@ struct RunOptions {
     UseStates uses{};  // each kind's use state; Sentence's decides the splitting
     OutputMode mode = OutputMode::Normal;
     ReflowOptions reflow;  // both off: the plain join
+    // The same for a PDF, whose pages show where paragraphs end: both on unless turned off.
+    ReflowOptions pdfReflow{true, true};
     OutputEncoding encoding = OutputEncoding::Cp932;
     int requestedCodePage = decode::kAutomaticCodePage;
     // A file of more bytes is refused as too large.

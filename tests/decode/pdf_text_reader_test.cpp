@@ -57,7 +57,7 @@ TEST(PdfTextReaderTest, ReadsEveryPageInReadingOrderOneLinePerPrintedLine) {
         indexOf(lines, u"論述のテキストは印刷された幅ごとに改まっている。");
     const std::size_t english =
         indexOf(lines, u"Plain text taken from papers ends every printed line.");
-    const std::size_t pageNumber = indexOf(lines, u"-1-");
+    const std::size_t pageNumber = indexOf(lines, u"- 1 -");
     const std::size_t left1 = indexOf(lines, u"Left column line 1 of page 2.");
     const std::size_t left39 = indexOf(lines, u"Left column line 39 of page 2.");
     const std::size_t right1 = indexOf(lines, u"Right column line 1 of page 2.");
@@ -70,7 +70,7 @@ TEST(PdfTextReaderTest, ReadsEveryPageInReadingOrderOneLinePerPrintedLine) {
     EXPECT_LT(left1, left39);
     EXPECT_LT(left39, right1);
     indexOf(lines, u"左側の段落の第40節です。");
-    indexOf(lines, u"-2-");
+    indexOf(lines, u"- 2 -");
     // Each page's start is told as an offset into the whole text.
     ASSERT_EQ(reader.pageStarts().size(), 2u);
     EXPECT_EQ(text.substr(reader.pageStarts()[0], 5), u"Zunve");
@@ -138,7 +138,7 @@ TEST(PdfTextReaderTest, CountsScannedPagesOfAPaperThatHasText) {
     EXPECT_EQ(reader.pages().count, 3);
     EXPECT_EQ(reader.pages().withoutText, 1);
     // The scanned page adds no empty lines between its neighbours' text.
-    EXPECT_NE(text.find(u"-1-\n\nZunvelo Test Journal 12 (2026)\n\nLeft column line 1 of page 3."),
+    EXPECT_NE(text.find(u"- 1 -\nZunvelo Test Journal 12 (2026)\nLeft column line 1 of page 3."),
               std::u16string::npos)
         << codeUnits(text.substr(0, 400));
 }

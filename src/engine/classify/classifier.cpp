@@ -486,6 +486,7 @@ Classification Classifier::classifyThroughJoiner(std::u16string_view subject) {
         walkCheck = m_check->step(0.7, 1);
     }
     LineJoiner joiner(m_reflow, m_dictionary, m_pageStarts);
+    joiner.setPageFacts(m_pageFacts);
     std::vector<ReadStretch> read =
         readLines(subject, parts, joiner, readingCheck ? &*readingCheck : nullptr);
 

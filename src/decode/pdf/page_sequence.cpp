@@ -1,0 +1,98 @@
+#include "decode/pdf/page_sequence.h"
+
+#include "decode/pdf/line_text.h"
+
+#include <algorithm>
+#include <map>
+#include <string>
+
+namespace zunvelo::decode {
+namespace {
+
+// How far from a page's edge, as a share of its height, its furniture may stand.
+constexpr double kEdgeBand = 0.15;
+constexpr std::size_t kEdgeLines = 2;
+constexpr std::size_t kLongestFurniture = 120;
+
+struct Candidate {
+    std::size_t page = 0;
+    std::size_t line = 0;
+    bool top = false;
+    std::u16string key;
+};
+
+// The lines nearest the top and the foot, set apart from the rest by some room.
+void edgeCandidates(const LaidPage& page, std::size_t pageIndex, std::vector<Candidate>& out) {
+    std::vector<std::size_t> byHeight(page.lines.size());
+    for (std::size_t index = 0; index < byHeight.size(); ++index) byHeight[index] = index;
+    std::ranges::sort(byHeight, [&](std::size_t a, std::size_t b) {
+        return page.lines[a].y0 < page.lines[b].y0;
+    });
+    const double height = page.size.height > 0 ? page.size.height : 842;
+    const auto consider = [&](std::size_t at, bool top) {
+        const PageLine& line = page.lines[byHeight[at]];
+        if (line.text.size() > kLongestFurniture || line.role == PageRole::Title) return false;
+        const bool inBand =
+            top ? line.y1 <= kEdgeBand * height : line.y0 >= (1 - kEdgeBand) * height;
+        if (!inBand) return false;
+        out.push_back({pageIndex, byHeight[at], top, furnitureKey(line.text)});
+        return true;
+    };
+    const std::size_t count = byHeight.size();
+    for (std::size_t at = 0; at < std::min(kEdgeLines, count); ++at)
+        if (!consider(at, true)) break;
+    for (std::size_t k = 0; k < std::min(kEdgeLines, count); ++k) {
+        const std::size_t at = count - 1 - k;
+        if (at < kEdgeLines && page.lines[byHeight[at]].y1 <= kEdgeBand * height) break;
+        if (!consider(at, false)) break;
+    }
+}
+
+bool isFlow(PageRole role) {
+    return role == PageRole::Body || role == PageRole::Heading || role == PageRole::Title ||
+           role == PageRole::Equation;
+}
+
+double widthOf(const PageLine& line) { return (line.x1 + line.rightGap) - (line.x0 - line.indent); }
+
+bool startsParagraph(const PageLine& line, const PageLine& before) {
+    const double size = std::max(1.0, line.size);
+    if (line.indent >= 0.6 * size && line.indent <= 6 * size) return true;
+    if (!line.columnStart && line.gapAbove >= 0.45) return true;
+    return before.rightGap > std::max(2 * before.size, 0.1 * widthOf(before)) &&
+           endsSentence(before.text);
+}
+
+}  // namespace
+
+void markFurniture(std::vector<LaidPage>& pages) {
+    std::vector<Candidate> candidates;
+    for (std::size_t index = 0; index < pages.size(); ++index)
+        edgeCandidates(pages[index], index, candidates);
+    std::map<std::pair<bool, std::u16string>, std::size_t> pagesWith;
+    for (const Candidate& candidate : candidates)
+        if (!candidate.key.empty()) ++pagesWith[{candidate.top, candidate.key}];
+    for (const Candidate& candidate : candidates) {
+        PageLine& line = pages[candidate.page].lines[candidate.line];
+        const bool comesBack =
+            !candidate.key.empty() && pagesWith[{candidate.top, candidate.key}] >= 2;
+        if (!comesBack && !isPageNumberLine(line.text)) continue;
+        line.role = candidate.top ? PageRole::Header : PageRole::Footer;
+        line.startsBlock = true;
+    }
+}
+
+void markBlockStarts(std::vector<LaidPage>& pages) {
+    const PageLine* flow = nullptr;  // the last line of the text's flow
+    for (LaidPage& page : pages) {
+        for (PageLine& line : page.lines) {
+            if (!isFlow(line.role)) continue;
+            if (line.role == PageRole::Body)
+                line.startsBlock =
+                    !flow || flow->role != PageRole::Body || startsParagraph(line, *flow);
+            flow = &line;
+        }
+    }
+}
+
+}  // namespace zunvelo::decode
