@@ -58,7 +58,7 @@ sanitize: deps
 
 # libFuzzer targets (clang, AddressSanitizer + UBSan in build-fuzz), FUZZ_SECONDS each.
 FUZZ_SECONDS ?= 60
-FUZZERS := decoder pattern_search sentence_split cp932_writer pdf_text reflow
+FUZZERS := decoder pattern_search sentence_split cp932_writer pdf_text page_layout reflow
 fuzz: deps
 	cmake --preset fuzz
 	cmake --build --preset fuzz -j $(JOBS) --target $(FUZZERS:%=%_fuzzer)

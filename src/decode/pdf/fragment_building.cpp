@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 
 namespace zunvelo::decode::layout {
 namespace {
@@ -33,13 +32,18 @@ std::vector<Row> buildRows(std::vector<PageWord>& words) {
                       [](const PageWord& a, const PageWord& b) { return a.baseline < b.baseline; });
     std::vector<Row> rows;
     for (PageWord& word : words) {
-        if (rows.empty() ||
-            word.baseline - rows.back().baseline >
-                kRowTolerance * std::max(1.0, std::min(word.size, rows.back().size))) {
-            rows.push_back({{}, word.baseline, word.size});
+        // Measured from the baseline of the row's largest word, so that a raised or
+        // lowered letter (the A and E of a logo) stays in its line.
+        const bool sameRow =
+            !rows.empty() && word.baseline - rows.back().baseline <=
+                                 kRowTolerance * std::max({1.0, word.size, rows.back().size});
+        if (!sameRow) rows.push_back({{}, word.baseline, word.size});
+        Row& row = rows.back();
+        if (word.size > row.size) {
+            row.size = word.size;
+            row.baseline = word.baseline;
         }
-        rows.back().size = std::max(rows.back().size, word.size);
-        rows.back().words.push_back(std::move(word));
+        row.words.push_back(std::move(word));
     }
     return rows;
 }

@@ -10,7 +10,7 @@ namespace zunvelo::decode {
 namespace {
 
 // How far from a page's edge, as a share of its height, its furniture may stand.
-constexpr double kEdgeBand = 0.15;
+constexpr double kEdgeBand = 0.12;
 constexpr std::size_t kEdgeLines = 2;
 constexpr std::size_t kLongestFurniture = 120;
 
@@ -35,6 +35,13 @@ void edgeCandidates(const LaidPage& page, std::size_t pageIndex, std::vector<Can
         const bool inBand =
             top ? line.y1 <= kEdgeBand * height : line.y0 >= (1 - kEdgeBand) * height;
         if (!inBand) return false;
+        // Furniture stands apart from the text by more than the room between its lines.
+        const std::size_t inward = top ? at + 1 : at - 1;
+        if (inward < byHeight.size()) {
+            const PageLine& next = page.lines[byHeight[inward]];
+            const double room = top ? next.y0 - line.y1 : line.y0 - next.y1;
+            if (room < 0.8 * line.size) return false;
+        }
         out.push_back({pageIndex, byHeight[at], top, furnitureKey(line.text)});
         return true;
     };
@@ -85,8 +92,14 @@ void markFurniture(std::vector<LaidPage>& pages) {
 void markBlockStarts(std::vector<LaidPage>& pages) {
     const PageLine* flow = nullptr;  // the last line of the text's flow
     for (LaidPage& page : pages) {
+        bool afterAside = true;  // the room above a page's first line says nothing
         for (PageLine& line : page.lines) {
-            if (!isFlow(line.role)) continue;
+            if (!isFlow(line.role)) {
+                afterAside = true;
+                continue;
+            }
+            if (afterAside) line.columnStart = true;
+            afterAside = false;
             if (line.role == PageRole::Body)
                 line.startsBlock =
                     !flow || flow->role != PageRole::Body || startsParagraph(line, *flow);
