@@ -66,7 +66,7 @@ void markTitle(PageLines& lines, PageSize page, const BodyStyle& body) {
         if (line.y0 < 0.45 * page.height &&
             (line.role == PageRole::Body || line.role == PageRole::Heading))
             largest = std::max(largest, line.size);
-    if (largest < 1.3 * body.size) return;
+    if (largest < 1.15 * body.size) return;
     bool inTitle = false;
     for (PageLine& line : lines) {
         const bool titleSize = std::abs(line.size - largest) < 0.5 && line.y0 < 0.45 * page.height;
