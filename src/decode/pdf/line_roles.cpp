@@ -40,12 +40,35 @@ double columnWidth(const PageLine& line) {
     return (line.x1 + line.rightGap) - (line.x0 - line.indent);
 }
 
+// "2.1 Template Styles", "3 RESULTS", "TEMPLATE OVERVIEW": a short line that a section
+// number or capitals open, set apart by room above it.
+bool looksLikeHeading(const PageLine& line) {
+    const std::u16string_view text = line.text;
+    if (text.size() < 3 || endsSentence(text) || line.rightGap < 0.3 * columnWidth(line))
+        return false;
+    if (!line.columnStart && line.gapAbove < 0.3) return false;
+    std::size_t at = 0;
+    while (at < text.size() && ((text[at] >= u'0' && text[at] <= u'9') || text[at] == u'.')) ++at;
+    const bool numbered = at > 0 && at + 1 < text.size() && text[at] == u' ' &&
+                          text[at + 1] >= u'A' && text[at + 1] <= u'Z';
+    std::size_t capitals = 0;
+    std::size_t letters = 0;
+    for (const char16_t c : text) {
+        if (c >= u'A' && c <= u'Z') ++capitals;
+        if ((c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z')) ++letters;
+    }
+    return numbered || (letters >= 4 && capitals == letters);
+}
+
 bool isHeading(const PageLine& line, const BodyStyle& body) {
     constexpr std::size_t kLongestHeading = 160;
     if (line.text.size() > kLongestHeading || line.cells > 2) return false;
     const bool larger = line.size >= 1.12 * body.size;
-    const bool bolder = line.bold && !body.bold && line.size >= 0.95 * body.size;
-    if (!larger && !bolder) return false;
+    // Journal classes set headings in bold a little smaller than the text, too.
+    const bool bolder =
+        line.bold && !body.bold && line.size >= 0.85 * body.size && line.text.size() <= 100;
+    if (!larger && !bolder)
+        return line.cells <= 2 && line.text.size() <= 80 && looksLikeHeading(line);
     // A bold line inside a block of bold text is emphasis, not a heading.
     return line.text.size() >= 1 && !(bolder && !larger && endsSentence(line.text) &&
                                       line.rightGap < 2 * line.size && line.text.size() > 60);

@@ -3,8 +3,10 @@
 #include "decode/pdf/line_text.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <string>
+#include <string_view>
 
 namespace zunvelo::decode {
 namespace {
@@ -62,9 +64,31 @@ bool isFlow(PageRole role) {
 
 double widthOf(const PageLine& line) { return (line.x1 + line.rightGap) - (line.x0 - line.indent); }
 
+// "•", "–", "1.", "(a)": a list item, whose next lines hang under its text.
+bool startsListItem(std::u16string_view text) {
+    if (text.empty()) return false;
+    if (std::u16string_view(u"•·‣◦∙–—-*・").find(text.front()) != std::u16string_view::npos)
+        return true;
+    std::size_t at = text.front() == u'(' ? 1 : 0;
+    const std::size_t digits = at;
+    while (at < text.size() && at < digits + 3 &&
+           ((text[at] >= u'0' && text[at] <= u'9') || (text[at] >= u'a' && text[at] <= u'z')))
+        ++at;
+    return at > digits && at < text.size() && (text[at] == u'.' || text[at] == u')');
+}
+
 bool startsParagraph(const PageLine& line, const PageLine& before) {
     const double size = std::max(1.0, line.size);
-    if (line.indent >= 0.6 * size && line.indent <= 6 * size) return true;
+    // The lines of an indented block (a list item's, a quotation's) stand as indented as
+    // the line before them or hang under a list mark: they go on with it.
+    const bool hangs = before.indent > 0.3 * size &&
+                       (std::abs(line.indent - before.indent) < 0.3 * size ||
+                        (startsListItem(before.text) && line.indent > before.indent));
+    const bool listed = startsListItem(line.text);
+    if (!hangs && line.indent >= 0.6 * size && line.indent <= 6 * size) return true;
+    if (listed && !hangs) return true;
+    if (listed && startsListItem(before.text) && line.indent <= before.indent + 0.3 * size)
+        return true;
     if (!line.columnStart && line.gapAbove >= 0.45) return true;
     return before.rightGap > std::max(2 * before.size, 0.1 * widthOf(before)) &&
            endsSentence(before.text);
