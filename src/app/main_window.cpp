@@ -273,16 +273,22 @@ void MainWindow::setUpMenus() {
         ->setChecked(true);
     m_ui->keepParagraphsAction->setChecked(m_preferences.reflow.keepParagraphs);
     m_ui->latinWordsAction->setChecked(m_preferences.reflow.latinWords);
+    // A PDF's options of their own: its pages show where its paragraphs end.
+    m_ui->pdfKeepParagraphsAction->setChecked(m_preferences.pdfReflow.keepParagraphs);
+    m_ui->pdfLatinWordsAction->setChecked(m_preferences.pdfReflow.latinWords);
     const auto optionsChanged = [this] {
         m_preferences.encoding =
             m_ui->utf8Action->isChecked() ? OutputEncoding::Utf8 : OutputEncoding::Cp932;
         m_preferences.reflow.keepParagraphs = m_ui->keepParagraphsAction->isChecked();
         m_preferences.reflow.latinWords = m_ui->latinWordsAction->isChecked();
+        m_preferences.pdfReflow.keepParagraphs = m_ui->pdfKeepParagraphsAction->isChecked();
+        m_preferences.pdfReflow.latinWords = m_ui->pdfLatinWordsAction->isChecked();
         savePreferences();
         updatePreview();
     };
     for (QAction* action : {m_ui->shiftJisAction, m_ui->utf8Action, m_ui->keepParagraphsAction,
-                            m_ui->latinWordsAction})
+                            m_ui->latinWordsAction, m_ui->pdfKeepParagraphsAction,
+                            m_ui->pdfLatinWordsAction})
         connect(action, &QAction::triggered, this, optionsChanged);
 }
 
@@ -608,6 +614,7 @@ RunResult MainWindow::formatFile(const QString& path, std::optional<int> codePag
     options.mode = m_runMode;
     options.requestedCodePage = m_requestedCodePage;
     options.reflow = m_preferences.reflow;
+    options.pdfReflow = m_preferences.pdfReflow;
     options.encoding = m_preferences.encoding;
     options.host = &m_decoderHost;
     options.stop = m_stop.get_token();

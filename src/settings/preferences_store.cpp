@@ -16,6 +16,8 @@ const QString kPreviewShownKey = QStringLiteral("Preview/Shown");
 const QString kEncodingKey = QStringLiteral("Output/Encoding");
 const QString kKeepParagraphsKey = QStringLiteral("Reflow/KeepParagraphs");
 const QString kLatinWordsKey = QStringLiteral("Reflow/LatinWords");
+const QString kPdfKeepParagraphsKey = QStringLiteral("Reflow/PdfKeepParagraphs");
+const QString kPdfLatinWordsKey = QStringLiteral("Reflow/PdfLatinWords");
 const QString kWindowSizeKey = QStringLiteral("Window/Size");
 const QString kSplitterKey = QStringLiteral("Window/Splitter");
 
@@ -58,6 +60,8 @@ Preferences PreferencesStore::load() const {
         preferences.encoding = OutputEncoding::Utf8;
     preferences.reflow.keepParagraphs = readFlag(*store, kKeepParagraphsKey, false);
     preferences.reflow.latinWords = readFlag(*store, kLatinWordsKey, false);
+    preferences.pdfReflow.keepParagraphs = readFlag(*store, kPdfKeepParagraphsKey, true);
+    preferences.pdfReflow.latinWords = readFlag(*store, kPdfLatinWordsKey, true);
     const QSize size = store->value(kWindowSizeKey).toSize();
     if (size.isValid() && !size.isEmpty()) preferences.windowSize = size;
     preferences.splitterState = store->value(kSplitterKey).toByteArray();
@@ -73,6 +77,8 @@ void PreferencesStore::save(const Preferences& preferences) const {
                     preferences.encoding == OutputEncoding::Utf8 ? kUtf8Text : kCp932Text);
     store->setValue(kKeepParagraphsKey, preferences.reflow.keepParagraphs);
     store->setValue(kLatinWordsKey, preferences.reflow.latinWords);
+    store->setValue(kPdfKeepParagraphsKey, preferences.pdfReflow.keepParagraphs);
+    store->setValue(kPdfLatinWordsKey, preferences.pdfReflow.latinWords);
     if (preferences.windowSize.isValid()) store->setValue(kWindowSizeKey, preferences.windowSize);
     if (!preferences.splitterState.isEmpty())
         store->setValue(kSplitterKey, preferences.splitterState);

@@ -18,6 +18,8 @@ struct Preferences {
     bool previewShown = true;
     OutputEncoding encoding = OutputEncoding::Cp932;
     ReflowOptions reflow;
+    // For PDFs, whose pages show their paragraphs: both on unless turned off.
+    ReflowOptions pdfReflow{true, true};
     QSize windowSize;          // empty: the template's size
     QByteArray splitterState;  // empty: the layout's own split
 
