@@ -286,9 +286,9 @@ void MainWindow::setUpMenus() {
         savePreferences();
         updatePreview();
     };
-    for (QAction* action : {m_ui->shiftJisAction, m_ui->utf8Action, m_ui->keepParagraphsAction,
-                            m_ui->latinWordsAction, m_ui->pdfKeepParagraphsAction,
-                            m_ui->pdfLatinWordsAction})
+    for (QAction* action :
+         {m_ui->shiftJisAction, m_ui->utf8Action, m_ui->keepParagraphsAction,
+          m_ui->latinWordsAction, m_ui->pdfKeepParagraphsAction, m_ui->pdfLatinWordsAction})
         connect(action, &QAction::triggered, this, optionsChanged);
 }
 

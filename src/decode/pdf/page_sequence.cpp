@@ -38,11 +38,15 @@ void edgeCandidates(const LaidPage& page, std::size_t pageIndex, std::vector<Can
             top ? line.y1 <= kEdgeBand * height : line.y0 >= (1 - kEdgeBand) * height;
         if (!inBand) return false;
         // Furniture stands apart from the text by more than the room between its lines.
-        const std::size_t inward = top ? at + 1 : at - 1;
-        if (inward < byHeight.size()) {
+        // (The next line inward, past the other cells of this line's row.)
+        for (std::size_t k = 1; k < byHeight.size(); ++k) {
+            const std::size_t inward = top ? at + k : at - k;
+            if (inward >= byHeight.size()) break;
             const PageLine& next = page.lines[byHeight[inward]];
+            if (std::abs(next.baseline - line.baseline) < 0.5 * line.size) continue;
             const double room = top ? next.y0 - line.y1 : line.y0 - next.y1;
             if (room < 0.8 * line.size) return false;
+            break;
         }
         out.push_back({pageIndex, byHeight[at], top, furnitureKey(line.text)});
         return true;

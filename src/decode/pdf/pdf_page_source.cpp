@@ -127,8 +127,12 @@ PageWord wordOf(const TextWord& source) {
     word.spaceAfter = source.getSpaceAfter();
     word.bold = isBoldFace(source.getFontInfo(0));
     word.text.reserve(std::size_t(source.getLength()));
-    for (int index = 0; index < source.getLength(); ++index)
-        appendExpanded(word.text, char32_t(*source.getChar(index)));
+    for (int index = 0; index < source.getLength(); ++index) {
+        // A font may map a glyph to a line break; it must not break the line, or the
+        // lines and the facts told of them would no longer pair up.
+        const auto c = char32_t(*source.getChar(index));
+        appendExpanded(word.text, c == U'\r' || c == U'\n' ? U' ' : c);
+    }
     return word;
 }
 
