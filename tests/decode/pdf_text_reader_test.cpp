@@ -131,6 +131,28 @@ TEST(PdfTextReaderTest, BadPdfsFailWithTheirReasonLeaveTheTextAndStayOffTheConso
     }
 }
 
+// A vertical page (its characters stacked in columns read right to left) gives its lines
+// in that order, each column one line, the vertical forms of punctuation as what they
+// stand for, and a new paragraph where a column starts one character lower.
+TEST(PdfTextReaderTest, ReadsAVerticalPageColumnByColumnFromTheRight) {
+    PdfTextReader reader;
+    std::u16string text;
+    ASSERT_TRUE(reader.readBytes(pdfBytes("vertical.pdf"), text, 1 << 20).ok());
+    const std::vector<std::u16string> lines = linesOf(text);
+    const std::vector<std::u16string> expected{
+        u"縦書きの文章は上から下へ読み、行は右から左へ進む。この段落は三行に渡るように少し長め"
+        u"に書いてある。行の終わりで改まっても一つ",
+        u"の段落である。",
+        u"次の段落はここから始まる。一字下げで始まる行が新しい段落の初めの行であり、その前の行で"
+        u"前の段落が終わっている。",
+    };
+    EXPECT_EQ(lines, expected);
+    ASSERT_EQ(reader.lineFacts().size(), 3u);
+    EXPECT_TRUE(reader.lineFacts()[0].startsBlock);
+    EXPECT_FALSE(reader.lineFacts()[1].startsBlock);
+    EXPECT_TRUE(reader.lineFacts()[2].startsBlock);
+}
+
 TEST(PdfTextReaderTest, CountsScannedPagesOfAPaperThatHasText) {
     PdfTextReader reader;
     std::u16string text;

@@ -20,4 +20,12 @@ struct PageSize {
 // order once the column search has spent its share.
 PageLines layOutPage(std::vector<PageWord> words, PageSize page, bool firstPage);
 
+// Whether the words are characters stacked in vertical lines (縦書き) that their font did
+// not declare vertical.
+bool looksVertical(const std::vector<PageWord>& words);
+// Turns a page of vertical lines (read top to bottom, right to left) so that its lines
+// read from left to right and follow each other from top to bottom; `size` turns too.
+// The vertical forms of punctuation become the characters they stand for.
+void turnVertical(std::vector<PageWord>& words, PageSize& size);
+
 }  // namespace zunvelo::decode

@@ -108,17 +108,6 @@ bool isBoldFace(const TextFontInfo* font) {
     return false;
 }
 
-// A word of a vertical line, turned so that its line reads from left to right and the
-// lines from top to bottom as on a horizontal page.
-void turn(PageWord& word, double pageWidth) {
-    const PageWord upright = word;
-    word.x0 = upright.y0;
-    word.x1 = upright.y1;
-    word.y0 = pageWidth - upright.x1;
-    word.y1 = pageWidth - upright.x0;
-    word.baseline = pageWidth - (upright.x0 + upright.x1) / 2 + upright.size / 2;
-}
-
 PageWord wordOf(const TextWord& source) {
     PageWord word;
     source.getBBox(&word.x0, &word.y0, &word.x1, &word.y1);
@@ -248,10 +237,8 @@ PageRead PdfPageSource::readPage(int index, const PageBounds& bounds,
         if (isVertical) verticalChars += read.words.back().text.size();
     }
     // A page written mostly in vertical lines is read as vertical lines, right to left.
-    if (verticalChars * 2 > allChars) {
-        for (PageWord& word : read.words) turn(word, read.size.width);
-        std::swap(read.size.width, read.size.height);
-    }
+    if (verticalChars * 2 > allChars || looksVertical(read.words))
+        turnVertical(read.words, read.size);
     return read;
 }
 

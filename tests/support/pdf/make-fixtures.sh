@@ -14,3 +14,11 @@ make_pdf="$build/tests/support/make_pdf_fixture"
 qpdf --encrypt user owner 256 -- "$here/paper.pdf" "$here/encrypted.pdf"
 # Cut before the cross-reference table and the trailer.
 head -c 4000 "$here/paper.pdf" > "$here/truncated.pdf"
+# A vertical (縦書き) page, typeset by LuaTeX-ja from vertical.tex (texlive-lang-japanese).
+if command -v lualatex >/dev/null; then
+  work=$(mktemp -d)
+  cp "$here/vertical.tex" "$work/"
+  (cd "$work" && lualatex -interaction=batchmode vertical.tex >/dev/null)
+  cp "$work/vertical.pdf" "$here/vertical.pdf"
+  rm -rf "$work"
+fi
