@@ -112,8 +112,9 @@ Outcome PdfTextReader::readPages(PdfPageSource& source, std::u16string& text,
             return outOfTime(index, m_pages.count);
         }
         if (!read.outcome.ok()) return read.outcome;
-        LaidPage page{layOutPage(std::move(read.words), read.size, pages.empty()), read.size};
-        for (const PageLine& line : page.lines) total += line.text.size() + 1;
+        LaidPage page =
+            laidPage(layOutPage(std::move(read.words), read.size, pages.empty()), read.size);
+        total += page.text.size() + page.lines.size();
         if (total * sizeof(char16_t) > textLimit)
             return Outcome::fail(Failure::TooLarge, "the text of the PDF is too large");
         if (page.lines.empty()) ++m_pages.withoutText;
@@ -129,12 +130,12 @@ Outcome PdfTextReader::readPages(PdfPageSource& source, std::u16string& text,
     for (std::size_t index = 0; index < pages.size(); ++index) {
         if (pages[index].lines.empty()) continue;
         m_pageStarts.push_back(text.size());
-        for (const PageLine& line : pages[index].lines) {
-            text += line.text;
+        for (const LineSummary& line : pages[index].lines) {
+            text += pages[index].textOf(line);
             text += u'\n';
             m_lineFacts.push_back({int(index), line.role, line.startsBlock});
         }
-        PageLines().swap(pages[index].lines);
+        pages[index] = LaidPage();
     }
     return {};
 }

@@ -116,7 +116,7 @@ TEST(PageLayoutTest, RunningHeadsAndPageNumbersComeBackAcrossPages) {
             add(page,
                 line(u"running text of the page that goes on and on", 60, 120 + 14 * double(row)));
         add(page, line(std::u16string(1, u'0' + number), 290, 800));
-        pages.push_back({layOutPage(std::move(page), kA4, false), kA4});
+        pages.push_back(laidPage(layOutPage(std::move(page), kA4, false), kA4));
     }
     markFurniture(pages);
     markBlockStarts(pages);

@@ -40,15 +40,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::size_t given = 0;
     for (const PageWord& word : words)
         for (const char16_t c : word.text) given += c != u' ';
-    std::vector<LaidPage> pages(1);
-    pages[0].size = {595, 842};
-    pages[0].lines = layOutPage(std::move(words), pages[0].size, true);
+    const PageSize size{595, 842};
+    std::vector<LaidPage> pages;
+    pages.push_back(laidPage(layOutPage(std::move(words), size, true), size));
     markFurniture(pages);
     markBlockStarts(pages);
     std::size_t kept = 0;
-    for (const PageLine& line : pages[0].lines) {
-        if (line.text.empty()) std::abort();
-        for (const char16_t c : line.text) kept += c != u' ';
+    for (const LineSummary& line : pages[0].lines) {
+        if (line.length == 0) std::abort();
+        for (const char16_t c : pages[0].textOf(line)) kept += c != u' ';
     }
     if (kept > given) std::abort();
     return 0;

@@ -32,8 +32,8 @@ void edgeCandidates(const LaidPage& page, std::size_t pageIndex, std::vector<Can
     });
     const double height = page.size.height > 0 ? page.size.height : 842;
     const auto consider = [&](std::size_t at, bool top) {
-        const PageLine& line = page.lines[byHeight[at]];
-        if (line.text.size() > kLongestFurniture || line.role == PageRole::Title) return false;
+        const LineSummary& line = page.lines[byHeight[at]];
+        if (line.length > kLongestFurniture || line.role == PageRole::Title) return false;
         const bool inBand =
             top ? line.y1 <= kEdgeBand * height : line.y0 >= (1 - kEdgeBand) * height;
         if (!inBand) return false;
@@ -42,13 +42,13 @@ void edgeCandidates(const LaidPage& page, std::size_t pageIndex, std::vector<Can
         for (std::size_t k = 1; k < byHeight.size(); ++k) {
             const std::size_t inward = top ? at + k : at - k;
             if (inward >= byHeight.size()) break;
-            const PageLine& next = page.lines[byHeight[inward]];
+            const LineSummary& next = page.lines[byHeight[inward]];
             if (std::abs(next.baseline - line.baseline) < 0.5 * line.size) continue;
             const double room = top ? next.y0 - line.y1 : line.y0 - next.y1;
             if (room < 0.8 * line.size) return false;
             break;
         }
-        out.push_back({pageIndex, byHeight[at], top, furnitureKey(line.text)});
+        out.push_back({pageIndex, byHeight[at], top, furnitureKey(page.textOf(line))});
         return true;
     };
     const std::size_t count = byHeight.size();
@@ -66,7 +66,9 @@ bool isFlow(PageRole role) {
            role == PageRole::Equation;
 }
 
-double widthOf(const PageLine& line) { return (line.x1 + line.rightGap) - (line.x0 - line.indent); }
+double widthOf(const LineSummary& line) {
+    return (line.x1 + line.rightGap) - (line.x0 - line.indent);
+}
 
 // "•", "–", "1.", "(a)": a list item, whose next lines hang under its text.
 bool startsListItem(std::u16string_view text) {
@@ -81,21 +83,23 @@ bool startsListItem(std::u16string_view text) {
     return at > digits && at < text.size() && (text[at] == u'.' || text[at] == u')');
 }
 
-bool startsParagraph(const PageLine& line, const PageLine& before) {
-    const double size = std::max(1.0, line.size);
+bool startsParagraph(const LaidPage& page, const LineSummary& line, const LaidPage& beforePage,
+                     const LineSummary& before) {
+    const double size = std::max(1.0F, line.size);
     // The lines of an indented block (a list item's, a quotation's) stand as indented as
     // the line before them or hang under a list mark: they go on with it.
     const bool hangs = before.indent > 0.3 * size &&
                        (std::abs(line.indent - before.indent) < 0.3 * size ||
-                        (startsListItem(before.text) && line.indent > before.indent));
-    const bool listed = startsListItem(line.text);
+                        (startsListItem(beforePage.textOf(before)) && line.indent > before.indent));
+    const bool listed = startsListItem(page.textOf(line));
     if (!hangs && line.indent >= 0.6 * size && line.indent <= 6 * size) return true;
     if (listed && !hangs) return true;
-    if (listed && startsListItem(before.text) && line.indent <= before.indent + 0.3 * size)
+    if (listed && startsListItem(beforePage.textOf(before)) &&
+        line.indent <= before.indent + 0.3 * size)
         return true;
     if (!line.columnStart && line.gapAbove >= 0.45) return true;
-    return before.rightGap > std::max(2 * before.size, 0.1 * widthOf(before)) &&
-           endsSentence(before.text);
+    return before.rightGap > std::max(2.0 * before.size, 0.1 * widthOf(before)) &&
+           endsSentence(beforePage.textOf(before));
 }
 
 }  // namespace
@@ -108,20 +112,23 @@ void markFurniture(std::vector<LaidPage>& pages) {
     for (const Candidate& candidate : candidates)
         if (!candidate.key.empty()) ++pagesWith[{candidate.top, candidate.key}];
     for (const Candidate& candidate : candidates) {
-        PageLine& line = pages[candidate.page].lines[candidate.line];
+        LaidPage& page = pages[candidate.page];
+        LineSummary& line = page.lines[candidate.line];
         const bool comesBack =
             !candidate.key.empty() && pagesWith[{candidate.top, candidate.key}] >= 2;
-        if (!comesBack && !isPageNumberLine(line.text)) continue;
+        if (!comesBack && !isPageNumberLine(page.textOf(line))) continue;
         line.role = candidate.top ? PageRole::Header : PageRole::Footer;
         line.startsBlock = true;
     }
 }
 
 void markBlockStarts(std::vector<LaidPage>& pages) {
-    const PageLine* flow = nullptr;  // the last line of the text's flow
+    // The last line of the text's flow, and its page.
+    const LineSummary* flow = nullptr;
+    const LaidPage* flowPage = nullptr;
     for (LaidPage& page : pages) {
         bool afterAside = true;  // the room above a page's first line says nothing
-        for (PageLine& line : page.lines) {
+        for (LineSummary& line : page.lines) {
             if (!isFlow(line.role)) {
                 afterAside = true;
                 continue;
@@ -129,11 +136,41 @@ void markBlockStarts(std::vector<LaidPage>& pages) {
             if (afterAside) line.columnStart = true;
             afterAside = false;
             if (line.role == PageRole::Body)
-                line.startsBlock =
-                    !flow || flow->role != PageRole::Body || startsParagraph(line, *flow);
+                line.startsBlock = !flow || flow->role != PageRole::Body ||
+                                   startsParagraph(page, line, *flowPage, *flow);
             flow = &line;
+            flowPage = &page;
         }
     }
+}
+
+LaidPage laidPage(const PageLines& lines, PageSize size) {
+    LaidPage page;
+    page.size = size;
+    std::size_t units = 0;
+    for (const PageLine& line : lines) units += line.text.size();
+    page.text.reserve(units);
+    page.lines.reserve(lines.size());
+    for (const PageLine& line : lines) {
+        LineSummary summary;
+        summary.x0 = float(line.x0);
+        summary.x1 = float(line.x1);
+        summary.y0 = float(line.y0);
+        summary.y1 = float(line.y1);
+        summary.baseline = float(line.baseline);
+        summary.size = float(line.size);
+        summary.indent = float(line.indent);
+        summary.rightGap = float(line.rightGap);
+        summary.gapAbove = float(line.gapAbove);
+        summary.begin = std::uint32_t(page.text.size());
+        summary.length = std::uint32_t(line.text.size());
+        summary.role = line.role;
+        summary.startsBlock = line.startsBlock;
+        summary.columnStart = line.columnStart;
+        page.text += line.text;
+        page.lines.push_back(summary);
+    }
+    return page;
 }
 
 }  // namespace zunvelo::decode
