@@ -35,6 +35,8 @@ eval-reflow: configure
 	@bash tools/install-deps.sh tools/bench-packages.txt
 	cmake --build $(BUILD) --target zunvelo-cli -j $(JOBS)
 	python3 bench/reflow-eval/run-eval.py $(BUILD)
+	python3 bench/reflow-eval/real-documents.py $(BUILD)/real-pdfs
+	python3 bench/reflow-eval/page-eval.py $(BUILD) --real $(BUILD)/real-pdfs
 
 screenshot: build
 	bash tools/screenshot.sh $(BUILD)

@@ -44,12 +44,13 @@ private:
 };
 
 // Raw order: poppler's words as drawn, without the layout analysis that costs minutes on
-// a page whose text lies on one spot. Diagonal text (a draft's watermark) is left out.
-// Counts the characters, and stops taking them once the page has given its share.
+// a page whose text lies on one spot. Diagonal text is kept: poppler's test for it takes
+// whole pages of some drafts for diagonal. Counts the characters, and stops taking them
+// once the page has given its share.
 class WordCollector : public TextOutputDev {
 public:
     explicit WordCollector(std::size_t limit)
-        : TextOutputDev(nullptr, nullptr, false, 0, true, true), m_limit(limit) {}
+        : TextOutputDev(nullptr, nullptr, false, 0, true), m_limit(limit) {}
 
     void drawChar(GfxState* state, double x, double y, double dx, double dy, double originX,
                   double originY, CharCode code, int bytes, const Unicode* u, int length) override {
