@@ -40,9 +40,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::size_t given = 0;
     for (const PageWord& word : words)
         for (const char16_t c : word.text) given += c != u' ';
-    const PageSize size{595, 842};
+    const PageSize page{595, 842};
     std::vector<LaidPage> pages;
-    pages.push_back(laidPage(layOutPage(std::move(words), size, true), size));
+    pages.push_back(laidPage(layOutPage(std::move(words), page, true), page));
     markFurniture(pages);
     markBlockStarts(pages);
     std::size_t kept = 0;
