@@ -837,6 +837,7 @@ TEST_F(CliEndToEnd, HelpAndVersion) {
 // One PDF through every way in and out, beside a text file whose code page it must not
 // take; then the PDFs that give "x".
 TEST_F(CliEndToEnd, PdfsAreFormattedByTheirTextLayer) {
+    if (!test::kReadsPdf) GTEST_SKIP() << "this build reads no PDFs";
     const std::string paper = readFile(fs::path(ZUNVELO_PDF_FIXTURES) / "paper.pdf");
     write("paper.pdf", paper);
     write("notes.txt", sjis(kPaperUtf8));
@@ -867,6 +868,7 @@ TEST_F(CliEndToEnd, PdfsAreFormattedByTheirTextLayer) {
 // In extended mode the lines no rule takes get the kinds their page shows; the rules
 // still win (the header is the Header rule's), and the options turn the page's blocks off.
 TEST_F(CliEndToEnd, APdfInExtendedModeGivesTheKindsOfItsPages) {
+    if (!test::kReadsPdf) GTEST_SKIP() << "this build reads no PDFs";
     write("paper.pdf", readFile(fs::path(ZUNVELO_PDF_FIXTURES) / "paper.pdf"));
     const ChildResult result = cli(
         {"--defaults", "--mode", "extended", "--output-encoding", "utf-8", "-o", "-", "paper.pdf"});
@@ -888,6 +890,7 @@ TEST_F(CliEndToEnd, APdfInExtendedModeGivesTheKindsOfItsPages) {
 }
 
 TEST_F(CliEndToEnd, BadPdfsGetXWithTheirReasonAndWriteNothing) {
+    if (!test::kReadsPdf) GTEST_SKIP() << "this build reads no PDFs";
     const fs::path fixtures(ZUNVELO_PDF_FIXTURES);
     for (const char* name : {"encrypted.pdf", "scanned.pdf", "truncated.pdf"})
         write(name, readFile(fixtures / name));
