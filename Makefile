@@ -35,6 +35,8 @@ eval-reflow: configure
 	@bash tools/install-deps.sh tools/bench-packages.txt
 	cmake --build $(BUILD) --target zunvelo-cli -j $(JOBS)
 	python3 bench/reflow-eval/run-eval.py $(BUILD)
+	python3 bench/reflow-eval/real-documents.py $(BUILD)/real-pdfs
+	python3 bench/reflow-eval/page-eval.py $(BUILD) --real $(BUILD)/real-pdfs
 
 screenshot: build
 	bash tools/screenshot.sh $(BUILD)
@@ -58,7 +60,7 @@ sanitize: deps
 
 # libFuzzer targets (clang, AddressSanitizer + UBSan in build-fuzz), FUZZ_SECONDS each.
 FUZZ_SECONDS ?= 60
-FUZZERS := decoder pattern_search sentence_split cp932_writer pdf_text reflow json_record
+FUZZERS := decoder pattern_search sentence_split cp932_writer pdf_text page_layout reflow json_record
 fuzz: deps
 	cmake --preset fuzz
 	cmake --build --preset fuzz -j $(JOBS) --target $(FUZZERS:%=%_fuzzer)

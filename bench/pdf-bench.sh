@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Times zunvelo-cli on a 100-page PDF (the whole formatting run, default rules) against
-# poppler's pdftotext on the same file: target at most 1.3 times its time. Then the peak
+# poppler's pdftotext on the same file: target at most 1.3 times its time; then the page
+# reader on 135 and 270 pages (at most 1.5 times pdftotext, twice the pages twice the time). Then the peak
 # memory on a 500-page PDF beyond what pdftotext needs for the same document: target about
 # twice the extracted text (as UTF-16) or less.
 # The PDFs come from the tests' own generator (tests/support/pdf/make_pdf_fixture.cpp).
@@ -64,6 +65,19 @@ printf 'zunvelo-cli    wall %7.3f s [%.3f, %.3f]  processor %.3f s\n' \
 printf 'ratio          wall %s, processor %s (target <= 1.3: %s)\n' \
   "$time_ratio" "$cpu_ratio" "$(verdict "$cpu_ratio" 1.3)"
 uptime | sed 's/^.*load/load/'
+
+echo "== 135 and 270 pages: the page reader against pdftotext (target <= 1.5), linear in pages"
+for pages in 135 270; do
+  pdf=$work/paper-$pages.pdf
+  "$make_pdf" "$pdf" --pages $pages 2>/dev/null
+  read -r text_s text_min text_max text_cpu _ < <(measure "pdftotext '$pdf' '$work/extracted.txt'")
+  read -r cli_s cli_min cli_max cli_cpu _ < <(measure "'$cli' --defaults -o '$work/formatted.txt' '$pdf'")
+  printf '%3d pages: pdftotext %.3f s [%.3f, %.3f], zunvelo-cli %.3f s [%.3f, %.3f]; processor ratio %s (%s)\n' \
+    "$pages" "$text_s" "$text_min" "$text_max" "$cli_s" "$cli_min" "$cli_max" \
+    "$(ratio "$cli_cpu" "$text_cpu")" "$(verdict "$(ratio "$cli_cpu" "$text_cpu")" 1.5)"
+  eval "cli_cpu_$pages=$cli_cpu"
+done
+printf '270 pages take %s times the processor time of 135 (linear: about 2)\n' "$(ratio "$cli_cpu_270" "$cli_cpu_135")"
 
 echo "== 500 pages: peak memory beyond pdftotext's, each past its own start-up (a 1-page PDF)"
 small=$work/paper-1.pdf

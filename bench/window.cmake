@@ -5,7 +5,7 @@ if(TARGET zunvelo_window)
     ${CMAKE_CURRENT_LIST_DIR}/paper_text.cpp
   )
   target_link_libraries(preview_bench PRIVATE zunvelo_window)
+  # How the window answers while it formats a large file (bench/window-bench.sh).
+  add_executable(window_responsiveness ${CMAKE_CURRENT_LIST_DIR}/window_responsiveness.cpp)
+  target_link_libraries(window_responsiveness PRIVATE zunvelo_window)
 endif()
-# How the window answers while it formats a large file (bench/window-bench.sh).
-add_executable(window_responsiveness ${CMAKE_CURRENT_LIST_DIR}/window_responsiveness.cpp)
-target_link_libraries(window_responsiveness PRIVATE zunvelo_window)

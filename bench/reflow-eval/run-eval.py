@@ -22,7 +22,10 @@ here = Path(__file__).resolve().parent
 sys.path.insert(0, str(here))
 import reflow_score  # noqa: E402
 
-OPTIONS = {"off": [], "keep-paragraphs": ["--keep-paragraphs"], "latin-words": ["--latin-words"],
+# Said in full: a PDF starts with both options on.
+OPTIONS = {"off": ["--no-keep-paragraphs", "--no-latin-words"],
+           "keep-paragraphs": ["--keep-paragraphs", "--no-latin-words"],
+           "latin-words": ["--no-keep-paragraphs", "--latin-words"],
            "both": ["--keep-paragraphs", "--latin-words"]}
 EXTRACTORS = ["pdftotext", "pdftotext-layout", "zunvelo-pdf"]
 

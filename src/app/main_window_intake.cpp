@@ -107,6 +107,7 @@ IntakeRunner::FileRun MainWindow::prepareFileRun(const IntakeFile& file) {
     options.codePageCarried =
         !file.codePage;  // a page chosen in the open dialog is the user's word
     options.reflow = m_preferences.reflow;
+    options.pdfReflow = m_preferences.pdfReflow;
     options.encoding = m_preferences.encoding;
     options.nearestCharacters = m_preferences.nearestCharacters;
     options.host = &m_decoderHost;

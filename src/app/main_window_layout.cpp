@@ -93,6 +93,9 @@ void MainWindow::setUpMenus() {
     m_ui->latinWordsAction->setChecked(m_preferences.reflow.latinWords);
     m_ui->joinJapaneseSpacesAction->setChecked(m_preferences.reflow.joinJapaneseSpaces != false);
     m_ui->nearestCharactersAction->setChecked(m_preferences.nearestCharacters != false);
+    // A PDF's options of their own: its pages show where its paragraphs end.
+    m_ui->pdfKeepParagraphsAction->setChecked(m_preferences.pdfReflow.keepParagraphs);
+    m_ui->pdfLatinWordsAction->setChecked(m_preferences.pdfReflow.latinWords);
     const auto optionsChanged = [this] {
         m_preferences.encoding =
             m_ui->utf8Action->isChecked() ? OutputEncoding::Utf8 : OutputEncoding::Cp932;
@@ -104,12 +107,15 @@ void MainWindow::setUpMenus() {
         };
         m_preferences.reflow.joinJapaneseSpaces = onOrOff(m_ui->joinJapaneseSpacesAction);
         m_preferences.nearestCharacters = onOrOff(m_ui->nearestCharactersAction);
+        m_preferences.pdfReflow.keepParagraphs = m_ui->pdfKeepParagraphsAction->isChecked();
+        m_preferences.pdfReflow.latinWords = m_ui->pdfLatinWordsAction->isChecked();
         savePreferences();
         updatePreview();
     };
     for (QAction* action :
          {m_ui->shiftJisAction, m_ui->utf8Action, m_ui->nearestCharactersAction,
-          m_ui->keepParagraphsAction, m_ui->latinWordsAction, m_ui->joinJapaneseSpacesAction})
+          m_ui->keepParagraphsAction, m_ui->latinWordsAction, m_ui->joinJapaneseSpacesAction,
+          m_ui->pdfKeepParagraphsAction, m_ui->pdfLatinWordsAction})
         connect(action, &QAction::triggered, this, optionsChanged);
 }
 

@@ -105,8 +105,17 @@ std::optional<UsageError> Parser::option(std::string_view name,
     if (name == "--jsonl") return flag(options.jsonl);
     if (name == "--jsonl-elements") return flag(options.jsonlElements);
     if (name == "--allow-paths") return flag(options.allowPaths);
-    if (name == "--keep-paragraphs") return flag(options.reflow.keepParagraphs);
-    if (name == "--latin-words") return flag(options.reflow.latinWords);
+    // A PDF starts with both on; the flags set text files and PDFs alike.
+    const auto both = [&](bool ReflowOptions::*field, bool on) -> std::optional<UsageError> {
+        if (glued) return UsageError{std::string(name) + " takes no value"};
+        options.reflow.*field = on;
+        options.pdfReflow.*field = on;
+        return std::nullopt;
+    };
+    if (name == "--keep-paragraphs") return both(&ReflowOptions::keepParagraphs, true);
+    if (name == "--no-keep-paragraphs") return both(&ReflowOptions::keepParagraphs, false);
+    if (name == "--latin-words") return both(&ReflowOptions::latinWords, true);
+    if (name == "--no-latin-words") return both(&ReflowOptions::latinWords, false);
     // Both ways may be given; the last one counts.
     const auto onOff = [&](std::optional<bool>& target, bool on) -> std::optional<UsageError> {
         if (glued) return UsageError{std::string(name) + " takes no value"};
@@ -321,6 +330,10 @@ Options:
   --latin-words            join Latin-script words with a space and take out hyphens
                            that only split a word at a line's end; Japanese is joined
                            as before
+  --no-keep-paragraphs, --no-latin-words
+                           turn either off; both are on for a PDF, whose pages show
+                           its columns, paragraphs, running heads, footnotes, headings
+                           and captions (in extended mode, the kinds no rule gives)
   --join-japanese-spaces, --no-join-japanese-spaces
                            take out the spaces between two Japanese characters of a
                            line, or keep them (default: out for a PDF and with

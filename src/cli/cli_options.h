@@ -25,8 +25,9 @@ struct CliOptions {
     bool useDefaults = false;  // start from the kinds table instead of the saved rules
     std::optional<std::filesystem::path> settingsFile;  // start from this rule set file
     std::optional<OutputMode> mode;
-    ReflowOptions reflow;                                               // both off unless asked for
-    std::vector<std::pair<ElementKind, bool>> useOverrides;             // in command-line order
+    ReflowOptions reflow;                                    // both off unless asked for
+    ReflowOptions pdfReflow{true, true};                     // for PDFs: both on unless turned off
+    std::vector<std::pair<ElementKind, bool>> useOverrides;  // in command-line order
     std::vector<std::pair<ElementKind, std::u16string>> ruleOverrides;  // in command-line order
     int codePage = 50001;  // requested for every file anew
     bool detect = false;

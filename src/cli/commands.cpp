@@ -193,6 +193,7 @@ int formatFiles(const CliOptions& options, const RunSettings& settings) {
     runOptions.uses = settings.uses;
     runOptions.mode = settings.mode;
     runOptions.reflow = options.reflow;
+    runOptions.pdfReflow = options.pdfReflow;
     runOptions.encoding = options.outputEncoding;
     runOptions.nearestCharacters = options.nearestCharacters;
     runOptions.requestedCodePage = options.codePage;
@@ -297,6 +298,7 @@ int formatRecords(const CliOptions& options, const RunSettings& settings) {
     recordOptions.run.mode = settings.mode;
     recordOptions.run.reflow = options.reflow;
     recordOptions.run.nearestCharacters = options.nearestCharacters;
+    recordOptions.run.pdfReflow = options.pdfReflow;
     recordOptions.run.requestedCodePage = options.codePage;
     recordOptions.run.inputLimit = inputLimit(options);
     recordOptions.run.host = &host;

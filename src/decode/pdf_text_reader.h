@@ -1,9 +1,11 @@
 #pragma once
 // Reads the text layer of a PDF into the same UTF-16 text that a text file gives the
 // formatting run: page by page in reading order (column by column), one line per printed
-// line, a line break between pages.
+// line rebuilt from the page's words, and with each line the part it plays on its page.
 
 #include "decode/decoder_host.h"
+#include "decode/pdf/page_word.h"
+#include "decode/pdf/pdf_page_source.h"
 #include "platform/failure.h"
 
 #include <chrono>
@@ -14,10 +16,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-namespace poppler {
-class document;
-}
 
 namespace zunvelo::decode {
 
@@ -62,23 +60,31 @@ public:
     // Where in the text appended by the last read each page with text begins (offsets
     // into the whole text).
     const std::vector<std::size_t>& pageStarts() const { return m_pageStarts; }
+    // One for each line of the text appended by the last read, in order.
+    const std::vector<PdfLineFacts>& lineFacts() const { return m_lineFacts; }
 
-    // Reading stops with a failure once this much time has gone by; checked between pages.
+    // Reading stops with a failure once this much time has gone by; checked inside pages
+    // too.
     void setTimeLimit(std::chrono::milliseconds limit) { m_timeLimit = limit; }
+    // What one page may give and cost.
+    void setPageBounds(const PageBounds& bounds) { m_bounds = bounds; }
 
-    // Told before each page how many pages are read of how many. It may throw to stop the
-    // reading: the exception passes through and `text` is left as it was.
+    // Told before each page, and now and then inside one, how many pages are read of how
+    // many. It may throw to stop the reading: the exception passes through and `text` is
+    // left as it was.
     void setPageHook(std::function<void(int done, int count)> hook) {
         m_pageHook = std::move(hook);
     }
 
 private:
-    Outcome readPages(const poppler::document& document, std::u16string& text,
-                      std::size_t textLimit);
+    Outcome readPages(PdfPageSource& source, std::u16string& text, std::size_t textLimit);
+    Outcome opened(const PdfPageSource& source) const;
 
     DecoderHost* m_host;
     PdfPages m_pages;
     std::vector<std::size_t> m_pageStarts;
+    std::vector<PdfLineFacts> m_lineFacts;
+    PageBounds m_bounds;
     std::chrono::milliseconds m_timeLimit{std::chrono::seconds(60)};
     std::function<void(int done, int count)> m_pageHook;
 };

@@ -8,6 +8,7 @@ PdfTextReader::PdfTextReader(DecoderHost* host) : m_host(host) {}
 Outcome PdfTextReader::readBytes(std::span<const std::byte>, std::u16string&, std::size_t) {
     m_pages = {};
     m_pageStarts.clear();
+    m_lineFacts.clear();
     return Outcome::fail(Failure::CannotRead, std::string(kPdfUnreadableReason));
 }
 

@@ -147,11 +147,41 @@ bool isNamedPdf(const std::filesystem::path& path) {
 
 bool leaveForPdfReader(std::span<const std::byte>) { return true; }
 
+PageRole roleOf(decode::PageRole role) {
+    switch (role) {
+    case decode::PageRole::Body: return PageRole::Body;
+    case decode::PageRole::Header: return PageRole::Header;
+    case decode::PageRole::Footer: return PageRole::Footer;
+    case decode::PageRole::Footnote: return PageRole::Footnote;
+    case decode::PageRole::Heading: return PageRole::Heading;
+    case decode::PageRole::Title: return PageRole::Title;
+    case decode::PageRole::FigureCaption: return PageRole::FigureCaption;
+    case decode::PageRole::TableCaption: return PageRole::TableCaption;
+    case decode::PageRole::Equation: return PageRole::Equation;
+    case decode::PageRole::TableRow: return PageRole::TableRow;
+    }
+    return PageRole::Body;
+}
+
+// What the reader of a PDF knew of its pages, for the classifier.
+struct PageKnowledge {
+    std::vector<std::size_t> pageStarts;
+    std::vector<PageLineFacts> lines;
+};
+
+void keepPages(const decode::PdfTextReader& reader, PageKnowledge& pages) {
+    pages.pageStarts = reader.pageStarts();
+    pages.lines.clear();
+    pages.lines.reserve(reader.lineFacts().size());
+    for (const decode::PdfLineFacts& line : reader.lineFacts())
+        pages.lines.push_back({roleOf(line.role), line.startsBlock});
+}
+
 // Turns the input into text, from its text layer when it is a PDF. `pdf` tells which it
 // was; `codePage` stays 0 for a PDF.
 Outcome readInput(const RunSource& source, const RunOptions& options, std::u16string& text,
                   int& codePage, bool& recognisedAfresh, std::optional<decode::PdfPages>& pdf,
-                  const std::optional<StopCheck>& check, std::vector<std::size_t>& pageStarts) {
+                  const std::optional<StopCheck>& check, PageKnowledge& pages) {
     // One wait cursor for the whole reading, the file and its decoding alike.
     decode::WaitCursor waitCursor(options.host);
     platform::FileBytes file;
@@ -170,7 +200,7 @@ Outcome readInput(const RunSource& source, const RunOptions& options, std::u16st
             tellPages(reader, check);
             Outcome outcome = reader.readFile(source.path, text, options.inputLimit);
             pdf = reader.pages();
-            pageStarts = reader.pageStarts();
+            keepPages(reader, pages);
             if (!outcome.ok()) outcome.reason = namedReason(source, outcome.reason);
             endStep(check, kPdfSteps.decode);
             return outcome;
@@ -184,7 +214,7 @@ Outcome readInput(const RunSource& source, const RunOptions& options, std::u16st
         tellPages(reader, check);
         outcome = reader.readBytes(bytes, text, options.inputLimit);
         pdf = reader.pages();
-        pageStarts = reader.pageStarts();
+        keepPages(reader, pages);
     } else {
         decode::TextDecoder decoder(options.host);
         decode::ConversionThreads threads;
@@ -206,16 +236,18 @@ Outcome readInput(const RunSource& source, const RunOptions& options, std::u16st
 std::optional<RunResult> buildElements(std::u16string& text, const RuleSet& rules,
                                        const RunOptions& options, ElementList& elements,
                                        const std::optional<StopCheck>& check, RunStep classifyStep,
-                                       RunStep splitStep,
-                                       std::span<const std::size_t> pageStarts = {}) {
+                                       RunStep splitStep, const PageKnowledge* pages = nullptr) {
     const std::optional<StopCheck> classifyCheck = stepOf(check, classifyStep);
     const std::optional<StopCheck> splitCheck = stepOf(check, splitStep);
     Classifier classifier(rules, options.uses);
     classifier.setWorkers(options.workers);
     classifier.setStopCheck(pointerTo(classifyCheck));
-    classifier.setReflow(options.reflow,
-                         options.reflow.latinWords ? &HunspellWordCheck::installed() : nullptr,
-                         pageStarts);
+    // A PDF's pages tell where its paragraphs end; a text file keeps its own options.
+    const ReflowOptions& reflow = pages ? options.pdfReflow : options.reflow;
+    classifier.setReflow(
+        reflow, reflow.latinWords ? &HunspellWordCheck::installed() : nullptr,
+        pages ? std::span<const std::size_t>(pages->pageStarts) : std::span<const std::size_t>());
+    if (pages) classifier.setPageFacts(pages->lines);
     Classification classified = classifier.classifyText(text);
     endStep(check, classifyStep);
     std::u16string().swap(text);
@@ -240,9 +272,9 @@ RunResult run(const RunSource& source, const RunTarget& target, const RuleSet& r
     if (check) check->check(0);
     std::u16string text;
     std::optional<decode::PdfPages> pdf;
-    std::vector<std::size_t> pageStarts;
+    PageKnowledge pages;
     const Outcome decoded =
-        readInput(source, options, text, codePage, recognisedAfresh, pdf, check, pageStarts);
+        readInput(source, options, text, codePage, recognisedAfresh, pdf, check, pages);
     const FormattedName name = pdf ? FormattedName::TextExtension : FormattedName::KeepExtension;
     const RunSteps& steps = pdf ? kPdfSteps : kTextSteps;
     const RunOptions settled =
@@ -265,8 +297,9 @@ RunResult run(const RunSource& source, const RunTarget& target, const RuleSet& r
     }
 
     ElementList elements;
-    if (std::optional<RunResult> built = buildElements(text, rules, settled, elements, check,
-                                                       steps.classify, steps.split, pageStarts))
+    if (std::optional<RunResult> built =
+            buildElements(text, rules, settled, elements, check, steps.classify, steps.split,
+                          pdf ? &pages : nullptr))
         return failed(built->failure, built->reason);
     if (ElementList* const* caller = std::get_if<ElementList*>(&target)) {
         endStep(check, steps.write);
@@ -324,6 +357,9 @@ RunOptions settleForInput(RunOptions options, TextOrigin origin) {
     const bool fromFonts = origin == TextOrigin::Fonts;
     if (!options.nearestCharacters) options.nearestCharacters = fromFonts;
     // Latin words took the spaces out before the switch was one of its own.
+    // The switch is one for all inputs: a PDF's own options follow the user's word on it.
+    if (!options.pdfReflow.joinJapaneseSpaces)
+        options.pdfReflow.joinJapaneseSpaces = options.reflow.joinJapaneseSpaces.value_or(true);
     if (!options.reflow.joinJapaneseSpaces)
         options.reflow.joinJapaneseSpaces = fromFonts || options.reflow.latinWords;
     return options;
@@ -352,10 +388,10 @@ RunResult readText(const RunSource& source, const RunOptions& options, std::u16s
         [&] {
             const std::optional<StopCheck> check = stopCheckFor(options);
             std::optional<decode::PdfPages> pdf;
-            std::vector<std::size_t> pageStarts;
+            PageKnowledge pages;
             bool recognisedAfresh = false;
             const Outcome read =
-                readInput(source, options, text, codePage, recognisedAfresh, pdf, check, pageStarts);
+                readInput(source, options, text, codePage, recognisedAfresh, pdf, check, pages);
             RunResult result = RunResult::failed(read.failure, read.reason, codePage);
             result.pdf = pdf;
             return result;

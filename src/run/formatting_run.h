@@ -77,6 +77,8 @@ struct RunOptions {
     UseStates uses{};  // each kind's use state; Sentence's decides the splitting
     OutputMode mode = OutputMode::Normal;
     ReflowOptions reflow;  // both off: the plain join
+    // The same for a PDF, whose pages show where paragraphs end: both on unless turned off.
+    ReflowOptions pdfReflow{true, true};
     OutputEncoding encoding = OutputEncoding::Cp932;
     // Write nearest characters for those the output cannot hold (NearestRewriter). Unset:
     // on for a PDF and for text given as it is (pasted), whose odd characters come from

@@ -19,6 +19,8 @@ const QString kKeepParagraphsKey = QStringLiteral("Reflow/KeepParagraphs");
 const QString kLatinWordsKey = QStringLiteral("Reflow/LatinWords");
 const QString kJoinJapaneseSpacesKey = QStringLiteral("Reflow/JoinJapaneseSpaces");
 const QString kNearestCharactersKey = QStringLiteral("Output/NearestCharacters");
+const QString kPdfKeepParagraphsKey = QStringLiteral("Reflow/PdfKeepParagraphs");
+const QString kPdfLatinWordsKey = QStringLiteral("Reflow/PdfLatinWords");
 const QString kWindowSizeKey = QStringLiteral("Window/Size");
 const QString kSplitterKey = QStringLiteral("Window/Splitter");
 // One group for the typed patterns, a value and its reason per kind by the kind's name.
@@ -103,6 +105,8 @@ Preferences PreferencesStore::load() const {
     if (!readFlag(*store, kJoinJapaneseSpacesKey, true))
         preferences.reflow.joinJapaneseSpaces = false;
     if (!readFlag(*store, kNearestCharactersKey, true)) preferences.nearestCharacters = false;
+    preferences.pdfReflow.keepParagraphs = readFlag(*store, kPdfKeepParagraphsKey, true);
+    preferences.pdfReflow.latinWords = readFlag(*store, kPdfLatinWordsKey, true);
     const QSize size = store->value(kWindowSizeKey).toSize();
     if (size.isValid() && !size.isEmpty()) preferences.windowSize = size;
     preferences.splitterState = store->value(kSplitterKey).toByteArray();
@@ -121,6 +125,8 @@ void PreferencesStore::save(const Preferences& preferences) const {
     store->setValue(kLatinWordsKey, preferences.reflow.latinWords);
     store->setValue(kJoinJapaneseSpacesKey, preferences.reflow.joinJapaneseSpaces.value_or(true));
     store->setValue(kNearestCharactersKey, preferences.nearestCharacters.value_or(true));
+    store->setValue(kPdfKeepParagraphsKey, preferences.pdfReflow.keepParagraphs);
+    store->setValue(kPdfLatinWordsKey, preferences.pdfReflow.latinWords);
     if (preferences.windowSize.isValid()) store->setValue(kWindowSizeKey, preferences.windowSize);
     if (!preferences.splitterState.isEmpty())
         store->setValue(kSplitterKey, preferences.splitterState);

@@ -30,6 +30,9 @@ struct Preferences {
     bool previewShown = true;
     OutputEncoding encoding = OutputEncoding::Cp932;
     ReflowOptions reflow;  // its joinJapaneseSpaces: unset, or false when the entry is off
+    // For PDFs, whose pages show their paragraphs: both on unless turned off. The Japanese
+    // spaces follow reflow's entry, which is one for all inputs.
+    ReflowOptions pdfReflow{true, true};
     // Unset: nearest characters where the input's kind has them on (PDFs, pasted text);
     // false: never.
     std::optional<bool> nearestCharacters;

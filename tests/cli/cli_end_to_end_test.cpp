@@ -852,6 +852,7 @@ TEST_F(CliEndToEnd, HelpAndVersion) {
 // One PDF through every way in and out, beside a text file whose code page it must not
 // take; then the PDFs that give "x".
 TEST_F(CliEndToEnd, PdfsAreFormattedByTheirTextLayer) {
+    if (!test::kReadsPdf) GTEST_SKIP() << "this build reads no PDFs";
     const std::string paper = readFile(fs::path(ZUNVELO_PDF_FIXTURES) / "paper.pdf");
     write("paper.pdf", paper);
     write("notes.txt", sjis(kPaperUtf8));
@@ -879,7 +880,32 @@ TEST_F(CliEndToEnd, PdfsAreFormattedByTheirTextLayer) {
     EXPECT_EQ(detection.out, "PDF\tpaper.pdf\n932\tnotes.txt\nPDF\t-\n");
 }
 
+// In extended mode the lines no rule takes get the kinds their page shows; the rules
+// still win (the header is the Header rule's), and the options turn the page's blocks off.
+TEST_F(CliEndToEnd, APdfInExtendedModeGivesTheKindsOfItsPages) {
+    if (!test::kReadsPdf) GTEST_SKIP() << "this build reads no PDFs";
+    write("paper.pdf", readFile(fs::path(ZUNVELO_PDF_FIXTURES) / "paper.pdf"));
+    const ChildResult result = cli(
+        {"--defaults", "--mode", "extended", "--output-encoding", "utf-8", "-o", "-", "paper.pdf"});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    std::vector<std::string> lines;
+    std::istringstream stream(result.out);
+    for (std::string line; std::getline(stream, line);) lines.push_back(line);
+    ASSERT_GE(lines.size(), 6u) << result.out;
+    EXPECT_EQ(lines[0], "hea\tZunvelo Test Journal 12 (2026)\r");
+    EXPECT_EQ(lines[1], "tit\t段落の整形について\r");
+    EXPECT_EQ(lines[2], "\t佐藤健 (Ken Sato)\r");  // Latin words: no space among Japanese
+    EXPECT_EQ(lines[3], "sec\t1. はじめに\r");
+    EXPECT_NE(std::ranges::find(lines, "foo\t- 1 -\r"), lines.end());
+    EXPECT_NE(std::ranges::find(lines, "foo\t- 2 -\r"), lines.end());
+
+    const ChildResult off = cli({"--defaults", "--mode", "extended", "--no-keep-paragraphs",
+                                 "--no-latin-words", "-o", "-", "paper.pdf"});
+    EXPECT_EQ(off.out.find("tit\t"), std::string::npos) << "the page's kinds come with the options";
+}
+
 TEST_F(CliEndToEnd, BadPdfsGetXWithTheirReasonAndWriteNothing) {
+    if (!test::kReadsPdf) GTEST_SKIP() << "this build reads no PDFs";
     const fs::path fixtures(ZUNVELO_PDF_FIXTURES);
     for (const char* name : {"encrypted.pdf", "scanned.pdf", "truncated.pdf"})
         write(name, readFile(fixtures / name));

@@ -58,7 +58,7 @@ TEST(PdfTextReaderTest, ReadsEveryPageInReadingOrderOneLinePerPrintedLine) {
         indexOf(lines, u"論述のテキストは印刷された幅ごとに改まっている。");
     const std::size_t english =
         indexOf(lines, u"Plain text taken from papers ends every printed line.");
-    const std::size_t pageNumber = indexOf(lines, u"-1-");
+    const std::size_t pageNumber = indexOf(lines, u"- 1 -");
     const std::size_t left1 = indexOf(lines, u"Left column line 1 of page 2.");
     const std::size_t left39 = indexOf(lines, u"Left column line 39 of page 2.");
     const std::size_t right1 = indexOf(lines, u"Right column line 1 of page 2.");
@@ -71,7 +71,7 @@ TEST(PdfTextReaderTest, ReadsEveryPageInReadingOrderOneLinePerPrintedLine) {
     EXPECT_LT(left1, left39);
     EXPECT_LT(left39, right1);
     indexOf(lines, u"左側の段落の第40節です。");
-    indexOf(lines, u"-2-");
+    indexOf(lines, u"- 2 -");
     // Each page's start is told as an offset into the whole text.
     ASSERT_EQ(reader.pageStarts().size(), 2u);
     EXPECT_EQ(text.substr(reader.pageStarts()[0], 5), u"Zunve");
@@ -229,6 +229,28 @@ TEST(PdfTextReaderTest, AStrayGlyphNumberOnAPageOfTextIsDropped) {
     EXPECT_NE(text.find(u"Plain text"), std::u16string::npos) << codeUnits(text);
 }
 
+// A vertical page (its characters stacked in columns read right to left) gives its lines
+// in that order, each column one line, the vertical forms of punctuation as what they
+// stand for, and a new paragraph where a column starts one character lower.
+TEST(PdfTextReaderTest, ReadsAVerticalPageColumnByColumnFromTheRight) {
+    PdfTextReader reader;
+    std::u16string text;
+    ASSERT_TRUE(reader.readBytes(pdfBytes("vertical.pdf"), text, 1 << 20).ok());
+    const std::vector<std::u16string> lines = linesOf(text);
+    const std::vector<std::u16string> expected{
+        u"縦書きの文章は上から下へ読み、行は右から左へ進む。この段落は三行に渡るように少し長め"
+        u"に書いてある。行の終わりで改まっても一つ",
+        u"の段落である。",
+        u"次の段落はここから始まる。一字下げで始まる行が新しい段落の初めの行であり、その前の行で"
+        u"前の段落が終わっている。",
+    };
+    EXPECT_EQ(lines, expected);
+    ASSERT_EQ(reader.lineFacts().size(), 3u);
+    EXPECT_TRUE(reader.lineFacts()[0].startsBlock);
+    EXPECT_FALSE(reader.lineFacts()[1].startsBlock);
+    EXPECT_TRUE(reader.lineFacts()[2].startsBlock);
+}
+
 TEST(PdfTextReaderTest, CountsScannedPagesOfAPaperThatHasText) {
     PdfTextReader reader;
     std::u16string text;
@@ -236,7 +258,7 @@ TEST(PdfTextReaderTest, CountsScannedPagesOfAPaperThatHasText) {
     EXPECT_EQ(reader.pages().count, 3);
     EXPECT_EQ(reader.pages().withoutText, 1);
     // The scanned page adds no empty lines between its neighbours' text.
-    EXPECT_NE(text.find(u"-1-\n\nZunvelo Test Journal 12 (2026)\n\nLeft column line 1 of page 3."),
+    EXPECT_NE(text.find(u"- 1 -\nZunvelo Test Journal 12 (2026)\nLeft column line 1 of page 3."),
               std::u16string::npos)
         << codeUnits(text.substr(0, 400));
 }

@@ -454,7 +454,7 @@ TEST_F(PdfRunTest, KeepingParagraphsSetsThePageNumbersOfAPdfApart) {
     ElementList elements;
     const RunResult result = formatFile(RunSource::file(input), &elements, m_rules, m_options);
     ASSERT_EQ(result.mark(), Mark::Ok) << result.reason;
-    for (const char16_t* number : {u"-1-", u"-2-"}) {
+    for (const char16_t* number : {u"- 1 -", u"- 2 -"}) {
         const std::size_t alone = std::ranges::count(elements, test::rec(u"foo", number));
         EXPECT_EQ(alone, 1u);
         const std::size_t anywhere = std::ranges::count_if(elements, [&](const ElementRecord& r) {
@@ -467,11 +467,13 @@ TEST_F(PdfRunTest, KeepingParagraphsSetsThePageNumbersOfAPdfApart) {
               2);
 }
 
-// With both reflow options off, the sample and the PDF fixture format to the bytes they
-// always did (cp932, extended mode, written before the options existed).
+// With both reflow options off, the sample formats to the bytes it always did (cp932,
+// extended mode, written before the options existed), and the PDF fixture to its lines
+// rebuilt from its words, joined plainly.
 TEST_F(PdfRunTest, WithTheReflowOptionsOffTheBytesStayAsTheyWere) {
     m_options.mode = OutputMode::Extended;
     m_options.reflow = {};
+    m_options.pdfReflow = {};
     // A PDF's own switches, off too: its name keeps the space in "佐藤 健".
     m_options.reflow.joinJapaneseSpaces = false;
     m_options.nearestCharacters = false;
@@ -581,8 +583,8 @@ TEST_F(FormattingRunTest, WithoutPopplerAPdfIsRefusedWithTheReason) {
     EXPECT_FALSE(fs::exists(m_dir.path() / fs::u8path("paper.整形済.txt")));
 }
 
-// A PDF is asked for a stop page by page: stopped at its second page it writes nothing.
-// Read whole, it tells its pages as it goes, up to one.
+// A PDF is asked for a stop page by page and inside its pages: stopped at its second page
+// it writes nothing. Read whole, it tells its pages as it goes, up to one.
 TEST_F(PdfRunTest, APdfStopsBetweenPagesAndTellsItsPages) {
     const fs::path input = copyFixture("partly-scanned.pdf", "paper.pdf");
     writeFile("paper.整形済.txt", "older\r\n");
@@ -602,7 +604,7 @@ TEST_F(PdfRunTest, APdfStopsBetweenPagesAndTellsItsPages) {
     m_options.progress = [&](double share) { shares.push_back(share); };
     ASSERT_EQ(format(input).mark(), Mark::Ok);
     EXPECT_TRUE(std::ranges::is_sorted(shares));
-    EXPECT_EQ(std::ranges::count_if(shares, [](double s) { return s > 0.1 && s < 0.8; }), 2);
+    EXPECT_GE(std::ranges::count_if(shares, [](double s) { return s > 0.1 && s < 0.8; }), 2);
     EXPECT_EQ(shares.back(), 1);
 }
 

@@ -6,6 +6,7 @@
 #include "engine/classify/u16_search.h"
 #include "engine/element_kind.h"
 #include "engine/element_record.h"
+#include "engine/page_facts.h"
 #include "engine/reflow/line_joiner.h"
 #include "engine/reflow/reflow_options.h"
 #include "engine/stop_check.h"
@@ -58,6 +59,10 @@ public:
         m_pageStarts = pageStarts;
     }
 
+    // What the reader of a paginated text told of its lines (see LineJoiner::setPageFacts);
+    // used when a reflow option is on. They must outlive classifyText.
+    void setPageFacts(PageFacts facts) { m_pageFacts = facts; }
+
     // The line classified last.
     const std::u16string& currentLine() const { return m_currentLine; }
 
@@ -77,6 +82,7 @@ private:
     ReflowOptions m_reflow;
     const WordCheck* m_dictionary = nullptr;
     std::span<const std::size_t> m_pageStarts;
+    PageFacts m_pageFacts;
 };
 
 }  // namespace zunvelo

@@ -107,6 +107,7 @@ void JoinPass::flushHeld(ElementList& list) {
     list.pop_back();
     for (ElementRecord& record : m_held) list.push_back(std::move(record));
     m_held.clear();
+    m_asideHeld = false;
     list.emplace_back();
 }
 
@@ -131,6 +132,10 @@ void JoinPass::untakenLine(ElementList& list, std::u16string_view line, std::siz
         if (facts.formFeed) std::erase(copy, u'\f');
         if (facts.japaneseSpaces) LatinJoin::removeJapaneseSpaces(copy);
         piece = copy;
+    }
+    if (const PageLineFacts* page = m_joiner.pageFactsOf(lineIndex)) {
+        untakenPageLine(list, piece, *page);
+        return;
     }
     ElementRecord& open = list.back();
     if (m_joiner.m_options.keepParagraphs) {
@@ -170,10 +175,14 @@ void JoinPass::untakenLine(ElementList& list, std::u16string_view line, std::siz
     }
     ElementRecord& target = list.back();
     target.tag.clear();
+    appendPiece(target.text, piece);
+}
+
+void JoinWalk::appendPiece(std::u16string& text, std::u16string_view piece) const {
     if (m_joiner.m_options.latinWords)
-        m_joiner.m_latin.append(target.text, piece);
+        m_joiner.m_latin.append(text, piece);
     else
-        target.text += piece;
+        text += piece;
 }
 
 void JoinPass::beforeTakenLine(ElementList& list, bool closesElement) {
@@ -182,6 +191,8 @@ void JoinPass::beforeTakenLine(ElementList& list, bool closesElement) {
 
 void JoinPass::afterTakenLine(ElementList& list) {
     flushHeld(list);
+    m_openRole.reset();
+    m_asideRole.reset();
     m_previous = {};
     m_previousEndsSentence = false;
     m_endsAfterPrevious = false;

@@ -8,6 +8,7 @@
 
 #include "engine/element_record.h"
 #include "engine/output/display_width.h"
+#include "engine/page_facts.h"
 #include "engine/reflow/latin_join.h"
 #include "engine/reflow/paragraph_breaks.h"
 #include "engine/reflow/reflow_options.h"
@@ -55,6 +56,14 @@ public:
 
     bool keepsParagraphs() const { return m_options.keepParagraphs; }
 
+    // The facts of a paginated text's lines, from its reader: where they are known, they
+    // decide the blocks, the furniture and the kinds instead of the guesses from the text.
+    // They must outlive the joiner.
+    void setPageFacts(PageFacts facts) { m_pageFacts = facts; }
+    const PageLineFacts* pageFactsOf(std::size_t lineIndex) const {
+        return lineIndex < m_pageFacts.size() ? &m_pageFacts[lineIndex] : nullptr;
+    }
+
 private:
     friend class JoinPass;
 
@@ -67,6 +76,7 @@ private:
     // What learning found out about each line, so that joining reads it only once more.
     std::vector<LineFacts> m_lines;
     std::span<const std::size_t> m_pageStarts;
+    PageFacts m_pageFacts;
     std::size_t m_nextPage = 0;
     bool m_pageAfterLine = false;
     // While learning: the last line that ended in a hyphen, and how many came after it.
@@ -96,6 +106,10 @@ public:
 private:
     void closeOpenRecord(ElementList& list);
     void flushHeld(ElementList& list);
+    void appendPiece(std::u16string& text, std::u16string_view piece) const;
+    // A line whose page told what it is.
+    void untakenPageLine(ElementList& list, std::u16string_view piece, const PageLineFacts& facts);
+    void asideLine(ElementList& list, std::u16string_view piece, const PageLineFacts& facts);
 
     const LineJoiner& m_joiner;
     // Furniture met inside an element, which goes after it rather than cutting it in two.
@@ -107,6 +121,11 @@ private:
     bool m_endsAfterPrevious = false;
     bool m_emptyLines = false;
     bool m_afterFurniture = false;
+    // With page facts: the role of the open element's lines, and of the last line set
+    // aside (in m_held, or closed last), which the next line of that role may continue.
+    std::optional<PageRole> m_openRole;
+    std::optional<PageRole> m_asideRole;
+    bool m_asideHeld = false;
 };
 
 }  // namespace zunvelo

@@ -21,3 +21,11 @@ linearized="$(mktemp)"
 trap 'rm -f "$linearized"' EXIT
 qpdf --linearize "$here/paper.pdf" "$linearized"
 head -c 8000 "$linearized" > "$here/truncated-pages.pdf"
+# A vertical (縦書き) page, typeset by LuaTeX-ja from vertical.tex (texlive-lang-japanese).
+if command -v lualatex >/dev/null; then
+  work=$(mktemp -d)
+  cp "$here/vertical.tex" "$work/"
+  (cd "$work" && lualatex -interaction=batchmode vertical.tex >/dev/null)
+  cp "$work/vertical.pdf" "$here/vertical.pdf"
+  rm -rf "$work"
+fi

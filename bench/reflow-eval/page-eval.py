@@ -1,0 +1,163 @@
+#!/usr/bin/env python3
+"""The page reader's evaluation on real PDFs (real-documents.py) and, with --documents, on
+the typeset set of make-documents.py: zunvelo-cli reads each PDF itself with the PDF
+defaults, in normal and in extended mode, beside pdftotext's text formatted with
+--keep-paragraphs --latin-words. Scores paragraph boundaries, text kept in order (for
+two columns: in reading order), headings whole and alone, footnotes and captions apart,
+and in extended mode the kinds of headings, footnotes and captions. Tuning and held-out
+documents are reported apart.
+
+Usage: page-eval.py [BUILD_DIR] --real DIR [--documents DIR] [--keep DIR]
+"""
+import argparse
+import json
+import re
+import subprocess
+import sys
+import tempfile
+import unicodedata
+from pathlib import Path
+
+here = Path(__file__).resolve().parent
+sys.path.insert(0, str(here))
+import reflow_score  # noqa: E402
+
+HEADINGS = {"h", "sh", "ss"}
+APART = {"fn", "cap"}
+KINDS = {"h": {"sec", "chp", "tit"}, "sh": {"sec", "chp", "tit"}, "ss": {"sec", "chp", "tit"},
+         "fn": {"ftn"}, "cap": {"fig", "tab"}}
+
+
+def run(command, **kwargs):
+    return subprocess.run(command, capture_output=True, text=True, **kwargs)
+
+
+def key(text):
+    text = unicodedata.normalize("NFKC", text).casefold()
+    return "".join(c for c in text if c.isalnum())
+
+
+def apartCounts(truth, output, extended):
+    """Headings whole and alone; footnotes and captions on lines of their own; their kinds."""
+    lines = [key(line) for line in output.splitlines()]
+    tagged = {}
+    for line in extended.splitlines():
+        tag, _, text = line.partition("\t")
+        tagged.setdefault(key(text), tag)
+    counts = {"headings": 0, "headingsAlone": 0, "notes": 0, "notesApart": 0,
+              "kinds": 0, "kindsRight": 0}
+    for kind, text in truth["blocks"]:
+        wanted = key(text)
+        if len(wanted) < 3 or kind not in HEADINGS | APART:
+            continue
+        heading = kind in HEADINGS
+        counts["headings" if heading else "notes"] += 1
+        if heading:
+            # A number before the heading ("2.1", "I.") belongs to it.
+            match = next((line for line in lines if line.endswith(wanted) and len(line) - len(wanted) <= 6), None)
+        else:
+            start = wanted[:40]
+            match = next((line for line in lines if start in line and len(line) <= 1.2 * len(wanted) + 12), None)
+        if match is None:
+            continue
+        counts["headingsAlone" if heading else "notesApart"] += 1
+        extendedLine = next((k for k in tagged if k == match), None)
+        if extendedLine is not None:
+            counts["kinds"] += 1
+            counts["kindsRight"] += tagged[extendedLine] in KINDS[kind]
+    return counts
+
+
+def pageCount(pdf):
+    for line in run(["pdfinfo", str(pdf)]).stdout.splitlines():
+        if line.startswith("Pages:"):
+            return int(line.split()[1])
+    return 0
+
+
+def evaluate(cli, truth, pdf, work, env):
+    pages = pageCount(pdf)
+    outputs = {}
+    for name, args, source in (("zunvelo", [], pdf), ("zunvelo-extended", ["--mode", "extended"], pdf)):
+        target = work / f"{pdf.stem}.{name}.txt"
+        run([str(cli), "--defaults", "--output-encoding", "utf-8", *args, "-o", str(target), str(source)], env=env)
+        outputs[name] = target.read_text(encoding="utf-8", errors="replace") if target.exists() else ""
+    text = work / f"{pdf.stem}.pdftotext.txt"
+    run(["pdftotext", "-enc", "UTF-8", str(pdf), str(text)])
+    target = work / f"{pdf.stem}.pdftotext.out.txt"
+    run([str(cli), "--defaults", "--output-encoding", "utf-8", "--keep-paragraphs", "--latin-words",
+         "-o", str(target), str(text)], env=env)
+    outputs["pdftotext"] = target.read_text(encoding="utf-8", errors="replace") if target.exists() else ""
+    records = []
+    for name in ("zunvelo", "pdftotext"):
+        counts = reflow_score.score(truth, outputs[name], pages)
+        counts.update(apartCounts(truth, outputs[name], outputs["zunvelo-extended"] if name == "zunvelo" else ""))
+        records.append({"reader": name, "counts": counts})
+    return records
+
+
+def figures(counts):
+    total = {k: sum(c[k] for c in counts) for k in counts[0]}
+    p = total["hits"] / (total["hits"] + total["false"]) if total["hits"] + total["false"] else 0
+    r = total["hits"] / total["boundaries"] if total["boundaries"] else 0
+    share = lambda a, b: total[a] / total[b] if total[b] else float("nan")  # noqa: E731
+    return {"f1": 2 * p * r / (p + r) if p + r else 0, "p": p, "r": r, "kept": share("aligned", "chars"),
+            "headings": share("headingsAlone", "headings"), "notes": share("notesApart", "notes"),
+            "kinds": share("kindsRight", "kinds")}
+
+
+def spread(values):
+    values = [v for v in values if v == v]
+    return f"{min(values):.2f}..{max(values):.2f}" if len(values) > 1 else (f"{values[0]:.2f}" if values else "-")
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("build", nargs="?", default="build")
+    parser.add_argument("--real", required=True)
+    parser.add_argument("--documents")
+    parser.add_argument("--keep")
+    args = parser.parse_args()
+    cli = Path(args.build).resolve() / "src/cli/zunvelo-cli"
+    temporary = tempfile.TemporaryDirectory(prefix="zunvelo-page-eval.")
+    work = Path(args.keep) if args.keep else Path(temporary.name)
+    work.mkdir(parents=True, exist_ok=True)
+    env = {"PATH": "/usr/bin:/bin", "HOME": str(work / "home"), "XDG_CONFIG_HOME": str(work / "config"),
+           "LANG": "C.UTF-8"}
+    rows = []
+    folders = [("real", Path(args.real))] + ([("typeset", Path(args.documents))] if args.documents else [])
+    for origin, folder in folders:
+        for truthPath in sorted(folder.glob("*.json")):
+            truth = json.loads(truthPath.read_text(encoding="utf-8"))
+            for columns in (1, 2):
+                pdf = folder / f"{truth['name']}-{columns}col.pdf"
+                if not pdf.exists():
+                    continue
+                for record in evaluate(cli, truth, pdf, work, env):
+                    record.update({"document": truth["name"], "origin": origin, "language": truth["language"],
+                                   "columns": columns, "heldOut": truth.get("heldOut", False)})
+                    rows.append(record)
+    print("| set | reader | docs | P | R | F1 (docs) | kept in order (docs) | headings alone | notes apart | kinds right (extended) |")
+    print("|---|---|---|---|---|---|---|---|---|---|")
+    groups = [("real, tuning", lambda r: r["origin"] == "real" and not r["heldOut"]),
+              ("real, held out", lambda r: r["origin"] == "real" and r["heldOut"]),
+              ("real two-column", lambda r: r["origin"] == "real" and r["columns"] == 2),
+              ("real Japanese", lambda r: r["origin"] == "real" and r["language"] == "ja"),
+              ("typeset en 2col", lambda r: r["origin"] == "typeset" and r["columns"] == 2 and r["language"] == "en"),
+              ("typeset ja 2col", lambda r: r["origin"] == "typeset" and r["columns"] == 2 and r["language"] == "ja"),
+              ("typeset 1col", lambda r: r["origin"] == "typeset" and r["columns"] == 1),
+              ("all", lambda r: True)]
+    for name, chosen in groups:
+        for reader in ("zunvelo", "pdftotext"):
+            picked = [r for r in rows if chosen(r) and r["reader"] == reader]
+            if not picked:
+                continue
+            f = figures([r["counts"] for r in picked])
+            each = [figures([r["counts"]]) for r in picked]
+            print(f"| {name} | {reader} | {len(picked)} | {f['p']:.3f} | {f['r']:.3f} | {f['f1']:.3f} ({spread([e['f1'] for e in each])}) "
+                  f"| {100 * f['kept']:.1f}% ({spread([e['kept'] for e in each])}) | {100 * f['headings']:.0f}% "
+                  f"| {100 * f['notes']:.0f}% | {100 * f['kinds']:.0f}% |")
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,157 @@
+#!/usr/bin/env python3
+"""Real papers and manuals that other people wrote and typeset, from Debian's documentation
+packages, with their known blocks read from the LaTeX source that ships beside each PDF
+(pandoc's reading of it): paragraphs, headings, footnotes and captions.
+
+Usage: real-documents.py OUTPUT_DIR [--root DIR]
+Writes OUTPUT_DIR/<name>.json (language, columns, heldOut, blocks as [kind, text] with kind
+p, h, fn or cap) and OUTPUT_DIR/<name>-<columns>col.pdf. --root is where the packages'
+files are found (default /, or a folder where `dpkg-deb -x` unpacked them).
+The packages are listed in tools/bench-packages.txt; nothing is fetched here.
+"""
+import argparse
+import gzip
+import json
+import shutil
+import subprocess
+import sys
+import unicodedata
+from pathlib import Path
+
+DOC = "usr/share/doc/texlive-doc"
+# name, PDF, its LaTeX source, language, columns of its running text, held out.
+# The held-out ones are never looked at while tuning the page reader.
+DOCUMENTS = [
+    ("acm-sigconf", "latex/acmart/samples/sample-sigconf.pdf", "latex/acmart/samples/sample-sigconf.tex.gz", "en", 2, False),
+    ("acm-authordraft", "latex/acmart/samples/sample-authordraft.pdf", "latex/acmart/samples/sample-authordraft.tex.gz", "en", 2, True),
+    ("acm-sigconf-i13n", "latex/acmart/samples/sample-sigconf-i13n.pdf", "latex/acmart/samples/sample-sigconf-i13n.tex.gz", "en", 2, False),
+    ("acm-small", "latex/acmart/samples/sample-acmsmall.pdf", "latex/acmart/samples/sample-acmsmall.tex.gz", "en", 1, False),
+    ("acm-large", "latex/acmart/samples/sample-acmlarge.pdf", "latex/acmart/samples/sample-acmlarge.tex.gz", "en", 1, True),
+    ("acm-tog", "latex/acmart/samples/sample-acmtog.pdf", "latex/acmart/samples/sample-acmtog.tex.gz", "en", 2, True),
+    ("revtex-aps", "latex/revtex/sample/aps/apssamp.pdf", "latex/revtex/sample/aps/apssamp.tex.gz", "en", 2, False),
+    ("revtex-aip", "latex/revtex/sample/aip/aipsamp.pdf", "latex/revtex/sample/aip/aipsamp.tex.gz", "en", 2, True),
+    ("revtex-aapm", "latex/revtex/sample/aapm/aapmsamp.pdf", "latex/revtex/sample/aapm/aapmsamp.tex.gz", "en", 2, False),
+    ("ieejtran", "bibtex/ieejtran/ieejtran.pdf", "bibtex/ieejtran/ieejtran.tex.gz", "ja", 1, False),
+    ("jieeetran", "bibtex/jieeetran/jieeetran.pdf", "bibtex/jieeetran/jieeetran.tex.gz", "ja", 1, True),
+    ("endnotesj", "latex/endnotesj/endnotesj-ja.pdf", "latex/endnotesj/endnotesj-ja.tex.gz", "ja", 1, False),
+    ("bxjscls-manual", "latex/bxjscls/bxjscls-manual.pdf", "latex/bxjscls/bxjscls-manual.tex.gz", "ja", 1, False),
+    ("pxjodel", "latex/pxjodel/pxjodel.pdf", "latex/pxjodel/pxjodel.tex.gz", "ja", 1, True),
+]
+
+
+def inlineText(inlines, notes):
+    """The text of pandoc inlines; footnotes go to `notes`, mathematics and citations away."""
+    out = []
+    for node in inlines:
+        kind, content = node.get("t"), node.get("c")
+        if kind == "Str":
+            out.append(content)
+        elif kind in ("Space", "SoftBreak", "LineBreak"):
+            out.append(" ")
+        elif kind in ("Emph", "Strong", "SmallCaps", "Strikeout", "Superscript", "Subscript", "Underline"):
+            out.append(inlineText(content, notes))
+        elif kind in ("Span", "Link"):
+            out.append(inlineText(content[1], notes))
+        elif kind == "Quoted":
+            out.append("“" + inlineText(content[1], notes) + "”")
+        elif kind == "Code":
+            out.append(content[1])
+        elif kind == "Note":
+            notes.append(" ".join(t for _, t in blockTexts(content)))
+        elif kind == "Image":
+            notes.append(("cap", inlineText(content[1], [])))
+    return "".join(out)
+
+
+def tidy(text):
+    return " ".join(unicodedata.normalize("NFC", text).split())
+
+
+def blockTexts(blocks):
+    """Blocks as (kind, text), in order, with footnotes and captions after their block."""
+    out = []
+    for block in blocks:
+        kind, content = block.get("t"), block.get("c")
+        notes = []
+        if kind in ("Para", "Plain"):
+            text = tidy(inlineText(content, notes))
+            if len(text) >= 3:
+                out.append(("p", text))
+        elif kind == "Header":
+            out.append(("h", tidy(inlineText(content[2], notes))))
+        elif kind in ("BlockQuote", "Div"):
+            out += blockTexts(content if kind == "BlockQuote" else content[1])
+        elif kind in ("BulletList", "OrderedList"):
+            for item in (content if kind == "BulletList" else content[1]):
+                out += blockTexts(item)
+        elif kind == "Table":
+            caption = content[1][1] if isinstance(content[1], list) and len(content[1]) > 1 else []
+            text = tidy(" ".join(t for _, t in blockTexts(caption)))
+            if text:
+                out.append(("cap", text))
+        for note in notes:
+            if isinstance(note, tuple):
+                if tidy(note[1]):
+                    out.append(("cap", tidy(note[1])))
+            elif tidy(note):
+                out.append(("fn", tidy(note)))
+    return [(k, t) for k, t in out if t]
+
+
+def metaText(meta, key):
+    value = meta.get(key)
+    if not value:
+        return []
+    if value["t"] == "MetaInlines":
+        return [("h", tidy(inlineText(value["c"], [])))]
+    if value["t"] == "MetaBlocks":
+        return blockTexts(value["c"])
+    return []
+
+
+def truthOf(tex, work):
+    source = work / "source.tex"
+    data = gzip.decompress(tex.read_bytes()) if tex.suffix == ".gz" else tex.read_bytes()
+    source.write_bytes(data)
+    result = subprocess.run(["pandoc", "-f", "latex", "-t", "json", str(source)],
+                            capture_output=True, text=True, timeout=120)
+    if result.returncode != 0:
+        raise RuntimeError(result.stderr.strip()[:300])
+    document = json.loads(result.stdout)
+    return metaText(document["meta"], "title") + metaText(document["meta"], "abstract") + blockTexts(document["blocks"])
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("output")
+    parser.add_argument("--root", action="append", default=[],
+                        help="where the packages' files are (repeatable; default /)")
+    args = parser.parse_args()
+    output = Path(args.output)
+    output.mkdir(parents=True, exist_ok=True)
+    work = output / "work"
+    work.mkdir(exist_ok=True)
+    made = 0
+    for name, pdf, tex, language, columns, heldOut in DOCUMENTS:
+        roots = [Path(root) for root in (args.root or ["/"])]
+        found = [root for root in roots if (root / DOC / pdf).exists() and (root / DOC / tex).exists()]
+        pdfPath, texPath = (found[0] / DOC / pdf, found[0] / DOC / tex) if found else (Path(pdf), Path(tex))
+        if not found:
+            print(f"real-documents: {name}: not installed ({pdfPath})", file=sys.stderr)
+            continue
+        try:
+            blocks = truthOf(texPath, work)
+        except Exception as error:  # noqa: BLE001 - a source pandoc cannot read is left out
+            print(f"real-documents: {name}: pandoc: {error}", file=sys.stderr)
+            continue
+        shutil.copyfile(pdfPath, output / f"{name}-{columns}col.pdf")
+        truth = {"name": name, "language": language, "columns": columns, "heldOut": heldOut,
+                 "header": [], "blocks": [list(b) for b in blocks], "real": True}
+        (output / f"{name}.json").write_text(json.dumps(truth, ensure_ascii=False, indent=1), encoding="utf-8")
+        made += 1
+    shutil.rmtree(work, ignore_errors=True)
+    print(f"real-documents: {made} documents in {output}")
+
+
+if __name__ == "__main__":
+    main()

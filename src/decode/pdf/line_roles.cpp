@@ -1,0 +1,204 @@
+#include "decode/pdf/layout_parts.h"
+#include "decode/pdf/line_text.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+namespace zunvelo::decode::layout {
+namespace {
+
+struct BodyStyle {
+    double size = 10;
+    bool bold = false;
+};
+
+// The size (and weight) of most of the page's characters.
+BodyStyle bodyStyle(const PageLines& lines) {
+    std::map<long, std::size_t> sizes;  // in half points
+    for (const PageLine& line : lines) sizes[std::lround(line.size * 2)] += line.text.size();
+    BodyStyle style;
+    std::size_t most = 0;
+    for (const auto& [size, chars] : sizes) {
+        if (chars > most) {
+            most = chars;
+            style.size = double(size) / 2;
+        }
+    }
+    std::size_t bold = 0;
+    std::size_t all = 0;
+    for (const PageLine& line : lines) {
+        if (std::abs(line.size - style.size) > 0.5) continue;
+        all += line.text.size();
+        if (line.bold) bold += line.text.size();
+    }
+    style.bold = bold * 2 > all;
+    return style;
+}
+
+double columnWidth(const PageLine& line) {
+    return (line.x1 + line.rightGap) - (line.x0 - line.indent);
+}
+
+// "2.1 Template Styles", "3 RESULTS", "TEMPLATE OVERVIEW": a short line that a section
+// number or capitals open, set apart by room above it.
+bool looksLikeHeading(const PageLine& line) {
+    const std::u16string_view text = line.text;
+    if (text.size() < 3 || endsSentence(text) || line.rightGap < 0.3 * columnWidth(line))
+        return false;
+    if (!line.columnStart && line.gapAbove < 0.3) return false;
+    std::size_t at = 0;
+    while (at < text.size() && ((text[at] >= u'0' && text[at] <= u'9') || text[at] == u'.')) ++at;
+    const bool numbered = at > 0 && at + 1 < text.size() && text[at] == u' ' &&
+                          text[at + 1] >= u'A' && text[at + 1] <= u'Z';
+    std::size_t capitals = 0;
+    std::size_t letters = 0;
+    for (const char16_t c : text) {
+        if (c >= u'A' && c <= u'Z') ++capitals;
+        if ((c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z')) ++letters;
+    }
+    return numbered || (letters >= 4 && capitals == letters);
+}
+
+bool isHeading(const PageLine& line, const BodyStyle& body) {
+    constexpr std::size_t kLongestHeading = 160;
+    if (line.text.size() > kLongestHeading || line.cells > 2) return false;
+    const bool larger = line.size >= 1.12 * body.size;
+    // Journal classes set headings in bold a little smaller than the text, too.
+    const bool bolder =
+        line.bold && !body.bold && line.size >= 0.85 * body.size && line.text.size() <= 100;
+    if (!larger && !bolder)
+        return line.cells <= 2 && line.text.size() <= 80 && looksLikeHeading(line);
+    // A bold line inside a block of bold text is emphasis, not a heading.
+    return line.text.size() >= 1 && !(bolder && !larger && endsSentence(line.text) &&
+                                      line.rightGap < 2 * line.size && line.text.size() > 60);
+}
+
+// A line set apart and centred, with the signs of mathematics, or with an equation number
+// at the right.
+bool isEquation(const PageLine& line) {
+    if (line.cells >= 2 && isEquationNumber(lastCell(line.text))) return true;
+    const double width = columnWidth(line);
+    return line.cells == 1 && line.text.size() < 100 && line.indent >= 0.12 * width &&
+           line.rightGap >= 0.08 * width && hasMathSign(line.text) && !endsSentence(line.text);
+}
+
+void markTitle(PageLines& lines, PageSize page, const BodyStyle& body) {
+    double largest = 0;
+    for (const PageLine& line : lines)
+        if (line.y0 < 0.45 * page.height &&
+            (line.role == PageRole::Body || line.role == PageRole::Heading))
+            largest = std::max(largest, line.size);
+    if (largest < 1.15 * body.size) return;
+    bool inTitle = false;
+    for (PageLine& line : lines) {
+        const bool titleSize = std::abs(line.size - largest) < 0.5 && line.y0 < 0.45 * page.height;
+        if (titleSize &&
+            (inTitle || line.role == PageRole::Body || line.role == PageRole::Heading)) {
+            line.startsBlock = !inTitle;
+            line.role = PageRole::Title;
+            inTitle = true;
+        } else if (inTitle) {
+            return;
+        }
+    }
+}
+
+// Footnotes: the smaller lines at the foot of a column, below its running text.
+void markFootnotes(PageLines& lines, PageSize page, const BodyStyle& body) {
+    std::size_t end = 0;
+    while (end < lines.size()) {
+        std::size_t begin = end;
+        while (end < lines.size() && lines[end].column == lines[begin].column) ++end;
+        std::size_t zone = end;
+        while (zone > begin) {
+            const PageLine& line = lines[zone - 1];
+            if (line.size > 0.9 * body.size || line.role != PageRole::Body || line.cells > 2) break;
+            --zone;
+        }
+        if (zone == end || zone == begin || lines[zone].y0 < 0.5 * page.height) continue;
+        const PageLine& above = lines[zone - 1];
+        if (above.role != PageRole::Body || above.size < 0.95 * body.size) continue;
+        for (std::size_t index = zone; index < end; ++index) {
+            PageLine& line = lines[index];
+            const PageLine* previous = index > zone ? &lines[index - 1] : nullptr;
+            line.role = PageRole::Footnote;
+            line.startsBlock =
+                !previous || (startsWithNoteMark(line.text) &&
+                              (std::abs(line.indent - previous->indent) > 0.3 * line.size ||
+                               previous->rightGap > 1.5 * line.size));
+        }
+    }
+}
+
+void markCaptions(PageLines& lines) {
+    PageRole caption = PageRole::Body;
+    const PageLine* previous = nullptr;
+    for (PageLine& line : lines) {
+        const bool continues = caption != PageRole::Body && previous &&
+                               line.column == previous->column && line.gapAbove < 0.4 &&
+                               line.role == PageRole::Body &&
+                               std::abs(line.size - previous->size) < 0.5;
+        if (continues) {
+            line.role = caption;
+        } else if (line.role == PageRole::Body || line.role == PageRole::Heading) {
+            caption = captionRole(line.text);
+            if (caption != PageRole::Body) {
+                line.role = caption;
+                line.startsBlock = true;
+            }
+        } else {
+            caption = PageRole::Body;
+        }
+        previous = &line;
+    }
+}
+
+// Short lines in a smaller size outside the running text: labels in figures, cells.
+void markFigureText(PageLines& lines, const BodyStyle& body) {
+    for (std::size_t index = 0; index < lines.size(); ++index) {
+        PageLine& line = lines[index];
+        if (line.role != PageRole::Body || line.size >= 0.88 * body.size) continue;
+        // Three small lines that fill their column are running text set small (an
+        // abstract, a quotation).
+        std::size_t wide = 0;
+        for (std::size_t k = index > 2 ? index - 2 : 0; k < std::min(lines.size(), index + 3); ++k)
+            if (lines[k].size < 0.88 * body.size && lines[k].rightGap < 0.2 * columnWidth(lines[k]))
+                ++wide;
+        if (wide < 3) {
+            line.role = PageRole::TableRow;
+            line.startsBlock = true;
+        }
+    }
+}
+
+}  // namespace
+
+void assignRoles(PageLines& lines, PageSize page, bool firstPage) {
+    if (lines.empty()) return;
+    const BodyStyle body = bodyStyle(lines);
+    const PageLine* previous = nullptr;
+    for (PageLine& line : lines) {
+        if (isHeading(line, body)) {
+            line.role = PageRole::Heading;
+            // A heading set on two lines stays one heading.
+            line.startsBlock = !(previous && previous->role == PageRole::Heading &&
+                                 previous->column == line.column && line.gapAbove < 0.5 &&
+                                 std::abs(previous->size - line.size) < 0.5);
+        } else if (isEquation(line)) {
+            line.role = PageRole::Equation;
+            line.startsBlock = true;
+        } else if (line.cells >= 3 || (line.cells == 2 && (line.rightGap > 1.5 * line.size ||
+                                                           line.indent > 1.5 * line.size))) {
+            line.role = PageRole::TableRow;
+            line.startsBlock = true;
+        }
+        previous = &line;
+    }
+    if (firstPage) markTitle(lines, page, body);
+    markCaptions(lines);
+    markFootnotes(lines, page, body);
+    markFigureText(lines, body);
+}
+
+}  // namespace zunvelo::decode::layout

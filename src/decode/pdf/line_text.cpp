@@ -1,0 +1,147 @@
+#include "decode/pdf/line_text.h"
+
+#include <algorithm>
+#include <array>
+
+namespace zunvelo::decode {
+namespace {
+
+bool isDigit(char16_t c) { return (c >= u'0' && c <= u'9') || (c >= u'０' && c <= u'９'); }
+
+std::u16string_view trimmed(std::u16string_view line) {
+    while (!line.empty() && (line.front() == u' ' || line.front() == u'\u3000'))
+        line.remove_prefix(1);
+    while (!line.empty() && (line.back() == u' ' || line.back() == u'\u3000'))
+        line.remove_suffix(1);
+    return line;
+}
+
+bool isRomanNumeral(std::u16string_view word) {
+    if (word.empty() || word.size() > 6) return false;
+    return std::ranges::all_of(word, [](char16_t c) {
+        return std::u16string_view(u"ivxlcdmIVXLCDM").find(c) != std::u16string_view::npos;
+    });
+}
+
+}  // namespace
+
+bool endsSentence(std::u16string_view line) {
+    line = trimmed(line);
+    while (!line.empty() &&
+           std::u16string_view(u"\"')]”’）」』").find(line.back()) != std::u16string_view::npos)
+        line.remove_suffix(1);
+    return !line.empty() &&
+           std::u16string_view(u".!?:;。．！？：").find(line.back()) != std::u16string_view::npos;
+}
+
+std::u16string_view lastCell(std::u16string_view line) {
+    line = trimmed(line);
+    const std::size_t space = line.rfind(u' ');
+    return space == std::u16string_view::npos ? line : line.substr(space + 1);
+}
+
+bool isEquationNumber(std::u16string_view cell) {
+    if (cell.size() < 3 || cell.size() > 8 || cell.front() != u'(' || cell.back() != u')')
+        return false;
+    cell = cell.substr(1, cell.size() - 2);
+    if (!isDigit(cell.front())) return false;
+    return std::ranges::all_of(cell, [](char16_t c) {
+        return isDigit(c) || c == u'.' || c == u'-' || (c >= u'a' && c <= u'z');
+    });
+}
+
+bool hasMathSign(std::u16string_view line) {
+    return std::ranges::any_of(line, [](char16_t c) {
+        return std::u16string_view(u"=<>+×÷±∑∏∫√∞≤≥≠≈∈∉⊂⊆∪∩∂∇→←⇒⇔·").find(c) !=
+                   std::u16string_view::npos ||
+               (c >= 0x0391 && c <= 0x03C9) || (c >= 0x2200 && c <= 0x22FF) ||
+               (c >= 0xD835 && c <= 0xD835);
+    });
+}
+
+bool startsWithNoteMark(std::u16string_view line) {
+    line = trimmed(line);
+    if (line.empty()) return false;
+    const char16_t first = line.front();
+    if (std::u16string_view(u"*†‡§¶‖#※").find(first) != std::u16string_view::npos) return true;
+    if (line.starts_with(u"注")) return true;
+    if (first == u'(' && line.size() > 2 && isDigit(line[1])) return true;
+    if (first >= u'¹' && first <= u'⁹') return true;
+    if (first == u'²' || first == u'³' || first == u'¹') return true;
+    if (!isDigit(first)) return false;
+    std::size_t digits = 0;
+    while (digits < line.size() && isDigit(line[digits])) ++digits;
+    // "1 Text" or "1Text": a mark; "2019." or "3.5 mm" is not.
+    return digits <= 3 && digits < line.size() && line[digits] != u'.' && line[digits] != u',' &&
+           !isDigit(line[digits]);
+}
+
+PageRole captionRole(std::u16string_view line) {
+    line = trimmed(line);
+    struct Label {
+        std::u16string_view text;
+        PageRole role;
+    };
+    constexpr std::array<Label, 10> kLabels{{
+        {u"Figure", PageRole::FigureCaption},
+        {u"FIGURE", PageRole::FigureCaption},
+        {u"Fig.", PageRole::FigureCaption},
+        {u"Fig", PageRole::FigureCaption},
+        {u"FIG.", PageRole::FigureCaption},
+        {u"図", PageRole::FigureCaption},
+        {u"Table", PageRole::TableCaption},
+        {u"TABLE", PageRole::TableCaption},
+        {u"Tab.", PageRole::TableCaption},
+        {u"表", PageRole::TableCaption},
+    }};
+    for (const Label& label : kLabels) {
+        if (!line.starts_with(label.text)) continue;
+        std::u16string_view rest = line.substr(label.text.size());
+        while (!rest.empty() && (rest.front() == u' ' || rest.front() == u'\u00A0'))
+            rest.remove_prefix(1);
+        if (!rest.empty() &&
+            (isDigit(rest.front()) || isRomanNumeral(rest.substr(0, rest.find(u' ')).substr(0, 1))))
+            return label.role;
+    }
+    return PageRole::Body;
+}
+
+bool isPageNumberLine(std::u16string_view line) {
+    line = trimmed(line);
+    if (line.empty() || line.size() > 16) return false;
+    std::u16string rest;
+    for (const char16_t c : line)
+        if (c != u' ' && c != u'-' && c != u'–' && c != u'—' && c != u'/' && c != u'|') rest += c;
+    for (const std::u16string_view word : {u"Page", u"page", u"PAGE", u"p.", u"of"}) {
+        const std::size_t at = rest.find(word);
+        if (at != std::u16string::npos) rest.erase(at, word.size());
+    }
+    if (rest.empty()) return false;
+    return std::ranges::all_of(rest, isDigit) || isRomanNumeral(rest);
+}
+
+std::u16string furnitureKey(std::u16string_view line) {
+    std::u16string key;
+    for (char16_t c : line) {
+        if (isDigit(c) || c == u' ' || c == u'\u3000') continue;
+        if (c >= u'A' && c <= u'Z') c = char16_t(c - u'A' + u'a');
+        key += c;
+    }
+    return key;
+}
+
+void appendExpanded(std::u16string& text, char32_t c) {
+    constexpr std::array<std::u16string_view, 7> kLigatures{u"ff",  u"fi", u"fl", u"ffi",
+                                                            u"ffl", u"st", u"st"};
+    if (c >= 0xFB00 && c <= 0xFB06) {
+        text += kLigatures[c - 0xFB00];
+    } else if (c >= 0x10000 && c <= 0x10FFFF) {
+        c -= 0x10000;
+        text += char16_t(0xD800 + (c >> 10));
+        text += char16_t(0xDC00 + (c & 0x3FF));
+    } else if (c < 0xD800 || (c > 0xDFFF && c < 0x10000)) {
+        text += char16_t(c);
+    }
+}
+
+}  // namespace zunvelo::decode

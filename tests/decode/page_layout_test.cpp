@@ -1,0 +1,139 @@
+// The page layout on words given by hand: each case is a page as a typesetter draws it,
+// checked on the lines that come out, their order and their roles.
+
+#include "decode/pdf/page_layout.h"
+#include "decode/pdf/line_text.h"
+#include "decode/pdf/page_sequence.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+using namespace zunvelo::decode;
+
+namespace {
+
+constexpr PageSize kA4{595, 842};
+
+bool isWide(char16_t c) { return c >= 0x3000; }
+
+// One line of words set from `x` on the baseline `y`; Japanese characters are one size
+// wide, Latin ones half a size, and a space a third.
+std::vector<PageWord> line(std::u16string_view text, double x, double y, double size = 10,
+                           bool bold = false) {
+    std::vector<PageWord> words;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find(u' ', start);
+        if (end == std::u16string_view::npos) end = text.size();
+        PageWord word;
+        word.text = std::u16string(text.substr(start, end - start));
+        double width = 0;
+        for (const char16_t c : word.text) width += isWide(c) ? size : 0.5 * size;
+        word.x0 = x;
+        word.x1 = x + width;
+        word.y0 = y - 0.8 * size;
+        word.y1 = y + 0.2 * size;
+        word.baseline = y;
+        word.size = size;
+        word.bold = bold;
+        word.spaceAfter = end < text.size();
+        if (!word.text.empty()) words.push_back(std::move(word));
+        x = word.x1 + size / 3;
+        start = end + 1;
+    }
+    return words;
+}
+
+void add(std::vector<PageWord>& page, std::vector<PageWord> words) {
+    for (PageWord& word : words) page.push_back(std::move(word));
+}
+
+std::vector<std::pair<std::u16string, PageRole>> rolesOf(const PageLines& lines) {
+    std::vector<std::pair<std::u16string, PageRole>> out;
+    for (const PageLine& each : lines) out.emplace_back(each.text, each.role);
+    return out;
+}
+
+TEST(PageLayoutTest, TwoColumnsUnderASpanningTitleAreReadColumnByColumn) {
+    std::vector<PageWord> page;
+    add(page, line(u"Reading Pages by Their Words", 150, 90, 18));
+    // Both columns on one baseline grid, each line wider than most of its column.
+    for (int row = 0; row < 4; ++row) {
+        const double y = 150 + 12 * row;
+        add(page, line(u"left column text line number " + std::u16string(1, u'1' + row), 50, y));
+        add(page, line(u"right column text line number " + std::u16string(1, u'1' + row), 310, y));
+    }
+    // A heading whose number and title stand a wide gap apart.
+    add(page, line(u"2.1", 50, 220, 12, true));
+    add(page, line(u"Template Styles", 80, 220, 12, true));
+    add(page, line(u"Figure 1. Words and their boxes.", 310, 220));
+    const PageLines lines = layOutPage(std::move(page), kA4, true);
+    const std::vector<std::pair<std::u16string, PageRole>> expected{
+        {u"Reading Pages by Their Words", PageRole::Title},
+        {u"left column text line number 1", PageRole::Body},
+        {u"left column text line number 2", PageRole::Body},
+        {u"left column text line number 3", PageRole::Body},
+        {u"left column text line number 4", PageRole::Body},
+        {u"2.1 Template Styles", PageRole::Heading},
+        {u"right column text line number 1", PageRole::Body},
+        {u"right column text line number 2", PageRole::Body},
+        {u"right column text line number 3", PageRole::Body},
+        {u"right column text line number 4", PageRole::Body},
+        {u"Figure 1. Words and their boxes.", PageRole::FigureCaption},
+    };
+    EXPECT_EQ(rolesOf(lines), expected);
+}
+
+TEST(PageLayoutTest, SmallLinesAtAColumnsFootAreFootnotesEachOfItsOwn) {
+    std::vector<PageWord> page;
+    for (int row = 0; row < 30; ++row)
+        add(page, line(u"本文の行がここに続いています。本文の行がここに続く", 60,
+                       100 + 18 * double(row)));
+    add(page, line(u"*1 一つ目の脚注です。", 60, 700, 8));
+    add(page, line(u"*2 二つ目の脚注です。", 60, 711, 8));
+    add(page, line(u"本文と同じ大きさの行", 60, 650));
+    const PageLines lines = layOutPage(std::move(page), kA4, false);
+    ASSERT_GE(lines.size(), 3u);
+    // The body line drawn last still stands in its place, above the notes.
+    EXPECT_EQ(lines[lines.size() - 3].text, u"本文と同じ大きさの行");
+    EXPECT_EQ(lines[lines.size() - 2].text, u"*1 一つ目の脚注です。");
+    EXPECT_EQ(lines[lines.size() - 1].text, u"*2 二つ目の脚注です。");
+    for (std::size_t k = lines.size() - 2; k < lines.size(); ++k) {
+        EXPECT_EQ(lines[k].role, PageRole::Footnote) << k;
+        EXPECT_TRUE(lines[k].startsBlock) << k;
+    }
+}
+
+TEST(PageLayoutTest, RunningHeadsAndPageNumbersComeBackAcrossPages) {
+    std::vector<LaidPage> pages;
+    for (int number = 1; number <= 3; ++number) {
+        std::vector<PageWord> page;
+        add(page, line(u"Journal of Tests, Vol. " + std::u16string(1, u'0' + number), 60, 40, 9));
+        for (int row = 0; row < 10; ++row)
+            add(page,
+                line(u"running text of the page that goes on and on", 60, 120 + 14 * double(row)));
+        add(page, line(std::u16string(1, u'0' + number), 290, 800));
+        pages.push_back(laidPage(layOutPage(std::move(page), kA4, false), kA4));
+    }
+    markFurniture(pages);
+    markBlockStarts(pages);
+    for (const LaidPage& page : pages) {
+        EXPECT_EQ(page.lines.front().role, PageRole::Header);
+        EXPECT_EQ(page.lines.back().role, PageRole::Footer);
+        EXPECT_EQ(page.lines[1].role, PageRole::Body);
+    }
+    // The text runs on from one page into the next: no new paragraph at a page's top.
+    EXPECT_FALSE(pages[1].lines[1].startsBlock);
+    EXPECT_TRUE(pages[0].lines[1].startsBlock);
+}
+
+TEST(PageLayoutTest, LigaturesAreExpanded) {
+    std::u16string text;
+    for (const char32_t c : {U'ﬁ', U'l', U'e', U' ', U'ﬃ', U'ﬆ', U'𝑥'}) appendExpanded(text, c);
+    EXPECT_EQ(text, u"file ffist𝑥");
+}
+
+}  // namespace
