@@ -178,7 +178,7 @@ void JoinPass::untakenLine(ElementList& list, std::u16string_view line, std::siz
     appendPiece(target.text, piece);
 }
 
-void JoinWalk::appendPiece(std::u16string& text, std::u16string_view piece) const {
+void JoinPass::appendPiece(std::u16string& text, std::u16string_view piece) const {
     if (m_joiner.m_options.latinWords)
         m_joiner.m_latin.append(text, piece);
     else

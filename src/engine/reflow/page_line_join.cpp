@@ -14,7 +14,7 @@ std::u16string tagOf(PageRole role) {
 
 }  // namespace
 
-void JoinWalk::asideLine(ElementList& list, std::u16string_view piece, const PageLineFacts& facts) {
+void JoinPass::asideLine(ElementList& list, std::u16string_view piece, const PageLineFacts& facts) {
     // A footnote or a caption set on several lines stays one element.
     const bool continues = !facts.startsBlock && m_asideRole == facts.role;
     if (continues && m_asideHeld && !m_held.empty()) {
@@ -38,7 +38,7 @@ void JoinWalk::asideLine(ElementList& list, std::u16string_view piece, const Pag
     closeOpenRecord(list);
 }
 
-void JoinWalk::untakenPageLine(ElementList& list, std::u16string_view piece,
+void JoinPass::untakenPageLine(ElementList& list, std::u16string_view piece,
                                const PageLineFacts& facts) {
     if (standsAside(facts.role)) return asideLine(list, piece, facts);
     ElementRecord& open = list.back();
