@@ -96,7 +96,14 @@ MainWindow::MainWindow(QWidget* parent)
     initialise();
 }
 
-MainWindow::~MainWindow() = default;
+// A window that goes while an intake runs (closing is put off until its end, so only a
+// test or the session's end does this): the file in hand is stopped and waited for before
+// the rules it reads go, and the busy cursor goes with the window.
+MainWindow::~MainWindow() {
+    const bool busy = m_intake->isRunning() && m_intakeHadFiles;
+    delete m_intake;
+    if (busy) QGuiApplication::restoreOverrideCursor();
+}
 
 void MainWindow::findRows() {
     for (const KindRow& row : kKindRows) {
