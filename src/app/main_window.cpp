@@ -80,9 +80,14 @@ MainWindow::MainWindow(QWidget* parent)
     initialise();
 }
 
-// The intake goes first: a file still running uses the rules and the decoder host, which
-// go with the window.
-MainWindow::~MainWindow() { delete m_intake; }
+// A window that goes while an intake runs (closing is put off until its end, so only a
+// test or the session's end does this): the file in hand is stopped and waited for before
+// the rules it reads go, and the busy cursor goes with the window.
+MainWindow::~MainWindow() {
+    const bool busy = m_intake->isRunning() && m_intakeHadFiles;
+    delete m_intake;
+    if (busy) QGuiApplication::restoreOverrideCursor();
+}
 
 void MainWindow::findRows() {
     for (const KindRow& row : kKindRows) {

@@ -170,6 +170,19 @@ void FileIntakeTest::anExceptionFailsOnlyItsOwnFile() {
     QVERIFY(world.messages().empty());
 }
 
+// The busy cursor is the application's, not the window's: a window that goes while its
+// intake runs must not leave it to every window after it.
+void FileIntakeTest::aWindowGoneDuringAnIntakeTakesItsBusyCursor() {
+    WindowFixture world;
+    const QString b = world.copyFixture(QStringLiteral("paper-utf8.txt"), QStringLiteral("b.txt"));
+    world.open();
+    world.window->takeDroppedFiles({b, b, b});
+    QVERIFY(QGuiApplication::overrideCursor() != nullptr);
+    world.window.reset();
+    QCoreApplication::processEvents();
+    QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+}
+
 void FileIntakeTest::openRunsTheChosenFileWithTheChosenCodePage() {
     WindowFixture world;
     const QString paper = world.copyFixture(QStringLiteral("paper-utf8.txt"));

@@ -13,6 +13,7 @@ private slots:
     void aDropWithoutFilesKeepsTheList();
     void aLongNameIsTakenWhole();
     void anExceptionFailsOnlyItsOwnFile();
+    void aWindowGoneDuringAnIntakeTakesItsBusyCursor();
     void openRunsTheChosenFileWithTheChosenCodePage();
     void cancellingOpenChangesNothing();
     void theUsedCodePageCarriesToTheNextDrop_data();

@@ -245,7 +245,7 @@ void MainWindowTest::aTypedPatternThatDidNotCompileComesBackAtTheNextStart() {
     const QString paper = world.copyFixture(QStringLiteral("paper-utf8.txt"));
     world.open();
     world.edit(ElementKind::Author)->setText(QStringLiteral("^By [A-Z]"));
-    world.window->takeDroppedFiles({paper});  // compiles the rule before
+    takeIn(*world.window, {paper});  // compiles the rule before
     world.edit(ElementKind::Author)->setFocus();
     world.edit(ElementKind::Author)->clear();
     QTest::keyClicks(world.edit(ElementKind::Author), typed);
