@@ -82,7 +82,11 @@ def changed_held(reference_text, cli, pdf):
         if old == new:
             continue
         kept = collections.Counter(new)
-        for c, count in collections.Counter(c for c in old if holds(c)).items():
+        # A character with a combining mark after it may compose with it (= and U+0338
+        # as ≠, か and U+3099 as が): it is part of another character.
+        alone = [c for c, after in zip(old, old[1:] + " ")
+                 if holds(c) and not unicodedata.category(after).startswith("M")]
+        for c, count in collections.Counter(alone).items():
             if kept[c] < count:
                 lost[c] += count - kept[c]
     return lost
@@ -142,6 +146,8 @@ def main():
             for entry in new.get("replacedCharacters", []):
                 remaining[entry["char"]] += entry["count"]
             lost = changed_held(old["text"], args.cli, pdf)
+            if lost:
+                print(f"  changed in {pdf}: {dict(lost)}")
             lost_total.update(lost)
             if old["replaced"]:
                 per_file.append(1 - new["replaced"] / old["replaced"])

@@ -67,6 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
         // The stated table of punctuation.
         NearestCase{u"\u2022 a \u2013 b", "\x81\x45 a - b", 2},
         NearestCase{u"\u27E8x\u27E9 \u2217 \u2264", "\x81\x71x\x81\x72 \x81\x96 \x81\x85", 4},
+        NearestCase{u"\u2243 \u0237 \u27F9", "\x81\xE0 j \x81\xCB", 3},
         // No rule for it: still '?', and the letters around it kept.
         NearestCase{u"a\uD55Cb\U0001F600", "a?b?", 0, 2},
         NearestCase{u"\u02C7", "?", 0, 1}));

@@ -28,6 +28,7 @@ constexpr std::array kStatedTable{
     StatedNearest{0x0142, u"l"},       // ł
     StatedNearest{0x0152, u"OE"},      // Œ
     StatedNearest{0x0153, u"oe"},      // œ
+    StatedNearest{0x0237, u"j"},       // dotless ȷ
     StatedNearest{0x02C6, u"\uFF3E"},  // modifier circumflex ˆ as ＾
     StatedNearest{0x02C9, u"\uFFE3"},  // modifier macron ˉ as ￣
     StatedNearest{0x02DA, u"\u00B0"},  // ring above ˚ as °
@@ -51,6 +52,7 @@ constexpr std::array kStatedTable{
     StatedNearest{0x2223, u"\uFF5C"},  // divides ∣ as ｜
     StatedNearest{0x2236, u":"},       // ratio ∶
     StatedNearest{0x223C, u"\uFF5E"},  // tilde operator ∼ as ～
+    StatedNearest{0x2243, u"\u2252"},  // asymptotically equal ≃ as ≒
     StatedNearest{0x2248, u"\u2252"},  // almost equal ≈ as ≒
     StatedNearest{0x2264, u"\u2266"},  // ≤ as ≦
     StatedNearest{0x2265, u"\u2267"},  // ≥ as ≧
@@ -61,9 +63,12 @@ constexpr std::array kStatedTable{
     StatedNearest{0x25AB, u"\u25A1"},  // small white square ▫ as □
     StatedNearest{0x25E6, u"\u25CB"},  // white bullet ◦ as ○
     StatedNearest{0x27E8, u"\u3008"},  // mathematical angle brackets ⟨ ⟩ as 〈 〉
-    StatedNearest{0x27E9, u"\u3009"}, StatedNearest{0x27F5, u"\u2190"},  // long arrows as ← → ⇐ ⇒ ⇔
-    StatedNearest{0x27F6, u"\u2192"}, StatedNearest{0x27F8, u"\u21D0"},
-    StatedNearest{0x27F9, u"\u21D2"}, StatedNearest{0x27FA, u"\u21D4"},
+    StatedNearest{0x27E9, u"\u3009"},
+    // Long arrows as the short ones cp932 has (it lacks ⇐ and ↔).
+    StatedNearest{0x27F5, u"\u2190"},  // ⟵ as ←
+    StatedNearest{0x27F6, u"\u2192"},  // ⟶ as →
+    StatedNearest{0x27F9, u"\u21D2"},  // ⟹ as ⇒
+    StatedNearest{0x27FA, u"\u21D4"},  // ⟺ as ⇔
 };
 static_assert(std::ranges::is_sorted(kStatedTable, {}, &StatedNearest::character));
 
