@@ -740,13 +740,15 @@ TEST_F(CliEndToEnd, ATargetThatIsNoFileIsRefusedAndKept) {
 // "cancelled", no temporary file is left, and the exit status tells the signal.
 TEST_F(CliEndToEnd, ASignalEndsTheBatchCleanly) {
     std::string paper;
-    for (int i = 0; i < 20000; ++i) paper += kPaperUtf8;
+    for (int i = 0; i < 5000; ++i) paper += kPaperUtf8;
     const std::string bytes = sjis(paper);
     write("one.txt", bytes);
     const ChildResult reference = cli({"--defaults", "-o", "-", "one.txt"});
     ASSERT_EQ(reference.exitCode, 0) << reference.err;
     std::vector<std::string> args{"--defaults", "-j", "2"};
-    constexpr int kFiles = 40;
+    // Enough files that, however loaded the machine, they cannot all be done between the
+    // first report line and the signal that follows it.
+    constexpr int kFiles = 160;
     for (int i = 0; i < kFiles; ++i) args.push_back("f" + std::to_string(i) + ".txt");
 
     for (const auto& [signal, status] : {std::pair{SIGINT, 130}, std::pair{SIGTERM, 143}}) {
