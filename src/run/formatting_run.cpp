@@ -267,7 +267,9 @@ std::optional<RunResult> buildElements(std::u16string& text, const RunConfigurat
     classifier.setStopCheck(pointerTo(classifyCheck));
     classifier.setReflow(reflow, reflow.latinWords ? &HunspellWordCheck::installed() : nullptr,
                          pages.starts);
-    classifier.setPageFacts(pages.lines);
+    // The page's facts are part of reflowing: with both options off a PDF's lines join
+    // plainly, as they always did.
+    if (reflow.keepParagraphs || reflow.latinWords) classifier.setPageFacts(pages.lines);
     classifier.setFates(kept);
     Classification classified = classifier.classifyText(text);
     endStep(check, classifyStep);

@@ -61,7 +61,7 @@ public:
     }
 
     // What the reader of a paginated text told of its lines (see LineJoiner::setPageFacts);
-    // used when a reflow option is on. They must outlive classifyText.
+    // the joiner goes by them (see setReflow). They must outlive classifyText.
     void setPageFacts(PageFacts facts) { m_pageFacts = facts; }
     // Has every line's fate written to `fates` (see LineFate), its element the index in
     // the list that comes out; the text is then read on one thread. Null (the default)

@@ -211,7 +211,7 @@ Classification Classifier::classifyThroughJoiner(std::u16string_view subject) {
     LineJoiner joiner(m_reflow, m_dictionary, m_pageStarts);
     // The page's blocks and kinds come with the reflow options; taking out the spaces
     // between Japanese characters alone leaves the plain join.
-    if (m_reflow.keepParagraphs || m_reflow.latinWords) joiner.setPageFacts(m_pageFacts);
+    joiner.setPageFacts(m_pageFacts);
     const Reading reading{subject, m_uses, joiner, readingCheck ? &*readingCheck : nullptr};
     const std::vector<std::size_t> bounds = chunkBounds(subject, parts);
     std::vector<ReadChunk> read;
