@@ -1,6 +1,7 @@
 #include "engine/classify/u16_search.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace zunvelo {
 
@@ -79,16 +80,37 @@ bool hasSurrogatePair(std::u16string_view text) {
     return false;
 }
 
+namespace {
+
+// One bit for a high surrogate, one for a line separator (the library's own list: LF, CR,
+// FF, NEL, U+2028, U+2029), as 16-bit arithmetic that the compiler can turn into vector
+// instructions.
+constexpr std::uint16_t kHighBit = 1;
+constexpr std::uint16_t kSeparatorBit = 2;
+std::uint16_t shapeBits(char16_t unit) {
+    const std::uint16_t high = (unit & 0xFC00) == 0xD800;
+    const std::uint16_t separator =
+        (static_cast<std::uint16_t>(unit - u'\n') <= 3 && unit != 0x0B) | (unit == 0x85) |
+        ((unit & 0xFFFE) == 0x2028);
+    return static_cast<std::uint16_t>(high | separator << 1);
+}
+
+}  // namespace
+
 SubjectShape subjectShape(std::u16string_view text) {
-    // The library's own list of line separators; one loop the compiler can vectorise.
-    bool anyHigh = false;
-    bool anySeparator = false;
-    for (const char16_t unit : text) {
-        anyHigh |= U16_IS_LEAD(unit);
-        anySeparator |= unit == u'\n' || unit == u'\r' || unit == u'\f' || unit == 0x85 ||
-                        unit == 0x2028 || unit == 0x2029;
+    // Blocks of a fixed length: the compiler vectorises such a loop at any optimisation
+    // level, where it leaves a loop of unknown length as it is.
+    constexpr std::size_t kBlock = 8;
+    const char16_t* units = text.data();
+    std::uint16_t bits = 0;
+    std::size_t i = 0;
+    for (; i + kBlock <= text.size(); i += kBlock) {
+        std::uint16_t block = 0;
+        for (std::size_t j = 0; j < kBlock; ++j) block |= shapeBits(units[i + j]);
+        bits |= block;
     }
-    return {anyHigh && hasSurrogatePair(text), anySeparator};
+    for (; i < text.size(); ++i) bits |= shapeBits(units[i]);
+    return {(bits & kHighBit) != 0 && hasSurrogatePair(text), (bits & kSeparatorBit) != 0};
 }
 
 bool U16Searcher::contains(const RuleRegex& regex, std::u16string_view subject, bool hasPairs,
