@@ -25,6 +25,7 @@ std::u16string longLine(std::size_t units) {
 
 // Every unit, at every place in and around the blocks the shape is read in, against the
 // library's list of line separators; and a pair wherever it stands, a lone half never.
+// The same blocks find a unit.
 TEST(SubjectShape, SeparatorsAndPairsAnywhere) {
     const auto isSeparator = [](char16_t c) {
         return c == u'\n' || c == u'\r' || c == u'\f' || c == 0x85 || c == 0x2028 || c == 0x2029;
@@ -37,6 +38,8 @@ TEST(SubjectShape, SeparatorsAndPairsAnywhere) {
                 const SubjectShape shape = subjectShape(line);
                 ASSERT_EQ(shape.hasLineSeparators, isSeparator(line[at])) << size << " " << at;
                 ASSERT_FALSE(shape.hasPairs) << size << " " << at;
+                ASSERT_TRUE(holdsUnit(line, line[at])) << size << " " << at;
+                ASSERT_EQ(holdsUnit(line, u'い'), unit == u'い') << size << " " << at;
             }
             line[at] = 0xD83D;
             if (at + 1 < size) {

@@ -97,6 +97,22 @@ std::uint16_t shapeBits(char16_t unit) {
 
 }  // namespace
 
+bool holdsUnit(std::u16string_view text, char16_t unit) {
+    // Blocks without a branch inside, as for the shape below.
+    constexpr std::size_t kBlock = 8;
+    const char16_t* units = text.data();
+    std::size_t i = 0;
+    for (; i + kBlock <= text.size(); i += kBlock) {
+        std::uint16_t found = 0;
+        for (std::size_t j = 0; j < kBlock; ++j) found |= units[i + j] == unit;
+        if (found != 0) return true;
+    }
+    for (; i < text.size(); ++i) {
+        if (units[i] == unit) return true;
+    }
+    return false;
+}
+
 SubjectShape subjectShape(std::u16string_view text) {
     // Blocks of a fixed length: the compiler vectorises such a loop at any optimisation
     // level, where it leaves a loop of unknown length as it is.
