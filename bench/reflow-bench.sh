@@ -4,9 +4,10 @@
 # footers and form feeds; Japanese with some English), at one size and ten times it.
 # Targets: the options add at most 10% to the run; ten times the text takes at most
 # eleven times as long with the options on.
-# Usage: bench/reflow-bench.sh [BUILD_DIR] [SIZE_MB] [RUNS] [JOBS]
-#   (defaults: build, 10, 5, 1; JOBS is zunvelo-cli's -j: 1 times the work of one
-#   thread, 0 leaves -j out so that the run uses every processor)
+# Usage: bench/reflow-bench.sh [BUILD_DIR] [SIZE_MB] [RUNS] [JOBS] [TEXT]
+#   (defaults: build, 10, 5, 1, paper; JOBS is zunvelo-cli's -j: 1 times the work of one
+#   thread, 0 leaves -j out so that the run uses the default; TEXT "man" takes the
+#   Japanese manual pages of make-man-text.py instead, with more Latin words)
 # Each figure is the median of RUNS runs, with the lowest and highest beside it.
 set -euo pipefail
 
@@ -16,12 +17,18 @@ build=${1:-build}
 size_mb=${2:-10}
 runs=${3:-5}
 jobs=${4:-1}
+text=${5:-paper}
 bench_cli reflow-bench "$build"
 
 bench_workdir reflow-bench
 
-python3 "$here/make-paper-text.py" "$work/small.txt" $((size_mb * 1024 * 1024)) 1
-python3 "$here/make-paper-text.py" "$work/large.txt" $((size_mb * 10 * 1024 * 1024)) 1
+if [[ $text == man ]]; then
+    python3 "$here/make-man-text.py" "$work/small.txt" $((size_mb * 1024 * 1024))
+    python3 "$here/make-man-text.py" "$work/large.txt" $((size_mb * 10 * 1024 * 1024))
+else
+    python3 "$here/make-paper-text.py" "$work/small.txt" $((size_mb * 1024 * 1024)) 1
+    python3 "$here/make-paper-text.py" "$work/large.txt" $((size_mb * 10 * 1024 * 1024)) 1
+fi
 
 python3 - "$runs" "$cli" "$work" "$jobs" <<'PY'
 import statistics, subprocess, sys, time

@@ -310,7 +310,8 @@ std::variant<CliOptions, UsageError> parseCommandLine(std::span<const char* cons
         }
         if (auto error = parser.option(name, glued)) return *error;
     }
-    if (!parser.jobsGiven) parser.options.jobs = std::max(1u, defaultJobs);
+    // More than four threads made a run no faster, and one large file slower, on 15 cores.
+    if (!parser.jobsGiven) parser.options.jobs = std::clamp(defaultJobs, 1u, 4u);
     if (auto error = parser.check()) return *error;
     return parser.options;
 }
@@ -362,7 +363,8 @@ Options:
                            a PDF) and the path
   -o PATH                  with one FILE: write the formatted text to PATH ('-': standard
                            output; the report line then goes to standard error)
-  -j N                     format N files at a time (default: the number of cores)
+  -j N                     format N files at a time (default: the number of cores,
+                           at most 4)
   --max-input-size N       refuse an input of more than N bytes (K, M, G: 1024-fold;
                            default: a twentieth of the machine's memory, so that a
                            run at the limit fits in half of it; files formatted at once

@@ -58,7 +58,7 @@ struct UsageError {
 };
 
 // `args` are the arguments after the program's name, as bytes. `defaultJobs` is what -j
-// means when it is not given (the number of cores).
+// means when it is not given (the number of cores; at most four are used).
 std::variant<CliOptions, UsageError> parseCommandLine(std::span<const char* const> args,
                                                       unsigned defaultJobs);
 

@@ -41,6 +41,9 @@ TEST(CliOptions, DefaultsAreAutomaticCp932AndOneJobPerCore) {
     EXPECT_EQ(options.codePage, 50001);
     EXPECT_EQ(options.outputEncoding, OutputEncoding::Cp932);
     EXPECT_EQ(options.jobs, 4u);
+    // Threads beyond four only slowed a run down.
+    const auto many = parseCommandLine(std::vector<const char*>{"a.txt"}, 15);
+    EXPECT_EQ(std::get<CliOptions>(many).jobs, 4u);
     EXPECT_FALSE(options.mode);
     EXPECT_FALSE(options.useDefaults);
     EXPECT_EQ(options.reflow, ReflowOptions{});

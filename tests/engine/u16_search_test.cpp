@@ -23,6 +23,33 @@ std::u16string longLine(std::size_t units) {
     return line;
 }
 
+// Every unit, at every place in and around the blocks the shape is read in, against the
+// library's list of line separators; and a pair wherever it stands, a lone half never.
+// The same blocks find a unit.
+TEST(SubjectShape, SeparatorsAndPairsAnywhere) {
+    const auto isSeparator = [](char16_t c) {
+        return c == u'\n' || c == u'\r' || c == u'\f' || c == 0x85 || c == 0x2028 || c == 0x2029;
+    };
+    for (std::size_t size : {1, 7, 8, 9, 17}) {
+        for (std::size_t at = 0; at < size; ++at) {
+            std::u16string line(size, u'あ');
+            for (char32_t unit = 0; unit < 0x10000; ++unit) {
+                line[at] = static_cast<char16_t>(unit);
+                const SubjectShape shape = subjectShape(line);
+                ASSERT_EQ(shape.hasLineSeparators, isSeparator(line[at])) << size << " " << at;
+                ASSERT_FALSE(shape.hasPairs) << size << " " << at;
+                ASSERT_TRUE(holdsUnit(line, line[at])) << size << " " << at;
+                ASSERT_EQ(holdsUnit(line, u'い'), unit == u'い') << size << " " << at;
+            }
+            line[at] = 0xD83D;
+            if (at + 1 < size) {
+                line[at + 1] = 0xDE00;
+                EXPECT_TRUE(subjectShape(line).hasPairs) << size << " " << at;
+            }
+        }
+    }
+}
+
 TEST(SearchAllowance, OrdinaryPatternsUseASmallPartOfIt) {
     // The built-in patterns and typical heading, caption and reference patterns, on
     // lines of a paper and on one very long line.

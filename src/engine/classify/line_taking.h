@@ -20,15 +20,13 @@ inline constexpr std::uint8_t kNoKind = 0xFF;
 // `searching` tells which kind a failed search (a std::runtime_error, SearchTooComplex
 // among them) was for. Each search has its own allowance of steps, so which line fails
 // does not depend on how the lines are shared out among threads.
+// `shape` is subjectShape(line); the overload without it works the shape out only for a
+// line that some rule's facts let through to a search.
 std::uint8_t kindTakingLine(const RuleSet& rules, const UseStates& uses, U16Searcher& searcher,
                             std::u16string_view line, const SubjectShape& shape,
                             std::size_t& searching);
-
-inline std::uint8_t kindTakingLine(const RuleSet& rules, const UseStates& uses,
-                                   U16Searcher& searcher, std::u16string_view line,
-                                   std::size_t& searching) {
-    return kindTakingLine(rules, uses, searcher, line, subjectShape(line), searching);
-}
+std::uint8_t kindTakingLine(const RuleSet& rules, const UseStates& uses, U16Searcher& searcher,
+                            std::u16string_view line, std::size_t& searching);
 
 // The error of a search of kind `searching` that gave up on the line at `offset`.
 SearchError lineSearchError(std::size_t searching, std::u16string_view text, std::size_t offset,

@@ -1,6 +1,7 @@
 #include "engine/classify/u16_search.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace zunvelo {
 
@@ -67,28 +68,67 @@ std::ptrdiff_t U16Searcher::stepAllowance(std::size_t units) {
     return kStepsPerUnit * (n + 1) + quadratic;
 }
 
+namespace {
+
+// The OR of bits(unit) over the text. Blocks of a fixed length, kept in one lane each and
+// read to the end by a last block that may overlap the one before: the compiler turns
+// such loops into vector instructions at any optimisation level, where it leaves a loop
+// of unknown length as it is.
+template <class Bits>
+std::uint16_t orOfUnits(std::u16string_view text, Bits bits) {
+    constexpr std::size_t kBlock = 8;
+    const char16_t* units = text.data();
+    const std::size_t size = text.size();
+    if (size < kBlock) {
+        std::uint16_t all = 0;
+        for (std::size_t i = 0; i < size; ++i) all |= bits(units[i]);
+        return all;
+    }
+    std::uint16_t lanes[kBlock] = {};
+    std::size_t i = 0;
+    for (; i + kBlock <= size; i += kBlock) {
+        for (std::size_t j = 0; j < kBlock; ++j) lanes[j] |= bits(units[i + j]);
+    }
+    if (i < size) {
+        for (std::size_t j = 0; j < kBlock; ++j) lanes[j] |= bits(units[size - kBlock + j]);
+    }
+    std::uint16_t all = 0;
+    for (const std::uint16_t lane : lanes) all |= lane;
+    return all;
+}
+
+// One bit for a high surrogate, one for a line separator (the library's own list: LF, CR,
+// FF, NEL, U+2028, U+2029), in 16-bit arithmetic.
+constexpr std::uint16_t kHighBit = 1;
+constexpr std::uint16_t kSeparatorBit = 2;
+std::uint16_t shapeBits(char16_t unit) {
+    const std::uint16_t high = (unit & 0xFC00) == 0xD800;
+    const std::uint16_t separator =
+        (static_cast<std::uint16_t>(unit - u'\n') <= 3 && unit != 0x0B) | (unit == 0x85) |
+        ((unit & 0xFFFE) == 0x2028);
+    return static_cast<std::uint16_t>(high | separator << 1);
+}
+
+}  // namespace
+
 bool hasSurrogatePair(std::u16string_view text) {
-    // Most texts hold no surrogate at all: look for one with a loop the compiler can
-    // vectorise, and check for a pair only where one turns up.
-    bool anyHigh = false;
-    for (const char16_t unit : text) anyHigh |= U16_IS_LEAD(unit);
-    if (!anyHigh) return false;
+    // Most texts hold no surrogate at all: look for one in vector instructions, and check
+    // for a pair only where one turns up.
+    if ((orOfUnits(text, shapeBits) & kHighBit) == 0) return false;
     for (std::size_t i = 0; i + 1 < text.size(); ++i) {
         if (U16_IS_LEAD(text[i]) && U16_IS_TRAIL(text[i + 1])) return true;
     }
     return false;
 }
 
+bool holdsUnit(std::u16string_view text, char16_t unit) {
+    return orOfUnits(text, [unit](char16_t c) { return static_cast<std::uint16_t>(c == unit); }) !=
+           0;
+}
+
 SubjectShape subjectShape(std::u16string_view text) {
-    // The library's own list of line separators; one loop the compiler can vectorise.
-    bool anyHigh = false;
-    bool anySeparator = false;
-    for (const char16_t unit : text) {
-        anyHigh |= U16_IS_LEAD(unit);
-        anySeparator |= unit == u'\n' || unit == u'\r' || unit == u'\f' || unit == 0x85 ||
-                        unit == 0x2028 || unit == 0x2029;
-    }
-    return {anyHigh && hasSurrogatePair(text), anySeparator};
+    const std::uint16_t bits = orOfUnits(text, shapeBits);
+    return {(bits & kHighBit) != 0 && hasSurrogatePair(text), (bits & kSeparatorBit) != 0};
 }
 
 bool U16Searcher::contains(const RuleRegex& regex, std::u16string_view subject, bool hasPairs,

@@ -155,6 +155,9 @@ private:
 // Whether the text holds a high surrogate followed by a low one.
 bool hasSurrogatePair(std::u16string_view text);
 
+// Whether the text holds the unit; faster than find() on long lines.
+bool holdsUnit(std::u16string_view text, char16_t unit);
+
 // What a search needs to know of its subject, found in one pass.
 struct SubjectShape {
     bool hasPairs = false;           // hasSurrogatePair()

@@ -61,7 +61,9 @@ private:
 }  // namespace
 
 const WordCheck& HunspellWordCheck::installed() {
-    static const InstalledDictionary dictionary;
+    // Never destroyed: freeing a loaded dictionary's pieces one by one at exit cost a tenth
+    // of a run on a text of some megabytes, for memory that the system takes back anyway.
+    static const InstalledDictionary& dictionary = *new InstalledDictionary;
     return dictionary;
 }
 

@@ -56,9 +56,18 @@ void LatinJoin::noteSeam(std::u16string_view before, std::u16string_view after) 
     if (left.empty()) return;
     std::u16string word(left);
     word += right;
-    m_words.try_emplace(keyOf(word), 0);
+    ask(word);
     word.insert(left.size(), 1, u'-');
-    m_words.try_emplace(keyOf(word), 0);
+    ask(word);
+}
+
+void LatinJoin::ask(std::u16string_view word) {
+    const std::uint64_t key = keyOf(word);
+    m_words.try_emplace(key, 0);
+    // Words of other lengths are never counted (see learnLine).
+    if (word.size() < 64) m_lengths |= std::uint64_t{1} << word.size();
+    if (m_keyBits.empty()) m_keyBits.resize(std::size_t{1} << 16);
+    m_keyBits[key >> 48] = true;
 }
 
 void LatinJoin::learnLine(std::u16string_view line) {
@@ -85,7 +94,10 @@ void LatinJoin::learnLine(std::u16string_view line) {
         pos = end;
         // The two pieces of a split word hold two letters each at least.
         if (end - begin > kLongestWord || end - begin < 4) continue;
-        const auto found = m_words.find(keyOf(line.substr(begin, end - begin)));
+        if ((m_lengths >> (end - begin) & 1) == 0) continue;
+        const std::uint64_t key = keyOf(line.substr(begin, end - begin));
+        if (!m_keyBits[key >> 48]) continue;
+        const auto found = m_words.find(key);
         if (found != m_words.end()) ++found->second;
     }
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace zunvelo {
 
@@ -44,12 +45,18 @@ public:
 
 private:
     static std::uint64_t keyOf(std::u16string_view word);
+    // Adds a word to those counted.
+    void ask(std::u16string_view word);
     std::uint32_t count(std::u16string_view word) const;
 
     const WordCheck* m_dictionary;
     // The words asked about (by keyOf) and how often each stands whole inside a line of
     // the text; hyphenated ones keep their hyphen.
     std::unordered_map<std::uint64_t, std::uint32_t> m_words;
+    // Most words of a text are none asked about: one bit per length, and one per top 16
+    // bits of a key, that some asked word has, tell so before any look into the map.
+    std::uint64_t m_lengths = 0;
+    std::vector<bool> m_keyBits;
 };
 
 }  // namespace zunvelo
