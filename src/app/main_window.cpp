@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 
 #include "app/file_intake.h"
+#include "app/help_window.h"
 #include "app/intake_progress.h"
 #include "app/kind_row.h"
 #include "app/message_box.h"
@@ -146,11 +147,15 @@ void MainWindow::initialise() {
     editBox(ElementKind::Title)->setFocus();
 
     for (const ElementKind kind : kWindowRowOrder) {
+        showEdgeSpaces(kind);
+        connect(editBox(kind), &QLineEdit::textChanged, this,
+                [this, kind] { showEdgeSpaces(kind); });
         connect(editBox(kind), &QLineEdit::textChanged, this, &MainWindow::updatePreview);
         connect(checkBox(kind), &QCheckBox::toggled, this, &MainWindow::updatePreview);
     }
     connect(m_ui->modeBox, &QComboBox::currentIndexChanged, this, &MainWindow::updatePreview);
     connect(m_preview, &PreviewPanel::shown, this, &MainWindow::markPreviewErrors);
+    connectRuleRequests();
     updatePreview();
 }
 
@@ -246,8 +251,20 @@ void MainWindow::framePatternBoxes(const std::vector<PatternError>& errors,
             continue;
         }
         edit->setStyleSheet(failed ? QString::fromLatin1(kStyleFailedPattern) : QString());
-        if (!failed) edit->setToolTip(QString());
+        if (!failed) showEdgeSpaces(kind);
     }
+}
+
+// A space at a pattern's start or end takes part in every match and cannot be seen: a box
+// that is not framed tells of it on hovering, with the spaces shown as ␣.
+void MainWindow::showEdgeSpaces(ElementKind kind) {
+    QLineEdit* edit = editBox(kind);
+    if (!edit->styleSheet().isEmpty()) return;  // the frame's reason has the tooltip
+    const QString text = edit->text();
+    const bool edges = !text.isEmpty() && (text.front() == u' ' || text.back() == u' ');
+    edit->setToolTip(
+        edges ? tr("パターンの端に空白があります：%1").arg(HelpWindow::withVisibleEdgeSpaces(text))
+              : QString());
 }
 
 // The patterns that did not compile when the window last closed come back in their boxes,
