@@ -1,16 +1,22 @@
 // The window's helpers for writing rules, driven through its menus.
 #include "rules_test.h"
 
+#include "app/help_window.h"
 #include "app/line_marks_model.h"
 #include "app/preview_panel.h"
+#include "app/rule_file_dialog.h"
 #include "app/rule_proposal_dialog.h"
+#include "settings/rule_preset.h"
+#include "version.h"
 #include "window_fixture.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QItemSelectionModel>
+#include <QLabel>
 #include <QMenu>
 #include <QTableView>
+#include <QTextBrowser>
 
 namespace zunvelo::app::testing {
 namespace {
@@ -122,6 +128,104 @@ void RulesTest::aCancelledProposalLeavesTheBoxAlone() {
     QCOMPARE(summary, RuleProposalDialog::tr("この正規表現は解釈できません。"));
     QCOMPARE(world.edit(ElementKind::Title)->text(), QStringLiteral("^mine$"));
     QVERIFY(!world.check(ElementKind::Title)->isChecked());
+}
+
+// A ready rule set replaces the boxes; the user's own rules wait, across a restart too,
+// and come back as they were.
+void RulesTest::aReadyRuleSetKeepsTheUsersOwnToBringBack() {
+    WindowFixture world;
+    world.open();
+    world.edit(ElementKind::Title)->setText(QStringLiteral("^mine$"));
+    world.check(ElementKind::Title)->setChecked(true);
+    QAction* ownRules = world.action(QStringLiteral("ownRulesAction"));
+    QVERIFY(!ownRules->isEnabled());
+
+    world.action(QStringLiteral("preset-manual"))->trigger();
+    const settings::Configuration manual = settings::findRulePreset("manual")->configuration();
+    for (const ElementKind kind : kWindowRowOrder) {
+        const auto index = static_cast<std::size_t>(kind);
+        QCOMPARE(world.check(kind)->isChecked(), manual.uses[index]);
+        if (!manual.patterns[index].empty())
+            QCOMPARE(world.edit(kind)->text(), QString::fromStdU16String(manual.patterns[index]));
+    }
+    QVERIFY(ownRules->isEnabled());
+    // A second set does not put the first aside as the user's own.
+    world.action(QStringLiteral("preset-en-paper"))->trigger();
+    world.window->saveAndAccept();
+
+    world.open();
+    QVERIFY(world.action(QStringLiteral("ownRulesAction"))->isEnabled());
+    world.action(QStringLiteral("ownRulesAction"))->trigger();
+    QCOMPARE(world.edit(ElementKind::Title)->text(), QStringLiteral("^mine$"));
+    QVERIFY(world.check(ElementKind::Title)->isChecked());
+    QCOMPARE(world.edit(ElementKind::Chapter)->text(), QString());
+    QVERIFY(!world.action(QStringLiteral("ownRulesAction"))->isEnabled());
+    QVERIFY(world.messages().empty());
+}
+
+void RulesTest::aRuleSetFileTravelsAndABadOneChangesNothing() {
+    WindowFixture world;
+    world.open();
+    world.edit(ElementKind::Footnote)->setText(QStringLiteral("^＊ "));
+    world.check(ElementKind::Footnote)->setChecked(true);
+    world.modeBox()->setCurrentIndex(1);
+    const QString file = world.folder() + QStringLiteral("/研究室の規則.ini");
+    RuleFileDialog::setNextFileName(file);
+    world.action(QStringLiteral("saveRulesAction"))->trigger();
+    QVERIFY(world.messages().empty());
+    // The file is a rule set zunvelo-cli --settings reads: the settings' own form.
+    QSettings saved(file, QSettings::IniFormat);
+    QCOMPARE(saved.value(QStringLiteral("Footnote/RegularExpression")).toString(),
+             QStringLiteral("^＊ "));
+    QCOMPARE(saved.value(QStringLiteral("Footnote/Use")).toInt(), 1);
+
+    world.edit(ElementKind::Footnote)->setText(QStringLiteral("changed"));
+    world.check(ElementKind::Footnote)->setChecked(false);
+    world.modeBox()->setCurrentIndex(0);
+    RuleFileDialog::setNextFileName(file);
+    world.action(QStringLiteral("loadRulesAction"))->trigger();
+    QCOMPARE(world.edit(ElementKind::Footnote)->text(), QStringLiteral("^＊ "));
+    QVERIFY(world.check(ElementKind::Footnote)->isChecked());
+    QCOMPARE(world.modeBox()->currentIndex(), 1);
+
+    // A name that is no file, and a folder to save into: told with the name, nothing changes.
+    world.edit(ElementKind::Footnote)->setText(QStringLiteral("kept"));
+    RuleFileDialog::setNextFileName(world.folder() + QStringLiteral("/none.ini"));
+    world.action(QStringLiteral("loadRulesAction"))->trigger();
+    RuleFileDialog::setNextFileName(world.folder());
+    world.action(QStringLiteral("saveRulesAction"))->trigger();
+    QCOMPARE(world.messages().size(), std::size_t{2});
+    QVERIFY(world.messages()[0].text.contains(QStringLiteral("none.ini")));
+    QVERIFY(world.messages()[1].text.contains(QDir::toNativeSeparators(world.folder())));
+    QCOMPARE(world.edit(ElementKind::Footnote)->text(), QStringLiteral("kept"));
+}
+
+// The guide shows the built-in Section rule's closing space, and so does its box; About
+// names the version; the hint stands where the preview is empty until there is a text.
+void RulesTest::helpTellsTheKindsTheKeysAndTheLibraries() {
+    WindowFixture world;
+    MainWindow& window = world.open();
+    window.show();
+    QLabel* hint = window.findChild<QLabel*>(QStringLiteral("previewHintLabel"));
+    QVERIFY(hint->isVisible());
+
+    const auto pageOf = [&](const QString& action) {
+        world.action(action)->trigger();
+        QList<HelpWindow*> pages = window.findChildren<HelpWindow*>();
+        const QString text = pages.back()->findChild<QTextBrowser*>()->toPlainText();
+        for (HelpWindow* page : pages) delete page;
+        return text;
+    };
+    const QString guide = pageOf(QStringLiteral("guideAction"));
+    QVERIFY(guide.contains(QStringLiteral(R"(^([0-9]+\.)+[0-9]?␣)")));
+    QVERIFY(guide.contains(QStringLiteral("References")));
+    QVERIFY(pageOf(QStringLiteral("keysAction")).contains(QStringLiteral("Esc")));
+    QVERIFY(pageOf(QStringLiteral("aboutAction")).contains(QLatin1String(kVersion)));
+    QVERIFY(world.edit(ElementKind::Section)->toolTip().endsWith(QStringLiteral("?␣")));
+    QVERIFY(world.edit(ElementKind::Title)->toolTip().isEmpty());
+
+    pasteChapters(world);
+    QVERIFY(!hint->isVisible());
 }
 
 }  // namespace zunvelo::app::testing

@@ -10,6 +10,9 @@ class RulesTest : public QObject {
 private slots:
     void aRuleFromMarkedLinesGoesIntoTheBox();
     void aCancelledProposalLeavesTheBoxAlone();
+    void aReadyRuleSetKeepsTheUsersOwnToBringBack();
+    void aRuleSetFileTravelsAndABadOneChangesNothing();
+    void helpTellsTheKindsTheKeysAndTheLibraries();
 };
 
 }  // namespace zunvelo::app::testing
