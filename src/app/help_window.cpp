@@ -14,8 +14,6 @@
 namespace zunvelo::app {
 namespace {
 
-QString tr(const char* text) { return QCoreApplication::translate("HelpWindow", text); }
-
 // What each kind is, and a rule of its kind that a user may start from.
 struct KindHelp {
     ElementKind kind;
@@ -59,42 +57,51 @@ QString guide() {
         const std::u16string_view builtIn = kindInfo(help.kind).defaultPattern;
         const QString builtInText =
             builtIn.empty()
-                ? tr("なし")
+                ? QCoreApplication::translate("HelpWindow", "なし")
                 : code(QString::fromUtf16(builtIn.data(), static_cast<qsizetype>(builtIn.size())));
         rows += QStringLiteral("<tr><td><b>%1</b></td><td>%2</td><td>%3</td><td>%4</td></tr>")
-                    .arg(captionOf(help.kind).toHtmlEscaped(), tr(help.what).toHtmlEscaped(),
+                    .arg(captionOf(help.kind).toHtmlEscaped(),
+                         QCoreApplication::translate("HelpWindow", help.what).toHtmlEscaped(),
                          code(QString::fromUtf8(help.example)), builtInText);
     }
-    return tr("<h3>行の種類と規則</h3>"
-              "<p>規則は行ごとに試す正規表現（Boost の Perl "
-              "形式）です。チェックした種類の規則が取った行は"
-              "その種類になり、どの規則も取らない行は本文としてつながります。"
-              "<code>^</code> は行の始まり、<code>$</code> は行の終わり、<code>[0-9]+</code> "
-              "は数字の並び、"
-              "<code>\\.</code> はピリオドそのものです。</p>"
-              "<p>パターンの始めと終わりの空白も文字として比べます。ここでは空白を <code>␣</code> "
-              "で表します。"
-              "組み込みの Section の規則は空白で終わるため、「1. "
-              "に関しては…」のような箇条書きも取ります。</p>") +
+    return QCoreApplication::translate(
+               "HelpWindow",
+               "<h3>行の種類と規則</h3>"
+               "<p>規則は行ごとに試す正規表現（Boost の Perl "
+               "形式）です。チェックした種類の規則が取った行は"
+               "その種類になり、どの規則も取らない行は本文としてつながります。"
+               "<code>^</code> は行の始まり、<code>$</code> は行の終わり、<code>[0-9]+</code> "
+               "は数字の並び、"
+               "<code>\\.</code> はピリオドそのものです。</p>"
+               "<p>パターンの始めと終わりの空白も文字として比べます。ここでは空白を <code>␣</code> "
+               "で表します。"
+               "組み込みの Section の規則は空白で終わるため、「1. "
+               "に関しては…」のような箇条書きも取ります。</p>") +
            QStringLiteral("<table border=\"1\" cellpadding=\"3\" cellspacing=\"0\">") +
-           tr("<tr><th>種類</th><th>どんな行か</th><th>規則の例</th><th>組み込みの規則</th></tr>") +
+           QCoreApplication::translate("HelpWindow",
+                                       "<tr><th>種類</th><th>どんな行か</th><th>規則の例</"
+                                       "th><th>組み込みの規則</th></tr>") +
            rows + QStringLiteral("</table>") +
-           tr("<p>規則を書かずに作ることもできます。プレビューの Lines タブで行を選び、右クリック"
-              "（または Ctrl+R）で「これを … に」を選ぶと、選んだ行を取る規則が提案されます。"
-              "規則メニューには、よくある体裁の規則集があります。</p>");
+           QCoreApplication::translate(
+               "HelpWindow",
+               "<p>規則を書かずに作ることもできます。プレビューの Lines タブで行を選び、右クリック"
+               "（または Ctrl+R）で「これを … に」を選ぶと、選んだ行を取る規則が提案されます。"
+               "規則メニューには、よくある体裁の規則集があります。</p>");
 }
 
 QString keys() {
-    return tr("<h3>キー</h3><table cellpadding=\"3\">"
-              "<tr><td>Enter</td><td>設定を保存してウィンドウを閉じる</td></tr>"
-              "<tr><td>Esc</"
-              "td><td>設定を保存してウィンドウを閉じる（ファイルの整形中は整形を止める）</td></tr>"
-              "<tr><td>Ctrl+O</td><td>ファイルを開いて整形する</td></tr>"
-              "<tr><td>Ctrl+V</td><td>クリップボードのテキストを整形する</td></tr>"
-              "<tr><td>Ctrl+Shift+C</td><td>整形結果をコピーする</td></tr>"
-              "<tr><td>Ctrl+P</td><td>プレビューを表示する・隠す</td></tr>"
-              "<tr><td>Ctrl+R</td><td>Lines タブで選んだ行から規則を作る</td></tr>"
-              "<tr><td>F1</td><td>この説明</td></tr></table>");
+    return QCoreApplication::translate(
+        "HelpWindow",
+        "<h3>キー</h3><table cellpadding=\"3\">"
+        "<tr><td>Enter</td><td>設定を保存してウィンドウを閉じる</td></tr>"
+        "<tr><td>Esc</"
+        "td><td>設定を保存してウィンドウを閉じる（ファイルの整形中は整形を止める）</td></tr>"
+        "<tr><td>Ctrl+O</td><td>ファイルを開いて整形する</td></tr>"
+        "<tr><td>Ctrl+V</td><td>クリップボードのテキストを整形する</td></tr>"
+        "<tr><td>Ctrl+Shift+C</td><td>整形結果をコピーする</td></tr>"
+        "<tr><td>Ctrl+P</td><td>プレビューを表示する・隠す</td></tr>"
+        "<tr><td>Ctrl+R</td><td>Lines タブで選んだ行から規則を作る</td></tr>"
+        "<tr><td>F1</td><td>この説明</td></tr></table>");
 }
 
 QString about() {
@@ -111,8 +118,9 @@ QString about() {
     libraries += QStringLiteral("<li>poppler (GPL-2.0-or-later)</li>");
 #endif
     return QStringLiteral("<h3>Zunvelo %1</h3>").arg(QLatin1String(kVersion)) +
-           tr("<p>論文から取り出したテキストを整えます。</"
-              "p><p>使っているライブラリとそのライセンス：</p>") +
+           QCoreApplication::translate("HelpWindow",
+                                       "<p>論文から取り出したテキストを整えます。</"
+                                       "p><p>使っているライブラリとそのライセンス：</p>") +
            QStringLiteral("<ul>%1</ul>").arg(libraries);
 }
 
@@ -128,15 +136,15 @@ HelpWindow::HelpWindow(Page page, QWidget* parent)
     layout->addWidget(m_browser);
     switch (page) {
     case Page::Guide:
-        setWindowTitle(tr("規則の書き方"));
+        setWindowTitle(QCoreApplication::translate("HelpWindow", "規則の書き方"));
         resize(720, 560);
         break;
     case Page::Keys:
-        setWindowTitle(tr("キー"));
+        setWindowTitle(QCoreApplication::translate("HelpWindow", "キー"));
         resize(480, 320);
         break;
     case Page::About:
-        setWindowTitle(tr("Zunvelo について"));
+        setWindowTitle(QCoreApplication::translate("HelpWindow", "Zunvelo について"));
         resize(420, 320);
         break;
     }

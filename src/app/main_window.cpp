@@ -7,6 +7,7 @@
 #include "app/message_box.h"
 #include "app/pattern_compiler.h"
 #include "app/preview_panel.h"
+#include "app/window_language.h"
 #include "ui_main_window.h"
 #include "version.h"
 
@@ -31,7 +32,8 @@ namespace {
 
 constexpr char kStyleFailedPattern[] = "QLineEdit { border: 2px solid #d00000; }";
 // Under the boxes at a start, for each pattern kept from the last session uncompiled.
-constexpr char kTypedPatternNote[] = "正規表現を解釈できませんでした。項目：%1\n%2";
+constexpr char kTypedPatternNote[] =
+    QT_TRANSLATE_NOOP("MainWindow", "正規表現を解釈できませんでした。項目：%1\n%2");
 
 // Saved settings that could not be used, in one box: the file, and each value with what
 // stands in for it.
@@ -39,16 +41,19 @@ QString settingsProblemText(const std::vector<settings::SettingsProblem>& proble
     using Kind = settings::SettingsProblem::Kind;
     const QString file = QString::fromStdString(problems.front().file);
     if (problems.front().kind != Kind::WrongType) {
-        return QStringLiteral("保存された設定を読み込めませんでした。組み込みの設定で続けます。\n"
-                              "ファイル：%1")
+        return QCoreApplication::translate(
+                   "MainWindow",
+                   "保存された設定を読み込めませんでした。組み込みの設定で続けます。\n"
+                   "ファイル：%1")
             .arg(file);
     }
     QString text =
-        QStringLiteral("保存された設定の値を解釈できませんでした。組み込みの値で続けます。\n"
-                       "ファイル：%1")
+        QCoreApplication::translate(
+            "MainWindow", "保存された設定の値を解釈できませんでした。組み込みの値で続けます。\n"
+                          "ファイル：%1")
             .arg(file);
     for (const settings::SettingsProblem& problem : problems)
-        text += QStringLiteral("\n値：%1（組み込みの値：%2）")
+        text += QCoreApplication::translate("MainWindow", "\n値：%1（組み込みの値：%2）")
                     .arg(QString::fromStdString(problem.value),
                          QString::fromStdString(problem.builtInValue));
     return text;
@@ -117,6 +122,7 @@ void MainWindow::initialise() {
     setWindowIcon(icon);
 
     m_preferences = m_preferencesStore.load();
+    m_english = WindowLanguage::english();
     m_preview = new PreviewPanel(this);
     buildLayout();
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -221,11 +227,14 @@ void MainWindow::compileRules() {
     }
     for (const PatternError& error : errors) {
         const bool kept = m_run.rules.rule(error.kind).isSet();
-        MessageBox::show(this, QString(),
-                         QStringLiteral("正規表現を解釈できませんでした。%1\n項目：%2\n%3")
-                             .arg(kept ? QStringLiteral("前の設定のまま続けます。")
-                                       : QStringLiteral("この項目は規則のないまま続けます。"),
-                                  captionOf(error.kind), QString::fromStdString(error.describe())));
+        MessageBox::show(
+            this, QString(),
+            QCoreApplication::translate("MainWindow",
+                                        "正規表現を解釈できませんでした。%1\n項目：%2\n%3")
+                .arg(kept ? QCoreApplication::translate("MainWindow", "前の設定のまま続けます。")
+                          : QCoreApplication::translate("MainWindow",
+                                                        "この項目は規則のないまま続けます。"),
+                     captionOf(error.kind), QString::fromStdString(error.describe())));
     }
 }
 
@@ -280,7 +289,8 @@ void MainWindow::showTypedPatterns() {
         edit->setText(QString::fromStdU16String(typed.text));
         edit->setStyleSheet(QString::fromLatin1(kStyleFailedPattern));
         edit->setToolTip(reason);
-        notes.push_back(QString::fromUtf8(kTypedPatternNote).arg(captionOf(kind), reason));
+        notes.push_back(QCoreApplication::translate("MainWindow", kTypedPatternNote)
+                            .arg(captionOf(kind), reason));
     }
     if (!notes.isEmpty()) showNote(notes.join(u'\n'));
 }

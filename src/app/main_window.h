@@ -143,6 +143,7 @@ private:
     void proposeRuleFor(ElementKind kind, const std::vector<std::size_t>& lines);
 
     void setUpHelpMenu();
+    void setUpLanguageMenu();
     // The Rules menu (main_window_rule_sets.cpp).
     void setUpRulesMenu();
     settings::Configuration shownRules() const;

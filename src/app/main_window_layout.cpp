@@ -122,6 +122,31 @@ void MainWindow::setUpMenus() {
           m_ui->keepParagraphsAction, m_ui->latinWordsAction, m_ui->joinJapaneseSpacesAction,
           m_ui->pdfKeepParagraphsAction, m_ui->pdfLatinWordsAction})
         connect(action, &QAction::triggered, this, optionsChanged);
+    setUpLanguageMenu();
+}
+
+// The language takes effect at the next start: every text of the window is made once.
+void MainWindow::setUpLanguageMenu() {
+    QMenu* menu = m_ui->optionsMenu->addMenu(tr("表示言語"));
+    menu->setObjectName(QStringLiteral("languageMenu"));
+    auto* group = new QActionGroup(this);
+    const auto add = [&](const QString& text, const std::string& language, const QString& name) {
+        QAction* action = menu->addAction(text);
+        action->setObjectName(name);
+        action->setCheckable(true);
+        action->setChecked(m_preferences.language == language);
+        group->addAction(action);
+        connect(action, &QAction::triggered, this, [this, language] {
+            if (m_preferences.language == language) return;
+            m_preferences.language = language;
+            savePreferences();
+            showNote(tr("表示言語は次に起動したときから変わります。"));
+        });
+    };
+    m_ui->optionsMenu->insertSeparator(menu->menuAction());
+    add(tr("システムに合わせる"), std::string(), QStringLiteral("systemLanguageAction"));
+    add(QStringLiteral("日本語"), "ja", QStringLiteral("japaneseAction"));
+    add(QStringLiteral("English"), "en", QStringLiteral("englishAction"));
 }
 
 void MainWindow::setUpHelpMenu() {

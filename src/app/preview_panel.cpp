@@ -92,8 +92,7 @@ PreviewPanel::PreviewPanel(QWidget* parent)
     m_noteLabel->setObjectName(QStringLiteral("previewNoteLabel"));
     m_errorLabel->setObjectName(QStringLiteral("previewErrorLabel"));
 
-    m_sourceLabel->setText(
-        QStringLiteral("プレビュー：ファイルを整形するか、テキストを貼り付けてください"));
+    m_sourceLabel->setText(tr("プレビュー：ファイルを整形するか、テキストを貼り付けてください"));
     m_sourceLabel->setWordWrap(true);
     // Until there is a text, how to get one and what to do with it.
     m_hintLabel->setObjectName(QStringLiteral("previewHintLabel"));
@@ -281,7 +280,7 @@ void PreviewPanel::showOutcome(const std::shared_ptr<const PreviewOutcome>& outc
         m_job.textOrigin = outcome->textOrigin;
         m_job.file.clear();
     }
-    m_sourceLabel->setText(QStringLiteral("プレビュー：%1").arg(outcome->sourceName));
+    m_sourceLabel->setText(tr("プレビュー：%1").arg(outcome->sourceName));
     m_linesModel->setLines(outcome->text, outcome->lines);
 
     std::vector<qsizetype> marks;
@@ -304,21 +303,20 @@ void PreviewPanel::showOutcome(const std::shared_ptr<const PreviewOutcome>& outc
     const QString encoding = encodingName(m_job.preferences.encoding);
     QString note;
     if (!outcome->failure.isEmpty())
-        note = QStringLiteral("整形できませんでした：%1").arg(outcome->failure);
+        note = tr("整形できませんでした：%1").arg(outcome->failure);
     else if (outcome->replaced > 0)
-        note = QStringLiteral("%1 で表せない文字：%2（ファイルでは ? になります）")
+        note = tr("%1 で表せない文字：%2（ファイルでは ? になります）")
                    .arg(encoding)
                    .arg(outcome->replaced);
     else
-        note = QStringLiteral("%1 行、出力：%2").arg(outcome->lines.size()).arg(encoding);
+        note = tr("%1 行、出力：%2").arg(outcome->lines.size()).arg(encoding);
     if (shownText.size() >= kMostShownUnits)
-        note +=
-            QStringLiteral("（結果は先頭の %1 文字だけを表示しています）").arg(shownText.size());
+        note += tr("（結果は先頭の %1 文字だけを表示しています）").arg(shownText.size());
     m_noteLabel->setText(note);
 
     QStringList errors;
     for (const PatternError& error : outcome->patternErrors)
-        errors << QStringLiteral("正規表現を解釈できませんでした。項目：%1\n%2")
+        errors << tr("正規表現を解釈できませんでした。項目：%1\n%2")
                       .arg(captionOf(error.kind), QString::fromStdString(error.describe()));
     m_errorLabel->setText(errors.join(u'\n'));
     m_errorLabel->setVisible(!errors.isEmpty());

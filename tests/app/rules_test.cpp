@@ -6,6 +6,8 @@
 #include "app/preview_panel.h"
 #include "app/rule_file_dialog.h"
 #include "app/rule_proposal_dialog.h"
+#include "app/window_language.h"
+#include "settings/preferences_store.h"
 #include "settings/rule_preset.h"
 #include "version.h"
 #include "window_fixture.h"
@@ -15,6 +17,7 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
 #include <QTableView>
 #include <QTextBrowser>
 
@@ -226,6 +229,27 @@ void RulesTest::helpTellsTheKindsTheKeysAndTheLibraries() {
 
     pasteChapters(world);
     QVERIFY(!hint->isVisible());
+}
+
+// English from the translation built with the program; the choice in Options is kept
+// for the next start, apart from the rules' sections.
+void RulesTest::theWindowSpeaksEnglishWhenAsked() {
+    WindowFixture world;
+    QVERIFY(WindowLanguage::install(*QCoreApplication::instance(), "en"));
+    MainWindow& window = world.open();
+    QStringList menus;
+    for (const QAction* menu : window.findChild<QMenuBar*>()->actions()) menus << menu->text();
+    WindowLanguage::uninstall(*QCoreApplication::instance());
+    QCOMPARE(menus, (QStringList{"&File", "&Edit", "&View", "&Options", "&Rules", "&Help"}));
+    QCOMPARE(world.action(QStringLiteral("preset-arxiv"))->text(),
+             QStringLiteral("arXiv preprint"));
+    QCOMPARE(world.check(ElementKind::FigCaption)->text(), QStringLiteral("Caption (Figure)"));
+
+    world.action(QStringLiteral("englishAction"))->trigger();
+    QCOMPARE(settings::PreferencesStore("app_tests").load().language, std::string("en"));
+    QVERIFY(!world.stored(QStringLiteral("Window/Language")).isValid());
+    // Japanese asked for: no translation, whatever the system's language.
+    QVERIFY(!WindowLanguage::install(*QCoreApplication::instance(), "ja"));
 }
 
 }  // namespace zunvelo::app::testing

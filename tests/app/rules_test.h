@@ -13,6 +13,7 @@ private slots:
     void aReadyRuleSetKeepsTheUsersOwnToBringBack();
     void aRuleSetFileTravelsAndABadOneChangesNothing();
     void helpTellsTheKindsTheKeysAndTheLibraries();
+    void theWindowSpeaksEnglishWhenAsked();
 };
 
 }  // namespace zunvelo::app::testing
