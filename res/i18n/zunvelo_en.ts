@@ -603,6 +603,15 @@ Value: %1 (built-in value: %2)</translation>
     </message>
 </context>
 <context>
+    <name>zunvelo::app::ResultList</name>
+    <message>
+        <source>開くプログラムが見つかりませんでした。
+ファイル：%1</source>
+        <translation>No program was found to open it.
+File: %1</translation>
+    </message>
+</context>
+<context>
     <name>zunvelo::app::RuleProposalDialog</name>
     <message>
         <source>%1 の規則</source>

@@ -10,22 +10,28 @@ using K = ElementKind;
 using Rule = RulePreset::Rule;
 
 // Numbered headings are short and hold no sentence end: "1. はじめに", "2.1 実験方法",
-// not the list item "1. に関しては、…。". The page number lines of a printed paper.
+// not the list item "1. に関しては、…。", a running head that ends in its year
+// ("12 情報処理学会論文誌 2024") or a running line that begins with a number.
 constexpr std::u16string_view kJapaneseSection =
-    uR"(^[0-9０-９]+([.．][0-9０-９]+)*[.．]?[ 　]+[^。．、，]{1,40}$)";
+    uR"(^(?!.*[0-9]{4}$)[0-9０-９]+([.．][0-9０-９]+)*[.．]?[ 　]+(?![a-z])[^。．、，.,]{1,40}$)";
 constexpr std::u16string_view kJapaneseFigure =
     uR"(^図[ 　]?[0-9０-９]+([.．\-－][0-9０-９]+)?[ 　.．:：])";
 constexpr std::u16string_view kJapaneseTable =
     uR"(^表[ 　]?[0-9０-９]+([.．\-－][0-9０-９]+)?[ 　.．:：])";
 constexpr std::u16string_view kJapaneseParagraph = uR"([。．]\n)";
-constexpr std::u16string_view kNumberedReference = uR"(^(\[[0-9]+\]|[0-9]+\)|（[0-9]+）)[ 　]?\S)";
+// "[3] 山田: …", "3) 山田: …", "（3）山田"; a running line that a cut left starting with
+// "19)." is none.
+constexpr std::u16string_view kNumberedReference =
+    uR"(^(\[[0-9]+\][ 　]?|[0-9]+\)[ 　]|（[0-9]+）)\S)";
 constexpr std::u16string_view kPageNumber =
     uR"(^[ 　]*[-－–]?[ 　]*[0-9]{1,4}[ 　]*[-－–]?[ 　]*$)";
 
 constexpr std::u16string_view kEnglishSection =
     uR"(^([0-9]+(\.[0-9]+)*\.?|[IVX]+\.|[A-Z]\.)[ ]+[A-Z][A-Za-z0-9 ,:;'’\-–&()/]{0,70}$)";
 constexpr std::u16string_view kEnglishFigure = uR"(^(Figure|Fig\.|FIGURE|FIG\.)[ ]?[0-9]+[.:])";
-constexpr std::u16string_view kEnglishTable = uR"(^(Table|TABLE)[ ]?([0-9]+|[IVX]+)[.:]?([ ]|$))";
+// "Table 2: …", or IEEE's "TABLE II" on a line of its own; not "Table 2 lists …".
+constexpr std::u16string_view kEnglishTable =
+    uR"(^(Table[ ]?[0-9]+[.:]|TABLE[ ]?([0-9]+|[IVX]+)([.:]|$)))";
 
 constexpr std::array kJapaneseJournal{
     Rule{K::Content, false, u""},
@@ -102,17 +108,20 @@ constexpr std::array kArxivPreprint{
 };
 
 // Chapters and dotted sections as manuals number them; a single-level "1. …" is a step
-// of a list, not a heading.
+// of a list, not a heading. Manuals made from DocBook put no-break spaces after the
+// numbers (\s takes them), and indent their captions; a Japanese chapter heading may
+// run on right after 章.
 constexpr std::array kNumberedManual{
     Rule{K::Content, true, uR"(^(Table of Contents|Contents|目次)$)"},
     Rule{K::Title, false, u""},
     Rule{K::Author, false, u""},
-    Rule{K::Abstract, true, uR"(^(Abstract|概要)$)"},
+    Rule{K::Abstract, false, u""},
     Rule{K::Keyword, false, u""},
-    Rule{K::Chapter, true, uR"(^(Chapter [0-9]+\.?|Appendix [A-Z]\.?|第[0-9０-９]+章)[ 　])"},
-    Rule{K::Section, true, uR"(^[0-9A-Z]+\.[0-9]+(\.[0-9]+)*\.?[ ]+\S)"},
-    Rule{K::FigCaption, true, uR"(^(Figure [0-9]+(\.[0-9]+)*\.|図[ ]?[0-9]+(\.[0-9]+)*)[ 　])"},
-    Rule{K::TabCaption, true, uR"(^(Table [0-9]+(\.[0-9]+)*\.|表[ ]?[0-9]+(\.[0-9]+)*)[ 　])"},
+    Rule{K::Chapter, true,
+         uR"(^(Chapter\s[0-9]+\.?\s|Appendix\s[A-Z]\.?\s|第\s?[0-9０-９]+\s?章|付録\s?[A-Z]))"},
+    Rule{K::Section, true, uR"(^[0-9A-Z]+\.[0-9]+(\.[0-9]+)*\.?\s+\S)"},
+    Rule{K::FigCaption, true, uR"(^\s*(Figure\s[0-9]+(\.[0-9]+)*\.|図\s?[0-9]+(\.[0-9]+)*\.?)\s)"},
+    Rule{K::TabCaption, true, uR"(^\s*(Table\s[0-9]+(\.[0-9]+)*\.|表\s?[0-9]+(\.[0-9]+)*\.?)\s)"},
     Rule{K::Footnote, false, u""},
     Rule{K::Header, false, u""},
     Rule{K::Footer, false, u""},
