@@ -318,6 +318,14 @@ Item: %2
         <source>この項目は規則のないまま続けます。</source>
         <translation>Going on without a rule for this item.</translation>
     </message>
+    <message>
+        <source>通常整形（不要な改行を削除する）</source>
+        <translation>Normal formatting (removes needless line breaks)</translation>
+    </message>
+    <message>
+        <source>拡張整形（通常整形に加え、文の属性を出力します）</source>
+        <translation>Extended formatting (normal formatting, and writes each element's kind)</translation>
+    </message>
 </context>
 <context>
     <name>OpenDialogPanel</name>

@@ -35,6 +35,12 @@ constexpr char kStyleFailedPattern[] = "QLineEdit { border: 2px solid #d00000; }
 constexpr char kTypedPatternNote[] =
     QT_TRANSLATE_NOOP("MainWindow", "正規表現を解釈できませんでした。項目：%1\n%2");
 
+// The mode entries for the translation (settings::kModeEntries holds the texts).
+[[maybe_unused]] constexpr const char* kModeEntryTexts[] = {
+    QT_TRANSLATE_NOOP("MainWindow", "通常整形（不要な改行を削除する）"),
+    QT_TRANSLATE_NOOP("MainWindow", "拡張整形（通常整形に加え、文の属性を出力します）"),
+};
+
 // Saved settings that could not be used, in one box: the file, and each value with what
 // stands in for it.
 QString settingsProblemText(const std::vector<settings::SettingsProblem>& problems) {
@@ -143,9 +149,11 @@ void MainWindow::initialise() {
     connect(m_ui->exitAction, &QAction::triggered, this, &MainWindow::exit);
     setUpMenus();
 
+    // Shown in the window's language; what is saved is the entry's own text, by its index.
     for (const std::u16string_view entry : settings::kModeEntries)
-        m_ui->modeBox->addItem(
-            QString::fromUtf16(entry.data(), static_cast<qsizetype>(entry.size())));
+        m_ui->modeBox->addItem(QCoreApplication::translate(
+            "MainWindow",
+            QString::fromUtf16(entry.data(), static_cast<qsizetype>(entry.size())).toUtf8()));
     m_ui->modeBox->setCurrentIndex(-1);
 
     loadSettings();

@@ -245,6 +245,15 @@ void RulesTest::theWindowSpeaksEnglishWhenAsked() {
              QStringLiteral("arXiv preprint"));
     QCOMPARE(world.check(ElementKind::FigCaption)->text(), QStringLiteral("Caption (Figure)"));
 
+    // The mode reads in English; what is saved stays the specified Japanese text.
+    QCOMPARE(world.modeBox()->itemText(0),
+             QStringLiteral("Normal formatting (removes needless line breaks)"));
+    world.modeBox()->setCurrentIndex(1);
+    world.window->saveAndAccept();
+    QCOMPARE(world.stored(QStringLiteral("Mode/Selected")).toString(),
+             QString::fromStdU16String(std::u16string(settings::kModeEntries[1])));
+
+    world.open();
     world.action(QStringLiteral("englishAction"))->trigger();
     QCOMPARE(settings::PreferencesStore("app_tests").load().language, std::string("en"));
     QVERIFY(!world.stored(QStringLiteral("Window/Language")).isValid());
