@@ -18,9 +18,9 @@ import tempfile
 from pathlib import Path
 
 here = Path(__file__).resolve().parent
-spec = importlib.util.spec_from_file_location("propose_eval", here / "propose-eval.py")
-propose_eval = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(propose_eval)
+found = importlib.util.spec_from_file_location("propose_eval", here / "propose-eval.py")
+propose_eval = importlib.util.module_from_spec(found)
+found.loader.exec_module(propose_eval)
 
 KINDS = ["Chapter", "Section", "TabCaption"]
 

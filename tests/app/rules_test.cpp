@@ -21,6 +21,8 @@
 #include <QTableView>
 #include <QTextBrowser>
 
+#include <set>
+
 namespace zunvelo::app::testing {
 namespace {
 
@@ -131,6 +133,30 @@ void RulesTest::aCancelledProposalLeavesTheBoxAlone() {
     QCOMPARE(summary, RuleProposalDialog::tr("この正規表現は解釈できません。"));
     QCOMPARE(world.edit(ElementKind::Title)->text(), QStringLiteral("^mine$"));
     QVERIFY(!world.check(ElementKind::Title)->isChecked());
+}
+
+// Marked "not this kind" first, the second heading stays out of the rule the first gives.
+void RulesTest::linesMarkedNotOfAKindStayOutOfItsRule() {
+    WindowFixture world;
+    MainWindow& window = world.open();
+    window.show();
+    pasteChapters(world);
+    chooseFromRuleMenu(world, {3}, QStringLiteral("Chapter ではない"));
+    QVERIFY(window.findChild<QLabel*>(QStringLiteral("windowNoteLabel"))
+                ->text()
+                .contains(QStringLiteral("Chapter")));
+    std::set<std::size_t> excluded;
+    std::vector<std::size_t> others{99};
+    RuleProposalDialog::answerNextWith([&](RuleProposalDialog& dialog) {
+        excluded = dialog.excluded();
+        others = dialog.othersTaken();
+        return int(QDialog::Accepted);
+    });
+    chooseFromRuleMenu(world, {0}, QStringLiteral("これを Chapter に"));
+    QCOMPARE(excluded, std::set<std::size_t>{3});
+    QVERIFY(others.empty());
+    QTRY_COMPARE(lineKind(world, 0), QStringLiteral("Chapter"));
+    QVERIFY(lineKind(world, 3) != QStringLiteral("Chapter"));
 }
 
 // A ready rule set replaces the boxes; the user's own rules wait, across a restart too,

@@ -10,6 +10,7 @@ class RulesTest : public QObject {
 private slots:
     void aRuleFromMarkedLinesGoesIntoTheBox();
     void aCancelledProposalLeavesTheBoxAlone();
+    void linesMarkedNotOfAKindStayOutOfItsRule();
     void aReadyRuleSetKeepsTheUsersOwnToBringBack();
     void aRuleSetFileTravelsAndABadOneChangesNothing();
     void helpTellsTheKindsTheKeysAndTheLibraries();
