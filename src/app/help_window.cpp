@@ -111,8 +111,10 @@ QString about() {
                               .arg(BOOST_VERSION % 100);
     QString libraries =
         QStringLiteral("<li>Qt %1 (LGPL-3.0)</li><li>Boost.Regex %2 (BSL-1.0)</li>"
-                       "<li>ICU %3 (Unicode License v3)</li><li>uchardet (MPL-1.1)</li>"
-                       "<li>iconv, GNU C Library (LGPL-2.1)</li>")
+                       "<li>ICU %3 (Unicode License)</li>"
+                       "<li>uchardet (MPL-1.1, GPL-2.0-or-later or LGPL-2.1-or-later)</li>"
+                       "<li>iconv, GNU C Library (LGPL-2.1-or-later)</li>"
+                       "<li>nlohmann/json, in zunvelo-cli (MIT)</li>")
             .arg(QString::fromLatin1(qVersion()), boost, QStringLiteral(U_ICU_VERSION));
 #if ZUNVELO_READS_PDF
     libraries += QStringLiteral("<li>poppler (GPL-2.0-or-later)</li>");
