@@ -26,7 +26,7 @@ mkdir -p "$(dirname "$out")"
 rm -f "$out"
 
 env -u QT_QPA_PLATFORM HOME="$work/home" XDG_CONFIG_HOME="$work/config" \
-    XDG_RUNTIME_DIR="$work" LANG=C.UTF-8 \
+    XDG_RUNTIME_DIR="$work" LANG=ja_JP.UTF-8 \
     timeout 60 xvfb-run -a -s "-screen 0 1280x800x24" "$demo" --screenshot "$out" \
     "$papers/整形の研究.txt" "$papers/sjis-paper.txt" "$papers/empty.txt" "$papers/notes.txt"
 [[ -s "$out" ]] || { echo "screenshot: no picture was saved" >&2; exit 1; }

@@ -2,6 +2,8 @@
 
 #include "app/japanese_font.h"
 #include "app/main_window.h"
+#include "app/window_language.h"
+#include "settings/preferences_store.h"
 #include "settings/settings_store.h"
 
 namespace zunvelo::app {
@@ -12,6 +14,9 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
     QFont font = chooseJapaneseFont(QApplication::font());
     font.setPointSize(9);
     setFont(font);
+    const settings::SettingsStore rules;
+    WindowLanguage::install(*this,
+                            settings::PreferencesStore(rules.applicationName()).load().language);
 }
 
 int Application::run(const std::function<void(MainWindow&)>& prepare) {

@@ -4,6 +4,7 @@
 
 #include <QBrush>
 #include <QColor>
+#include <QCoreApplication>
 #include <QFont>
 
 namespace zunvelo::app {
@@ -13,14 +14,29 @@ namespace {
 QString fateText(const PreviewLine& line) {
     QString why;
     switch (line.by) {
-    case FateCause::Rule: why = QStringLiteral("この種類の規則が取りました"); break;
-    case FateCause::Paragraph: why = QStringLiteral("段落の切れ目から新しい要素になります"); break;
-    case FateCause::Page: why = QStringLiteral("ページ上の位置から決まりました"); break;
-    case FateCause::Join: why = QStringLiteral("前の文につながります"); break;
-    case FateCause::Empty: return QStringLiteral("整形結果には残りません");
+    case FateCause::Rule:
+        why = QCoreApplication::translate("zunvelo::app::LineMarksModel",
+                                          "この種類の規則が取りました");
+        break;
+    case FateCause::Paragraph:
+        why = QCoreApplication::translate("zunvelo::app::LineMarksModel",
+                                          "段落の切れ目から新しい要素になります");
+        break;
+    case FateCause::Page:
+        why = QCoreApplication::translate("zunvelo::app::LineMarksModel",
+                                          "ページ上の位置から決まりました");
+        break;
+    case FateCause::Join:
+        why = QCoreApplication::translate("zunvelo::app::LineMarksModel", "前の文につながります");
+        break;
+    case FateCause::Empty:
+        return QCoreApplication::translate("zunvelo::app::LineMarksModel",
+                                           "整形結果には残りません");
     }
     if (!line.element) return why;
-    return QStringLiteral("%1（結果の %2 行目）").arg(why).arg(*line.element + 1);
+    return QCoreApplication::translate("zunvelo::app::LineMarksModel", "%1（結果の %2 行目）")
+        .arg(why)
+        .arg(*line.element + 1);
 }
 
 }  // namespace
@@ -50,8 +66,7 @@ QVariant LineMarksModel::data(const QModelIndex& index, int role) const {
         case KindColumn:
             if (!line.kind) return QStringLiteral("—");
             // What the page decided is told apart from what a rule took.
-            if (line.by == FateCause::Page)
-                return QStringLiteral("%1（ページ）").arg(kindLabel(line.kind));
+            if (line.by == FateCause::Page) return tr("%1（ページ）").arg(kindLabel(line.kind));
             return kindLabel(line.kind);
         case JoinColumn: return line.joinsPrevious ? QStringLiteral("↳") : QString();
         case TextColumn:
@@ -73,8 +88,7 @@ QVariant LineMarksModel::data(const QModelIndex& index, int role) const {
         if (!line.kind) return {};
         return QBrush(QColor(Qt::black));
     case Qt::ToolTipRole:
-        if (index.column() == JoinColumn && line.joinsPrevious)
-            return QStringLiteral("前の行とつながります");
+        if (index.column() == JoinColumn && line.joinsPrevious) return tr("前の行とつながります");
         if (index.column() == KindColumn) return fateText(line);
         return {};
     case kEndsElementRole: return line.endsElement;

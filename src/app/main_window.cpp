@@ -1,11 +1,13 @@
 #include "app/main_window.h"
 
 #include "app/file_intake.h"
+#include "app/help_window.h"
 #include "app/intake_progress.h"
 #include "app/kind_row.h"
 #include "app/message_box.h"
 #include "app/pattern_compiler.h"
 #include "app/preview_panel.h"
+#include "app/window_language.h"
 #include "ui_main_window.h"
 #include "version.h"
 
@@ -30,7 +32,14 @@ namespace {
 
 constexpr char kStyleFailedPattern[] = "QLineEdit { border: 2px solid #d00000; }";
 // Under the boxes at a start, for each pattern kept from the last session uncompiled.
-constexpr char kTypedPatternNote[] = "正規表現を解釈できませんでした。項目：%1\n%2";
+constexpr char kTypedPatternNote[] =
+    QT_TRANSLATE_NOOP("MainWindow", "正規表現を解釈できませんでした。項目：%1\n%2");
+
+// The mode entries for the translation (settings::kModeEntries holds the texts).
+[[maybe_unused]] constexpr const char* kModeEntryTexts[] = {
+    QT_TRANSLATE_NOOP("MainWindow", "通常整形（不要な改行を削除する）"),
+    QT_TRANSLATE_NOOP("MainWindow", "拡張整形（通常整形に加え、文の属性を出力します）"),
+};
 
 // Saved settings that could not be used, in one box: the file, and each value with what
 // stands in for it.
@@ -38,16 +47,19 @@ QString settingsProblemText(const std::vector<settings::SettingsProblem>& proble
     using Kind = settings::SettingsProblem::Kind;
     const QString file = QString::fromStdString(problems.front().file);
     if (problems.front().kind != Kind::WrongType) {
-        return QStringLiteral("保存された設定を読み込めませんでした。組み込みの設定で続けます。\n"
-                              "ファイル：%1")
+        return QCoreApplication::translate(
+                   "MainWindow",
+                   "保存された設定を読み込めませんでした。組み込みの設定で続けます。\n"
+                   "ファイル：%1")
             .arg(file);
     }
     QString text =
-        QStringLiteral("保存された設定の値を解釈できませんでした。組み込みの値で続けます。\n"
-                       "ファイル：%1")
+        QCoreApplication::translate(
+            "MainWindow", "保存された設定の値を解釈できませんでした。組み込みの値で続けます。\n"
+                          "ファイル：%1")
             .arg(file);
     for (const settings::SettingsProblem& problem : problems)
-        text += QStringLiteral("\n値：%1（組み込みの値：%2）")
+        text += QCoreApplication::translate("MainWindow", "\n値：%1（組み込みの値：%2）")
                     .arg(QString::fromStdString(problem.value),
                          QString::fromStdString(problem.builtInValue));
     return text;
@@ -116,6 +128,7 @@ void MainWindow::initialise() {
     setWindowIcon(icon);
 
     m_preferences = m_preferencesStore.load();
+    m_english = WindowLanguage::english();
     m_preview = new PreviewPanel(this);
     buildLayout();
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -136,9 +149,11 @@ void MainWindow::initialise() {
     connect(m_ui->exitAction, &QAction::triggered, this, &MainWindow::exit);
     setUpMenus();
 
+    // Shown in the window's language; what is saved is the entry's own text, by its index.
     for (const std::u16string_view entry : settings::kModeEntries)
-        m_ui->modeBox->addItem(
-            QString::fromUtf16(entry.data(), static_cast<qsizetype>(entry.size())));
+        m_ui->modeBox->addItem(QCoreApplication::translate(
+            "MainWindow",
+            QString::fromUtf16(entry.data(), static_cast<qsizetype>(entry.size())).toUtf8()));
     m_ui->modeBox->setCurrentIndex(-1);
 
     loadSettings();
@@ -146,11 +161,15 @@ void MainWindow::initialise() {
     editBox(ElementKind::Title)->setFocus();
 
     for (const ElementKind kind : kWindowRowOrder) {
+        showEdgeSpaces(kind);
+        connect(editBox(kind), &QLineEdit::textChanged, this,
+                [this, kind] { showEdgeSpaces(kind); });
         connect(editBox(kind), &QLineEdit::textChanged, this, &MainWindow::updatePreview);
         connect(checkBox(kind), &QCheckBox::toggled, this, &MainWindow::updatePreview);
     }
     connect(m_ui->modeBox, &QComboBox::currentIndexChanged, this, &MainWindow::updatePreview);
     connect(m_preview, &PreviewPanel::shown, this, &MainWindow::markPreviewErrors);
+    connectRuleRequests();
     updatePreview();
 }
 
@@ -216,11 +235,14 @@ void MainWindow::compileRules() {
     }
     for (const PatternError& error : errors) {
         const bool kept = m_run.rules.rule(error.kind).isSet();
-        MessageBox::show(this, QString(),
-                         QStringLiteral("正規表現を解釈できませんでした。%1\n項目：%2\n%3")
-                             .arg(kept ? QStringLiteral("前の設定のまま続けます。")
-                                       : QStringLiteral("この項目は規則のないまま続けます。"),
-                                  captionOf(error.kind), QString::fromStdString(error.describe())));
+        MessageBox::show(
+            this, QString(),
+            QCoreApplication::translate("MainWindow",
+                                        "正規表現を解釈できませんでした。%1\n項目：%2\n%3")
+                .arg(kept ? QCoreApplication::translate("MainWindow", "前の設定のまま続けます。")
+                          : QCoreApplication::translate("MainWindow",
+                                                        "この項目は規則のないまま続けます。"),
+                     captionOf(error.kind), QString::fromStdString(error.describe())));
     }
 }
 
@@ -246,8 +268,20 @@ void MainWindow::framePatternBoxes(const std::vector<PatternError>& errors,
             continue;
         }
         edit->setStyleSheet(failed ? QString::fromLatin1(kStyleFailedPattern) : QString());
-        if (!failed) edit->setToolTip(QString());
+        if (!failed) showEdgeSpaces(kind);
     }
+}
+
+// A space at a pattern's start or end takes part in every match and cannot be seen: a box
+// that is not framed tells of it on hovering, with the spaces shown as ␣.
+void MainWindow::showEdgeSpaces(ElementKind kind) {
+    QLineEdit* edit = editBox(kind);
+    if (!edit->styleSheet().isEmpty()) return;  // the frame's reason has the tooltip
+    const QString text = edit->text();
+    const bool edges = !text.isEmpty() && (text.front() == u' ' || text.back() == u' ');
+    edit->setToolTip(
+        edges ? tr("パターンの端に空白があります：%1").arg(HelpWindow::withVisibleEdgeSpaces(text))
+              : QString());
 }
 
 // The patterns that did not compile when the window last closed come back in their boxes,
@@ -263,7 +297,8 @@ void MainWindow::showTypedPatterns() {
         edit->setText(QString::fromStdU16String(typed.text));
         edit->setStyleSheet(QString::fromLatin1(kStyleFailedPattern));
         edit->setToolTip(reason);
-        notes.push_back(QString::fromUtf8(kTypedPatternNote).arg(captionOf(kind), reason));
+        notes.push_back(QCoreApplication::translate("MainWindow", kTypedPatternNote)
+                            .arg(captionOf(kind), reason));
     }
     if (!notes.isEmpty()) showNote(notes.join(u'\n'));
 }

@@ -3,7 +3,8 @@
 // menu. It owns the compiled rules and the code page the next file is asked for. Its
 // methods live by job: main_window.cpp (set-up, settings, patterns, keys, closing,
 // drops), main_window_layout.cpp (layout, menus, preferences), main_window_intake.cpp
-// (intakes by drop and by Open), main_window_preview.cpp and main_window_clipboard.cpp.
+// (intakes by drop and by Open), main_window_preview.cpp, main_window_clipboard.cpp and
+// main_window_rules.cpp (rules from marked lines).
 
 #include "app/intake_runner.h"
 #include "app/result_list.h"
@@ -12,6 +13,7 @@
 #include "engine/element_kind.h"
 #include "run/formatting_run.h"
 #include "settings/preferences_store.h"
+#include "settings/rule_preset.h"
 #include "settings/settings_store.h"
 
 #include <QDialog>
@@ -21,7 +23,11 @@
 #include <exception>
 #include <memory>
 #include <optional>
+#include <set>
+#include <string>
+#include <vector>
 
+class QAction;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -116,6 +122,7 @@ private:
                            std::optional<ElementKind> typedIn = std::nullopt);
     void showTypedPatterns();
     void recheckMarkedPattern(ElementKind kind);
+    void showEdgeSpaces(ElementKind kind);
     void closeIfRequested();
     void saveAndClose(DialogCode code);
 
@@ -125,6 +132,26 @@ private:
     void previewLastFormatted();
     void showNote(const QString& note);
     void savePreferences();
+
+    // Rules from marked lines (main_window_rules.cpp).
+    struct RuleMarks {
+        std::set<std::size_t> marked;
+        std::set<std::size_t> excluded;
+    };
+    void connectRuleRequests();
+    RuleMarks& ruleMarks(ElementKind kind);
+    void proposeRuleFor(ElementKind kind, const std::vector<std::size_t>& lines);
+
+    void setUpHelpMenu();
+    void setUpLanguageMenu();
+    // The Rules menu (main_window_rule_sets.cpp).
+    void setUpRulesMenu();
+    settings::Configuration shownRules() const;
+    void keepOwnRules();
+    void showRulePreset(const settings::RulePreset& preset);
+    void bringBackOwnRules();
+    void saveRulesToFile();
+    void loadRulesFromFile();
 
     QCheckBox* checkBox(ElementKind kind) const;
     QLineEdit* editBox(ElementKind kind) const;
@@ -159,6 +186,12 @@ private:
     QString m_lastFormattedPath;
     int m_lastFormattedCodePage = 0;
     quint64 m_pasteCount = 0;
+    // The marks of each kind's rule, and the text they were made on.
+    std::array<RuleMarks, kElementKindCount> m_ruleMarks{};
+    std::shared_ptr<const std::u16string> m_ruleMarksText;
+    QAction* m_ownRulesAction = nullptr;
+    // The window speaks English (see Application's choice of language).
+    bool m_english = false;
 };
 
 }  // namespace zunvelo::app

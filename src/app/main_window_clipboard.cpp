@@ -21,7 +21,7 @@ void MainWindow::pasteAndFormat() {
     const QMimeData* offered = QGuiApplication::clipboard()->mimeData();
     const QString text = offered != nullptr && offered->hasText() ? offered->text() : QString();
     if (text.isEmpty()) {
-        showNote(QStringLiteral("クリップボードにテキストがありません。"));
+        showNote(tr("クリップボードにテキストがありません。"));
         return;
     }
     m_preview->setSourceText(text.toStdU16String(), QStringLiteral("clipboard"));
@@ -38,7 +38,7 @@ void MainWindow::pasteAndFormat() {
             return;
         }
         putOnClipboard(this, outcome.unicodeText, [this, row] {
-            const QString note = QStringLiteral("整形結果をクリップボードに置きました");
+            const QString note = tr("整形結果をクリップボードに置きました");
             m_resultList->setResult(row, fromUtf8(markText(Mark::Ok)), note);
             showNote(note + QStringLiteral("。"));
         });
@@ -48,11 +48,11 @@ void MainWindow::pasteAndFormat() {
 void MainWindow::copyResult() {
     const PreviewOutcome& outcome = m_preview->outcome();
     if (!outcome.text || !outcome.failure.isEmpty()) {
-        showNote(QStringLiteral("コピーする整形結果がありません。"));
+        showNote(tr("コピーする整形結果がありません。"));
         return;
     }
     putOnClipboard(this, outcome.unicodeText,
-                   [this] { showNote(QStringLiteral("整形結果をクリップボードに置きました。")); });
+                   [this] { showNote(tr("整形結果をクリップボードに置きました。")); });
 }
 
 // The line under the window tells what the Edit menu did.

@@ -1,5 +1,6 @@
 // The window's layout, its menus and the preferences they change.
 #include "app/dialog_units.h"
+#include "app/help_window.h"
 #include "app/main_window.h"
 #include "app/preview_panel.h"
 #include "ui_main_window.h"
@@ -10,6 +11,8 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QSplitter>
 #include <QVBoxLayout>
 
@@ -77,6 +80,8 @@ void MainWindow::buildLayout() {
 }
 
 void MainWindow::setUpMenus() {
+    setUpRulesMenu();
+    setUpHelpMenu();
     connect(m_ui->previewFileAction, &QAction::triggered, this, &MainWindow::previewFile);
     connect(m_ui->pasteAndFormatAction, &QAction::triggered, this, &MainWindow::pasteAndFormat);
     connect(m_ui->copyResultAction, &QAction::triggered, this, &MainWindow::copyResult);
@@ -117,6 +122,51 @@ void MainWindow::setUpMenus() {
           m_ui->keepParagraphsAction, m_ui->latinWordsAction, m_ui->joinJapaneseSpacesAction,
           m_ui->pdfKeepParagraphsAction, m_ui->pdfLatinWordsAction})
         connect(action, &QAction::triggered, this, optionsChanged);
+    setUpLanguageMenu();
+}
+
+// The language takes effect at the next start: every text of the window is made once.
+void MainWindow::setUpLanguageMenu() {
+    QMenu* menu = m_ui->optionsMenu->addMenu(tr("表示言語"));
+    menu->setObjectName(QStringLiteral("languageMenu"));
+    auto* group = new QActionGroup(this);
+    const auto add = [&](const QString& text, const std::string& language, const QString& name) {
+        QAction* action = menu->addAction(text);
+        action->setObjectName(name);
+        action->setCheckable(true);
+        action->setChecked(m_preferences.language == language);
+        group->addAction(action);
+        connect(action, &QAction::triggered, this, [this, language] {
+            if (m_preferences.language == language) return;
+            m_preferences.language = language;
+            savePreferences();
+            showNote(tr("表示言語は次に起動したときから変わります。"));
+        });
+    };
+    m_ui->optionsMenu->insertSeparator(menu->menuAction());
+    add(tr("システムに合わせる"), std::string(), QStringLiteral("systemLanguageAction"));
+    add(QStringLiteral("日本語"), "ja", QStringLiteral("japaneseAction"));
+    add(QStringLiteral("English"), "en", QStringLiteral("englishAction"));
+}
+
+void MainWindow::setUpHelpMenu() {
+    auto* menu = new QMenu(tr("ヘルプ(&H)"), m_ui->menuBar);
+    menu->setObjectName(QStringLiteral("helpMenu"));
+    const auto addPage = [this, menu](const QString& text, HelpWindow::Page page,
+                                      const QString& name) {
+        QAction* action = menu->addAction(text, this, [this, page] {
+            auto* help = new HelpWindow(page, this);
+            help->show();
+        });
+        action->setObjectName(name);
+        return action;
+    };
+    addPage(tr("規則の書き方(&G)"), HelpWindow::Page::Guide, QStringLiteral("guideAction"))
+        ->setShortcut(QKeySequence(Qt::Key_F1));
+    addPage(tr("キー(&K)"), HelpWindow::Page::Keys, QStringLiteral("keysAction"));
+    menu->addSeparator();
+    addPage(tr("Zunvelo について(&A)"), HelpWindow::Page::About, QStringLiteral("aboutAction"));
+    m_ui->menuBar->addMenu(menu);
 }
 
 void MainWindow::setPreviewShown(bool shown) {

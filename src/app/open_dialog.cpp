@@ -16,7 +16,7 @@ OpenDialog::OpenDialog(QWidget* parent)
     setOption(QFileDialog::DontUseNativeDialog);
     setAcceptMode(QFileDialog::AcceptOpen);
     setFileMode(QFileDialog::ExistingFile);
-    const QString allFiles = QStringLiteral("すべてのファイル (*.*)");
+    const QString allFiles = tr("すべてのファイル (*.*)");
     setNameFilters({QStringLiteral("Text and PDF files (*.txt *.pdf)"), allFiles});
     // "*.*" keeps its familiar caption, but here it would hide names without a dot. The
     // dialog sets the list's filter before it tells of the choice, so this comes last.

@@ -3,9 +3,12 @@
 #include "app/kind_row.h"
 #include "app/line_marks_model.h"
 #include "app/preview_worker.h"
+#include "engine/classify/rule_proposal.h"
 
+#include <QAction>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMenu>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QStyledItemDelegate>
@@ -15,6 +18,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <utility>
 
 namespace zunvelo::app {
@@ -72,6 +76,7 @@ PreviewPanel::PreviewPanel(QWidget* parent)
       m_outcome(std::make_shared<PreviewOutcome>()),
       m_delay(new QTimer(this)),
       m_sourceLabel(new QLabel(this)),
+      m_hintLabel(new QLabel(this)),
       m_tabs(new QTabWidget(this)),
       m_linesView(new QTableView(this)),
       m_linesModel(new LineMarksModel(this)),
@@ -87,9 +92,14 @@ PreviewPanel::PreviewPanel(QWidget* parent)
     m_noteLabel->setObjectName(QStringLiteral("previewNoteLabel"));
     m_errorLabel->setObjectName(QStringLiteral("previewErrorLabel"));
 
-    m_sourceLabel->setText(
-        QStringLiteral("プレビュー：ファイルを整形するか、テキストを貼り付けてください"));
+    m_sourceLabel->setText(tr("プレビュー：ファイルを整形するか、テキストを貼り付けてください"));
     m_sourceLabel->setWordWrap(true);
+    // Until there is a text, how to get one and what to do with it.
+    m_hintLabel->setObjectName(QStringLiteral("previewHintLabel"));
+    m_hintLabel->setWordWrap(true);
+    m_hintLabel->setText(
+        tr("ヒント：ファイルをウィンドウにドロップするか Ctrl+V で貼り付けると、"
+           "ここに各行の種類が出ます。行を選んで右クリックすると規則を作れます。"));
 
     m_linesView->setModel(m_linesModel);
     m_linesView->setItemDelegate(new ElementEndDelegate(m_linesView));
@@ -106,6 +116,14 @@ PreviewPanel::PreviewPanel(QWidget* parent)
     header->resizeSection(LineMarksModel::JoinColumn,
                           fontMetrics().horizontalAdvance(QStringLiteral("↳")) + 12);
     header->setStretchLastSection(true);
+    m_linesView->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_linesView, &QWidget::customContextMenuRequested, this, &PreviewPanel::showRuleMenuAt);
+    auto* ruleAction = new QAction(tr("選んだ行から規則を作る"), m_linesView);
+    ruleAction->setObjectName(QStringLiteral("makeRuleAction"));
+    ruleAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
+    ruleAction->setShortcutContext(Qt::WidgetShortcut);
+    connect(ruleAction, &QAction::triggered, this, &PreviewPanel::showRuleMenu);
+    m_linesView->addAction(ruleAction);
 
     m_resultView->setReadOnly(true);
     m_resultView->setLineWrapMode(QPlainTextEdit::WidgetWidth);
@@ -122,6 +140,7 @@ PreviewPanel::PreviewPanel(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_sourceLabel);
+    layout->addWidget(m_hintLabel);
     layout->addWidget(m_tabs, 1);
     layout->addWidget(m_noteLabel);
     layout->addWidget(m_errorLabel);
@@ -166,6 +185,65 @@ void PreviewPanel::setSourceFile(const std::filesystem::path& file, int codePage
 
 bool PreviewPanel::hasSource() const { return m_job.text || !m_job.file.empty(); }
 
+std::vector<std::u16string_view> PreviewPanel::inputLines() const {
+    if (!m_outcome->text) return {};
+    return splitInputLines(*m_outcome->text);
+}
+
+// A row is a line of the source by its offset; the input lines are numbered by theirs.
+std::vector<std::size_t> PreviewPanel::selectedInputLines() const {
+    if (!m_outcome->text) return {};
+    const std::vector<std::u16string_view> lines = inputLines();
+    std::vector<std::size_t> starts;
+    starts.reserve(lines.size());
+    for (const std::u16string_view line : lines)
+        starts.push_back(static_cast<std::size_t>(line.data() - m_outcome->text->data()));
+    std::vector<std::size_t> selected;
+    for (const QModelIndex& row : m_linesView->selectionModel()->selectedRows()) {
+        const std::size_t offset = m_outcome->lines[static_cast<std::size_t>(row.row())].offset;
+        const auto at = std::ranges::upper_bound(starts, offset);
+        if (at != starts.begin())
+            selected.push_back(static_cast<std::size_t>(at - starts.begin() - 1));
+    }
+    std::ranges::sort(selected);
+    return selected;
+}
+
+void PreviewPanel::showRuleMenu() {
+    const QModelIndex current = m_linesView->currentIndex();
+    const QRect row = current.isValid() ? m_linesView->visualRect(current) : QRect();
+    showRuleMenuAt(row.isValid() ? row.bottomLeft() : QPoint(0, 0));
+}
+
+// One entry per kind a rule can be made for: a rule from the selected lines, or the
+// lines marked as not of the kind for its next rule.
+void PreviewPanel::showRuleMenuAt(const QPoint& position) {
+    const std::vector<std::size_t> lines = selectedInputLines();
+    if (lines.empty()) return;
+    QMenu menu(this);
+    menu.setObjectName(QStringLiteral("ruleMenu"));
+    QMenu* notOfKind = new QMenu(tr("この種類ではない"), &menu);
+    for (const ElementKind kind : kWindowRowOrder) {
+        if (kind == ElementKind::Sentence) continue;  // it splits sentences, it takes no line
+        const QString caption = captionOf(kind);
+        menu.addAction(tr("これを %1 に").arg(caption), this,
+                       [this, kind, lines] { emit ruleAsked(kind, lines); });
+        notOfKind->addAction(tr("%1 ではない").arg(caption), this,
+                             [this, kind, lines] { emit notOfKindMarked(kind, lines); });
+    }
+    menu.addSeparator();
+    menu.addMenu(notOfKind);
+    if (s_menuAnswer) {
+        std::exchange(s_menuAnswer, {})(menu);
+        return;
+    }
+    menu.exec(m_linesView->viewport()->mapToGlobal(position));
+}
+
+void PreviewPanel::answerNextMenuWith(std::function<void(QMenu&)> answer) {
+    s_menuAnswer = std::move(answer);
+}
+
 void PreviewPanel::schedule() {
     if (!hasSource()) return;
     ++m_generation;  // whatever is under way is stale from now on
@@ -194,6 +272,7 @@ void PreviewPanel::whenShown(std::function<void(const PreviewOutcome&)> then) {
 void PreviewPanel::showOutcome(const std::shared_ptr<const PreviewOutcome>& outcome) {
     if (outcome->generation != m_generation) return;
     m_outcome = outcome;
+    m_hintLabel->hide();
     // A file is read once; the edits after it reuse its text.
     if (!m_job.text && outcome->text) {
         m_job.text = outcome->text;
@@ -201,7 +280,7 @@ void PreviewPanel::showOutcome(const std::shared_ptr<const PreviewOutcome>& outc
         m_job.textOrigin = outcome->textOrigin;
         m_job.file.clear();
     }
-    m_sourceLabel->setText(QStringLiteral("プレビュー：%1").arg(outcome->sourceName));
+    m_sourceLabel->setText(tr("プレビュー：%1").arg(outcome->sourceName));
     m_linesModel->setLines(outcome->text, outcome->lines);
 
     std::vector<qsizetype> marks;
@@ -224,21 +303,20 @@ void PreviewPanel::showOutcome(const std::shared_ptr<const PreviewOutcome>& outc
     const QString encoding = encodingName(m_job.preferences.encoding);
     QString note;
     if (!outcome->failure.isEmpty())
-        note = QStringLiteral("整形できませんでした：%1").arg(outcome->failure);
+        note = tr("整形できませんでした：%1").arg(outcome->failure);
     else if (outcome->replaced > 0)
-        note = QStringLiteral("%1 で表せない文字：%2（ファイルでは ? になります）")
+        note = tr("%1 で表せない文字：%2（ファイルでは ? になります）")
                    .arg(encoding)
                    .arg(outcome->replaced);
     else
-        note = QStringLiteral("%1 行、出力：%2").arg(outcome->lines.size()).arg(encoding);
+        note = tr("%1 行、出力：%2").arg(outcome->lines.size()).arg(encoding);
     if (shownText.size() >= kMostShownUnits)
-        note +=
-            QStringLiteral("（結果は先頭の %1 文字だけを表示しています）").arg(shownText.size());
+        note += tr("（結果は先頭の %1 文字だけを表示しています）").arg(shownText.size());
     m_noteLabel->setText(note);
 
     QStringList errors;
     for (const PatternError& error : outcome->patternErrors)
-        errors << QStringLiteral("正規表現を解釈できませんでした。項目：%1\n%2")
+        errors << tr("正規表現を解釈できませんでした。項目：%1\n%2")
                       .arg(captionOf(error.kind), QString::fromStdString(error.describe()));
     m_errorLabel->setText(errors.join(u'\n'));
     m_errorLabel->setVisible(!errors.isEmpty());

@@ -1,6 +1,9 @@
 #include "app/result_list.h"
 
+#include "app/message_box.h"
+
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
@@ -24,11 +27,14 @@ constexpr int kFormattedFileRole = Qt::UserRole;
 ResultList::ResultList(QTreeWidget* view) : m_view(view) {
     m_view->setHeaderLabels(
         {QStringLiteral("Filename"), QStringLiteral("Result"), QStringLiteral("Note")});
-    m_view->setColumnWidth(kFilenameColumn, 360);
-    m_view->setColumnWidth(kResultColumn, 50);
-    m_view->setColumnWidth(kNoteColumn, 200);
+    // The list is as wide as the rows above it: the mark's column as wide as its caption,
+    // the name (cut at its start) and the note sharing the rest, so the reason shows.
     m_view->headerItem()->setTextAlignment(kResultColumn, Qt::AlignCenter);
-    m_view->header()->setStretchLastSection(true);
+    QHeaderView* header = m_view->header();
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(kFilenameColumn, QHeaderView::Stretch);
+    header->setSectionResizeMode(kResultColumn, QHeaderView::ResizeToContents);
+    header->setSectionResizeMode(kNoteColumn, QHeaderView::Stretch);
     m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_view->setTextElideMode(Qt::ElideLeft);  // the file's name is at the end of its path
     m_view->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -74,11 +80,10 @@ QMenu* ResultList::contextMenu(int row, QWidget* parent) const {
     auto* menu = new QMenu(parent);
     menu->setObjectName(QStringLiteral("resultMenu"));
     const QString path = formattedFile(row);
-    QAction* open = menu->addAction(QStringLiteral("Open formatted file"),
-                                    [path] { openUrl(QUrl::fromLocalFile(path)); });
-    QAction* folder = menu->addAction(QStringLiteral("Show in folder"), [path] {
-        openUrl(QUrl::fromLocalFile(QFileInfo(path).absolutePath()));
-    });
+    QAction* open =
+        menu->addAction(QStringLiteral("Open formatted file"), [this, path] { openOrTell(path); });
+    QAction* folder = menu->addAction(QStringLiteral("Show in folder"),
+                                      [this, path] { openOrTell(QFileInfo(path).absolutePath()); });
     QAction* copy = menu->addAction(QStringLiteral("Copy path"), [path] {
         QGuiApplication::clipboard()->setText(QDir::toNativeSeparators(path));
     });
@@ -88,7 +93,16 @@ QMenu* ResultList::contextMenu(int row, QWidget* parent) const {
 
 void ResultList::openFormattedFile(int row) const {
     const QString path = formattedFile(row);
-    if (!path.isEmpty()) openUrl(QUrl::fromLocalFile(path));
+    if (!path.isEmpty()) openOrTell(path);
+}
+
+void ResultList::openOrTell(const QString& path) const {
+    if (openUrl(QUrl::fromLocalFile(path))) return;
+    MessageBox::show(
+        m_view->window(), QString(),
+        QCoreApplication::translate("zunvelo::app::ResultList",
+                                    "開くプログラムが見つかりませんでした。\nファイル：%1")
+            .arg(QDir::toNativeSeparators(path)));
 }
 
 void ResultList::showContextMenu(const QPoint& position) const {
@@ -99,12 +113,9 @@ void ResultList::showContextMenu(const QPoint& position) const {
     menu->popup(m_view->viewport()->mapToGlobal(position));
 }
 
-void ResultList::openUrl(const QUrl& url) {
-    if (s_urlCatcher) {
-        s_urlCatcher(url);
-        return;
-    }
-    QDesktopServices::openUrl(url);
+bool ResultList::openUrl(const QUrl& url) {
+    if (s_urlCatcher) return s_urlCatcher(url);
+    return QDesktopServices::openUrl(url);
 }
 
 }  // namespace zunvelo::app

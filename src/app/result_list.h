@@ -32,18 +32,21 @@ public:
     // The caller owns it.
     QMenu* contextMenu(int row, QWidget* parent) const;
 
-    // Test seam: while set, URLs are handed to `catcher` instead of the desktop.
-    static void setUrlCatcher(std::function<void(const QUrl&)> catcher) {
+    // Test seam: while set, URLs are handed to `catcher` instead of the desktop; it returns
+    // whether a program took the URL.
+    static void setUrlCatcher(std::function<bool(const QUrl&)> catcher) {
         s_urlCatcher = std::move(catcher);
     }
 
 private:
     void openFormattedFile(int row) const;
     void showContextMenu(const QPoint& position) const;
-    static void openUrl(const QUrl& url);
+    // A desktop with no program for the file says nothing: the window does.
+    void openOrTell(const QString& path) const;
+    static bool openUrl(const QUrl& url);
 
     QTreeWidget* m_view;
-    static inline std::function<void(const QUrl&)> s_urlCatcher;
+    static inline std::function<bool(const QUrl&)> s_urlCatcher;
 };
 
 }  // namespace zunvelo::app

@@ -2,21 +2,27 @@
 
 #include "decode/code_page_list.h"
 
+#include <QCoreApplication>
+
 namespace zunvelo::app {
 
 // The page the file before was read with did not fit this file, which was recognised anew.
-constexpr const char* kRecognisedAfreshNote = "前のファイルの文字コードでは読めないため自動判別";
+constexpr const char* kRecognisedAfreshNote =
+    QT_TRANSLATE_NOOP("RunNote", "前のファイルの文字コードでは読めないため自動判別");
 
 static QString fallbackReason(Failure failure) {
     switch (failure) {
     case Failure::None: return {};
-    case Failure::NameTooLong: return QStringLiteral("出力ファイル名が長すぎます");
+    case Failure::NameTooLong:
+        return QCoreApplication::translate("RunNote", "出力ファイル名が長すぎます");
     case Failure::CannotRead:
-    case Failure::TooLarge: return QStringLiteral("読み込めません");
-    case Failure::CannotWrite: return QStringLiteral("書き込めません");
-    case Failure::NotSupported: return QStringLiteral("対応していない文字コードです");
-    case Failure::SearchError: return QStringLiteral("パターンの検索に失敗しました");
-    case Failure::Unexpected: return QStringLiteral("処理できませんでした");
+    case Failure::TooLarge: return QCoreApplication::translate("RunNote", "読み込めません");
+    case Failure::CannotWrite: return QCoreApplication::translate("RunNote", "書き込めません");
+    case Failure::NotSupported:
+        return QCoreApplication::translate("RunNote", "対応していない文字コードです");
+    case Failure::SearchError:
+        return QCoreApplication::translate("RunNote", "パターンの検索に失敗しました");
+    case Failure::Unexpected: return QCoreApplication::translate("RunNote", "処理できませんでした");
     case Failure::Cancelled: return QStringLiteral("cancelled");
     }
     return {};
@@ -45,12 +51,16 @@ static void appendSubstitutions(const CharacterTally& characters, const Append& 
             named += QString::fromStdString(countText(count));
         }
         if (characters.replacedCharacters.size() > kNamedCharacters) named += QStringLiteral("…");
-        append(QStringLiteral("%1 文字を ? に置換（%2）").arg(characters.replaced).arg(named));
+        append(QCoreApplication::translate("RunNote", "%1 文字を ? に置換（%2）")
+                   .arg(characters.replaced)
+                   .arg(named));
     }
     if (characters.bestFit > 0)
-        append(QStringLiteral("%1 文字を代替文字に置換").arg(characters.bestFit));
+        append(QCoreApplication::translate("RunNote", "%1 文字を代替文字に置換")
+                   .arg(characters.bestFit));
     if (characters.nearest > 0)
-        append(QStringLiteral("%1 文字を近い文字に置換").arg(characters.nearest));
+        append(QCoreApplication::translate("RunNote", "%1 文字を近い文字に置換")
+                   .arg(characters.nearest));
 }
 
 QString runNote(const RunResult& result) {
@@ -59,7 +69,8 @@ QString runNote(const RunResult& result) {
         if (part.isEmpty()) return;
         note += note.isEmpty() ? part : QStringLiteral(", ") + part;
     };
-    if (result.recognisedAfresh) append(QString::fromUtf8(kRecognisedAfreshNote));
+    if (result.recognisedAfresh)
+        append(QCoreApplication::translate("RunNote", kRecognisedAfreshNote));
     // A PDF that could not be opened has no pages to tell of.
     if (result.pdf && result.pdf->count > 0) {
         append(QStringLiteral("PDF, ") + pagesText(result.pdf->count));

@@ -3,6 +3,7 @@
 #include "decode/code_page_list.h"
 #include "engine/utf8.h"
 #include "platform/command_line.h"
+#include "settings/rule_preset.h"
 
 #include <algorithm>
 #include <array>
@@ -102,6 +103,7 @@ std::optional<UsageError> Parser::option(std::string_view name,
     if (name == "--version") return flag(options.showVersion);
     if (name == "--defaults" || name == "--no-saved-settings") return flag(options.useDefaults);
     if (name == "--detect") return flag(options.detect);
+    if (name == "--list-presets") return flag(options.listPresets);
     if (name == "--jsonl") return flag(options.jsonl);
     if (name == "--jsonl-elements") return flag(options.jsonlElements);
     if (name == "--allow-paths") return flag(options.allowPaths);
@@ -131,7 +133,8 @@ std::optional<UsageError> Parser::option(std::string_view name,
     static constexpr std::array kValued{
         "--mode",    "--use",    "--rule",      "--encoding", "--output-encoding",
         "-o",        "--output", "-j",          "--jobs",     "--max-input-size",
-        "--propose", "--lines",  "--not-lines", "--settings", "--paths-under"};
+        "--propose", "--lines",  "--not-lines", "--settings", "--paths-under",
+        "--preset"};
     if (std::ranges::find(kValued, name) == kValued.end())
         return UsageError{"unknown option '" + std::string(name) + "'"};
     const std::optional<std::string_view> value = takeValue(glued);
@@ -186,6 +189,11 @@ std::optional<UsageError> Parser::option(std::string_view name,
     } else if (name == "--settings") {
         if (value->empty()) return UsageError{"--settings needs a file"};
         options.settingsFile = platform::pathFromUtf8(*value);
+    } else if (name == "--preset") {
+        if (!settings::findRulePreset(*value))
+            return UsageError{"--preset expects a name that --list-presets prints, got '" +
+                              std::string(*value) + "'"};
+        options.preset = std::string(*value);
     } else if (name == "--propose") {
         options.propose = findKindByName(*value);
         if (!options.propose || *options.propose == ElementKind::Sentence)
@@ -220,9 +228,11 @@ std::optional<UsageError> Parser::option(std::string_view name,
 }
 
 std::optional<UsageError> Parser::check() const {
-    if (options.showHelp || options.showVersion) return std::nullopt;
+    if (options.showHelp || options.showVersion || options.listPresets) return std::nullopt;
     if (options.useDefaults && options.settingsFile)
         return UsageError{"--settings does not fit --defaults or --no-saved-settings"};
+    if (options.preset && (options.useDefaults || options.settingsFile))
+        return UsageError{"--preset does not fit --settings, --defaults or --no-saved-settings"};
     if (options.jsonlElements && !options.jsonl)
         return UsageError{"--jsonl-elements needs --jsonl"};
     if ((options.pathsUnder || options.allowPaths) && !options.jsonl)
@@ -320,9 +330,9 @@ std::string usageText() {
     return R"(Usage: zunvelo-cli [options] FILE...
        zunvelo-cli [options] --jsonl [--jsonl-elements] < records.jsonl > formatted.jsonl
 Formats each FILE and writes 'name.整形済.ext' beside it (Shift-JIS, CR LF), with the
-rules the window saved last, the built-in rules (--defaults), or those of a rule set
-file (--settings); --rule and --use change them for this run. FILE '-' reads standard
-input.
+rules the window saved last, the built-in rules (--defaults), those of a rule set
+file (--settings) or a ready rule set (--preset); --rule and --use change them for this
+run. FILE '-' reads standard input.
 A PDF is read by its text layer and gives 'name.整形済.txt'.
 
 Options:
@@ -330,6 +340,8 @@ Options:
                            start from the built-in rules instead of the saved ones
   --settings FILE          start from the rule set of FILE (the INI form the window
                            saves: sections Mode and Content...Sentence)
+  --preset NAME            start from a ready rule set for a common layout
+  --list-presets           print the ready rule sets' names and what each is for
   --mode normal|extended   normal: one element per line; extended: tag, tab, text
   --keep-paragraphs        also end an element where the text shows a paragraph end
                            (empty lines, a short last line, an indented or listed

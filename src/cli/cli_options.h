@@ -24,6 +24,8 @@ struct CliOptions {
     bool showVersion = false;
     bool useDefaults = false;  // start from the kinds table instead of the saved rules
     std::optional<std::filesystem::path> settingsFile;  // start from this rule set file
+    std::optional<std::string> preset;                  // or from this ready rule set
+    bool listPresets = false;
     std::optional<OutputMode> mode;
     ReflowOptions reflow;                                    // both off unless asked for
     ReflowOptions pdfReflow{true, true};                     // for PDFs: both on unless turned off

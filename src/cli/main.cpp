@@ -8,6 +8,7 @@
 #include "platform/command_line.h"
 #include "platform/console.h"
 #include "platform/whole_file.h"
+#include "settings/rule_preset.h"
 #include "settings/settings_store.h"
 #include "version.h"
 
@@ -37,6 +38,7 @@ int usageFailure(const std::string& message) {
 std::string standardOutputContents(const CliOptions& options) {
     if (options.showHelp) return "the help text";
     if (options.showVersion) return "the version";
+    if (options.listPresets) return "the list of ready rule sets";
     if (options.writesToStandardOutput()) return "the formatted text";
     if (options.explain) return "the explanation";
     if (options.jsonl) return "the records";
@@ -50,18 +52,27 @@ int printOnStandardOutput(std::string_view text, const CliOptions& options) {
     return 1;
 }
 
+// One line per ready rule set: its name for --preset, a tab, what it is for.
+std::string presetList() {
+    std::string list;
+    for (const zunvelo::settings::RulePreset& preset : zunvelo::settings::rulePresets())
+        list += std::string(preset.name) + "\t" + std::string(preset.english) + "\n";
+    return list;
+}
+
 void printWarning(const std::string& warning) {
     std::fprintf(stderr, "zunvelo-cli: warning: %s\n", warning.c_str());
 }
 
-// Where a run's rules come from: the built-in ones (--defaults), a rule set file
-// (--settings), or what the window saved last. A rule set file named on the command line
-// that cannot be read is an error, not a quiet fall-back to other rules.
+// Where a run's rules come from: the built-in ones (--defaults), a ready rule set
+// (--preset), a rule set file (--settings), or what the window saved last. A rule set file named on
+// the command line that cannot be read is an error, not a quiet fall-back to other rules.
 std::variant<zunvelo::settings::Configuration, UsageError> startingConfiguration(
     const CliOptions& options, std::vector<zunvelo::settings::SettingsProblem>& problems) {
     using zunvelo::settings::SettingsProblem;
     using zunvelo::settings::SettingsStore;
     if (options.useDefaults || options.detect) return zunvelo::settings::Configuration::builtIn();
+    if (options.preset) return zunvelo::settings::findRulePreset(*options.preset)->configuration();
     if (!options.settingsFile) return SettingsStore(kWindowSettingsName).load(problems);
     const std::string name = zunvelo::platform::displayPath(*options.settingsFile);
     std::error_code error;
@@ -116,6 +127,8 @@ int runTool(std::span<const char* const> args) {
     int status = 0;
     if (options.showHelp)
         status = printOnStandardOutput(usageText(), options);
+    else if (options.listPresets)
+        status = printOnStandardOutput(presetList(), options);
     else if (options.showVersion)
         status =
             printOnStandardOutput(std::string("zunvelo-cli ") + zunvelo::kVersion + "\n", options);

@@ -23,6 +23,8 @@ const QString kPdfKeepParagraphsKey = QStringLiteral("Reflow/PdfKeepParagraphs")
 const QString kPdfLatinWordsKey = QStringLiteral("Reflow/PdfLatinWords");
 const QString kWindowSizeKey = QStringLiteral("Window/Size");
 const QString kSplitterKey = QStringLiteral("Window/Splitter");
+const QString kLanguageKey = QStringLiteral("Window/Language");
+const QString kOwnRulesKeptKey = QStringLiteral("Rules/OwnRulesKept");
 // One group for the typed patterns, a value and its reason per kind by the kind's name.
 const QString kTypedPatternGroup = QStringLiteral("TypedPattern");
 const QString kReasonSuffix = QStringLiteral("Reason");
@@ -78,11 +80,16 @@ void writeTypedPatterns(QSettings& store, const Preferences& preferences) {
 }  // namespace
 
 PreferencesStore::PreferencesStore(const std::string& applicationName)
-    : m_applicationName(applicationName + "-preferences") {}
+    : m_rulesApplicationName(applicationName),
+      m_applicationName(applicationName + "-preferences") {}
 
 // Found without opening the store, as the rules' store finds its own.
 std::string PreferencesStore::fileName() const {
     return SettingsStore(m_applicationName).fileName();
+}
+
+std::string PreferencesStore::ownRulesApplicationName() const {
+    return m_rulesApplicationName + "-own-rules";
 }
 
 Preferences PreferencesStore::load() const {
@@ -111,6 +118,9 @@ Preferences PreferencesStore::load() const {
     if (size.isValid() && !size.isEmpty()) preferences.windowSize = size;
     preferences.splitterState = store->value(kSplitterKey).toByteArray();
     readTypedPatterns(*store, preferences);
+    const QString language = store->value(kLanguageKey).toString().trimmed().toLower();
+    if (language == u"ja" || language == u"en") preferences.language = language.toStdString();
+    preferences.ownRulesKept = readFlag(*store, kOwnRulesKeptKey, false);
     return preferences;
 }
 
@@ -131,6 +141,8 @@ void PreferencesStore::save(const Preferences& preferences) const {
     if (!preferences.splitterState.isEmpty())
         store->setValue(kSplitterKey, preferences.splitterState);
     writeTypedPatterns(*store, preferences);
+    store->setValue(kLanguageKey, QString::fromStdString(preferences.language));
+    store->setValue(kOwnRulesKeptKey, preferences.ownRulesKept);
     store->sync();
 }
 

@@ -39,6 +39,11 @@ struct Preferences {
     QSize windowSize;                                             // empty: the template's size
     QByteArray splitterState;                                     // empty: the layout's own split
     std::array<TypedPattern, kElementKindCount> typedPatterns{};  // by ElementKind
+    // The window's language: "ja", "en", or empty for the system's.
+    std::string language;
+    // A ready rule set stands in the boxes, and the user's own rules wait in their store
+    // (ownRulesApplicationName) to be brought back.
+    bool ownRulesKept = false;
 
     friend bool operator==(const Preferences&, const Preferences&) = default;
 };
@@ -56,7 +61,12 @@ public:
 
     std::string fileName() const;
 
+    // Where the user's own rules wait while a ready rule set is shown: a store of the
+    // settings' form under this application name.
+    std::string ownRulesApplicationName() const;
+
 private:
+    std::string m_rulesApplicationName;
     std::string m_applicationName;
 };
 

@@ -235,9 +235,11 @@ Configuration SettingsStore::load() const {
     return load(ignored);
 }
 
-void SettingsStore::save(const Configuration& configuration) const {
-    if (!isPlainStore(storeFileName(m_applicationName, m_file), m_file.empty())) return;
+bool SettingsStore::save(const Configuration& configuration) const {
+    if (!isPlainStore(storeFileName(m_applicationName, m_file), m_file.empty())) return false;
     const auto store = openStore(m_applicationName, m_file);
+    // A rule set file holds the rule set alone: what stood in it before goes.
+    if (!m_file.empty()) store->clear();
     store->setValue(sectionKey("Mode", "Selected"), toQString(modeText(configuration.mode)));
     for (const ElementKind kind : kWindowRowOrder) {
         const auto index = static_cast<std::size_t>(kind);
@@ -246,6 +248,7 @@ void SettingsStore::save(const Configuration& configuration) const {
                         toQString(configuration.patterns[index]));
     }
     store->sync();
+    return store->status() == QSettings::NoError;
 }
 
 void SettingsStore::saveMode(std::optional<OutputMode> mode) const {

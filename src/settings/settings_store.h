@@ -49,9 +49,10 @@ public:
     Configuration load(std::vector<SettingsProblem>& problems) const;
     Configuration load() const;
 
-    // Writes every value in the window's row order, and the file once. A store that is no
-    // regular file is left as it is: loading said so already.
-    void save(const Configuration& configuration) const;
+    // Writes every value in the window's row order, and the file once; a rule set file
+    // holds nothing else afterwards. A store that is no regular file is left as it is:
+    // loading said so already. False when nothing or not all was written.
+    bool save(const Configuration& configuration) const;
 
     // Writes the mode alone, as each intake does.
     void saveMode(std::optional<OutputMode> mode) const;

@@ -455,7 +455,11 @@ void FileIntakeTest::resultRowsOpenTheirFormattedFile() {
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     std::vector<QUrl> opened;
-    ResultList::setUrlCatcher([&opened](const QUrl& url) { opened.push_back(url); });
+    bool desktopHasAProgram = true;
+    ResultList::setUrlCatcher([&](const QUrl& url) {
+        opened.push_back(url);
+        return desktopHasAProgram;
+    });
     const auto release = qScopeGuard([] { ResultList::setUrlCatcher(nullptr); });
     window.setNextRunFailure(std::make_exception_ptr(std::runtime_error("broken")));
     takeIn(window, {bad, good});
@@ -474,6 +478,14 @@ void FileIntakeTest::resultRowsOpenTheirFormattedFile() {
     QVERIFY(opened.empty());
     doubleClick(1);
     QCOMPARE(opened, std::vector<QUrl>({QUrl::fromLocalFile(formatted)}));
+    QVERIFY(world.messages().empty());
+    // No program for the file: the window says so, with the file.
+    desktopHasAProgram = false;
+    doubleClick(1);
+    QCOMPARE(world.messages().size(), std::size_t{1});
+    QVERIFY(world.messages()[0].text.contains(QDir::toNativeSeparators(formatted)));
+    desktopHasAProgram = true;
+    opened.clear();
 
     const auto menuOf = [&](int r) {
         emit list->customContextMenuRequested(centreOf(r));

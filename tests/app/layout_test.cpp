@@ -4,8 +4,10 @@
 #include "window_fixture.h"
 
 #include <QAbstractButton>
+#include <QHeaderView>
 #include <QLabel>
 #include <QTest>
+#include <QTreeWidget>
 
 namespace zunvelo::app::testing {
 namespace {
@@ -66,6 +68,25 @@ void LayoutTest::editBoxesGrowWithTheWidthAndTheListWithTheHeight() {
     QVERIFY(preview->height() >= previewHeight + 150);
     QCOMPARE(world.edit(ElementKind::Sentence)->width(), world.edit(ElementKind::Title)->width());
     verifyCaptionsWhole(window);
+}
+
+// At the first size, with or without the preview: "Result" whole, the three columns
+// within the list, and room for the reason in the note.
+void LayoutTest::theResultListsColumnsFitAtTheDefaultSize() {
+    for (const bool preview : {true, false}) {
+        WindowFixture world;
+        MainWindow& window = world.open();
+        window.setPreviewShown(preview);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTreeWidget* list = world.resultList();
+        const QHeaderView* header = list->header();
+        const int shown = list->viewport()->width();
+        QVERIFY(header->sectionSize(1) >=
+                header->fontMetrics().horizontalAdvance(list->headerItem()->text(1)));
+        QVERIFY(header->sectionSize(0) + header->sectionSize(1) + header->sectionSize(2) <= shown);
+        QVERIFY2(header->sectionSize(2) >= shown / 3, qPrintable(QString::number(shown)));
+    }
 }
 
 }  // namespace zunvelo::app::testing

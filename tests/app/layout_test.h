@@ -10,6 +10,7 @@ class LayoutTest : public QObject {
 private slots:
     void everyCaptionIsWholeAtTheSmallestSize();
     void editBoxesGrowWithTheWidthAndTheListWithTheHeight();
+    void theResultListsColumnsFitAtTheDefaultSize();
 };
 
 }  // namespace zunvelo::app::testing

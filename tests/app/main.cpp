@@ -5,6 +5,7 @@
 #include "main_window_test.h"
 #include "open_dialog_test.h"
 #include "preview_test.h"
+#include "rules_test.h"
 
 #include "app/japanese_font.h"
 #include "window_fixture.h"
@@ -63,6 +64,10 @@ int main(int argc, char** argv) {
     }
     {
         zunvelo::app::testing::PreviewTest test;
+        failures += QTest::qExec(&test, argc, argv);
+    }
+    {
+        zunvelo::app::testing::RulesTest test;
         failures += QTest::qExec(&test, argc, argv);
     }
     return failures == 0 ? 0 : 1;

@@ -88,6 +88,7 @@ public:
 #ifdef Q_OS_WIN
         QSettings(QStringLiteral("zunvelo"), QStringLiteral("app_tests")).clear();
         QSettings(QStringLiteral("zunvelo"), QStringLiteral("app_tests-preferences")).clear();
+        QSettings(QStringLiteral("zunvelo"), QStringLiteral("app_tests-own-rules")).clear();
 #endif
     }
 

@@ -2,6 +2,7 @@
 // status, and the bytes of every file it writes (or must not write).
 #include "child_process.h"
 #include "engine/output/formatted_output.h"
+#include "settings/rule_preset.h"
 #include "settings/settings_store.h"
 
 #include "support/test_support.h"
@@ -377,6 +378,33 @@ TEST_F(CliEndToEnd, ARuleSetFileStandsInForTheSavedSettings) {
         EXPECT_EQ(snapshot(m_dir), before);
     }
     fs::remove(windowSettings);
+}
+
+// A ready rule set stands in for the saved rules: a manual's dotted sections are headings,
+// its numbered steps are not.
+TEST_F(CliEndToEnd, AReadyRuleSetStandsInForTheSavedSettings) {
+    const ChildResult list = cli({"--list-presets"});
+    EXPECT_EQ(list.exitCode, 0);
+    for (const settings::RulePreset& preset : settings::rulePresets())
+        EXPECT_NE(list.out.find(std::string(preset.name) + "\t"), std::string::npos) << list.out;
+
+    write("manual.txt", "Chapter 2. Basics\n2.1. Console\n1. Open the lid\nand look.\n");
+    EXPECT_EQ(cli({"--preset", "manual", "--mode", "extended", "manual.txt"}).exitCode, 0);
+    EXPECT_EQ(read("manual.整形済.txt"),
+              "chp\tChapter 2. Basics\r\nsec\t2.1. Console\r\n\t1. Open the lidand look.\r\n");
+
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"--preset", "no-such-layout", "manual.txt"},
+             {"--preset", "manual", "--defaults", "manual.txt"},
+             {"--preset", "manual", "--settings", "manual.txt", "manual.txt"},
+         }) {
+        SCOPED_TRACE(args[1]);
+        const auto before = snapshot(m_dir);
+        const ChildResult result = cli(args);
+        EXPECT_EQ(result.exitCode, 2);
+        EXPECT_TRUE(result.err.starts_with("zunvelo-cli: --preset")) << result.err;
+        EXPECT_EQ(snapshot(m_dir), before);
+    }
 }
 
 TEST_F(CliEndToEnd, SavedSettingsThatCannotBeUsedGiveAWarningAndTheBuiltInValues) {

@@ -1,0 +1,290 @@
+// The window's helpers for writing rules, driven through its menus.
+#include "rules_test.h"
+
+#include "app/help_window.h"
+#include "app/line_marks_model.h"
+#include "app/preview_panel.h"
+#include "app/rule_file_dialog.h"
+#include "app/rule_proposal_dialog.h"
+#include "app/window_language.h"
+#include "settings/preferences_store.h"
+#include "settings/rule_preset.h"
+#include "version.h"
+#include "window_fixture.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTableView>
+#include <QTextBrowser>
+
+#include <set>
+
+namespace zunvelo::app::testing {
+namespace {
+
+// Two chapter headings, a line that only mentions a chapter, and running text.
+const QString kChapters = QStringLiteral("第1章 序論\n"
+                                         "本章では研究の背景を述べる。\n"
+                                         "第1章で述べたように、ここで扱う。\n"
+                                         "第2章 関連研究\n"
+                                         "先行研究を概観する。\n");
+
+QTableView* linesView(const WindowFixture& world) {
+    return world.window->findChild<QTableView*>(QStringLiteral("previewLinesView"));
+}
+
+QString lineKind(const WindowFixture& world, int row) {
+    return linesView(world)->model()->index(row, LineMarksModel::KindColumn).data().toString();
+}
+
+void pasteChapters(WindowFixture& world) {
+    QGuiApplication::clipboard()->setText(kChapters);
+    world.action(QStringLiteral("pasteAndFormatAction"))->trigger();
+    QTRY_COMPARE(world.rows(), QStringList{QStringLiteral("clipboard|o")});
+    QTRY_COMPARE(linesView(world)->model()->rowCount(), 5);
+}
+
+// Selects the rows and picks the menu entry whose text is `entry`, as the shortcut does.
+void chooseFromRuleMenu(WindowFixture& world, const QList<int>& rows, const QString& entry) {
+    QTableView* view = linesView(world);
+    view->selectionModel()->setCurrentIndex(view->model()->index(rows.front(), 0),
+                                            QItemSelectionModel::Clear);
+    for (const int row : rows)
+        view->selectionModel()->select(view->model()->index(row, 0),
+                                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    bool found = false;
+    PreviewPanel::answerNextMenuWith([&](QMenu& menu) {
+        const QList<QAction*> actions = menu.findChildren<QAction*>();
+        for (QAction* action : actions)
+            if (action->text() == entry) {
+                found = true;
+                action->trigger();
+                return;
+            }
+    });
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_R, Qt::ControlModifier);
+    QVERIFY2(found, qPrintable(entry));
+}
+
+}  // namespace
+
+// One heading marked: the proposal takes the other heading too, not the line that only
+// mentions a chapter; a second round that marks a taken line as not a chapter drops it,
+// and what is accepted lands in the box, checked, and takes the lines in the preview.
+void RulesTest::aRuleFromMarkedLinesGoesIntoTheBox() {
+    WindowFixture world;
+    MainWindow& window = world.open();
+    window.show();
+    pasteChapters(world);
+    QVERIFY(!world.check(ElementKind::Chapter)->isChecked());
+
+    QString proposed;
+    std::vector<std::size_t> others;
+    std::vector<std::size_t> afterRound;
+    RuleProposalDialog::answerNextWith([&](RuleProposalDialog& dialog) {
+        proposed = dialog.pattern();
+        others = dialog.othersTaken();
+        if (dialog.markedTaken() != 1) return int(QDialog::Rejected);
+        // The user decides the second heading is not wanted after all.
+        dialog.excludeAndProposeAgain({3});
+        afterRound = dialog.othersTaken();
+        return int(QDialog::Accepted);
+    });
+    chooseFromRuleMenu(world, {0}, QStringLiteral("これを Chapter に"));
+    QVERIFY(!proposed.isEmpty());
+    QCOMPARE(others, std::vector<std::size_t>{3});
+    QVERIFY(afterRound.empty());
+    const QString accepted = world.edit(ElementKind::Chapter)->text();
+    QVERIFY(!accepted.isEmpty());
+    QVERIFY(world.check(ElementKind::Chapter)->isChecked());
+    QTRY_COMPARE(lineKind(world, 0), QStringLiteral("Chapter"));
+    QVERIFY(lineKind(world, 3) != QStringLiteral("Chapter"));
+
+    // The marks add up: the second heading marked after all gives a rule for both.
+    RuleProposalDialog::answerNextWith([&](RuleProposalDialog& dialog) {
+        return dialog.markedTaken() == 2 && dialog.othersTaken().empty() ? int(QDialog::Accepted)
+                                                                         : int(QDialog::Rejected);
+    });
+    chooseFromRuleMenu(world, {3}, QStringLiteral("これを Chapter に"));
+    QTRY_COMPARE(lineKind(world, 3), QStringLiteral("Chapter"));
+    QVERIFY(lineKind(world, 2) != QStringLiteral("Chapter"));
+    QVERIFY(world.messages().empty());
+}
+
+// Cancelled, or edited into a pattern that does not compile: nothing changes.
+void RulesTest::aCancelledProposalLeavesTheBoxAlone() {
+    WindowFixture world;
+    MainWindow& window = world.open();
+    window.show();
+    pasteChapters(world);
+    world.edit(ElementKind::Title)->setText(QStringLiteral("^mine$"));
+    QString summary;
+    RuleProposalDialog::answerNextWith([&](RuleProposalDialog& dialog) {
+        dialog.setPattern(QStringLiteral("^(第"));
+        summary = dialog.summary();
+        return int(QDialog::Rejected);
+    });
+    chooseFromRuleMenu(world, {0, 3}, QStringLiteral("これを Title に"));
+    QCOMPARE(summary, RuleProposalDialog::tr("この正規表現は解釈できません。"));
+    QCOMPARE(world.edit(ElementKind::Title)->text(), QStringLiteral("^mine$"));
+    QVERIFY(!world.check(ElementKind::Title)->isChecked());
+}
+
+// Marked "not this kind" first, the second heading stays out of the rule the first gives.
+void RulesTest::linesMarkedNotOfAKindStayOutOfItsRule() {
+    WindowFixture world;
+    MainWindow& window = world.open();
+    window.show();
+    pasteChapters(world);
+    chooseFromRuleMenu(world, {3}, QStringLiteral("Chapter ではない"));
+    QVERIFY(window.findChild<QLabel*>(QStringLiteral("windowNoteLabel"))
+                ->text()
+                .contains(QStringLiteral("Chapter")));
+    std::set<std::size_t> excluded;
+    std::vector<std::size_t> others{99};
+    RuleProposalDialog::answerNextWith([&](RuleProposalDialog& dialog) {
+        excluded = dialog.excluded();
+        others = dialog.othersTaken();
+        return int(QDialog::Accepted);
+    });
+    chooseFromRuleMenu(world, {0}, QStringLiteral("これを Chapter に"));
+    QCOMPARE(excluded, std::set<std::size_t>{3});
+    QVERIFY(others.empty());
+    QTRY_COMPARE(lineKind(world, 0), QStringLiteral("Chapter"));
+    QVERIFY(lineKind(world, 3) != QStringLiteral("Chapter"));
+}
+
+// A ready rule set replaces the boxes; the user's own rules wait, across a restart too,
+// and come back as they were.
+void RulesTest::aReadyRuleSetKeepsTheUsersOwnToBringBack() {
+    WindowFixture world;
+    world.open();
+    world.edit(ElementKind::Title)->setText(QStringLiteral("^mine$"));
+    world.check(ElementKind::Title)->setChecked(true);
+    QAction* ownRules = world.action(QStringLiteral("ownRulesAction"));
+    QVERIFY(!ownRules->isEnabled());
+
+    world.action(QStringLiteral("preset-manual"))->trigger();
+    const settings::Configuration manual = settings::findRulePreset("manual")->configuration();
+    for (const ElementKind kind : kWindowRowOrder) {
+        const auto index = static_cast<std::size_t>(kind);
+        QCOMPARE(world.check(kind)->isChecked(), manual.uses[index]);
+        if (!manual.patterns[index].empty())
+            QCOMPARE(world.edit(kind)->text(), QString::fromStdU16String(manual.patterns[index]));
+    }
+    QVERIFY(ownRules->isEnabled());
+    // A second set does not put the first aside as the user's own.
+    world.action(QStringLiteral("preset-en-paper"))->trigger();
+    world.window->saveAndAccept();
+
+    world.open();
+    QVERIFY(world.action(QStringLiteral("ownRulesAction"))->isEnabled());
+    world.action(QStringLiteral("ownRulesAction"))->trigger();
+    QCOMPARE(world.edit(ElementKind::Title)->text(), QStringLiteral("^mine$"));
+    QVERIFY(world.check(ElementKind::Title)->isChecked());
+    QCOMPARE(world.edit(ElementKind::Chapter)->text(), QString());
+    QVERIFY(!world.action(QStringLiteral("ownRulesAction"))->isEnabled());
+    QVERIFY(world.messages().empty());
+}
+
+void RulesTest::aRuleSetFileTravelsAndABadOneChangesNothing() {
+    WindowFixture world;
+    world.open();
+    world.edit(ElementKind::Footnote)->setText(QStringLiteral("^＊ "));
+    world.check(ElementKind::Footnote)->setChecked(true);
+    world.modeBox()->setCurrentIndex(1);
+    const QString file = world.folder() + QStringLiteral("/研究室の規則.ini");
+    RuleFileDialog::setNextFileName(file);
+    world.action(QStringLiteral("saveRulesAction"))->trigger();
+    QVERIFY(world.messages().empty());
+    // The file is a rule set zunvelo-cli --settings reads: the settings' own form.
+    QSettings saved(file, QSettings::IniFormat);
+    QCOMPARE(saved.value(QStringLiteral("Footnote/RegularExpression")).toString(),
+             QStringLiteral("^＊ "));
+    QCOMPARE(saved.value(QStringLiteral("Footnote/Use")).toInt(), 1);
+
+    world.edit(ElementKind::Footnote)->setText(QStringLiteral("changed"));
+    world.check(ElementKind::Footnote)->setChecked(false);
+    world.modeBox()->setCurrentIndex(0);
+    RuleFileDialog::setNextFileName(file);
+    world.action(QStringLiteral("loadRulesAction"))->trigger();
+    QCOMPARE(world.edit(ElementKind::Footnote)->text(), QStringLiteral("^＊ "));
+    QVERIFY(world.check(ElementKind::Footnote)->isChecked());
+    QCOMPARE(world.modeBox()->currentIndex(), 1);
+
+    // A name that is no file, and a folder to save into: told with the name, nothing changes.
+    world.edit(ElementKind::Footnote)->setText(QStringLiteral("kept"));
+    RuleFileDialog::setNextFileName(world.folder() + QStringLiteral("/none.ini"));
+    world.action(QStringLiteral("loadRulesAction"))->trigger();
+    RuleFileDialog::setNextFileName(world.folder());
+    world.action(QStringLiteral("saveRulesAction"))->trigger();
+    QCOMPARE(world.messages().size(), std::size_t{2});
+    QVERIFY(world.messages()[0].text.contains(QStringLiteral("none.ini")));
+    QVERIFY(world.messages()[1].text.contains(QDir::toNativeSeparators(world.folder())));
+    QCOMPARE(world.edit(ElementKind::Footnote)->text(), QStringLiteral("kept"));
+}
+
+// The guide shows the built-in Section rule's closing space, and so does its box; About
+// names the version; the hint stands where the preview is empty until there is a text.
+void RulesTest::helpTellsTheKindsTheKeysAndTheLibraries() {
+    WindowFixture world;
+    MainWindow& window = world.open();
+    window.show();
+    QLabel* hint = window.findChild<QLabel*>(QStringLiteral("previewHintLabel"));
+    QVERIFY(hint->isVisible());
+
+    const auto pageOf = [&](const QString& action) {
+        world.action(action)->trigger();
+        QList<HelpWindow*> pages = window.findChildren<HelpWindow*>();
+        const QString text = pages.back()->findChild<QTextBrowser*>()->toPlainText();
+        for (HelpWindow* page : pages) delete page;
+        return text;
+    };
+    const QString guide = pageOf(QStringLiteral("guideAction"));
+    QVERIFY(guide.contains(QStringLiteral(R"(^([0-9]+\.)+[0-9]?␣)")));
+    QVERIFY(guide.contains(QStringLiteral("References")));
+    QVERIFY(pageOf(QStringLiteral("keysAction")).contains(QStringLiteral("Esc")));
+    QVERIFY(pageOf(QStringLiteral("aboutAction")).contains(QLatin1String(kVersion)));
+    QVERIFY(world.edit(ElementKind::Section)->toolTip().endsWith(QStringLiteral("?␣")));
+    QVERIFY(world.edit(ElementKind::Title)->toolTip().isEmpty());
+
+    pasteChapters(world);
+    QVERIFY(!hint->isVisible());
+}
+
+// English from the translation built with the program; the choice in Options is kept
+// for the next start, apart from the rules' sections.
+void RulesTest::theWindowSpeaksEnglishWhenAsked() {
+    WindowFixture world;
+    QVERIFY(WindowLanguage::install(*QCoreApplication::instance(), "en"));
+    MainWindow& window = world.open();
+    QStringList menus;
+    for (const QAction* menu : window.findChild<QMenuBar*>()->actions()) menus << menu->text();
+    WindowLanguage::uninstall(*QCoreApplication::instance());
+    QCOMPARE(menus, (QStringList{"&File", "&Edit", "&View", "&Options", "&Rules", "&Help"}));
+    QCOMPARE(world.action(QStringLiteral("preset-arxiv"))->text(),
+             QStringLiteral("arXiv preprint"));
+    QCOMPARE(world.check(ElementKind::FigCaption)->text(), QStringLiteral("Caption (Figure)"));
+
+    // The mode reads in English; what is saved stays the specified Japanese text.
+    QCOMPARE(world.modeBox()->itemText(0),
+             QStringLiteral("Normal formatting (removes needless line breaks)"));
+    world.modeBox()->setCurrentIndex(1);
+    world.window->saveAndAccept();
+    QCOMPARE(world.stored(QStringLiteral("Mode/Selected")).toString(),
+             QString::fromStdU16String(std::u16string(settings::kModeEntries[1])));
+
+    world.open();
+    world.action(QStringLiteral("englishAction"))->trigger();
+    QCOMPARE(settings::PreferencesStore("app_tests").load().language, std::string("en"));
+    QVERIFY(!world.stored(QStringLiteral("Window/Language")).isValid());
+    // Japanese asked for: no translation, whatever the system's language.
+    QVERIFY(!WindowLanguage::install(*QCoreApplication::instance(), "ja"));
+}
+
+}  // namespace zunvelo::app::testing
