@@ -56,6 +56,9 @@ TEST(OrderedWork, ChunksAreTakenInOrderWithTheFirstMadeOnTheCallingThread) {
 
 TEST(OrderedWork, TheEarliestFailingChunkIsThrownAndNothingBeginsAfterIt) {
     std::atomic<std::size_t> begun{0};
+    // The chunks after the failing ones wait for it: on a busy machine the thread of chunk
+    // 6 may otherwise be put aside while the others run through every chunk there is.
+    std::atomic<bool> failing{false};
     std::vector<std::size_t> handed;
     try {
         runOrderedWork({
@@ -71,8 +74,10 @@ TEST(OrderedWork, TheEarliestFailingChunkIsThrownAndNothingBeginsAfterIt) {
                         if (i == 6 || i == 5) {
                             // The later one fails first; the earlier one is what is thrown.
                             if (i == 5) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                            if (i == 6) failing = true;
                             throw std::runtime_error("chunk " + std::to_string(i));
                         }
+                        while (i > 6 && !failing) std::this_thread::yield();
                     };
                 },
             .handOn = [&](std::size_t i) { handed.push_back(i); },
