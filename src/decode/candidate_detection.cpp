@@ -2,6 +2,7 @@
 
 #include "decode/byte_scan.h"
 #include "decode/code_page_service.h"
+#include "decode/common_characters.h"
 #include "decode/language_detection.h"
 
 #include <boost/algorithm/string/predicate.hpp>
@@ -183,6 +184,49 @@ const ByteScores& highByteScores(int codePage) {
         return pages;
     }();
     return std::ranges::find(table, codePage, &std::pair<int, ByteScores>::first)->second;
+}
+
+// The bytes from 80 up that a single-byte page reads as what Latin-script text writes
+// among its letters: letters, quotation marks, dashes and spaces (the no-break space of
+// French typography).
+using TextBytes = std::array<bool, 128>;
+
+TextBytes textBytesOf(int codePage) {
+    TextBytes text{};
+    std::array<std::byte, 128> bytes{};
+    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = std::byte(0x80 + i);
+    std::u16string reading;
+    systemCodePageService().convert(bytes, codePage, reading);
+    if (reading.size() != bytes.size()) return text;
+    for (std::size_t i = 0; i < reading.size(); ++i) {
+        const auto type = static_cast<UCharCategory>(u_charType(reading[i]));
+        text[i] = u_isalpha(reading[i]) || type == U_INITIAL_PUNCTUATION ||
+                  type == U_FINAL_PUNCTUATION || type == U_DASH_PUNCTUATION ||
+                  type == U_SPACE_SEPARATOR;
+    }
+    return text;
+}
+
+// Whether nine in ten of the window's bytes from 80 up read in `latinPage` as Latin text
+// does. CJK characters read in a Latin page give signs such as "¼", "³" and "¬" next to
+// the letters, which text never writes so.
+bool readsAsLatinText(int latinPage, std::span<const std::byte> window) {
+    static const auto table = [] {
+        std::vector<std::pair<int, TextBytes>> pages;
+        for (const int page : kEuropeanPages) pages.emplace_back(page, textBytesOf(page));
+        return pages;
+    }();
+    const auto entry = std::ranges::find(table, latinPage, &std::pair<int, TextBytes>::first);
+    if (entry == table.end()) return true;
+    std::size_t highBytes = 0;
+    std::size_t textBytes = 0;
+    for (const std::byte b : window) {
+        const unsigned value = std::to_integer<unsigned>(b);
+        if (value < 0x80) continue;
+        ++highBytes;
+        textBytes += entry->second[value - 0x80] ? 1 : 0;
+    }
+    return textBytes * 10 >= highBytes * 9;
 }
 
 // Whether a European page reads a byte of the window as undefined or as a C1 control:
@@ -484,6 +528,11 @@ std::optional<std::vector<int>> detectCandidateCodePages(std::span<const std::by
         (readsUndefinedBytes(page, window) || (latin && symbolPairsOfAJapanesePage(window)))) {
         if (const int japanese = japanesePageReadingCleanly(window))
             return std::vector{chineseOverKanji(window, japanese)};
+    }
+    // A few CJK characters among ASCII: uchardet names a Latin page, which reads their
+    // bytes as signs beside letters.
+    if (latin && !readsAsLatinText(page, window)) {
+        if (const int cjk = pageOfCommonCharacters(window)) return std::vector{cjk};
     }
     return std::vector{page};
 }

@@ -323,6 +323,38 @@ TEST(AutomaticRecognition, AShortLineOfChineseIsNotReadAsJapanese) {
                      });
 }
 
+TEST(AutomaticRecognition, AFewCjkCharactersAmongAsciiAreNotReadAsALatinPage) {
+    // Lines of catalogues and manual pages; uchardet names windows-1252 or ISO 8859-15 for
+    // each, which reads their bytes as signs beside letters ("¼", "³", "¬").
+    const std::u16string big5 = u"StarWriter 文件\nStuffIt 封存檔\nSubRip 字幕\nSubViewer 字幕\n";
+    const std::u16string big5Names = u"挪威語\n挪威手語\n古努比亞語\n尼揚韋齊語\n尼揚科萊語\n";
+    const std::u16string gbk = u"Quarto\nRA0\nRA1\nRA2\n十六开\n八开\nSRA0\nSRA1\nSRA2\n小照片\n"
+                               u"Super A\nSuper B\nTabloid\nUS Legal\n";
+    const std::u16string eucJp = u"PageTables %lu (Linux 2.6.18 以降)\nAmount of memory dedicated "
+                                 u"to the lowest level of page tables.\n";
+    const std::u16string shiftJis =
+        u"ミリ\n無し\n#10 封筒\n#11 封筒\n#12 封筒\n#14 封筒\n#9 封筒\n"
+        u"10x11\n10x13\n10x14\n10x15\n11x12\n11x15\n12x19\n5x7\n6x9 封筒\n";
+    // Latin text whose accented letters stand side by side, or beside quotation marks and
+    // no-break spaces, stays in its page.
+    const std::u16string french = u"Afficher les notifications dans l’écran verrouillé\n"
+                                  u"« Fenêtre actuelle » = ~1\n";
+    const std::u16string german =
+        u"Größe der Schriftart in Punkten\nLängengrad des Zieles\nBreitengrad des Zieles\n";
+    const std::u16string polish =
+        u"Zażółć gęślą jaźń\nŚcieżka certyfikacji PkiPath\nObraz Photoshop\n";
+    expectRecognised(50001, {
+                                {"Big5", encodeAs(big5, "windows-950"), 950, big5},
+                                {"Big5Names", encodeAs(big5Names, "windows-950"), 950, big5Names},
+                                {"Gbk", encodeAs(gbk, "windows-936"), 936, gbk},
+                                {"EucJp", encodeAs(eucJp, "euc-jp-2007"), 51932, eucJp},
+                                {"ShiftJis", encodeAs(shiftJis, "windows-932"), 932, shiftJis},
+                                {"French", encodeAs(french, "windows-1252"), 0, french},
+                                {"German", encodeAs(german, "ISO-8859-1"), 0, german},
+                                {"Polish", encodeAs(polish, "windows-1250"), 0, polish},
+                            });
+}
+
 TEST(AutomaticRecognition, HzTextIsToldFromAscii) {
     const std::u16string chinese = u"第二章 实验方法\r\n这是中文的句子。\r\n";
     const std::u16string ascii = u"Type ~{ to shift and ~} to shift back.\r\n";
