@@ -63,9 +63,11 @@ struct IcuDetectorCloser {
 };
 
 // ICU's detector, the second opinion where uchardet has no usable answer: the likeliest of
-// its matches that `plausible` accepts; 0 when none is.
+// its matches, of at least `minimumConfidence` (0..100), that `plausible` accepts; 0 when
+// none is.
 template <typename Plausible>
-int guessWithIcu(std::span<const std::byte> bytes, Plausible plausible) {
+int guessWithIcu(std::span<const std::byte> bytes, Plausible plausible,
+                 int32_t minimumConfidence = 0) {
     UErrorCode error = U_ZERO_ERROR;
     std::unique_ptr<UCharsetDetector, IcuDetectorCloser> detector(ucsdet_open(&error));
     if (U_FAILURE(error)) return 0;
@@ -76,7 +78,9 @@ int guessWithIcu(std::span<const std::byte> bytes, Plausible plausible) {
     if (U_FAILURE(error) || !matches) return 0;
     for (int32_t i = 0; i < count; ++i) {
         const char* name = ucsdet_getName(matches[i], &error);
+        const int32_t confidence = ucsdet_getConfidence(matches[i], &error);
         if (U_FAILURE(error) || !name) return 0;
+        if (confidence < minimumConfidence) return 0;  // the matches come likeliest first
         const int page = codePageOfCharsetName(name);
         if (page != 0 && plausible(page)) return page;
     }
@@ -509,6 +513,28 @@ std::optional<std::vector<int>> detectCandidateCodePages(std::span<const std::by
             return containsByte(window, std::byte{0}) && !hasUtf16Fault(window, codePage == 1201);
         return !isChineseOrKoreanPage(codePage) || cjkPageReadsCleanly(codePage, window);
     };
+    if (page == 65001 && !plausible(page)) {
+        // ICU's multi-byte readings count the characters common in their language, and
+        // are sure of CJK text where uchardet is not; for a few characters each says 10.
+        constexpr int32_t kBeyondFewCharacters = 11;
+        page = guessWithIcu(
+            window,
+            [&](int codePage) {
+                return (isChineseOrKoreanPage(codePage) || codePage == 932 || codePage == 51932) &&
+                       cjkPageReadsCleanly(codePage, window);
+            },
+            kBeyondFewCharacters);
+        // uchardet reads UTF-8 up to the first fault only and stays sure of it, so a few
+        // sequences that look like UTF-8 at the start (text in 874 begins so often)
+        // outweigh every other page. From the first byte that never begins a UTF-8
+        // character on, its UTF-8 reading fails at once and the other pages decide.
+        const auto start = std::ranges::find_if(window, [](std::byte b) {
+            const unsigned value = std::to_integer<unsigned>(b);
+            return (value >= 0x80 && value <= 0xC1) || value >= 0xF5;
+        });
+        if (page == 0 && start != window.end())
+            page = guessWithUchardet(window.subspan(start - window.begin())).value_or(0);
+    }
     if (page != 0 && !plausible(page)) page = 0;
     // For many short windows of Japanese it names a Western page, or none; and for a few
     // kanji among ASCII, a Western page that leaves their bytes undefined.
@@ -531,7 +557,7 @@ std::optional<std::vector<int>> detectCandidateCodePages(std::span<const std::by
     }
     // A few CJK characters among ASCII: uchardet names a Latin page, which reads their
     // bytes as signs beside letters.
-    if (latin && !readsAsLatinText(page, window)) {
+    if (isEuropeanPage(page) && !readsAsLatinText(page, window)) {
         if (const int cjk = pageOfCommonCharacters(window)) return std::vector{cjk};
     }
     return std::vector{page};

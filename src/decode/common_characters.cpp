@@ -35,7 +35,7 @@ namespace {
 struct CommonCount {
     std::size_t characters = 0;
     std::size_t asciiTrails = 0;
-    bool allCommon = true;
+    std::size_t uncommon = 0;
 };
 
 // Walks the window's characters beyond ASCII as `codePage` reads them; a lead byte cut off
@@ -43,7 +43,7 @@ struct CommonCount {
 CommonCount countCommon(int codePage, std::span<const std::byte> window) {
     CommonCount count;
     const auto at = [&](std::size_t i) { return std::to_integer<unsigned>(window[i]); };
-    for (std::size_t i = 0; i < window.size() && count.allCommon; ++i) {
+    for (std::size_t i = 0; i < window.size(); ++i) {
         const unsigned lead = at(i);
         if (lead < 0x80) continue;
         const bool singleByte =
@@ -53,7 +53,7 @@ CommonCount countCommon(int codePage, std::span<const std::byte> window) {
         const unsigned trail = singleByte ? 0 : at(i + 1);
         ++count.characters;
         if (trail != 0 && trail < 0x80) ++count.asciiTrails;
-        count.allCommon = inCommonRows(codePage, lead, trail);
+        if (!inCommonRows(codePage, lead, trail)) ++count.uncommon;
         if (!singleByte) ++i;
     }
     return count;
@@ -65,7 +65,8 @@ int pageOfCommonCharacters(std::span<const std::byte> window) {
     static constexpr std::array kPages{51932, 932, 949, 936, 950};
     for (const int page : kPages) {
         const CommonCount count = countCommon(page, window);
-        if (!count.allCommon || count.characters == 0 || count.asciiTrails * 2 > count.characters)
+        if (count.characters == 0 || count.uncommon > 0 ||
+            count.asciiTrails * 2 > count.characters)
             continue;
         if (cjkPageReadsCleanly(page, window)) return page;
     }

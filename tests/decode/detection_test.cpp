@@ -355,6 +355,21 @@ TEST(AutomaticRecognition, AFewCjkCharactersAmongAsciiAreNotReadAsALatinPage) {
                             });
 }
 
+TEST(AutomaticRecognition, TextThatBeginsLikeUtf8IsReadInItsOwnPage) {
+    // Each begins with bytes that are valid UTF-8 ("โก" in 874 is E2 A1 B8), and uchardet
+    // names UTF-8 for it though a fault follows.
+    const std::u16string thai = u"โกธิก\nกรีกโบราณ (ก่อน 1453)\nกรีกสมัยใหม่ (1453-)\nคุชราตี\n";
+    const std::u16string ukrainian =
+        u"Нілпхамарі\nНімба\nНінся-Хуейський автономний район\nНіньбінь\nНіньтуан\n";
+    const std::u16string russian =
+        u"тип результат функции отличается от типа строки-результата запроса\n";
+    expectRecognised(50001, {
+                                {"Thai", encodeAs(thai, "windows-874"), 874, thai},
+                                {"Ukrainian", encodeAs(ukrainian, "windows-1251"), 1251, ukrainian},
+                                {"RussianDos", encodeAs(russian, "ibm-866"), 866, russian},
+                            });
+}
+
 TEST(AutomaticRecognition, HzTextIsToldFromAscii) {
     const std::u16string chinese = u"第二章 实验方法\r\n这是中文的句子。\r\n";
     const std::u16string ascii = u"Type ~{ to shift and ~} to shift back.\r\n";
