@@ -446,6 +446,59 @@ int withUkrainianLetters(int guess, std::span<const std::byte> window) {
     return ukrainian ? 21866 : guess;
 }
 
+namespace {
+
+// Latin pages by the languages they are made for: Western European, Central European.
+enum class LatinFamily { None, Western, CentralEuropean };
+
+LatinFamily latinFamily(int codePage) {
+    static constexpr std::array kWestern{437, 850, 858, 1252, 10000, 28591, 28605};
+    static constexpr std::array kCentral{852, 1250, 10029, 28592};
+    if (std::ranges::find(kWestern, codePage) != kWestern.end()) return LatinFamily::Western;
+    if (std::ranges::find(kCentral, codePage) != kCentral.end())
+        return LatinFamily::CentralEuropean;
+    return LatinFamily::None;
+}
+
+// For text that pages of both families read with as many letters (French "è" is "č" in
+// 1250, "à" is "ŕ"): whether ICU's detector, whose single-byte readings score the letter
+// sequences of each language, finds the window's language in `page`'s family clearly more
+// than in `other`'s.
+bool languageFavours(int page, int other, std::span<const std::byte> window) {
+    constexpr int32_t kClearMargin = 10;
+    const LatinFamily family = latinFamily(page);
+    const LatinFamily otherFamily = latinFamily(other);
+    if (family == LatinFamily::None || otherFamily == LatinFamily::None || family == otherFamily)
+        return false;
+    const auto western = [](std::string_view name) {
+        return name == "ISO-8859-1" || name == "windows-1252";
+    };
+    const auto centralEuropean = [](std::string_view name) {
+        return name == "ISO-8859-2" || name == "windows-1250";
+    };
+    UErrorCode error = U_ZERO_ERROR;
+    std::unique_ptr<UCharsetDetector, IcuDetectorCloser> detector(ucsdet_open(&error));
+    if (U_FAILURE(error)) return false;
+    ucsdet_setText(detector.get(), reinterpret_cast<const char*>(window.data()),
+                   static_cast<int32_t>(window.size()), &error);
+    int32_t count = 0;
+    const UCharsetMatch** matches = ucsdet_detectAll(detector.get(), &count, &error);
+    if (U_FAILURE(error) || !matches) return false;
+    int32_t westernConfidence = 0;
+    int32_t centralConfidence = 0;
+    for (int32_t i = 0; i < count; ++i) {
+        const char* name = ucsdet_getName(matches[i], &error);
+        const int32_t confidence = ucsdet_getConfidence(matches[i], &error);
+        if (U_FAILURE(error) || !name) return false;
+        if (western(name)) westernConfidence = std::max(westernConfidence, confidence);
+        if (centralEuropean(name)) centralConfidence = std::max(centralConfidence, confidence);
+    }
+    return family == LatinFamily::Western ? westernConfidence > centralConfidence + kClearMargin
+                                          : centralConfidence > westernConfidence + kClearMargin;
+}
+
+}  // namespace
+
 // The verdict, or a rival page of it whose reading of the window holds more letters (and
 // fewer undefined bytes).
 int withMostLetters(int guess, std::span<const std::byte> window) {
@@ -468,7 +521,8 @@ int withMostLetters(int guess, std::span<const std::byte> window) {
     for (const int rival : entry->rivals) {
         if (rival == 0) continue;
         const long rivalScore = score(rival);
-        if (rivalScore > bestScore) {
+        if (rivalScore > bestScore ||
+            (rivalScore == bestScore && languageFavours(rival, best, window))) {
             best = rival;
             bestScore = rivalScore;
         }
@@ -507,13 +561,20 @@ std::optional<std::vector<int>> detectCandidateCodePages(std::span<const std::by
     // uchardet names UTF-8 for some windows that are not UTF-8 at all, Big5 for some
     // Polish text, and a charset without a page in the list for others. ICU's detector
     // names UTF-16 for Latin text, which has no NUL bytes.
+    // UTF-8 with a bad byte here and there (a damaged file) is still UTF-8: read as a
+    // legacy page it would be mojibake from start to end. Text in a legacy page gives
+    // well-formed sequences by chance only.
+    constexpr std::size_t kCharactersPerFault = 32;
+    const Utf8Tally utf8 = tallyUtf8(window);
+    const bool damagedUtf8 = utf8.faults * kCharactersPerFault <= utf8.characters;
     const auto plausible = [&](int codePage) {
-        if (codePage == 65001) return sevenBit;
+        if (codePage == 65001) return sevenBit || damagedUtf8;
         if (codePage == 1200 || codePage == 1201)
             return containsByte(window, std::byte{0}) && !hasUtf16Fault(window, codePage == 1201);
         return !isChineseOrKoreanPage(codePage) || cjkPageReadsCleanly(codePage, window);
     };
-    if (page == 65001 && !plausible(page)) {
+    // Text in a legacy page that uchardet took for UTF-8 is read again.
+    if (page == 65001 && !plausible(page) && utf8.faults > utf8.characters) {
         // ICU's multi-byte readings count the characters common in their language, and
         // are sure of CJK text where uchardet is not; for a few characters each says 10.
         constexpr int32_t kBeyondFewCharacters = 11;

@@ -355,6 +355,22 @@ TEST(AutomaticRecognition, AFewCjkCharactersAmongAsciiAreNotReadAsALatinPage) {
                             });
 }
 
+TEST(AutomaticRecognition, Utf8WithSomeDamageStaysUtf8) {
+    // A bad byte every three lines; read as a legacy page it came out as mojibake from
+    // start to end.
+    std::string file;
+    while (file.size() < 20000) {
+        for (int line = 0; line < 3; ++line)
+            file += "本研究では新しい手法を提案し、その結果を図に示す。The method is evaluated.\n";
+        file += '\xFF';
+    }
+    TextDecoder decoder;
+    std::u16string text;
+    ASSERT_TRUE(decoder.decodeBytes(bytesOf(file), text, 50001).ok());
+    EXPECT_EQ(decoder.codePage(), 65001);
+    EXPECT_EQ(text.substr(0, 10), u"本研究では新しい手法");
+}
+
 TEST(AutomaticRecognition, TextThatBeginsLikeUtf8IsReadInItsOwnPage) {
     // Each begins with bytes that are valid UTF-8 ("โก" in 874 is E2 A1 B8), and uchardet
     // names UTF-8 for it though a fault follows.
@@ -367,6 +383,23 @@ TEST(AutomaticRecognition, TextThatBeginsLikeUtf8IsReadInItsOwnPage) {
                                 {"Thai", encodeAs(thai, "windows-874"), 874, thai},
                                 {"Ukrainian", encodeAs(ukrainian, "windows-1251"), 1251, ukrainian},
                                 {"RussianDos", encodeAs(russian, "ibm-866"), 866, russian},
+                            });
+}
+
+TEST(AutomaticRecognition, WesternTextNamedADosOrMacPageIsReadAsWestern) {
+    // uchardet names 852 or Mac Central European for these; 1250 reads their letters as
+    // letters too ("è" as "č"), and the language the letters make decides.
+    const std::u16string french =
+        u"La taille du segment WAL doit être une puissance de deux entre 1 Mo et 1 Go, mais "
+        u"l'en-tête du fichier indique %d octets\n";
+    const std::u16string frenchList = u"lagwan\nlaha (Indonésie)\nlaha (Vietnam)\nlahanan\nlahnda\n"
+                                      u"karen de Lahta\nlahu\nlahu Shi\nlohar de Lahul\n";
+    const std::u16string german = u"Setze älteste XID im neuen Cluster\nSetze älteste "
+                                  u"Multixact-ID im neuen Cluster\n";
+    expectRecognised(50001, {
+                                {"French", encodeAs(french, "ISO-8859-15"), 0, french},
+                                {"FrenchList", encodeAs(frenchList, "windows-1252"), 0, frenchList},
+                                {"German", encodeAs(german, "ISO-8859-1"), 0, german},
                             });
 }
 
