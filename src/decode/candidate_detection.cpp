@@ -468,7 +468,10 @@ bool languageFavours(int page, int other, std::span<const std::byte> window) {
     constexpr int32_t kClearMargin = 10;
     const LatinFamily family = latinFamily(page);
     const LatinFamily otherFamily = latinFamily(other);
-    if (family == LatinFamily::None || otherFamily == LatinFamily::None || family == otherFamily)
+    // On a line of a few words the letter sequences say little: "vnitřní" scores as
+    // Western.
+    if (family == LatinFamily::None || otherFamily == LatinFamily::None || family == otherFamily ||
+        window.size() < kShortWindow)
         return false;
     const auto western = [](std::string_view name) {
         return name == "ISO-8859-1" || name == "windows-1252";

@@ -394,12 +394,15 @@ TEST(AutomaticRecognition, WesternTextNamedADosOrMacPageIsReadAsWestern) {
         u"l'en-tête du fichier indique %d octets\n";
     const std::u16string frenchList = u"lagwan\nlaha (Indonésie)\nlaha (Vietnam)\nlahanan\nlahnda\n"
                                       u"karen de Lahta\nlahu\nlahu Shi\nlohar de Lahul\n";
+    const std::u16string czech = u"vnitřní chyba JIT: %d\nLicenc";
     const std::u16string german = u"Setze älteste XID im neuen Cluster\nSetze älteste "
                                   u"Multixact-ID im neuen Cluster\n";
     expectRecognised(50001, {
                                 {"French", encodeAs(french, "ISO-8859-15"), 0, french},
                                 {"FrenchList", encodeAs(frenchList, "windows-1252"), 0, frenchList},
                                 {"German", encodeAs(german, "ISO-8859-1"), 0, german},
+                                // A few words say too little of their language.
+                                {"ShortCzechLine", encodeAs(czech, "windows-1250"), 1250, czech},
                             });
 }
 
