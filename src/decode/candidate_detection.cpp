@@ -567,17 +567,22 @@ std::optional<std::vector<int>> detectCandidateCodePages(std::span<const std::by
     // UTF-8 with a bad byte here and there (a damaged file) is still UTF-8: read as a
     // legacy page it would be mojibake from start to end. Text in a legacy page gives
     // well-formed sequences by chance only.
+    // Counted only when a detector names UTF-8: the walk costs as much as a detector's.
     constexpr std::size_t kCharactersPerFault = 32;
-    const Utf8Tally utf8 = tallyUtf8(window);
-    const bool damagedUtf8 = utf8.faults * kCharactersPerFault <= utf8.characters;
+    std::optional<Utf8Tally> utf8;
+    const auto utf8Tally = [&] {
+        if (!utf8) utf8 = tallyUtf8(window);
+        return *utf8;
+    };
     const auto plausible = [&](int codePage) {
-        if (codePage == 65001) return sevenBit || damagedUtf8;
+        if (codePage == 65001)
+            return sevenBit || utf8Tally().faults * kCharactersPerFault <= utf8Tally().characters;
         if (codePage == 1200 || codePage == 1201)
             return containsByte(window, std::byte{0}) && !hasUtf16Fault(window, codePage == 1201);
         return !isChineseOrKoreanPage(codePage) || cjkPageReadsCleanly(codePage, window);
     };
     // Text in a legacy page that uchardet took for UTF-8 is read again.
-    if (page == 65001 && !plausible(page) && utf8.faults > utf8.characters) {
+    if (page == 65001 && !plausible(page) && utf8Tally().faults > utf8Tally().characters) {
         // ICU's multi-byte readings count the characters common in their language, and
         // are sure of CJK text where uchardet is not; for a few characters each says 10.
         constexpr int32_t kBeyondFewCharacters = 11;
