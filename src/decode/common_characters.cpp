@@ -5,7 +5,10 @@
 #include <array>
 
 namespace zunvelo::decode {
+namespace {
 
+// Whether the character of `lead` and `trail` lies in the common rows of `codePage`; a
+// single byte from 80 up (trail 0), half-width katakana and JIS X 0212 never do.
 bool inCommonRows(int codePage, unsigned lead, unsigned trail) {
     if (trail == 0) return false;
     const bool highTrail = trail >= 0xA1;
@@ -29,8 +32,6 @@ bool inCommonRows(int codePage, unsigned lead, unsigned trail) {
     default: return false;
     }
 }
-
-namespace {
 
 struct CommonCount {
     std::size_t characters = 0;
@@ -65,8 +66,7 @@ int pageOfCommonCharacters(std::span<const std::byte> window) {
     static constexpr std::array kPages{51932, 932, 949, 936, 950};
     for (const int page : kPages) {
         const CommonCount count = countCommon(page, window);
-        if (count.characters == 0 || count.uncommon > 0 ||
-            count.asciiTrails * 2 > count.characters)
+        if (count.characters == 0 || count.uncommon > 0 || count.asciiTrails * 2 > count.characters)
             continue;
         if (cjkPageReadsCleanly(page, window)) return page;
     }

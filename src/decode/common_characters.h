@@ -11,11 +11,6 @@
 
 namespace zunvelo::decode {
 
-// Whether the character of `lead` and `trail` lies in the common rows of `codePage` (932,
-// 51932, 949, 936 or 950); a single byte from 80 up (trail 0), half-width katakana and
-// JIS X 0212 never do.
-bool inCommonRows(int codePage, unsigned lead, unsigned trail);
-
 // The first of EUC-JP, 932, 949, GBK and Big5 (Japanese first, then the pages whose common
 // rows hold fewest characters, where a chance match is least likely) that reads the window
 // cleanly with every character beyond ASCII in its common rows, at least one, and at most

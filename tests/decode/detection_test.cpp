@@ -342,7 +342,7 @@ TEST(AutomaticRecognition, AFewCjkCharactersAmongAsciiAreNotReadAsALatinPage) {
     const std::u16string german =
         u"Größe der Schriftart in Punkten\nLängengrad des Zieles\nBreitengrad des Zieles\n";
     const std::u16string polish =
-        u"Zażółć gęślą jaźń\nŚcieżka certyfikacji PkiPath\nObraz Photoshop\n";
+        u"Zażółć gęślą jaźń\nŚcieżka certyfikacji PkiPath\nObraz programu Photoshop\n";
     expectRecognised(50001, {
                                 {"Big5", encodeAs(big5, "windows-950"), 950, big5},
                                 {"Big5Names", encodeAs(big5Names, "windows-950"), 950, big5Names},
