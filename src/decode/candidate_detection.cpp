@@ -190,18 +190,18 @@ const ByteScores& highByteScores(int codePage) {
     return std::ranges::find(table, codePage, &std::pair<int, ByteScores>::first)->second;
 }
 
-// The bytes from 80 up that a single-byte page reads as what Latin-script text writes
-// among its letters: letters, quotation marks, dashes and spaces (the no-break space of
-// French typography).
+// The bytes from 80 up that a single-byte page reads as what alphabetic text writes among
+// its letters: letters, quotation marks, dashes and spaces (the no-break space of French
+// typography). std::nullopt when the page does not read one unit a byte: no judgement.
 using TextBytes = std::array<bool, 128>;
 
-TextBytes textBytesOf(int codePage) {
+std::optional<TextBytes> textBytesOf(int codePage) {
     TextBytes text{};
     std::array<std::byte, 128> bytes{};
     for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = std::byte(0x80 + i);
     std::u16string reading;
     systemCodePageService().convert(bytes, codePage, reading);
-    if (reading.size() != bytes.size()) return text;
+    if (reading.size() != bytes.size()) return std::nullopt;
     for (std::size_t i = 0; i < reading.size(); ++i) {
         const auto type = static_cast<UCharCategory>(u_charType(reading[i]));
         text[i] = u_isalpha(reading[i]) || type == U_INITIAL_PUNCTUATION ||
@@ -211,24 +211,25 @@ TextBytes textBytesOf(int codePage) {
     return text;
 }
 
-// Whether nine in ten of the window's bytes from 80 up read in `latinPage` as Latin text
-// does. CJK characters read in a Latin page give signs such as "¼", "³" and "¬" next to
-// the letters, which text never writes so.
-bool readsAsLatinText(int latinPage, std::span<const std::byte> window) {
+// Whether nine in ten of the window's bytes from 80 up read in `europeanPage` as text of
+// its script does. CJK characters read in a Latin page give signs such as "¼", "³" and
+// "¬" next to the letters, which text never writes so.
+bool readsAsAlphabeticText(int europeanPage, std::span<const std::byte> window) {
     static const auto table = [] {
-        std::vector<std::pair<int, TextBytes>> pages;
+        std::vector<std::pair<int, std::optional<TextBytes>>> pages;
         for (const int page : kEuropeanPages) pages.emplace_back(page, textBytesOf(page));
         return pages;
     }();
-    const auto entry = std::ranges::find(table, latinPage, &std::pair<int, TextBytes>::first);
-    if (entry == table.end()) return true;
+    const auto entry =
+        std::ranges::find(table, europeanPage, &std::pair<int, std::optional<TextBytes>>::first);
+    if (entry == table.end() || !entry->second) return true;
     std::size_t highBytes = 0;
     std::size_t textBytes = 0;
     for (const std::byte b : window) {
         const unsigned value = std::to_integer<unsigned>(b);
         if (value < 0x80) continue;
         ++highBytes;
-        textBytes += entry->second[value - 0x80] ? 1 : 0;
+        textBytes += (*entry->second)[value - 0x80] ? 1 : 0;
     }
     return textBytes * 10 >= highBytes * 9;
 }
@@ -624,9 +625,9 @@ std::optional<std::vector<int>> detectCandidateCodePages(std::span<const std::by
         if (const int japanese = japanesePageReadingCleanly(window))
             return std::vector{chineseOverKanji(window, japanese)};
     }
-    // A few CJK characters among ASCII: uchardet names a Latin page, which reads their
-    // bytes as signs beside letters.
-    if (isEuropeanPage(page) && !readsAsLatinText(page, window)) {
+    // A few CJK characters among ASCII: uchardet names a Latin, Greek or Cyrillic page,
+    // which reads their bytes as signs beside letters.
+    if (isEuropeanPage(page) && !readsAsAlphabeticText(page, window)) {
         if (const int cjk = pageOfCommonCharacters(window)) return std::vector{cjk};
     }
     return std::vector{page};
