@@ -81,40 +81,75 @@ bool startsWith(std::span<const std::byte> bytes, std::span<const std::byte> pre
     return bytes.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), bytes.begin());
 }
 
+namespace {
+
+// The length of the well-formed UTF-8 character that begins at `i` (a byte from 80 up):
+// 2..4, 0 when the bytes there are not one, or kCutOff when the end of the bytes cuts a
+// character that is well-formed so far.
+constexpr std::size_t kCutOff = static_cast<std::size_t>(-1);
+std::size_t utf8CharacterLength(std::span<const std::byte> bytes, std::size_t i) {
+    const unsigned lead = at(bytes, i);
+    std::size_t length = 0;
+    // Bounds of the second byte exclude overlong forms, surrogates and code points above
+    // U+10FFFF.
+    unsigned secondLow = 0x80u, secondHigh = 0xBFu;
+    if (lead >= 0xC2u && lead <= 0xDFu) {
+        length = 2;
+    } else if (lead >= 0xE0u && lead <= 0xEFu) {
+        length = 3;
+        if (lead == 0xE0u) secondLow = 0xA0u;
+        if (lead == 0xEDu) secondHigh = 0x9Fu;
+    } else if (lead >= 0xF0u && lead <= 0xF4u) {
+        length = 4;
+        if (lead == 0xF0u) secondLow = 0x90u;
+        if (lead == 0xF4u) secondHigh = 0x8Fu;
+    } else {
+        return 0;
+    }
+    for (std::size_t k = 1; k < length; ++k) {
+        if (i + k >= bytes.size()) return kCutOff;
+        const unsigned b = at(bytes, i + k);
+        if (k == 1 ? (b < secondLow || b > secondHigh) : !isContinuation(b)) return 0;
+    }
+    return length;
+}
+
+}  // namespace
+
 bool isValidUtf8(std::span<const std::byte> bytes, bool allowCutEnd) {
-    const std::size_t n = bytes.size();
     std::size_t i = 0;
-    while (i < n) {
-        const unsigned lead = at(bytes, i);
-        if (lead < 0x80u) {
+    while (i < bytes.size()) {
+        if (at(bytes, i) < 0x80u) {
             ++i;
             continue;
         }
-        std::size_t length = 0;
-        // Bounds of the second byte exclude overlong forms, surrogates and code points above
-        // U+10FFFF.
-        unsigned secondLow = 0x80u, secondHigh = 0xBFu;
-        if (lead >= 0xC2u && lead <= 0xDFu) {
-            length = 2;
-        } else if (lead >= 0xE0u && lead <= 0xEFu) {
-            length = 3;
-            if (lead == 0xE0u) secondLow = 0xA0u;
-            if (lead == 0xEDu) secondHigh = 0x9Fu;
-        } else if (lead >= 0xF0u && lead <= 0xF4u) {
-            length = 4;
-            if (lead == 0xF0u) secondLow = 0x90u;
-            if (lead == 0xF4u) secondHigh = 0x8Fu;
-        } else {
-            return false;
-        }
-        for (std::size_t k = 1; k < length; ++k) {
-            if (i + k >= n) return allowCutEnd;
-            const unsigned b = at(bytes, i + k);
-            if (k == 1 ? (b < secondLow || b > secondHigh) : !isContinuation(b)) return false;
-        }
+        const std::size_t length = utf8CharacterLength(bytes, i);
+        if (length == kCutOff) return allowCutEnd;
+        if (length == 0) return false;
         i += length;
     }
     return true;
+}
+
+Utf8Tally tallyUtf8(std::span<const std::byte> bytes) {
+    Utf8Tally tally;
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        if (at(bytes, i) < 0x80u) {
+            ++i;
+            continue;
+        }
+        const std::size_t length = utf8CharacterLength(bytes, i);
+        if (length == kCutOff) break;
+        if (length == 0) {
+            ++tally.faults;
+            ++i;
+        } else {
+            ++tally.characters;
+            i += length;
+        }
+    }
+    return tally;
 }
 
 NulParity countNulBytes(std::span<const std::byte> bytes) {

@@ -15,6 +15,14 @@ bool isPureAscii(std::span<const std::byte> bytes);
 // `allowCutEnd`, a character cut off by the end of the bytes is accepted.
 bool isValidUtf8(std::span<const std::byte> bytes, bool allowCutEnd);
 
+// The bytes read as UTF-8: how many well-formed characters beyond ASCII, and how many
+// bytes from 80 up begin none (a character cut off by the end counts as neither).
+struct Utf8Tally {
+    std::size_t characters = 0;
+    std::size_t faults = 0;
+};
+Utf8Tally tallyUtf8(std::span<const std::byte> bytes);
+
 bool containsByte(std::span<const std::byte> bytes, std::byte value);
 
 // Whether at least `count` of the bytes are from 80 up; the scan ends once they are.

@@ -2,6 +2,7 @@
 
 #include "decode/byte_scan.h"
 #include "decode/code_page_service.h"
+#include "decode/common_characters.h"
 #include "decode/language_detection.h"
 
 #include <boost/algorithm/string/predicate.hpp>
@@ -62,9 +63,11 @@ struct IcuDetectorCloser {
 };
 
 // ICU's detector, the second opinion where uchardet has no usable answer: the likeliest of
-// its matches that `plausible` accepts; 0 when none is.
+// its matches, of at least `minimumConfidence` (0..100), that `plausible` accepts; 0 when
+// none is.
 template <typename Plausible>
-int guessWithIcu(std::span<const std::byte> bytes, Plausible plausible) {
+int guessWithIcu(std::span<const std::byte> bytes, Plausible plausible,
+                 int32_t minimumConfidence = 0) {
     UErrorCode error = U_ZERO_ERROR;
     std::unique_ptr<UCharsetDetector, IcuDetectorCloser> detector(ucsdet_open(&error));
     if (U_FAILURE(error)) return 0;
@@ -75,7 +78,9 @@ int guessWithIcu(std::span<const std::byte> bytes, Plausible plausible) {
     if (U_FAILURE(error) || !matches) return 0;
     for (int32_t i = 0; i < count; ++i) {
         const char* name = ucsdet_getName(matches[i], &error);
+        const int32_t confidence = ucsdet_getConfidence(matches[i], &error);
         if (U_FAILURE(error) || !name) return 0;
+        if (confidence < minimumConfidence) return 0;  // the matches come likeliest first
         const int page = codePageOfCharsetName(name);
         if (page != 0 && plausible(page)) return page;
     }
@@ -183,6 +188,50 @@ const ByteScores& highByteScores(int codePage) {
         return pages;
     }();
     return std::ranges::find(table, codePage, &std::pair<int, ByteScores>::first)->second;
+}
+
+// The bytes from 80 up that a single-byte page reads as what alphabetic text writes among
+// its letters: letters, quotation marks, dashes and spaces (the no-break space of French
+// typography). std::nullopt when the page does not read one unit a byte: no judgement.
+using TextBytes = std::array<bool, 128>;
+
+std::optional<TextBytes> textBytesOf(int codePage) {
+    TextBytes text{};
+    std::array<std::byte, 128> bytes{};
+    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = std::byte(0x80 + i);
+    std::u16string reading;
+    systemCodePageService().convert(bytes, codePage, reading);
+    if (reading.size() != bytes.size()) return std::nullopt;
+    for (std::size_t i = 0; i < reading.size(); ++i) {
+        const auto type = static_cast<UCharCategory>(u_charType(reading[i]));
+        text[i] = u_isalpha(reading[i]) || type == U_INITIAL_PUNCTUATION ||
+                  type == U_FINAL_PUNCTUATION || type == U_DASH_PUNCTUATION ||
+                  type == U_SPACE_SEPARATOR;
+    }
+    return text;
+}
+
+// Whether nine in ten of the window's bytes from 80 up read in `europeanPage` as text of
+// its script does. CJK characters read in a Latin page give signs such as "¼", "³" and
+// "¬" next to the letters, which text never writes so.
+bool readsAsAlphabeticText(int europeanPage, std::span<const std::byte> window) {
+    static const auto table = [] {
+        std::vector<std::pair<int, std::optional<TextBytes>>> pages;
+        for (const int page : kEuropeanPages) pages.emplace_back(page, textBytesOf(page));
+        return pages;
+    }();
+    const auto entry =
+        std::ranges::find(table, europeanPage, &std::pair<int, std::optional<TextBytes>>::first);
+    if (entry == table.end() || !entry->second) return true;
+    std::size_t highBytes = 0;
+    std::size_t textBytes = 0;
+    for (const std::byte b : window) {
+        const unsigned value = std::to_integer<unsigned>(b);
+        if (value < 0x80) continue;
+        ++highBytes;
+        textBytes += (*entry->second)[value - 0x80] ? 1 : 0;
+    }
+    return textBytes * 10 >= highBytes * 9;
 }
 
 // Whether a European page reads a byte of the window as undefined or as a C1 control:
@@ -398,6 +447,62 @@ int withUkrainianLetters(int guess, std::span<const std::byte> window) {
     return ukrainian ? 21866 : guess;
 }
 
+namespace {
+
+// Latin pages by the languages they are made for: Western European, Central European.
+enum class LatinFamily { None, Western, CentralEuropean };
+
+LatinFamily latinFamily(int codePage) {
+    static constexpr std::array kWestern{437, 850, 858, 1252, 10000, 28591, 28605};
+    static constexpr std::array kCentral{852, 1250, 10029, 28592};
+    if (std::ranges::find(kWestern, codePage) != kWestern.end()) return LatinFamily::Western;
+    if (std::ranges::find(kCentral, codePage) != kCentral.end())
+        return LatinFamily::CentralEuropean;
+    return LatinFamily::None;
+}
+
+// For text that pages of both families read with as many letters (French "è" is "č" in
+// 1250, "à" is "ŕ"): whether ICU's detector, whose single-byte readings score the letter
+// sequences of each language, finds the window's language in `page`'s family clearly more
+// than in `other`'s.
+bool languageFavours(int page, int other, std::span<const std::byte> window) {
+    constexpr int32_t kClearMargin = 10;
+    const LatinFamily family = latinFamily(page);
+    const LatinFamily otherFamily = latinFamily(other);
+    // On a line of a few words the letter sequences say little: "vnitřní" scores as
+    // Western.
+    if (family == LatinFamily::None || otherFamily == LatinFamily::None || family == otherFamily ||
+        window.size() < kShortWindow)
+        return false;
+    const auto western = [](std::string_view name) {
+        return name == "ISO-8859-1" || name == "windows-1252";
+    };
+    const auto centralEuropean = [](std::string_view name) {
+        return name == "ISO-8859-2" || name == "windows-1250";
+    };
+    UErrorCode error = U_ZERO_ERROR;
+    std::unique_ptr<UCharsetDetector, IcuDetectorCloser> detector(ucsdet_open(&error));
+    if (U_FAILURE(error)) return false;
+    ucsdet_setText(detector.get(), reinterpret_cast<const char*>(window.data()),
+                   static_cast<int32_t>(window.size()), &error);
+    int32_t count = 0;
+    const UCharsetMatch** matches = ucsdet_detectAll(detector.get(), &count, &error);
+    if (U_FAILURE(error) || !matches) return false;
+    int32_t westernConfidence = 0;
+    int32_t centralConfidence = 0;
+    for (int32_t i = 0; i < count; ++i) {
+        const char* name = ucsdet_getName(matches[i], &error);
+        const int32_t confidence = ucsdet_getConfidence(matches[i], &error);
+        if (U_FAILURE(error) || !name) return false;
+        if (western(name)) westernConfidence = std::max(westernConfidence, confidence);
+        if (centralEuropean(name)) centralConfidence = std::max(centralConfidence, confidence);
+    }
+    return family == LatinFamily::Western ? westernConfidence > centralConfidence + kClearMargin
+                                          : centralConfidence > westernConfidence + kClearMargin;
+}
+
+}  // namespace
+
 // The verdict, or a rival page of it whose reading of the window holds more letters (and
 // fewer undefined bytes).
 int withMostLetters(int guess, std::span<const std::byte> window) {
@@ -420,7 +525,8 @@ int withMostLetters(int guess, std::span<const std::byte> window) {
     for (const int rival : entry->rivals) {
         if (rival == 0) continue;
         const long rivalScore = score(rival);
-        if (rivalScore > bestScore) {
+        if (rivalScore > bestScore ||
+            (rivalScore == bestScore && languageFavours(rival, best, window))) {
             best = rival;
             bestScore = rivalScore;
         }
@@ -459,12 +565,46 @@ std::optional<std::vector<int>> detectCandidateCodePages(std::span<const std::by
     // uchardet names UTF-8 for some windows that are not UTF-8 at all, Big5 for some
     // Polish text, and a charset without a page in the list for others. ICU's detector
     // names UTF-16 for Latin text, which has no NUL bytes.
+    // UTF-8 with a bad byte here and there (a damaged file) is still UTF-8: read as a
+    // legacy page it would be mojibake from start to end. Text in a legacy page gives
+    // well-formed sequences by chance only.
+    // Counted only when a detector names UTF-8: the walk costs as much as a detector's.
+    constexpr std::size_t kCharactersPerFault = 32;
+    std::optional<Utf8Tally> utf8;
+    const auto utf8Tally = [&] {
+        if (!utf8) utf8 = tallyUtf8(window);
+        return *utf8;
+    };
     const auto plausible = [&](int codePage) {
-        if (codePage == 65001) return sevenBit;
+        if (codePage == 65001)
+            return sevenBit || utf8Tally().faults * kCharactersPerFault <= utf8Tally().characters;
         if (codePage == 1200 || codePage == 1201)
             return containsByte(window, std::byte{0}) && !hasUtf16Fault(window, codePage == 1201);
         return !isChineseOrKoreanPage(codePage) || cjkPageReadsCleanly(codePage, window);
     };
+    // Text in a legacy page that uchardet took for UTF-8 is read again.
+    if (page == 65001 && !plausible(page) && utf8Tally().faults > utf8Tally().characters) {
+        // ICU's multi-byte readings count the characters common in their language, and
+        // are sure of CJK text where uchardet is not; for a few characters each says 10.
+        constexpr int32_t kBeyondFewCharacters = 11;
+        page = guessWithIcu(
+            window,
+            [&](int codePage) {
+                return (isChineseOrKoreanPage(codePage) || codePage == 932 || codePage == 51932) &&
+                       cjkPageReadsCleanly(codePage, window);
+            },
+            kBeyondFewCharacters);
+        // uchardet reads UTF-8 up to the first fault only and stays sure of it, so a few
+        // sequences that look like UTF-8 at the start (text in 874 begins so often)
+        // outweigh every other page. From the first byte that never begins a UTF-8
+        // character on, its UTF-8 reading fails at once and the other pages decide.
+        const auto start = std::ranges::find_if(window, [](std::byte b) {
+            const unsigned value = std::to_integer<unsigned>(b);
+            return (value >= 0x80 && value <= 0xC1) || value >= 0xF5;
+        });
+        if (page == 0 && start != window.end())
+            page = guessWithUchardet(window.subspan(start - window.begin())).value_or(0);
+    }
     if (page != 0 && !plausible(page)) page = 0;
     // For many short windows of Japanese it names a Western page, or none; and for a few
     // kanji among ASCII, a Western page that leaves their bytes undefined.
@@ -484,6 +624,11 @@ std::optional<std::vector<int>> detectCandidateCodePages(std::span<const std::by
         (readsUndefinedBytes(page, window) || (latin && symbolPairsOfAJapanesePage(window)))) {
         if (const int japanese = japanesePageReadingCleanly(window))
             return std::vector{chineseOverKanji(window, japanese)};
+    }
+    // A few CJK characters among ASCII: uchardet names a Latin, Greek or Cyrillic page,
+    // which reads their bytes as signs beside letters.
+    if (isEuropeanPage(page) && !readsAsAlphabeticText(page, window)) {
+        if (const int cjk = pageOfCommonCharacters(window)) return std::vector{cjk};
     }
     return std::vector{page};
 }

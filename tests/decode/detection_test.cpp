@@ -323,6 +323,89 @@ TEST(AutomaticRecognition, AShortLineOfChineseIsNotReadAsJapanese) {
                      });
 }
 
+TEST(AutomaticRecognition, AFewCjkCharactersAmongAsciiAreNotReadAsALatinPage) {
+    // Lines of catalogues and manual pages; uchardet names windows-1252 or ISO 8859-15 for
+    // each, which reads their bytes as signs beside letters ("¼", "³", "¬").
+    const std::u16string big5 = u"StarWriter 文件\nStuffIt 封存檔\nSubRip 字幕\nSubViewer 字幕\n";
+    const std::u16string big5Names = u"挪威語\n挪威手語\n古努比亞語\n尼揚韋齊語\n尼揚科萊語\n";
+    const std::u16string gbk = u"Quarto\nRA0\nRA1\nRA2\n十六开\n八开\nSRA0\nSRA1\nSRA2\n小照片\n"
+                               u"Super A\nSuper B\nTabloid\nUS Legal\n";
+    const std::u16string eucJp = u"PageTables %lu (Linux 2.6.18 以降)\nAmount of memory dedicated "
+                                 u"to the lowest level of page tables.\n";
+    const std::u16string shiftJis =
+        u"ミリ\n無し\n#10 封筒\n#11 封筒\n#12 封筒\n#14 封筒\n#9 封筒\n"
+        u"10x11\n10x13\n10x14\n10x15\n11x12\n11x15\n12x19\n5x7\n6x9 封筒\n";
+    // Latin text whose accented letters stand side by side, or beside quotation marks and
+    // no-break spaces, stays in its page.
+    const std::u16string french = u"Afficher les notifications dans l’écran verrouillé\n"
+                                  u"« Fenêtre actuelle » = ~1\n";
+    const std::u16string german =
+        u"Größe der Schriftart in Punkten\nLängengrad des Zieles\nBreitengrad des Zieles\n";
+    const std::u16string polish =
+        u"Zażółć gęślą jaźń\nŚcieżka certyfikacji PkiPath\nObraz programu Photoshop\n";
+    expectRecognised(50001, {
+                                {"Big5", encodeAs(big5, "windows-950"), 950, big5},
+                                {"Big5Names", encodeAs(big5Names, "windows-950"), 950, big5Names},
+                                {"Gbk", encodeAs(gbk, "windows-936"), 936, gbk},
+                                {"EucJp", encodeAs(eucJp, "euc-jp-2007"), 51932, eucJp},
+                                {"ShiftJis", encodeAs(shiftJis, "windows-932"), 932, shiftJis},
+                                {"French", encodeAs(french, "windows-1252"), 0, french},
+                                {"German", encodeAs(german, "ISO-8859-1"), 0, german},
+                                {"Polish", encodeAs(polish, "windows-1250"), 0, polish},
+                            });
+}
+
+TEST(AutomaticRecognition, Utf8WithSomeDamageStaysUtf8) {
+    // A bad byte every three lines; read as a legacy page it came out as mojibake from
+    // start to end.
+    std::string file;
+    while (file.size() < 20000) {
+        for (int line = 0; line < 3; ++line)
+            file += "本研究では新しい手法を提案し、その結果を図に示す。The method is evaluated.\n";
+        file += '\xFF';
+    }
+    TextDecoder decoder;
+    std::u16string text;
+    ASSERT_TRUE(decoder.decodeBytes(bytesOf(file), text, 50001).ok());
+    EXPECT_EQ(decoder.codePage(), 65001);
+    EXPECT_EQ(text.substr(0, 10), u"本研究では新しい手法");
+}
+
+TEST(AutomaticRecognition, TextThatBeginsLikeUtf8IsReadInItsOwnPage) {
+    // Each begins with bytes that are valid UTF-8 ("โก" in 874 is E2 A1 B8), and uchardet
+    // names UTF-8 for it though a fault follows.
+    const std::u16string thai = u"โกธิก\nกรีกโบราณ (ก่อน 1453)\nกรีกสมัยใหม่ (1453-)\nคุชราตี\n";
+    const std::u16string ukrainian =
+        u"Нілпхамарі\nНімба\nНінся-Хуейський автономний район\nНіньбінь\nНіньтуан\n";
+    const std::u16string russian =
+        u"тип результат функции отличается от типа строки-результата запроса\n";
+    expectRecognised(50001, {
+                                {"Thai", encodeAs(thai, "windows-874"), 874, thai},
+                                {"Ukrainian", encodeAs(ukrainian, "windows-1251"), 1251, ukrainian},
+                                {"RussianDos", encodeAs(russian, "ibm-866"), 866, russian},
+                            });
+}
+
+TEST(AutomaticRecognition, WesternTextNamedADosOrMacPageIsReadAsWestern) {
+    // uchardet names 852 or Mac Central European for these; 1250 reads their letters as
+    // letters too ("è" as "č"), and the language the letters make decides.
+    const std::u16string french =
+        u"La taille du segment WAL doit être une puissance de deux entre 1 Mo et 1 Go, mais "
+        u"l'en-tête du fichier indique %d octets\n";
+    const std::u16string frenchList = u"lagwan\nlaha (Indonésie)\nlaha (Vietnam)\nlahanan\nlahnda\n"
+                                      u"karen de Lahta\nlahu\nlahu Shi\nlohar de Lahul\n";
+    const std::u16string czech = u"vnitřní chyba JIT: %d\nLicenc";
+    const std::u16string german = u"Setze älteste XID im neuen Cluster\nSetze älteste "
+                                  u"Multixact-ID im neuen Cluster\n";
+    expectRecognised(50001, {
+                                {"French", encodeAs(french, "ISO-8859-15"), 0, french},
+                                {"FrenchList", encodeAs(frenchList, "windows-1252"), 0, frenchList},
+                                {"German", encodeAs(german, "ISO-8859-1"), 0, german},
+                                // A few words say too little of their language.
+                                {"ShortCzechLine", encodeAs(czech, "windows-1250"), 1250, czech},
+                            });
+}
+
 TEST(AutomaticRecognition, HzTextIsToldFromAscii) {
     const std::u16string chinese = u"第二章 实验方法\r\n这是中文的句子。\r\n";
     const std::u16string ascii = u"Type ~{ to shift and ~} to shift back.\r\n";
