@@ -117,6 +117,7 @@ def main():
     parser.add_argument("--real", required=True)
     parser.add_argument("--documents")
     parser.add_argument("--keep")
+    parser.add_argument("--each", action="store_true", help="a row for every document too")
     args = parser.parse_args()
     cli = Path(args.build).resolve() / "src/cli/zunvelo-cli"
     temporary = tempfile.TemporaryDirectory(prefix="zunvelo-page-eval.")
@@ -137,6 +138,15 @@ def main():
                     record.update({"document": truth["name"], "origin": origin, "language": truth["language"],
                                    "columns": columns, "heldOut": truth.get("heldOut", False)})
                     rows.append(record)
+    if args.each:
+        print("| document | held out | reader | P | R | F1 | kept | headings alone | notes apart | kinds right |")
+        print("|---|---|---|---|---|---|---|---|---|---|")
+        for r in rows:
+            f = figures([r["counts"]])
+            print(f"| {r['document']} | {'yes' if r['heldOut'] else ''} | {r['reader']} | {f['p']:.2f} | {f['r']:.2f} "
+                  f"| {f['f1']:.3f} | {100 * f['kept']:.1f}% | {100 * f['headings']:.0f}% | {100 * f['notes']:.0f}% "
+                  f"| {100 * f['kinds']:.0f}% |")
+        print()
     print("| set | reader | docs | P | R | F1 (docs) | kept in order (docs) | headings alone | notes apart | kinds right (extended) |")
     print("|---|---|---|---|---|---|---|---|---|---|")
     groups = [("real, tuning", lambda r: r["origin"] == "real" and not r["heldOut"]),

@@ -197,6 +197,7 @@ Outcome readInput(const RunSource& source, const RunOptions& options, std::u16st
         if (!file.outcome.ok()) return std::move(file.outcome);
         if (file.leftOnDisk) {
             decode::PdfTextReader reader(options.host);
+            reader.setThreads(options.workers);
             tellPages(reader, check);
             Outcome outcome = reader.readFile(source.path, text, options.inputLimit);
             pdf = reader.pages();
@@ -211,6 +212,7 @@ Outcome readInput(const RunSource& source, const RunOptions& options, std::u16st
     Outcome outcome;
     if (decode::PdfTextReader::isPdf(bytes) || isNamedPdf(source.path)) {
         decode::PdfTextReader reader(options.host);
+        reader.setThreads(options.workers);
         tellPages(reader, check);
         outcome = reader.readBytes(bytes, text, options.inputLimit);
         pdf = reader.pages();
