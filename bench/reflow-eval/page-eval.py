@@ -53,8 +53,14 @@ def apartCounts(truth, output, extended):
         heading = kind in HEADINGS
         counts["headings" if heading else "notes"] += 1
         if heading:
-            # A number before the heading ("2.1", "I.") belongs to it.
-            match = next((line for line in lines if line.endswith(wanted) and len(line) - len(wanted) <= 6), None)
+            # A number before the heading ("2.1", "I.", "Appendix A:") belongs to it.
+            def numbered(line):
+                before = line[:len(line) - len(wanted)]
+                for label in ("appendix", "annexe"):
+                    if before.startswith(label):
+                        before = before[len(label):]
+                return len(before) <= 6
+            match = next((line for line in lines if line.endswith(wanted) and numbered(line)), None)
         else:
             start = wanted[:40]
             match = next((line for line in lines if start in line and len(line) <= 1.2 * len(wanted) + 12), None)

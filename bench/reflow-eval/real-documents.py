@@ -78,7 +78,10 @@ def inlineText(inlines, notes):
         elif kind == "Note":
             notes.append(" ".join(t for _, t in blockTexts(content)))
         elif kind == "Image":
-            notes.append(("cap", inlineText(content[1], [])))
+            # pandoc says "image" where the figure has no caption: nothing the page prints.
+            caption = inlineText(content[1], [])
+            if caption.strip() != "image":
+                notes.append(("cap", caption))
     return "".join(out)
 
 

@@ -172,6 +172,31 @@ void markFigureText(PageLines& lines, const BodyStyle& body) {
     }
 }
 
+// On a page where smaller text is the most (an abstract and its affiliations, the
+// references), running text is larger than the page's usual size. A heading's lines are
+// ragged; lines set flush to both edges that run on into the next are running text.
+void keepHeadingsShort(PageLines& lines) {
+    std::size_t begin = 0;
+    while (begin < lines.size()) {
+        std::size_t end = begin + 1;
+        if (lines[begin].role == PageRole::Heading) {
+            while (end < lines.size() && lines[end].role == PageRole::Heading &&
+                   !lines[end].startsBlock)
+                ++end;
+        }
+        bool justified = false;
+        for (std::size_t index = begin; index + 1 < end; ++index)
+            justified = justified || lines[index].rightGap < 0.5 * lines[index].size;
+        if (justified) {
+            for (std::size_t index = begin; index < end; ++index) {
+                lines[index].role = PageRole::Body;
+                lines[index].startsBlock = false;
+            }
+        }
+        begin = end;
+    }
+}
+
 }  // namespace
 
 void assignRoles(PageLines& lines, PageSize page, bool firstPage) {
@@ -182,9 +207,10 @@ void assignRoles(PageLines& lines, PageSize page, bool firstPage) {
         if (isHeading(line, body)) {
             line.role = PageRole::Heading;
             // A heading set on two lines stays one heading.
-            line.startsBlock = !(previous && previous->role == PageRole::Heading &&
-                                 previous->column == line.column && line.gapAbove < 0.5 &&
-                                 std::abs(previous->size - line.size) < 0.5);
+            line.startsBlock =
+                !(previous && previous->role == PageRole::Heading &&
+                  previous->column == line.column && line.gapAbove < 0.5 &&
+                  std::abs(previous->size - line.size) < 0.5 && previous->bold == line.bold);
         } else if (isEquation(line)) {
             line.role = PageRole::Equation;
             line.startsBlock = true;
@@ -195,6 +221,7 @@ void assignRoles(PageLines& lines, PageSize page, bool firstPage) {
         }
         previous = &line;
     }
+    keepHeadingsShort(lines);
     if (firstPage) markTitle(lines, page, body);
     markCaptions(lines);
     markFootnotes(lines, page, body);

@@ -101,9 +101,13 @@ bool isBoldFace(const TextFontInfo* font) {
     const GooString* name = font->getFontName();
     if (name == nullptr) return false;
     const std::string_view face = withoutSubset(name->toStr());
-    constexpr std::array<std::string_view, 14> kMarks{
-        "Bold", "bold", "BOLD", "Black",  "Heavy", "Semibold", "SemiBold",
-        "Demi", "CMBX", "cmbx", "Gothic", "Goth",  "-W6",      "KakuGo"};
+    // Besides the plain words, the short names of TeX's fonts: CMBX, CMSSBX and SFBX
+    // (bold extended), CMB10, CMMIB and CMBSY (bold mathematics), Libertine's and
+    // Biolinum's "TB", Nimbus Roman's "Medi", the bold cuts of txfonts and pxfonts.
+    constexpr std::array<std::string_view, 23> kMarks{
+        "Bold", "bold", "BOLD", "Black", "Heavy", "Semibold", "SemiBold", "Demi",
+        "BX",   "cmbx", "CMB1", "MIB",   "BSY",   "ineTB",    "umTB",     "Medi",
+        "rtxb", "Rpxb", "syb",  "EURB",  "Goth",  "-W6",      "KakuGo"};
     for (const std::string_view mark : kMarks)
         if (face.find(mark) != std::string_view::npos) return true;
     return false;
