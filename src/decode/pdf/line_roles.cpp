@@ -197,6 +197,37 @@ void keepHeadingsShort(PageLines& lines) {
     }
 }
 
+// A heading run in at the start of its paragraph ("Syntax. The argument of…", set in bold
+// before running text) stands as a line of its own before the paragraph's first line.
+void splitRunInHeadings(PageLines& lines, const BodyStyle& body) {
+    if (body.bold) return;
+    constexpr std::size_t kLongestRunIn = 80;
+    for (std::size_t index = 0; index < lines.size(); ++index) {
+        PageLine& line = lines[index];
+        const std::size_t lead = line.boldLead;
+        if (line.role != PageRole::Body || lead < 3 || lead > kLongestRunIn ||
+            lead + 4 > line.text.size() || line.text[lead] != u' ' ||
+            std::abs(line.size - body.size) > 0.5)
+            continue;
+        const std::u16string_view heading = std::u16string_view(line.text).substr(0, lead);
+        // A label ("Note:") belongs to its paragraph; Japanese sets terms in gothic within
+        // running text.
+        if (heading.back() == u':' || std::ranges::any_of(heading, isCjk)) continue;
+        if (heading.back() != u'.' && line.gapAbove < 0.3) continue;
+        PageLine rest = line;
+        rest.text.erase(0, lead + 1);
+        rest.boldLead = 0;
+        rest.startsBlock = true;
+        line.text.resize(lead);
+        line.role = PageRole::Heading;
+        line.startsBlock = true;
+        line.bold = true;
+        line.boldLead = 0;
+        lines.insert(lines.begin() + std::ptrdiff_t(index) + 1, std::move(rest));
+        ++index;
+    }
+}
+
 }  // namespace
 
 void assignRoles(PageLines& lines, PageSize page, bool firstPage) {
@@ -210,7 +241,8 @@ void assignRoles(PageLines& lines, PageSize page, bool firstPage) {
             line.startsBlock =
                 !(previous && previous->role == PageRole::Heading &&
                   previous->column == line.column && line.gapAbove < 0.5 &&
-                  std::abs(previous->size - line.size) < 0.5 && previous->bold == line.bold);
+                  std::abs(previous->size - line.size) < 0.5 && previous->bold == line.bold &&
+                  !startsWithSectionNumber(line.text));
         } else if (isEquation(line)) {
             line.role = PageRole::Equation;
             line.startsBlock = true;
@@ -226,6 +258,7 @@ void assignRoles(PageLines& lines, PageSize page, bool firstPage) {
     markCaptions(lines);
     markFootnotes(lines, page, body);
     markFigureText(lines, body);
+    splitRunInHeadings(lines, body);
 }
 
 }  // namespace zunvelo::decode::layout
