@@ -47,6 +47,11 @@ std::vector<PageWord> line(std::u16string_view text, double x, double y, double 
     return words;
 }
 
+std::vector<PageWord> italic(std::vector<PageWord> words) {
+    for (PageWord& word : words) word.italic = true;
+    return words;
+}
+
 void add(std::vector<PageWord>& page, std::vector<PageWord> words) {
     for (PageWord& word : words) page.push_back(std::move(word));
 }
@@ -165,9 +170,9 @@ TEST(PageLayoutTest, ADraftsLineNumbersAreLeftOutNotesKeepTheirMarks) {
     EXPECT_EQ(texts, expected);
 }
 
-// A bold heading run in before its paragraph's text becomes a line of its own; a label
-// closed by a colon stays in its line. A numbered heading right under another is a
-// heading of its own.
+// A bold heading run in before its paragraph's text becomes a line of its own, and an
+// italic one after a heading's label; a label closed by a colon stays in its line. A numbered
+// heading right under another is a heading of its own.
 TEST(PageLayoutTest, RunInAndStackedHeadingsStandAlone) {
     std::vector<PageWord> page;
     add(page, line(u"A RESEARCH METHODS", 60, 100, 10, true));
@@ -179,6 +184,11 @@ TEST(PageLayoutTest, RunInAndStackedHeadingsStandAlone) {
     add(page, line(u"running text of the paragraph goes on here", 60, 192));
     add(page, line(u"Note:", 60, 204, 10, true));
     add(page, line(u"this label belongs to the text.", 88.3, 204));
+    // In italics, only after a heading's label: else it is emphasis.
+    add(page, italic(line(u"b. Eliding", 60, 222)));
+    add(page, line(u"repeated fields of a reference", 113.3, 222));
+    add(page, italic(line(u"Emphasis", 60, 240)));
+    add(page, line(u"starts this paragraph of text", 103.3, 240));
     const PageLines lines = layOutPage(std::move(page), kA4, false);
     const std::vector<std::pair<std::u16string, PageRole>> expected{
         {u"A RESEARCH METHODS", PageRole::Heading},
@@ -190,6 +200,9 @@ TEST(PageLayoutTest, RunInAndStackedHeadingsStandAlone) {
         {u"The argument may be a single key", PageRole::Body},
         {u"running text of the paragraph goes on here", PageRole::Body},
         {u"Note: this label belongs to the text.", PageRole::Body},
+        {u"b. Eliding", PageRole::Heading},
+        {u"repeated fields of a reference", PageRole::Body},
+        {u"Emphasis starts this paragraph of text", PageRole::Body},
     };
     EXPECT_EQ(rolesOf(lines), expected);
     ASSERT_EQ(lines.size(), expected.size());

@@ -105,6 +105,10 @@ void appendWord(Fragment& fragment, const PageWord& word) {
         fragment.boldLead = fragment.text.size();
     else
         fragment.allBold = false;
+    if (fragment.allItalic && word.italic)
+        fragment.italicLead = fragment.text.size();
+    else
+        fragment.allItalic = false;
 }
 
 void splitRow(Row& row, std::size_t rowIndex, std::vector<Fragment>& out) {

@@ -23,6 +23,8 @@ struct Fragment {
     // The text of the bold words it starts with, when words of another face follow them.
     std::size_t boldLead = 0;
     bool allBold = true;
+    std::size_t italicLead = 0;
+    bool allItalic = true;
     std::size_t row = 0;     // fragments of one row share it
     std::size_t column = 0;  // set by the reading order
 };

@@ -197,14 +197,31 @@ void keepHeadingsShort(PageLines& lines) {
     }
 }
 
+// "a. Syntax", "I.A.1.a. Fourth-level heading": the label of a heading's lowest levels.
+bool startsWithLabel(std::u16string_view text) {
+    if (startsWithSectionNumber(text)) return true;
+    std::size_t at = 0;
+    while (at + 1 < text.size() &&
+           ((text[at] >= u'A' && text[at] <= u'Z') || (text[at] >= u'a' && text[at] <= u'z') ||
+            (text[at] >= u'0' && text[at] <= u'9')) &&
+           text[at + 1] == u'.')
+        at += 2;
+    return at > 0 && at < text.size() && text[at] == u' ';
+}
+
 // A heading run in at the start of its paragraph ("Syntax. The argument of…", set in bold
 // before running text) stands as a line of its own before the paragraph's first line.
+// Italic words start a paragraph for emphasis too: they are a heading only after a
+// heading's label.
 void splitRunInHeadings(PageLines& lines, const BodyStyle& body) {
     if (body.bold) return;
     constexpr std::size_t kLongestRunIn = 80;
     for (std::size_t index = 0; index < lines.size(); ++index) {
         PageLine& line = lines[index];
-        const std::size_t lead = line.boldLead;
+        std::size_t lead = line.boldLead;
+        if (lead == 0 && line.italicLead > 0 &&
+            startsWithLabel(std::u16string_view(line.text).substr(0, line.italicLead)))
+            lead = line.italicLead;
         if (line.role != PageRole::Body || lead < 3 || lead > kLongestRunIn ||
             lead + 4 > line.text.size() || line.text[lead] != u' ' ||
             std::abs(line.size - body.size) > 0.5)
@@ -217,12 +234,14 @@ void splitRunInHeadings(PageLines& lines, const BodyStyle& body) {
         PageLine rest = line;
         rest.text.erase(0, lead + 1);
         rest.boldLead = 0;
+        rest.italicLead = 0;
         rest.startsBlock = true;
         line.text.resize(lead);
         line.role = PageRole::Heading;
         line.startsBlock = true;
         line.bold = true;
         line.boldLead = 0;
+        line.italicLead = 0;
         lines.insert(lines.begin() + std::ptrdiff_t(index) + 1, std::move(rest));
         ++index;
     }

@@ -113,6 +113,20 @@ bool isBoldFace(const TextFontInfo* font) {
     return false;
 }
 
+bool isItalicFace(const TextFontInfo* font) {
+    if (font == nullptr) return false;
+    if (font->isItalic()) return true;
+    const GooString* name = font->getFontName();
+    if (name == nullptr) return false;
+    const std::string_view face = withoutSubset(name->toStr());
+    // CMTI and CMSL (Computer Modern), Libertine's "TI", Nimbus Roman's "Ital".
+    constexpr std::array<std::string_view, 7> kMarks{"Italic", "Ital",  "Oblique", "CMTI",
+                                                     "CMSL",   "ineTI", "-It"};
+    for (const std::string_view mark : kMarks)
+        if (face.find(mark) != std::string_view::npos) return true;
+    return false;
+}
+
 PageWord wordOf(const TextWord& source) {
     PageWord word;
     source.getBBox(&word.x0, &word.y0, &word.x1, &word.y1);
@@ -120,6 +134,7 @@ PageWord wordOf(const TextWord& source) {
     word.size = source.getFontSize();
     word.spaceAfter = source.getSpaceAfter();
     word.bold = isBoldFace(source.getFontInfo(0));
+    word.italic = isItalicFace(source.getFontInfo(0));
     word.text.reserve(std::size_t(source.getLength()));
     for (int index = 0; index < source.getLength(); ++index) {
         // A font may map a glyph to a line break; it must not break the line, or the
