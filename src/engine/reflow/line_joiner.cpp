@@ -186,7 +186,11 @@ void JoinPass::appendPiece(std::u16string& text, std::u16string_view piece) cons
 }
 
 void JoinPass::beforeTakenLine(ElementList& list, bool closesElement) {
-    if (!closesElement) flushHeld(list);
+    if (closesElement) return;
+    // An element whose kind its page gave (a heading, a title) is closed here: the rule's
+    // element goes after it and must not take its place.
+    if (!list.back().tag.empty() && !list.back().text.empty()) closeOpenRecord(list);
+    flushHeld(list);
 }
 
 void JoinPass::afterTakenLine(ElementList& list) {
