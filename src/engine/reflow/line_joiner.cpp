@@ -137,6 +137,7 @@ void JoinPass::untakenLine(ElementList& list, std::u16string_view line, std::siz
         untakenPageLine(list, piece, *page);
         return;
     }
+    m_afterTaken = false;
     ElementRecord& open = list.back();
     if (m_joiner.m_options.keepParagraphs) {
         if (const std::optional<ElementKind> kind =
@@ -195,6 +196,7 @@ void JoinPass::beforeTakenLine(ElementList& list, bool closesElement) {
 
 void JoinPass::afterTakenLine(ElementList& list) {
     flushHeld(list);
+    m_afterTaken = true;
     m_openRole.reset();
     m_asideRole.reset();
     m_previous = {};

@@ -3,6 +3,7 @@
 #include "engine/reflow/line_joiner.h"
 
 #include <string>
+#include <utility>
 
 namespace zunvelo {
 namespace {
@@ -10,6 +11,12 @@ namespace {
 std::u16string tagOf(PageRole role) {
     const std::optional<ElementKind> kind = kindOfRole(role);
     return kind ? std::u16string(kindInfo(*kind).tag) : std::u16string();
+}
+
+bool isHeadingTag(std::u16string_view tag) {
+    for (const ElementKind kind : {ElementKind::Section, ElementKind::Chapter, ElementKind::Title})
+        if (tag == kindInfo(kind).tag) return true;
+    return false;
 }
 
 }  // namespace
@@ -40,6 +47,16 @@ void JoinPass::asideLine(ElementList& list, std::u16string_view piece, const Pag
 
 void JoinPass::untakenPageLine(ElementList& list, std::u16string_view piece,
                                const PageLineFacts& facts) {
+    const bool afterTaken = std::exchange(m_afterTaken, false);
+    // A heading set on two lines, whose first line a rule took ("1.3 File capability" and
+    // "versioning"), stays one heading.
+    const bool headingGoesOn = (facts.role == PageRole::Heading || facts.role == PageRole::Title) &&
+                               !facts.startsBlock && afterTaken && list.size() >= 2 &&
+                               list.back().text.empty() && isHeadingTag(list[list.size() - 2].tag);
+    if (headingGoesOn) {
+        appendPiece(list[list.size() - 2].text, piece);
+        return;
+    }
     if (standsAside(facts.role)) return asideLine(list, piece, facts);
     ElementRecord& open = list.back();
     // Running text starts a new element where the page shows a new paragraph, when
