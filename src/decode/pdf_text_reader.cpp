@@ -153,7 +153,8 @@ void PdfTextReader::readInParallel(const Opener& open,
     };
     struct Stopped {};
     std::vector<std::optional<PageResult>> slots(2 * std::size_t(threads));
-    bool ended = false;
+    // Set on this thread once a page stops the reading; read where the next page begins.
+    std::atomic<bool> ended{false};
     try {
         platform::runOrderedWork({
             .threads = threads,
