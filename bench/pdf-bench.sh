@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Times zunvelo-cli on a 100-page PDF (the whole formatting run, default rules) against
 # poppler's pdftotext on the same file: target at most 1.3 times its time; then the page
-# reader on 135 and 270 pages (at most 1.5 times pdftotext, twice the pages twice the time). Then the peak
+# reader on 135 and 270 pages (at most 1.5 times pdftotext, twice the pages twice the time), and
+# the 270 pages read on one thread and on four (-j 4 at most half pdftotext's time). Then the peak
 # memory on a 500-page PDF beyond what pdftotext needs for the same document: target about
 # twice the extracted text (as UTF-16) or less.
 # The PDFs come from the tests' own generator (tests/support/pdf/make_pdf_fixture.cpp).
@@ -78,6 +79,35 @@ for pages in 135 270; do
   eval "cli_cpu_$pages=$cli_cpu"
 done
 printf '270 pages take %s times the processor time of 135 (linear: about 2)\n' "$(ratio "$cli_cpu_270" "$cli_cpu_135")"
+
+echo "== 270 pages on threads: pdftotext, -j 1 and -j 4 in turn (target: -j 4 at most 0.5 x pdftotext)"
+# The three run one after the other in each round, so that a change in the machine's load
+# falls on all three alike; wall time, since the threads are what is measured.
+python3 - "$runs" "$work/paper-270.pdf" "$cli" "$work" <<'PY'
+import statistics, subprocess, sys, time
+runs, pdf, cli, work = int(sys.argv[1]), sys.argv[2], sys.argv[3], sys.argv[4]
+commands = {
+    "pdftotext": ["pdftotext", pdf, f"{work}/extracted.txt"],
+    "-j 1": [cli, "--defaults", "-j", "1", "-o", f"{work}/formatted-j1.txt", pdf],
+    "-j 4": [cli, "--defaults", "-j", "4", "-o", f"{work}/formatted-j4.txt", pdf],
+}
+times = {name: [] for name in commands}
+for _ in range(runs):
+    for name, command in commands.items():
+        start = time.perf_counter()
+        subprocess.run(command, check=True, stdout=subprocess.DEVNULL)
+        times[name].append(time.perf_counter() - start)
+median = {name: statistics.median(t) for name, t in times.items()}
+for name, t in times.items():
+    print(f"{name:10s} {median[name]:.3f} s [{min(t):.3f}, {max(t):.3f}]")
+ratios = sorted(j4 / text for j4, text in zip(times["-j 4"], times["pdftotext"]))
+print(f"-j 4 / pdftotext {median['-j 4'] / median['pdftotext']:.2f} (per round {ratios[0]:.2f}..{ratios[-1]:.2f}; "
+      f"{'ok' if median['-j 4'] / median['pdftotext'] <= 0.5 else 'MISSED'}); "
+      f"-j 1 / -j 4 {median['-j 1'] / median['-j 4']:.2f}")
+same = open(f"{work}/formatted-j1.txt", "rb").read() == open(f"{work}/formatted-j4.txt", "rb").read()
+print("-j 1 and -j 4 write the same bytes" if same else "-j 1 and -j 4 DIFFER")
+PY
+uptime | sed 's/^.*load/load/'
 
 echo "== 500 pages: peak memory beyond pdftotext's, each past its own start-up (a 1-page PDF)"
 small=$work/paper-1.pdf

@@ -53,8 +53,14 @@ def apartCounts(truth, output, extended):
         heading = kind in HEADINGS
         counts["headings" if heading else "notes"] += 1
         if heading:
-            # A number before the heading ("2.1", "I.") belongs to it.
-            match = next((line for line in lines if line.endswith(wanted) and len(line) - len(wanted) <= 6), None)
+            # A number before the heading ("2.1", "I.", "Appendix A:") belongs to it.
+            def numbered(line):
+                before = line[:len(line) - len(wanted)]
+                for label in ("appendix", "annexe"):
+                    if before.startswith(label):
+                        before = before[len(label):]
+                return len(before) <= 6
+            match = next((line for line in lines if line.endswith(wanted) and numbered(line)), None)
         else:
             start = wanted[:40]
             match = next((line for line in lines if start in line and len(line) <= 1.2 * len(wanted) + 12), None)
@@ -117,6 +123,7 @@ def main():
     parser.add_argument("--real", required=True)
     parser.add_argument("--documents")
     parser.add_argument("--keep")
+    parser.add_argument("--each", action="store_true", help="a row for every document too")
     args = parser.parse_args()
     cli = Path(args.build).resolve() / "src/cli/zunvelo-cli"
     temporary = tempfile.TemporaryDirectory(prefix="zunvelo-page-eval.")
@@ -137,6 +144,15 @@ def main():
                     record.update({"document": truth["name"], "origin": origin, "language": truth["language"],
                                    "columns": columns, "heldOut": truth.get("heldOut", False)})
                     rows.append(record)
+    if args.each:
+        print("| document | held out | reader | P | R | F1 | kept | headings alone | notes apart | kinds right |")
+        print("|---|---|---|---|---|---|---|---|---|---|")
+        for r in rows:
+            f = figures([r["counts"]])
+            print(f"| {r['document']} | {'yes' if r['heldOut'] else ''} | {r['reader']} | {f['p']:.2f} | {f['r']:.2f} "
+                  f"| {f['f1']:.3f} | {100 * f['kept']:.1f}% | {100 * f['headings']:.0f}% | {100 * f['notes']:.0f}% "
+                  f"| {100 * f['kinds']:.0f}% |")
+        print()
     print("| set | reader | docs | P | R | F1 (docs) | kept in order (docs) | headings alone | notes apart | kinds right (extended) |")
     print("|---|---|---|---|---|---|---|---|---|---|")
     groups = [("real, tuning", lambda r: r["origin"] == "real" and not r["heldOut"]),

@@ -36,6 +36,25 @@ DOCUMENTS = [
     ("endnotesj", "latex/endnotesj/endnotesj-ja.pdf", "latex/endnotesj/endnotesj-ja.tex.gz", "ja", 1, False),
     ("bxjscls-manual", "latex/bxjscls/bxjscls-manual.pdf", "latex/bxjscls/bxjscls-manual.tex.gz", "ja", 1, False),
     ("pxjodel", "latex/pxjodel/pxjodel.pdf", "latex/pxjodel/pxjodel.tex.gz", "ja", 1, True),
+    # More journal and conference classes (texlive-publishers-doc), added in a second round.
+    ("asmeconf", "latex/asmeconf/asmeconf-template.pdf", "latex/asmeconf/asmeconf-template.tex", "en", 2, False),
+    ("jacow", "latex/jacow/JACoW_LaTeX_A4.pdf", "latex/jacow/JACoW_LaTeX_A4.tex", "en", 2, True),
+    ("quantum", "latex/quantumarticle/quantum-template.pdf", "latex/quantumarticle/quantum-template.tex", "en", 2, False),
+    ("acm-sigplan", "latex/acmart/samples/sample-sigplan.pdf", "latex/acmart/samples/sample-sigplan.tex.gz", "en", 2, False),
+    ("mnras", "latex/mnras/mnras_guide.pdf", "latex/mnras/mnras_guide.tex", "en", 2, True),
+    ("oup", "latex/oup-authoring-template/oup-authoring-template.pdf", "latex/oup-authoring-template/oup-authoring-template.tex", "en", 2, False),
+    ("opteng", "latex/opteng/OptEngInstruct.pdf", "latex/opteng/OptEngInstruct.tex", "en", 2, True),
+    ("philosophersimprint", "latex/philosophersimprint/sample.pdf", "latex/philosophersimprint/sample.tex", "en", 2, False),
+    ("spie", "latex/spie/article.pdf", "latex/spie/article.tex", "en", 1, True),
+    ("pmlr", "latex/jmlr/pmlr-sample.pdf", "latex/jmlr/pmlr-sample.tex", "en", 1, False),
+    ("acm-small-conf", "latex/acmart/samples/sample-acmsmall-conf.pdf", "latex/acmart/samples/sample-acmsmall-conf.tex.gz", "en", 1, False),
+    ("llncs", "latex/llncs/llncsdoc.pdf", "latex/llncs/llncsdoc.tex", "en", 1, True),
+    ("ascelike", "latex/ascelike/ascexmpl.pdf", "latex/ascelike/ascexmpl.tex", "en", 1, False),
+    ("revtex-sor", "latex/revtex/sample/sor/sorsamp.pdf", "latex/revtex/sample/sor/sorsamp.tex", "en", 1, True),
+    ("prtec", "latex/prtec/PRTEC19-template.pdf", "latex/prtec/PRTEC19-template.tex", "en", 1, True),
+    ("ejpecp", "latex/ejpecp/sample.pdf", "latex/ejpecp/sample.tex", "en", 1, False),
+    ("elsarticle", "latex/elsarticle/elsdoc.pdf", "latex/elsarticle/elsdoc.tex", "en", 1, True),
+    ("aiaa", "latex/aiaa/template_advanced.pdf", "latex/aiaa/template_advanced.tex", "en", 1, False),
 ]
 
 
@@ -59,7 +78,10 @@ def inlineText(inlines, notes):
         elif kind == "Note":
             notes.append(" ".join(t for _, t in blockTexts(content)))
         elif kind == "Image":
-            notes.append(("cap", inlineText(content[1], [])))
+            # pandoc says "image" where the figure has no caption: nothing the page prints.
+            caption = inlineText(content[1], [])
+            if caption.strip() != "image":
+                notes.append(("cap", caption))
     return "".join(out)
 
 
@@ -134,6 +156,9 @@ def main():
     made = 0
     for name, pdf, tex, language, columns, heldOut in DOCUMENTS:
         roots = [Path(root) for root in (args.root or ["/"])]
+        # Debian compresses the larger sources.
+        if not tex.endswith(".gz") and any((root / DOC / (tex + ".gz")).exists() for root in roots):
+            tex += ".gz"
         found = [root for root in roots if (root / DOC / pdf).exists() and (root / DOC / tex).exists()]
         pdfPath, texPath = (found[0] / DOC / pdf, found[0] / DOC / tex) if found else (Path(pdf), Path(tex))
         if not found:

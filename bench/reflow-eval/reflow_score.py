@@ -52,14 +52,16 @@ def isLatinLetter(ch):
 
 
 def characters(text):
-    """The text's non-space characters after normalisation, each with its offset in text."""
+    """The text's non-space characters after normalisation, each with its offset in text.
+    Case is folded: a heading the class sets in capitals or small capitals ("1 INTRODUCTION")
+    is the source's "Introduction" all the same."""
     chars, offsets = [], []
     for offset, ch in enumerate(text):
         for normal in unicodedata.normalize("NFKC", QUOTES.get(ch, ch)):
-            normal = QUOTES.get(normal, normal)
-            if not normal.isspace():
-                chars.append(normal)
-                offsets.append(offset)
+            for folded in QUOTES.get(normal, normal).lower():
+                if not folded.isspace():
+                    chars.append(folded)
+                    offsets.append(offset)
     return "".join(chars), offsets
 
 
@@ -320,9 +322,9 @@ def selfTest():
             print(f"FAIL {name}: (got, expected) {wrong}")
     # A long text with a stretch missing and another inserted still aligns the rest.
     text = " ".join(f"word{n} and more text number {n}" for n in range(3000))
-    a, b = characters(text)[0], characters(text[:20000] + "INSERTED" + text[24000:])[0]
+    a, b = characters(text)[0], characters(text[:20000] + "@@@@@@@@" + text[24000:])[0]
     matches = align(a, b)
-    if sum(m >= 0 for m in matches) != len(b) - len("INSERTED"):
+    if sum(m >= 0 for m in matches) != len(b) - len("@@@@@@@@"):
         failures += 1
         print("FAIL alignment of a long text with a gap")
     print("reflow_score self-test: " + ("ok" if not failures else f"{failures} failed"))

@@ -4,12 +4,16 @@
 #include "decode/pdf/page_layout.h"
 #include "decode/pdf/page_sequence.h"
 #include "decode/wait_cursor.h"
+#include "platform/ordered_work.h"
 #include "platform/refusal_reasons.h"
 #include "platform/whole_file.h"
 
 #include <algorithm>
+#include <atomic>
+#include <exception>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace zunvelo::decode {
@@ -65,7 +69,8 @@ Outcome PdfTextReader::readBytes(std::span<const std::byte> bytes, std::u16strin
         return Outcome::fail(Failure::TooLarge, "the PDF is too large to be read");
     const std::unique_ptr<PdfPageSource> source = PdfPageSource::openBytes(bytes);
     if (Outcome failed = opened(*source); !failed.ok()) return failed;
-    return readPages(*source, text, textLimit);
+    return readPages(
+        *source, [bytes] { return PdfPageSource::openBytes(bytes); }, text, textLimit);
 }
 
 Outcome PdfTextReader::readFile(const std::filesystem::path& path, std::u16string& text,
@@ -85,7 +90,8 @@ Outcome PdfTextReader::readFile(const std::filesystem::path& path, std::u16strin
     // fonts and pictures costs no memory for them.
     const std::unique_ptr<PdfPageSource> source = PdfPageSource::openFile(name);
     if (Outcome failed = opened(*source); !failed.ok()) return failed;
-    return readPages(*source, text, textLimit);
+    return readPages(
+        *source, [name] { return PdfPageSource::openFile(name); }, text, textLimit);
 }
 
 Outcome PdfTextReader::opened(const PdfPageSource& source) const {
@@ -95,7 +101,112 @@ Outcome PdfTextReader::opened(const PdfPageSource& source) const {
     return {};
 }
 
-Outcome PdfTextReader::readPages(PdfPageSource& source, std::u16string& text,
+struct PdfTextReader::PageResult {
+    LaidPage page;
+    Outcome outcome;  // a failure stops the reading at this page
+    bool unmapped = false;
+};
+
+PdfTextReader::PageResult PdfTextReader::readPage(PdfPageSource& source, int index,
+                                                  const std::function<void()>& check) const {
+    PageResult result;
+    const int count = m_pages.count;
+    PageRead read;
+    try {
+        check();
+        read = source.readPage(index, m_bounds, check);
+    } catch (const OutOfTime&) {
+        result.outcome = outOfTime(index, count);
+        return result;
+    }
+    if (!read.outcome.ok()) {
+        result.outcome = std::move(read.outcome);
+        return result;
+    }
+    if (read.missing) {
+        result.outcome = missingPage(index, count, read.message);
+        return result;
+    }
+    keepText(read.words, result.unmapped);
+    result.page = laidPage(layOutPage(std::move(read.words), read.size, index == 0), read.size);
+    return result;
+}
+
+void PdfTextReader::readInParallel(const Opener& open,
+                                   std::chrono::steady_clock::time_point deadline,
+                                   const std::function<bool(int, PageResult&)>& take) {
+    const int count = m_pages.count;
+    const unsigned threads = std::min(m_threads, unsigned(count));
+    // The hook is the caller's: it is told on this thread only, and what it throws makes
+    // the workers leave their pages at once.
+    std::atomic<bool> stopping{false};
+    std::exception_ptr hookFailure;
+    const auto tell = [&](std::size_t done) {
+        if (!m_pageHook || hookFailure) return;
+        try {
+            m_pageHook(int(std::min(done, std::size_t(count - 1))), count);
+        } catch (...) {
+            hookFailure = std::current_exception();
+            stopping = true;
+            throw;
+        }
+    };
+    struct Stopped {};
+    std::vector<std::optional<PageResult>> slots(2 * std::size_t(threads));
+    // Set on this thread once a page stops the reading; read where the next page begins.
+    std::atomic<bool> ended{false};
+    try {
+        platform::runOrderedWork({
+            .threads = threads,
+            .callerWorks = false,
+            .mostInFlight = slots.size(),
+            .begin = [&](std::size_t index) -> std::optional<std::size_t> {
+                if (index >= std::size_t(count) || ended) return std::nullopt;
+                return 0;
+            },
+            .makeWorker =
+                [&] {
+                    // Each thread reads its pages from its own copy of the document: poppler's
+                    // documents are not shared between threads.
+                    std::shared_ptr<PdfPageSource> own = open();
+                    return [&, own](std::size_t index) {
+                        const std::function<void()> check = [&] {
+                            if (stopping) throw Stopped{};
+                            if (std::chrono::steady_clock::now() >= deadline) throw OutOfTime{};
+                        };
+                        PageResult result;
+                        try {
+                            if (!own->opened())
+                                result.outcome = damaged(own->message());
+                            else
+                                result = readPage(*own, int(index), check);
+                        } catch (const Stopped&) {
+                            // Left for a failure told already: this page is never taken.
+                            result.outcome = Outcome::fail(Failure::Cancelled, "stopped");
+                        }
+                        slots[index % slots.size()].emplace(std::move(result));
+                    };
+                },
+            .handOn =
+                [&](std::size_t index) {
+                    std::optional<PageResult>& slot = slots[index % slots.size()];
+                    PageResult result = std::move(*slot);
+                    slot.reset();
+                    tell(index);
+                    if (!ended && !take(int(index), result)) {
+                        ended = true;
+                        stopping = true;
+                    }
+                },
+            .tick = [&](std::size_t done, std::chrono::steady_clock::duration) { tell(done); },
+        });
+    } catch (...) {
+        if (hookFailure) std::rethrow_exception(hookFailure);
+        throw;
+    }
+}
+
+Outcome PdfTextReader::readPages(PdfPageSource& source, const Opener& open, std::u16string& text,
                                  std::size_t textLimit) {
     const auto deadline = std::chrono::steady_clock::now() + m_timeLimit;
     m_pages.count = source.pageCount();
@@ -111,31 +222,37 @@ Outcome PdfTextReader::readPages(PdfPageSource& source, std::u16string& text,
     std::vector<LaidPage> pages;
     std::size_t total = 0;
     int unmapped = 0;
-    for (int index = 0; index < m_pages.count; ++index) {
-        const std::function<void()> check = [&] {
-            if (m_pageHook) m_pageHook(index, m_pages.count);
-            if (std::chrono::steady_clock::now() >= deadline) throw OutOfTime{};
-        };
-        PageRead read;
-        try {
-            check();
-            read = source.readPage(index, m_bounds, check);
-        } catch (const OutOfTime&) {
-            return outOfTime(index, m_pages.count);
+    Outcome failure;
+    // Pages are taken in order whichever thread read them, so what is counted and where
+    // the reading stops are the same on one thread and on many.
+    const auto take = [&](int, PageResult& result) {
+        if (!result.outcome.ok()) {
+            failure = std::move(result.outcome);
+            return false;
         }
-        if (!read.outcome.ok()) return read.outcome;
-        if (read.missing) return missingPage(index, m_pages.count, read.message);
-        bool glyphNumbers = false;
-        keepText(read.words, glyphNumbers);
-        unmapped += glyphNumbers ? 1 : 0;
-        LaidPage page =
-            laidPage(layOutPage(std::move(read.words), read.size, pages.empty()), read.size);
-        total += page.text.size() + page.lines.size();
-        if (total * sizeof(char16_t) > textLimit)
-            return Outcome::fail(Failure::TooLarge, "the text of the PDF is too large");
-        if (page.lines.empty()) ++m_pages.withoutText;
-        pages.push_back(std::move(page));
+        unmapped += result.unmapped ? 1 : 0;
+        total += result.page.text.size() + result.page.lines.size();
+        if (total * sizeof(char16_t) > textLimit) {
+            failure = Outcome::fail(Failure::TooLarge, "the text of the PDF is too large");
+            return false;
+        }
+        if (result.page.lines.empty()) ++m_pages.withoutText;
+        pages.push_back(std::move(result.page));
+        return true;
+    };
+    if (m_threads > 1 && m_pages.count > 1) {
+        readInParallel(open, deadline, take);
+    } else {
+        for (int index = 0; index < m_pages.count; ++index) {
+            const std::function<void()> check = [&] {
+                if (m_pageHook) m_pageHook(index, m_pages.count);
+                if (std::chrono::steady_clock::now() >= deadline) throw OutOfTime{};
+            };
+            PageResult result = readPage(source, index, check);
+            if (!take(index, result)) break;
+        }
     }
+    if (!failure.ok()) return failure;
     if (m_pages.withoutText == m_pages.count)
         return Outcome::fail(Failure::CannotRead,
                              std::string(unmapped > 0 ? reasons::kPdfUnmapped : kPdfNoTextReason));

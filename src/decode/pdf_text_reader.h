@@ -8,10 +8,12 @@
 #include "decode/pdf/pdf_page_source.h"
 #include "platform/failure.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstddef>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -68,6 +70,9 @@ public:
     void setTimeLimit(std::chrono::milliseconds limit) { m_timeLimit = limit; }
     // What one page may give and cost.
     void setPageBounds(const PageBounds& bounds) { m_bounds = bounds; }
+    // Pages read at the same time, each thread with its own copy of the document opened.
+    // The text and the facts are the same whatever the number.
+    void setThreads(unsigned threads) { m_threads = std::max(1U, threads); }
 
     // Told before each page, and now and then inside one, how many pages are read of how
     // many. It may throw to stop the reading: the exception passes through and `text` is
@@ -77,7 +82,16 @@ public:
     }
 
 private:
-    Outcome readPages(PdfPageSource& source, std::u16string& text, std::size_t textLimit);
+    using Opener = std::function<std::unique_ptr<PdfPageSource>()>;
+    struct PageResult;
+
+    Outcome readPages(PdfPageSource& source, const Opener& open, std::u16string& text,
+                      std::size_t textLimit);
+    PageResult readPage(PdfPageSource& source, int index, const std::function<void()>& check) const;
+    // Reads every page, on several threads, handing each on in order to `take`, which
+    // returns false to stop the reading.
+    void readInParallel(const Opener& open, std::chrono::steady_clock::time_point deadline,
+                        const std::function<bool(int, PageResult&)>& take);
     Outcome opened(const PdfPageSource& source) const;
 
     DecoderHost* m_host;
@@ -87,6 +101,7 @@ private:
     PageBounds m_bounds;
     std::chrono::milliseconds m_timeLimit{std::chrono::seconds(60)};
     std::function<void(int done, int count)> m_pageHook;
+    unsigned m_threads = 1;
 };
 
 }  // namespace zunvelo::decode

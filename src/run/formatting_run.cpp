@@ -216,6 +216,7 @@ Outcome readInput(const RunSource& source, const RunOptions& options, std::size_
         if (!file.outcome.ok()) return std::move(file.outcome);
         if (file.leftOnDisk) {
             decode::PdfTextReader reader(options.host);
+            reader.setThreads(options.workers);
             tellPages(reader, check);
             Outcome outcome = reader.readFile(source.path, text, inputLimit);
             pdf = reader.pages();
@@ -230,6 +231,7 @@ Outcome readInput(const RunSource& source, const RunOptions& options, std::size_
     Outcome outcome;
     if (decode::PdfTextReader::isPdf(bytes) || isNamedPdf(source.path)) {
         decode::PdfTextReader reader(options.host);
+        reader.setThreads(options.workers);
         tellPages(reader, check);
         outcome = reader.readBytes(bytes, text, inputLimit);
         pdf = reader.pages();

@@ -47,6 +47,11 @@ std::vector<PageWord> line(std::u16string_view text, double x, double y, double 
     return words;
 }
 
+std::vector<PageWord> italic(std::vector<PageWord> words) {
+    for (PageWord& word : words) word.italic = true;
+    return words;
+}
+
 void add(std::vector<PageWord>& page, std::vector<PageWord> words) {
     for (PageWord& word : words) page.push_back(std::move(word));
 }
@@ -128,6 +133,96 @@ TEST(PageLayoutTest, RunningHeadsAndPageNumbersComeBackAcrossPages) {
     // The text runs on from one page into the next: no new paragraph at a page's top.
     EXPECT_FALSE(pages[1].lines[1].startsBlock);
     EXPECT_TRUE(pages[0].lines[1].startsBlock);
+}
+
+// The line numbers of a draft, small and in line at their right edges, stand in the left
+// margin and in the gutter (close after the left column's lines). They are left out and
+// the columns read one after the other; the marks of footnotes, counting up the same way
+// but with their text right after them, stay.
+TEST(PageLayoutTest, ADraftsLineNumbersAreLeftOutNotesKeepTheirMarks) {
+    std::vector<PageWord> page;
+    for (int row = 0; row < 6; ++row) {
+        const double y = 150 + 12 * row;
+        const std::u16string number = std::u16string(1, u'1' + row);
+        add(page, line(u"left column line " + number + u" runs to the gutter", 60, y));
+        add(page, line(u"right column line " + number + u" runs to the margin", 320, y));
+        // Right edges at 52 and 314: the numbers' widths differ, their ends do not.
+        add(page, line(std::u16string(row == 5 ? u"1" : u"") + number, row == 5 ? 46 : 49, y, 6));
+        add(page, line(std::u16string(row == 5 ? u"2" : u"1") + number, 308, y, 6));
+    }
+    for (int note = 0; note < 3; ++note)
+        add(page, line(std::u16string(1, u'1' + note), 60, 700 + 10 * note, 6));
+    for (int note = 0; note < 3; ++note)
+        add(page, line(u"A note at the foot of the page.", 63.5, 700 + 10 * note, 8));
+    const PageLines lines = layOutPage(std::move(page), kA4, false);
+    std::vector<std::u16string> texts;
+    for (const PageLine& each : lines) texts.push_back(each.text);
+    const std::vector<std::u16string> expected{
+        u"left column line 1 runs to the gutter",  u"left column line 2 runs to the gutter",
+        u"left column line 3 runs to the gutter",  u"left column line 4 runs to the gutter",
+        u"left column line 5 runs to the gutter",  u"left column line 6 runs to the gutter",
+        u"1A note at the foot of the page.",       u"2A note at the foot of the page.",
+        u"3A note at the foot of the page.",       u"right column line 1 runs to the margin",
+        u"right column line 2 runs to the margin", u"right column line 3 runs to the margin",
+        u"right column line 4 runs to the margin", u"right column line 5 runs to the margin",
+        u"right column line 6 runs to the margin",
+    };
+    EXPECT_EQ(texts, expected);
+}
+
+// A bold heading run in before its paragraph's text becomes a line of its own, and an
+// italic one after a heading's label; a label closed by a colon stays in its line. A numbered
+// heading right under another is a heading of its own.
+TEST(PageLayoutTest, RunInAndStackedHeadingsStandAlone) {
+    std::vector<PageWord> page;
+    add(page, line(u"A RESEARCH METHODS", 60, 100, 10, true));
+    add(page, line(u"A.1 Part One", 60, 112, 10, true));
+    for (int row = 0; row < 3; ++row)
+        add(page, line(u"running text of the paragraph goes on here", 60, 126 + 12 * row));
+    add(page, line(u"Syntax.", 60, 180, 10, true));
+    add(page, line(u"The argument may be a single key", 98.3, 180));
+    add(page, line(u"running text of the paragraph goes on here", 60, 192));
+    add(page, line(u"Note:", 60, 204, 10, true));
+    add(page, line(u"this label belongs to the text.", 88.3, 204));
+    // In italics, only after a heading's label: else it is emphasis.
+    add(page, italic(line(u"b. Eliding", 60, 222)));
+    add(page, line(u"repeated fields of a reference", 113.3, 222));
+    add(page, italic(line(u"Emphasis", 60, 240)));
+    add(page, line(u"starts this paragraph of text", 103.3, 240));
+    const PageLines lines = layOutPage(std::move(page), kA4, false);
+    const std::vector<std::pair<std::u16string, PageRole>> expected{
+        {u"A RESEARCH METHODS", PageRole::Heading},
+        {u"A.1 Part One", PageRole::Heading},
+        {u"running text of the paragraph goes on here", PageRole::Body},
+        {u"running text of the paragraph goes on here", PageRole::Body},
+        {u"running text of the paragraph goes on here", PageRole::Body},
+        {u"Syntax.", PageRole::Heading},
+        {u"The argument may be a single key", PageRole::Body},
+        {u"running text of the paragraph goes on here", PageRole::Body},
+        {u"Note: this label belongs to the text.", PageRole::Body},
+        {u"b. Eliding", PageRole::Heading},
+        {u"repeated fields of a reference", PageRole::Body},
+        {u"Emphasis starts this paragraph of text", PageRole::Body},
+    };
+    EXPECT_EQ(rolesOf(lines), expected);
+    ASSERT_EQ(lines.size(), expected.size());
+    EXPECT_TRUE(lines[1].startsBlock) << "a second heading, not the first one's second line";
+    EXPECT_TRUE(lines[6].startsBlock);
+}
+
+// On a page of references in a smaller size, the running text above them is larger than
+// the page's usual size; set flush to both edges, it is still running text.
+TEST(PageLayoutTest, RunningTextLargerThanMostOfThePageIsNoHeading) {
+    std::vector<PageWord> page;
+    add(page, line(u"Conclusions", 60, 100, 10, true));
+    for (int row = 0; row < 3; ++row)
+        add(page, line(u"running text of the paragraph goes on here", 60, 114 + 12 * row));
+    for (int row = 0; row < 40; ++row)
+        add(page, line(u"[12] A. Author. A cited work, in small type.", 60, 170 + 10 * row, 8));
+    const PageLines lines = layOutPage(std::move(page), kA4, false);
+    ASSERT_GE(lines.size(), 4u);
+    EXPECT_EQ(lines[0].role, PageRole::Heading);
+    for (std::size_t k = 1; k < 4; ++k) EXPECT_EQ(lines[k].role, PageRole::Body) << k;
 }
 
 TEST(PageLayoutTest, LigaturesAreExpanded) {

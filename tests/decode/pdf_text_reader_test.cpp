@@ -279,3 +279,103 @@ TEST(PdfTextReaderTest, StopsAtTheTextLimitAndAtTheTimeLimit) {
 
 }  // namespace
 }  // namespace zunvelo::decode
+
+namespace zunvelo::decode {
+namespace {
+
+struct ReadResult {
+    Outcome outcome;
+    std::u16string text;
+    std::vector<std::size_t> pageStarts;
+    std::vector<PdfLineFacts> facts;
+    PdfPages pages;
+};
+
+ReadResult readWith(unsigned threads, const std::vector<std::byte>& bytes, std::size_t limit,
+                    std::chrono::milliseconds time = std::chrono::seconds(60)) {
+    PdfTextReader reader;
+    reader.setThreads(threads);
+    reader.setTimeLimit(time);
+    ReadResult result;
+    result.text = u"before\n";
+    result.outcome = reader.readBytes(bytes, result.text, limit);
+    result.pageStarts = reader.pageStarts();
+    result.facts = reader.lineFacts();
+    result.pages = reader.pages();
+    return result;
+}
+
+void expectSame(const ReadResult& one, const ReadResult& many) {
+    EXPECT_EQ(many.outcome.failure, one.outcome.failure);
+    EXPECT_EQ(many.outcome.reason, one.outcome.reason);
+    EXPECT_EQ(many.text, one.text);
+    EXPECT_EQ(many.pageStarts, one.pageStarts);
+    EXPECT_EQ(many.pages.count, one.pages.count);
+    EXPECT_EQ(many.pages.withoutText, one.pages.withoutText);
+    ASSERT_EQ(many.facts.size(), one.facts.size());
+    for (std::size_t i = 0; i < one.facts.size(); ++i) {
+        EXPECT_EQ(many.facts[i].page, one.facts[i].page) << "line " << i;
+        EXPECT_EQ(many.facts[i].role, one.facts[i].role) << "line " << i;
+        EXPECT_EQ(many.facts[i].startsBlock, one.facts[i].startsBlock) << "line " << i;
+    }
+}
+
+// Pages read on several threads give what one thread gives, text, facts and failures
+// alike: the failure of the earliest page that fails, whichever thread read it first.
+TEST(PdfTextReaderThreadsTest, GiveTheSameTextFactsAndFailuresAsOneThread) {
+    const struct {
+        const char* what;
+        std::vector<std::byte> pdf;
+        std::size_t limit;
+        std::chrono::milliseconds time;
+        Failure failure;
+    } cases[] = {
+        {"a paper", pdfBytes("paper.pdf"), 1 << 20, std::chrono::seconds(60), Failure::None},
+        {"a scanned page between pages of text", pdfBytes("partly-scanned.pdf"), 1 << 20,
+         std::chrono::seconds(60), Failure::None},
+        {"a page tree that says three pages and holds one",
+         onePagePdf("BT /F1 12 Tf 72 720 Td (Hello) Tj ET", kHelvetica, "[3 0 R]", 3), 1 << 20,
+         std::chrono::seconds(60), Failure::CannotRead},
+        {"text over the limit on the second page", pdfBytes("paper.pdf"), 2000,
+         std::chrono::seconds(60), Failure::TooLarge},
+        {"no time", pdfBytes("paper.pdf"), 1 << 20, std::chrono::milliseconds(0),
+         Failure::CannotRead},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ReadResult one = readWith(1, c.pdf, c.limit, c.time);
+        EXPECT_EQ(one.outcome.failure, c.failure);
+        for (const unsigned threads : {2U, 3U, 8U}) {
+            SCOPED_TRACE(threads);
+            expectSame(one, readWith(threads, c.pdf, c.limit, c.time));
+        }
+    }
+}
+
+// A file is opened once more for each thread; a stop asked for through the hook passes
+// through and leaves the text as it was.
+TEST(PdfTextReaderThreadsTest, ReadAFileAndLetTheHookStopThem) {
+    const std::filesystem::path file =
+        std::filesystem::path(ZUNVELO_PDF_FIXTURES) / "partly-scanned.pdf";
+    PdfTextReader one;
+    std::u16string oneText;
+    ASSERT_TRUE(one.readFile(file, oneText, 1 << 20).ok());
+    PdfTextReader many;
+    many.setThreads(3);
+    std::u16string manyText;
+    ASSERT_TRUE(many.readFile(file, manyText, 1 << 20).ok());
+    EXPECT_EQ(manyText, oneText);
+
+    struct Stop {};
+    PdfTextReader stopped;
+    stopped.setThreads(3);
+    stopped.setPageHook([](int done, int) {
+        if (done >= 1) throw Stop{};
+    });
+    std::u16string text = u"kept";
+    EXPECT_THROW(stopped.readFile(file, text, 1 << 20), Stop);
+    EXPECT_EQ(text, u"kept");
+}
+
+}  // namespace
+}  // namespace zunvelo::decode

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace zunvelo {
 namespace {
@@ -154,6 +155,38 @@ TEST(LatinWordsInElements, TheRunningTextGoesOnOverEmptyLinesAfterAFullLine) {
 TEST(ReflowOff, GivesThePlainJoin) {
     const std::u16string text = u"A study of the\ntrans-\nlation\n\n12\n・項目\n";
     EXPECT_EQ(reflow(text, {}), ElementList{rec(u"", u"A study of thetrans-lation12・項目")});
+}
+
+// A heading the page told of, right before a line that a rule takes, stays an element
+// of its own: the rule's element comes after it instead of taking its place. A heading's
+// second line goes on with the first that a rule took.
+TEST(PageFactsInElements, AHeadingOfThePageStaysBeforeALineARuleTakes) {
+    RuleSet rules;
+    for (const ElementKindInfo& info : kElementKinds)
+        EXPECT_EQ(rules.compileRule(info.kind, std::u16string(info.defaultPattern)), std::nullopt);
+    const UseStates uses = defaultUseStates();
+    Classifier classifier(rules, uses);
+    classifier.setReflow({.keepParagraphs = true, .latinWords = true}, nullptr);
+    const std::vector<PageLineFacts> facts{{PageRole::Header, true},  {PageRole::Heading, true},
+                                           {PageRole::Heading, true}, {PageRole::Body, true},
+                                           {PageRole::Heading, true}, {PageRole::Heading, false},
+                                           {PageRole::Body, true}};
+    classifier.setPageFacts(facts);
+    // The second heading is set on two lines, the first of which a rule takes.
+    const std::u16string text = u"Journal of Tests\nDESCRIPTION\n1.1 Process ID (PID)\nPIDs are "
+                                u"used.\n1.2 File capability\nversioning\nBefore Linux 4.14.\n";
+    Classification result = classifier.classifyText(text);
+    if (!result.elements.empty() && result.elements.back() == ElementRecord{})
+        result.elements.pop_back();
+    const std::u16string section(kindInfo(ElementKind::Section).tag);
+    const ElementList expected{
+        rec(std::u16string(kindInfo(ElementKind::Header).tag), u"Journal of Tests"),
+        rec(section, u"DESCRIPTION"),
+        rec(section, u"1.1 Process ID (PID)"),
+        rec(u"", u"PIDs are used."),
+        rec(section, u"1.2 File capability versioning"),
+        rec(u"", u"Before Linux 4.14.")};
+    EXPECT_EQ(result.elements, expected);
 }
 
 }  // namespace

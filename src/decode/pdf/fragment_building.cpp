@@ -101,6 +101,14 @@ void appendWord(Fragment& fragment, const PageWord& word) {
     fragment.text += word.text;
     fragment.chars += chars;
     if (word.bold) fragment.boldChars += chars;
+    if (fragment.allBold && word.bold)
+        fragment.boldLead = fragment.text.size();
+    else
+        fragment.allBold = false;
+    if (fragment.allItalic && word.italic)
+        fragment.italicLead = fragment.text.size();
+    else
+        fragment.allItalic = false;
 }
 
 void splitRow(Row& row, std::size_t rowIndex, std::vector<Fragment>& out) {
@@ -134,6 +142,7 @@ bool isCjk(char16_t c) {
 
 std::vector<Fragment> buildFragments(std::vector<PageWord> words) {
     std::erase_if(words, [](const PageWord& word) { return word.text.empty(); });
+    dropLineNumbers(words);
     std::vector<Row> rows = buildRows(words);
     mergeRaisedRows(rows);
     std::erase_if(rows, [](const Row& row) { return row.words.empty(); });

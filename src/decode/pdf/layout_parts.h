@@ -20,9 +20,17 @@ struct Fragment {
     double size = 0;  // of most of its characters
     std::size_t chars = 0;
     std::size_t boldChars = 0;
+    // The text of the bold words it starts with, when words of another face follow them.
+    std::size_t boldLead = 0;
+    bool allBold = true;
+    std::size_t italicLead = 0;
+    bool allItalic = true;
     std::size_t row = 0;     // fragments of one row share it
     std::size_t column = 0;  // set by the reading order
 };
+
+// Leaves out the line numbers of a draft, printed in the margins beside its lines.
+void dropLineNumbers(std::vector<PageWord>& words);
 
 // Words into fragments, row by row (rows numbered from the top).
 std::vector<Fragment> buildFragments(std::vector<PageWord> words);

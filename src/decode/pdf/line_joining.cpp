@@ -84,6 +84,10 @@ PageLines joinLines(const std::vector<Fragment>& fragments) {
             line.y0 = fragment.y0;
             line.y1 = fragment.y1;
             line.column = std::uint32_t(fragment.column);
+            if (!fragment.allBold && fragment.boldLead <= 0xFFFF)
+                line.boldLead = std::uint16_t(fragment.boldLead);
+            if (!fragment.allItalic && fragment.italicLead <= 0xFFFF)
+                line.italicLead = std::uint16_t(fragment.italicLead);
             mainChars = chars = boldChars = 0;
         } else {
             lines.back().text += u' ';

@@ -172,6 +172,81 @@ void markFigureText(PageLines& lines, const BodyStyle& body) {
     }
 }
 
+// On a page where smaller text is the most (an abstract and its affiliations, the
+// references), running text is larger than the page's usual size. A heading's lines are
+// ragged; lines set flush to both edges that run on into the next are running text.
+void keepHeadingsShort(PageLines& lines) {
+    std::size_t begin = 0;
+    while (begin < lines.size()) {
+        std::size_t end = begin + 1;
+        if (lines[begin].role == PageRole::Heading) {
+            while (end < lines.size() && lines[end].role == PageRole::Heading &&
+                   !lines[end].startsBlock)
+                ++end;
+        }
+        bool justified = false;
+        for (std::size_t index = begin; index + 1 < end; ++index)
+            justified = justified || lines[index].rightGap < 0.5 * lines[index].size;
+        if (justified) {
+            for (std::size_t index = begin; index < end; ++index) {
+                lines[index].role = PageRole::Body;
+                lines[index].startsBlock = false;
+            }
+        }
+        begin = end;
+    }
+}
+
+// "a. Syntax", "I.A.1.a. Fourth-level heading": the label of a heading's lowest levels.
+bool startsWithLabel(std::u16string_view text) {
+    if (startsWithSectionNumber(text)) return true;
+    std::size_t at = 0;
+    while (at + 1 < text.size() &&
+           ((text[at] >= u'A' && text[at] <= u'Z') || (text[at] >= u'a' && text[at] <= u'z') ||
+            (text[at] >= u'0' && text[at] <= u'9')) &&
+           text[at + 1] == u'.')
+        at += 2;
+    return at > 0 && at < text.size() && text[at] == u' ';
+}
+
+// A heading run in at the start of its paragraph ("Syntax. The argument of…", set in bold
+// before running text) stands as a line of its own before the paragraph's first line.
+// Italic words start a paragraph for emphasis too: they are a heading only after a
+// heading's label.
+void splitRunInHeadings(PageLines& lines, const BodyStyle& body) {
+    if (body.bold) return;
+    constexpr std::size_t kLongestRunIn = 80;
+    for (std::size_t index = 0; index < lines.size(); ++index) {
+        PageLine& line = lines[index];
+        std::size_t lead = line.boldLead;
+        if (lead == 0 && line.italicLead > 0 &&
+            startsWithLabel(std::u16string_view(line.text).substr(0, line.italicLead)))
+            lead = line.italicLead;
+        if (line.role != PageRole::Body || lead < 3 || lead > kLongestRunIn ||
+            lead + 4 > line.text.size() || line.text[lead] != u' ' ||
+            std::abs(line.size - body.size) > 0.5)
+            continue;
+        const std::u16string_view heading = std::u16string_view(line.text).substr(0, lead);
+        // A label ("Note:") belongs to its paragraph; Japanese sets terms in gothic within
+        // running text.
+        if (heading.back() == u':' || std::ranges::any_of(heading, isCjk)) continue;
+        if (heading.back() != u'.' && line.gapAbove < 0.3) continue;
+        PageLine rest = line;
+        rest.text.erase(0, lead + 1);
+        rest.boldLead = 0;
+        rest.italicLead = 0;
+        rest.startsBlock = true;
+        line.text.resize(lead);
+        line.role = PageRole::Heading;
+        line.startsBlock = true;
+        line.bold = true;
+        line.boldLead = 0;
+        line.italicLead = 0;
+        lines.insert(lines.begin() + std::ptrdiff_t(index) + 1, std::move(rest));
+        ++index;
+    }
+}
+
 }  // namespace
 
 void assignRoles(PageLines& lines, PageSize page, bool firstPage) {
@@ -182,9 +257,11 @@ void assignRoles(PageLines& lines, PageSize page, bool firstPage) {
         if (isHeading(line, body)) {
             line.role = PageRole::Heading;
             // A heading set on two lines stays one heading.
-            line.startsBlock = !(previous && previous->role == PageRole::Heading &&
-                                 previous->column == line.column && line.gapAbove < 0.5 &&
-                                 std::abs(previous->size - line.size) < 0.5);
+            line.startsBlock =
+                !(previous && previous->role == PageRole::Heading &&
+                  previous->column == line.column && line.gapAbove < 0.5 &&
+                  std::abs(previous->size - line.size) < 0.5 && previous->bold == line.bold &&
+                  !startsWithSectionNumber(line.text));
         } else if (isEquation(line)) {
             line.role = PageRole::Equation;
             line.startsBlock = true;
@@ -195,10 +272,12 @@ void assignRoles(PageLines& lines, PageSize page, bool firstPage) {
         }
         previous = &line;
     }
+    keepHeadingsShort(lines);
     if (firstPage) markTitle(lines, page, body);
     markCaptions(lines);
     markFootnotes(lines, page, body);
     markFigureText(lines, body);
+    splitRunInHeadings(lines, body);
 }
 
 }  // namespace zunvelo::decode::layout

@@ -59,6 +59,31 @@ bool hasMathSign(std::u16string_view line) {
     });
 }
 
+bool startsWithSectionNumber(std::u16string_view line) {
+    const auto digit = [](char16_t c) { return c >= u'0' && c <= u'9'; };
+    std::size_t at = 0;
+    if (!line.empty() && line[0] >= u'A' && line[0] <= u'Z' && line.size() > 2 && line[1] == u'.' &&
+        digit(line[2])) {
+        at = 1;  // "A.1": a numbered part of an appendix
+    } else if (std::u16string_view(u"IVX").find(line.empty() ? u' ' : line[0]) !=
+               std::u16string_view::npos) {
+        while (at < line.size() &&
+               std::u16string_view(u"IVX").find(line[at]) != std::u16string_view::npos)
+            ++at;
+        if (at >= line.size() || line[at] != u'.') return false;
+    } else {
+        while (at < line.size() && at < 3 && digit(line[at])) ++at;
+        if (at == 0) return false;
+    }
+    // Further levels: ".1", ".12".
+    while (at + 1 < line.size() && line[at] == u'.' && digit(line[at + 1])) {
+        ++at;
+        while (at < line.size() && digit(line[at])) ++at;
+    }
+    if (at < line.size() && line[at] == u'.') ++at;
+    return at + 1 < line.size() && line[at] == u' ' && line[at + 1] != u' ';
+}
+
 bool startsWithNoteMark(std::u16string_view line) {
     line = trimmed(line);
     if (line.empty()) return false;

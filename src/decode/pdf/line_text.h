@@ -15,6 +15,8 @@ std::u16string_view lastCell(std::u16string_view line);
 // "(12)", "(3.4)", "(2a)".
 bool isEquationNumber(std::u16string_view cell);
 bool hasMathSign(std::u16string_view line);
+// "2 ", "2.1 ", "A.1 ", "IV. " at the start, before a word: a heading's number.
+bool startsWithSectionNumber(std::u16string_view line);
 // "1 ", "*", "†", "*3", "注1", "(2)" at the start.
 bool startsWithNoteMark(std::u16string_view line);
 // FigureCaption for "Figure 1." / "Fig. 2" / "図3", TableCaption for "Table 2" / "表1";

@@ -20,6 +20,7 @@ struct PageWord {
     double baseline = 0;
     double size = 0;    // the font size
     bool bold = false;  // a bold or heavy face, or a gothic one for headings in Japanese
+    bool italic = false;
     bool spaceAfter = false;
 };
 
@@ -50,7 +51,9 @@ struct PageLine {
     double baseline = 0;
     double size = 0;
     bool bold = false;
-    std::uint8_t cells = 1;  // fragments with wide gaps between them: a table row
+    std::uint8_t cells = 1;        // fragments with wide gaps between them: a table row
+    std::uint16_t boldLead = 0;    // the length of the bold words it starts with, if not all
+    std::uint16_t italicLead = 0;  // the same for italic words
     std::uint32_t column = 0;
     double indent = 0;    // from the left edge of its column
     double rightGap = 0;  // from the right edge of its column

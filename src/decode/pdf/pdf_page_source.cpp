@@ -13,6 +13,7 @@
 #include <limits>
 #include <mutex>
 #include <string_view>
+#include <unordered_map>
 
 namespace zunvelo::decode {
 namespace {
@@ -101,21 +102,59 @@ bool isBoldFace(const TextFontInfo* font) {
     const GooString* name = font->getFontName();
     if (name == nullptr) return false;
     const std::string_view face = withoutSubset(name->toStr());
-    constexpr std::array<std::string_view, 14> kMarks{
-        "Bold", "bold", "BOLD", "Black",  "Heavy", "Semibold", "SemiBold",
-        "Demi", "CMBX", "cmbx", "Gothic", "Goth",  "-W6",      "KakuGo"};
+    // Besides the plain words, the short names of TeX's fonts: CMBX, CMSSBX and SFBX
+    // (bold extended), CMB10, CMMIB and CMBSY (bold mathematics), Libertine's and
+    // Biolinum's "TB", Nimbus Roman's "Medi", the bold cuts of txfonts and pxfonts.
+    constexpr std::array<std::string_view, 23> kMarks{
+        "Bold", "bold", "BOLD", "Black", "Heavy", "Semibold", "SemiBold", "Demi",
+        "BX",   "cmbx", "CMB1", "MIB",   "BSY",   "ineTB",    "umTB",     "Medi",
+        "rtxb", "Rpxb", "syb",  "EURB",  "Goth",  "-W6",      "KakuGo"};
     for (const std::string_view mark : kMarks)
         if (face.find(mark) != std::string_view::npos) return true;
     return false;
 }
 
-PageWord wordOf(const TextWord& source) {
+bool isItalicFace(const TextFontInfo* font) {
+    if (font == nullptr) return false;
+    if (font->isItalic()) return true;
+    const GooString* name = font->getFontName();
+    if (name == nullptr) return false;
+    const std::string_view face = withoutSubset(name->toStr());
+    // CMTI and CMSL (Computer Modern), Libertine's "TI", Nimbus Roman's "Ital".
+    constexpr std::array<std::string_view, 7> kMarks{"Italic", "Ital",  "Oblique", "CMTI",
+                                                     "CMSL",   "ineTI", "-It"};
+    for (const std::string_view mark : kMarks)
+        if (face.find(mark) != std::string_view::npos) return true;
+    return false;
+}
+
+struct Face {
+    bool bold = false;
+    bool italic = false;
+};
+
+// A page draws many words in few fonts: each font's face is told once.
+class FaceCache {
+public:
+    Face of(const TextFontInfo* font) {
+        const auto [at, added] = m_faces.try_emplace(font);
+        if (added) at->second = {isBoldFace(font), isItalicFace(font)};
+        return at->second;
+    }
+
+private:
+    std::unordered_map<const TextFontInfo*, Face> m_faces;
+};
+
+PageWord wordOf(const TextWord& source, FaceCache& faces) {
     PageWord word;
     source.getBBox(&word.x0, &word.y0, &word.x1, &word.y1);
     word.baseline = source.getBaseline();
     word.size = source.getFontSize();
     word.spaceAfter = source.getSpaceAfter();
-    word.bold = isBoldFace(source.getFontInfo(0));
+    const Face face = faces.of(source.getFontInfo(0));
+    word.bold = face.bold;
+    word.italic = face.italic;
     word.text.reserve(std::size_t(source.getLength()));
     for (int index = 0; index < source.getLength(); ++index) {
         // A font may map a glyph to a line break; it must not break the line, or the
@@ -233,9 +272,10 @@ PageRead PdfPageSource::readPage(int index, const PageBounds& bounds,
     std::size_t verticalChars = 0;
     std::size_t allChars = 0;
     std::vector<bool> vertical;
+    FaceCache faces;
     for (int at = 0; at < list->getLength(); ++at) {
         const TextWord* source = list->get(at);
-        read.words.push_back(wordOf(*source));
+        read.words.push_back(wordOf(*source, faces));
         const bool isVertical = source->getRotation() == 1;
         vertical.push_back(isVertical);
         allChars += read.words.back().text.size();

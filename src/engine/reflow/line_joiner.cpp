@@ -149,6 +149,7 @@ void JoinPass::untakenLine(ElementList& list, std::u16string_view line, std::siz
         untakenPageLine(list, piece, *page, fate);
         return;
     }
+    m_afterTaken = false;
     ElementRecord& open = list.back();
     if (m_joiner.m_options.keepParagraphs) {
         if (setFurnitureApart(list, piece, lineIndex, fate)) return;
@@ -224,11 +225,16 @@ void JoinPass::holdBack(ElementRecord record, LineFate* fate) {
 }
 
 void JoinPass::beforeTakenLine(ElementList& list, bool closesElement) {
-    if (!closesElement) flushHeld(list);
+    if (closesElement) return;
+    // An element whose kind its page gave (a heading, a title) is closed here: the rule's
+    // element goes after it and must not take its place.
+    if (list.back().kind && !list.back().text.empty()) closeOpenRecord(list);
+    flushHeld(list);
 }
 
 void JoinPass::afterTakenLine(ElementList& list) {
     flushHeld(list);
+    m_afterTaken = true;
     m_openRole.reset();
     m_asideRole.reset();
     m_previous = {};

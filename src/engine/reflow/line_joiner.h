@@ -145,6 +145,8 @@ private:
     std::optional<PageRole> m_openRole;
     std::optional<PageRole> m_asideRole;
     bool m_asideHeld = false;
+    // The line before was one a rule took (its element closed last).
+    bool m_afterTaken = false;
 };
 
 }  // namespace zunvelo

@@ -3,6 +3,7 @@
 #include "engine/reflow/line_joiner.h"
 
 #include <string>
+#include <utility>
 
 namespace zunvelo {
 namespace {
@@ -15,6 +16,11 @@ void notePage(LineFate* fate, PageRole role, std::optional<std::size_t> element,
     fate->by = FateCause::Page;
     fate->element = element;
     fate->elementOffset = offset;
+}
+
+bool isHeading(std::optional<ElementKind> kind) {
+    return kind == ElementKind::Section || kind == ElementKind::Chapter ||
+           kind == ElementKind::Title;
 }
 
 }  // namespace
@@ -52,6 +58,18 @@ void JoinPass::asideLine(ElementList& list, std::u16string_view piece, const Pag
 
 void JoinPass::untakenPageLine(ElementList& list, std::u16string_view piece,
                                const PageLineFacts& facts, LineFate* fate) {
+    const bool afterTaken = std::exchange(m_afterTaken, false);
+    // A heading set on two lines, whose first line a rule took ("1.3 File capability" and
+    // "versioning"), stays one heading.
+    const bool headingGoesOn = (facts.role == PageRole::Heading || facts.role == PageRole::Title) &&
+                               !facts.startsBlock && afterTaken && list.size() >= 2 &&
+                               list.back().text.empty() && isHeading(list[list.size() - 2].kind);
+    if (headingGoesOn) {
+        ElementRecord& heading = list[list.size() - 2];
+        notePage(fate, facts.role, list.size() - 2, heading.text.size());
+        appendPiece(heading.text, piece);
+        return;
+    }
     if (standsAside(facts.role)) return asideLine(list, piece, facts, fate);
     ElementRecord& open = list.back();
     // Running text starts a new element where the page shows a new paragraph, when
