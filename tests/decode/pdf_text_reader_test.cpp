@@ -287,6 +287,36 @@ TEST(PdfTextReaderTest, WhatAPageDrawsWithCountsAgainstItsBound) {
         reader.readBytes(pdf(drawsSix, kHelvetica, image, "null"), text, 1 << 20);
     ASSERT_TRUE(outcome.ok()) << outcome.reason;
     EXPECT_NE(text.find(u"Hello"), std::u16string::npos) << codeUnits(text);
+
+    // Font files are read, not drawn: each has the bound to itself, so that a page of
+    // several whole Japanese fonts is still read.
+    const auto embedded = [](int descriptor) {
+        return "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /FontDescriptor " +
+               std::to_string(descriptor) + " 0 R >>";
+    };
+    const auto descriptor = [](int file) {
+        return "<< /Type /FontDescriptor /FontName /Helvetica /Flags 32 /FontBBox [0 0 1000 1000] "
+               "/ItalicAngle 0 /Ascent 800 /Descent -200 /CapHeight 700 /StemV 80 /FontFile " +
+               std::to_string(file) + " 0 R >>";
+    };
+    const std::string nearBound(3000, ' ');
+    const std::vector<std::byte> twoFonts = pdfOf({
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Count 1 /Kids [3 0 R] >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R /Resources << "
+        "/Font << /F1 5 0 R /F2 6 0 R >> >> >>",
+        streamOf("BT /F1 12 Tf 72 720 Td (Hello) Tj /F2 12 Tf ( again) Tj ET"),
+        embedded(7),
+        embedded(8),
+        descriptor(9),
+        descriptor(10),
+        streamOf(nearBound),
+        streamOf(nearBound),
+    });
+    text.clear();
+    const Outcome bothRead = reader.readBytes(twoFonts, text, 1 << 20);
+    ASSERT_TRUE(bothRead.ok()) << bothRead.reason;
+    EXPECT_NE(text.find(u"Hello"), std::u16string::npos) << codeUnits(text);
 }
 
 // A stray control character on a page of text is dropped; the text around it stays.

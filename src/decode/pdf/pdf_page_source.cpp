@@ -194,24 +194,27 @@ private:
         if (value.isRef()) m_counted.insert({value.getRef().num, value.getRef().gen});
     }
 
-    bool count(Object& stream) {
+    // `total` is the page's sum, or a sum of the stream's own.
+    bool count(Object& stream, std::size_t& total) {
         if (!stream.isStream()) return true;
         Stream* data = stream.getStream();
         data->reset();
         int got = 0;
         while ((got = data->doGetChars(int(m_buffer.size()), m_buffer.data())) > 0) {
-            m_total += std::size_t(got);
-            if (m_total > m_bound) return false;
+            total += std::size_t(got);
+            if (total > m_bound) return false;
             if (m_check) m_check();
         }
         data->close();
         return true;
     }
+    bool count(Object& stream) { return count(stream, m_total); }
 
-    bool streamAt(const Object& value) {
+    bool streamAt(const Object& value, bool ownBound = false) {
         Object stream;
         if (!take(value, stream)) return true;
-        if (!count(stream)) return false;
+        std::size_t own = 0;
+        if (!count(stream, ownBound ? own : m_total)) return false;
         keep(value);
         return true;
     }
@@ -254,8 +257,10 @@ private:
             if (!streamAt(font.dictLookupNF(key))) return false;
         const Object descriptor = font.dictLookup("FontDescriptor");
         if (descriptor.isDict())
+            // A font file is read whole, never drawn: each has the bound to itself, as a
+            // page may use several large ones (whole Japanese fonts of 10 to 20 MB).
             for (const char* key : {"FontFile", "FontFile2", "FontFile3"})
-                if (!streamAt(descriptor.dictLookupNF(key))) return false;
+                if (!streamAt(descriptor.dictLookupNF(key), true)) return false;
         const Object descendants = font.dictLookup("DescendantFonts");
         if (descendants.isArray())
             for (int index = 0; index < descendants.arrayGetLength(); ++index)
