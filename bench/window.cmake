@@ -8,4 +8,7 @@ if(TARGET zunvelo_window)
   # How the window answers while it formats a large file (bench/window-bench.sh).
   add_executable(window_responsiveness ${CMAKE_CURRENT_LIST_DIR}/window_responsiveness.cpp)
   target_link_libraries(window_responsiveness PRIVATE zunvelo_window)
+  # How soon Cancel ends the intake of a large text or a hostile PDF (bench/window-cancel.sh).
+  add_executable(window_cancel ${CMAKE_CURRENT_LIST_DIR}/window_cancel.cpp)
+  target_link_libraries(window_cancel PRIVATE zunvelo_window)
 endif()

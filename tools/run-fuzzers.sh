@@ -11,9 +11,12 @@ mkdir -p "$build/findings"
 failed=0
 for name in "$@"; do
     # Searches may use seconds per megabyte before their bound stops them; short inputs
-    # keep the pattern targets at thousands of executions a second.
+    # keep the pattern targets at thousands of executions a second. Cutting sentences
+    # searches again after every empty match, and its allowance grows with the square of
+    # the text: at 1024 bytes one input could take a third of a second.
     case $name in
-        pattern_search | sentence_split) max_len=1024 ;;
+        pattern_search) max_len=1024 ;;
+        sentence_split) max_len=512 ;;
         # A PDF needs room for its objects and cross-reference table.
         pdf_text) max_len=65536 ;;
         *) max_len=8192 ;;

@@ -217,6 +217,108 @@ TEST(PdfTextReaderTest, DamageAndFontsWithoutCharactersAreToldFromScans) {
     }
 }
 
+// What a page draws besides its own instructions counts against the page's bound too: a
+// few bytes may unpack into gigabytes there as well. Images do not count: the text is read
+// without them.
+TEST(PdfTextReaderTest, WhatAPageDrawsWithCountsAgainstItsBound) {
+    const std::string blanks(8192, ' ');  // twice the bound set below
+    const auto form = [](const std::string& content, const std::string& more = "") {
+        return "<< /Type /XObject /Subtype /Form /BBox [0 0 10 10] " + more + " /Length " +
+               std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream";
+    };
+    const auto pdf = [&](const std::string& pageMore, const std::string& font,
+                         const std::string& six, const std::string& seven) {
+        return pdfOf({
+            "<< /Type /Catalog /Pages 2 0 R >>",
+            "<< /Type /Pages /Count 1 /Kids [3 0 R] >>",
+            "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R " + pageMore +
+                " >>",
+            streamOf("BT /F1 12 Tf 72 720 Td (Hello) Tj ET /X1 Do /G1 gs"),
+            font,
+            six,
+            seven,
+        });
+    };
+    const std::string fonts = "/Font << /F1 5 0 R >>";
+    const std::string drawsSix = "/Resources << " + fonts + " /XObject << /X1 6 0 R >> >>";
+    const std::string drawsSeven = "/Resources << " + fonts + " /XObject << /X1 7 0 R >> >>";
+    const std::string plain = "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica";
+    const struct {
+        const char* what;
+        std::vector<std::byte> pdf;
+    } cases[] = {
+        {"a form", pdf(drawsSix, kHelvetica, form(blanks), "null")},
+        {"a form in a form", pdf(drawsSeven, kHelvetica, form(blanks),
+                                 form("/X2 Do", "/Resources << /XObject << /X2 6 0 R >> >>"))},
+        {"a soft mask",
+         pdf("/Resources << " + fonts + " /ExtGState << /G1 7 0 R >> >>", kHelvetica, form(blanks),
+             "<< /Type /ExtGState /SMask << /S /Luminosity /G 6 0 R >> >>")},
+        {"an annotation's look",
+         pdf("/Resources << " + fonts + " >> /Annots [7 0 R]", kHelvetica, form(blanks),
+             "<< /Type /Annot /Subtype /Square /Rect [0 0 10 10] /AP << /N 6 0 R >> >>")},
+        {"a font's text map", pdf("/Resources << " + fonts + " >>", plain + " /ToUnicode 6 0 R >>",
+                                  streamOf(blanks), "null")},
+        {"a font's file",
+         pdf("/Resources << " + fonts + " >>", plain + " /FontDescriptor 7 0 R >>",
+             streamOf(blanks),
+             "<< /Type /FontDescriptor /FontName /Helvetica /Flags 32 /FontBBox [0 0 1000 1000] "
+             "/ItalicAngle 0 /Ascent 800 /Descent -200 /CapHeight 700 /StemV 80 /FontFile 6 0 R "
+             ">>")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        PdfTextReader reader;
+        reader.setPageBounds({.contentBytes = 4096});
+        std::u16string text;
+        const Outcome outcome = reader.readBytes(c.pdf, text, 1 << 20);
+        EXPECT_EQ(outcome.failure, Failure::CannotRead);
+        EXPECT_TRUE(outcome.reason.starts_with("page 1 of the PDF draws more than"))
+            << outcome.reason;
+    }
+
+    PdfTextReader reader;
+    reader.setPageBounds({.contentBytes = 4096});
+    std::u16string text;
+    const std::string image = "<< /Type /XObject /Subtype /Image /Width 64 /Height 128 "
+                              "/ColorSpace /DeviceGray /BitsPerComponent 8 /Length 8192 "
+                              ">>\nstream\n" +
+                              blanks + "\nendstream";
+    const Outcome outcome =
+        reader.readBytes(pdf(drawsSix, kHelvetica, image, "null"), text, 1 << 20);
+    ASSERT_TRUE(outcome.ok()) << outcome.reason;
+    EXPECT_NE(text.find(u"Hello"), std::u16string::npos) << codeUnits(text);
+
+    // Font files are read, not drawn: each has the bound to itself, so that a page of
+    // several whole Japanese fonts is still read.
+    const auto embedded = [](int descriptor) {
+        return "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /FontDescriptor " +
+               std::to_string(descriptor) + " 0 R >>";
+    };
+    const auto descriptor = [](int file) {
+        return "<< /Type /FontDescriptor /FontName /Helvetica /Flags 32 /FontBBox [0 0 1000 1000] "
+               "/ItalicAngle 0 /Ascent 800 /Descent -200 /CapHeight 700 /StemV 80 /FontFile " +
+               std::to_string(file) + " 0 R >>";
+    };
+    const std::string nearBound(3000, ' ');
+    const std::vector<std::byte> twoFonts = pdfOf({
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Count 1 /Kids [3 0 R] >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R /Resources << "
+        "/Font << /F1 5 0 R /F2 6 0 R >> >> >>",
+        streamOf("BT /F1 12 Tf 72 720 Td (Hello) Tj /F2 12 Tf ( again) Tj ET"),
+        embedded(7),
+        embedded(8),
+        descriptor(9),
+        descriptor(10),
+        streamOf(nearBound),
+        streamOf(nearBound),
+    });
+    text.clear();
+    const Outcome bothRead = reader.readBytes(twoFonts, text, 1 << 20);
+    ASSERT_TRUE(bothRead.ok()) << bothRead.reason;
+    EXPECT_NE(text.find(u"Hello"), std::u16string::npos) << codeUnits(text);
+}
+
 // A stray control character on a page of text is dropped; the text around it stays.
 TEST(PdfTextReaderTest, AStrayGlyphNumberOnAPageOfTextIsDropped) {
     std::u16string text;

@@ -16,6 +16,17 @@ public:
     bool isWord(std::u16string_view word) const override { return word.size() % 2 == 0; }
 };
 
+// Compiled once: compiling the fourteen built-in patterns took longer than the run itself.
+const zunvelo::RuleSet& builtInRules() {
+    static const zunvelo::RuleSet rules = [] {
+        zunvelo::RuleSet compiled;
+        for (const zunvelo::ElementKindInfo& info : zunvelo::kElementKinds)
+            if (compiled.compileRule(info.kind, std::u16string(info.defaultPattern))) std::abort();
+        return compiled;
+    }();
+    return rules;
+}
+
 bool isBlank(char16_t c) {
     return c == u'\r' || c == u'\n' || c == u' ' || c == u'\t' || c == u'\f' || c == u'\v' ||
            c == u'\u3000';
@@ -30,9 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const ReflowOptions options{.keepParagraphs = (choice & 1) != 0,
                                 .latinWords = (choice & 2) != 0};
     const std::u16string text = input.takeText();
-    RuleSet rules;
-    for (const ElementKindInfo& info : kElementKinds)
-        if (rules.compileRule(info.kind, std::u16string(info.defaultPattern))) std::abort();
+    const RuleSet& rules = builtInRules();
     const UseStates uses = defaultUseStates();
     const EvenWords words;
     Classifier classifier(rules, uses);

@@ -12,6 +12,7 @@
 #include <array>
 #include <limits>
 #include <mutex>
+#include <set>
 #include <string_view>
 #include <unordered_map>
 
@@ -170,34 +171,150 @@ Outcome pageFailure(int index, const std::string& why) {
                          "page " + std::to_string(index + 1) + " of the PDF " + why);
 }
 
-// The page's drawing instructions unpacked, counted up to the bound: a small stream may
-// unpack into gigabytes that poppler would read without ever asking to stop.
-bool contentWithin(Page& page, std::size_t bound, const std::function<void()>& check) {
-    Object contents = page.getContents();
-    std::size_t total = 0;
-    std::array<unsigned char, 65536> buffer{};
-    const auto measure = [&](Object& stream) {
+// Nesting deeper than poppler draws forms is not followed.
+constexpr int kMaxFormDepth = 100;
+
+// What drawing a page unpacks, counted up to the bound: its instructions, the forms it may
+// draw (named in its resources, nested, as soft masks, as the look of its annotations)
+// and its fonts' files and maps. A small stream may unpack into gigabytes that poppler
+// reads without ever asking to stop, fonts whole into memory. Images are left out: the
+// text is read without them. A stream shared by pages is counted on the first only.
+class DrawnBytes {
+public:
+    DrawnBytes(XRef* xref, std::size_t bound, std::set<std::pair<int, int>>& counted,
+               const std::function<void()>& check)
+        : m_xref(xref), m_bound(bound), m_counted(counted), m_check(check) {}
+
+    bool withinBound(Page& page) {
+        Object contents = page.getContents();
+        if (contents.isArray()) {
+            for (int index = 0; index < contents.arrayGetLength(); ++index) {
+                Object part = contents.arrayGet(index);
+                if (!count(part)) return false;
+            }
+        } else if (!count(contents)) {
+            return false;
+        }
+        if (!resources(*page.getResourceDictObject(), 0)) return false;
+        const Object annotations = page.getAnnotsObject(m_xref);
+        if (!annotations.isArray()) return true;
+        for (int index = 0; index < annotations.arrayGetLength(); ++index) {
+            Object annotation;
+            if (!take(annotations.arrayGetNF(index), annotation) || !annotation.isDict()) continue;
+            const Object looks = annotation.dictLookup("AP");
+            if (!looks.isDict()) continue;
+            const Object normal = looks.dictLookup("N");
+            if (normal.isDict()) {
+                // One look for each state of the annotation.
+                for (int state = 0; state < normal.dictGetLength(); ++state)
+                    if (!form(normal.dictGetValNF(state), 0)) return false;
+            } else if (!form(looks.dictLookupNF("N"), 0)) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+private:
+    // Resolves `value`; false for an object counted before, which needs no second count.
+    bool take(const Object& value, Object& resolved) const {
+        if (value.isRef()) {
+            const Ref ref = value.getRef();
+            if (m_counted.contains({ref.num, ref.gen})) return false;
+            resolved = value.fetch(m_xref);
+        } else {
+            resolved = value.copy();
+        }
+        return true;
+    }
+
+    // Once counted within the bound (a stream over it may come again on a later page).
+    void keep(const Object& value) {
+        if (value.isRef()) m_counted.insert({value.getRef().num, value.getRef().gen});
+    }
+
+    // `total` is the page's sum, or a sum of the stream's own.
+    bool count(Object& stream, std::size_t& total) {
         if (!stream.isStream()) return true;
         Stream* data = stream.getStream();
         data->reset();
         int got = 0;
-        while ((got = data->doGetChars(int(buffer.size()), buffer.data())) > 0) {
+        while ((got = data->doGetChars(int(m_buffer.size()), m_buffer.data())) > 0) {
             total += std::size_t(got);
-            if (total > bound) return false;
-            if (check) check();
+            if (total > m_bound) return false;
+            if (m_check) m_check();
         }
         data->close();
         return true;
-    };
-    if (contents.isArray()) {
-        for (int index = 0; index < contents.arrayGetLength(); ++index) {
-            Object part = contents.arrayGet(index);
-            if (!measure(part)) return false;
-        }
+    }
+    bool count(Object& stream) { return count(stream, m_total); }
+
+    bool streamAt(const Object& value, bool ownBound = false) {
+        Object stream;
+        if (!take(value, stream)) return true;
+        std::size_t own = 0;
+        if (!count(stream, ownBound ? own : m_total)) return false;
+        keep(value);
         return true;
     }
-    return measure(contents);
-}
+
+    bool resources(const Object& dict, int depth) {
+        if (!dict.isDict() || depth > kMaxFormDepth) return true;
+        const Object forms = dict.dictLookup("XObject");
+        if (forms.isDict())
+            for (int index = 0; index < forms.dictGetLength(); ++index)
+                if (!form(forms.dictGetValNF(index), depth)) return false;
+        const Object states = dict.dictLookup("ExtGState");
+        if (states.isDict()) {
+            for (int index = 0; index < states.dictGetLength(); ++index) {
+                const Object state = states.dictGetVal(index);
+                if (!state.isDict()) continue;
+                const Object mask = state.dictLookup("SMask");
+                if (mask.isDict() && !form(mask.dictLookupNF("G"), depth)) return false;
+            }
+        }
+        const Object fonts = dict.dictLookup("Font");
+        if (fonts.isDict())
+            for (int index = 0; index < fonts.dictGetLength(); ++index)
+                if (!font(fonts.dictGetValNF(index), depth)) return false;
+        return true;
+    }
+
+    bool form(const Object& value, int depth) {
+        Object stream;
+        if (!take(value, stream) || !stream.isStream()) return true;
+        if (stream.streamGetDict()->lookup("Subtype").isName("Image")) return true;
+        if (!count(stream)) return false;
+        keep(value);  // before its resources, which may name it again
+        return resources(stream.streamGetDict()->lookup("Resources"), depth + 1);
+    }
+
+    bool font(const Object& value, int depth) {
+        Object font;
+        if (!take(value, font) || !font.isDict() || depth > kMaxFormDepth) return true;
+        for (const char* key : {"ToUnicode", "Encoding", "CIDToGIDMap"})
+            if (!streamAt(font.dictLookupNF(key))) return false;
+        const Object descriptor = font.dictLookup("FontDescriptor");
+        if (descriptor.isDict())
+            // A font file is read whole, never drawn: each has the bound to itself, as a
+            // page may use several large ones (whole Japanese fonts of 10 to 20 MB).
+            for (const char* key : {"FontFile", "FontFile2", "FontFile3"})
+                if (!streamAt(descriptor.dictLookupNF(key), true)) return false;
+        const Object descendants = font.dictLookup("DescendantFonts");
+        if (descendants.isArray())
+            for (int index = 0; index < descendants.arrayGetLength(); ++index)
+                if (!this->font(descendants.arrayGetNF(index), depth + 1)) return false;
+        keep(value);
+        return true;
+    }
+
+    XRef* m_xref;
+    std::size_t m_bound;
+    std::set<std::pair<int, int>>& m_counted;
+    const std::function<void()>& m_check;
+    std::size_t m_total = 0;
+    std::array<unsigned char, 65536> m_buffer{};
+};
 
 }  // namespace
 
@@ -242,7 +359,8 @@ PageRead PdfPageSource::readPage(int index, const PageBounds& bounds,
         read.message = message;
         return read;
     }
-    if (!contentWithin(*page, bounds.contentBytes, check)) {
+    if (!DrawnBytes(m_document->getXRef(), bounds.contentBytes, m_counted, check)
+             .withinBound(*page)) {
         read.outcome =
             pageFailure(index, "draws more than " + std::to_string(bounds.contentBytes >> 20) +
                                    " MB of instructions");

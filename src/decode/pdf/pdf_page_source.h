@@ -12,8 +12,10 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <set>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 class PDFDoc;
@@ -23,7 +25,8 @@ namespace zunvelo::decode {
 // How much one page may give and cost before its reading fails.
 struct PageBounds {
     std::size_t characters = 200'000;
-    std::size_t contentBytes = std::size_t(64) << 20;  // its drawing instructions, unpacked
+    // What drawing it unpacks: its instructions, the forms they draw, its fonts.
+    std::size_t contentBytes = std::size_t(64) << 20;
     std::chrono::milliseconds time{std::chrono::seconds(10)};
 };
 
@@ -60,6 +63,8 @@ private:
 
     std::unique_ptr<PDFDoc> m_document;
     std::string m_message;
+    // The streams (object and generation numbers) whose unpacked size was counted once.
+    std::set<std::pair<int, int>> m_counted;
 };
 
 }  // namespace zunvelo::decode
