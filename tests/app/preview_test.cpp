@@ -203,7 +203,8 @@ void PreviewTest::pasteFormatsAndCopyCopiesAgain() {
 void PreviewTest::clipboardLineEndsInOnePass_data() {
     QTest::addColumn<QString>("formatted");
     QTest::addColumn<QString>("onClipboard");
-    const auto row = [](const char* name, const QString& in, const QString& unixOut) {
+    const auto row = [](const char* name, const QString& in,
+                        [[maybe_unused]] const QString& unixOut) {
 #ifdef Q_OS_WIN
         QTest::newRow(name) << in << in;
 #else

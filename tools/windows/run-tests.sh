@@ -9,6 +9,12 @@ here=$(cd "$(dirname "$0")" && pwd)
 build=${1:-build-windows}
 shift || true
 source "$here/wine-env.sh"
+# poppler looks for its character maps in share\poppler beside the program that reads
+# the PDF, as it finds them beside the installed programs.
+find "$build" -name '*.exe' -printf '%h\n' | sort -u | while read -r dir; do
+  mkdir -p "$dir/share"
+  ln -sfn /usr/share/poppler "$dir/share/poppler"
+done
 bash "$here/wine-prefix.sh"
 "$ZUNVELO_WINESERVER" -p
 trap '"$ZUNVELO_WINESERVER" -k 2>/dev/null || true' EXIT
