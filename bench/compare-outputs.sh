@@ -2,10 +2,11 @@
 # Checks that two builds of zunvelo-cli write the same bytes and the same report lines:
 # benchmark texts of several sizes (around the sizes where the work is shared among
 # threads) in cp932, EUC-JP, UTF-8 and UTF-16, the same with bad bytes, bare CR and one
-# long line, and the repository's samples and fixtures; each with -j 1 and -j 2, in
-# normal and extended mode, with sentence splitting off and on, with the reflow options,
-# and to UTF-8 as well.
-# Usage: bench/compare-outputs.sh OLD_BUILD NEW_BUILD   (build folders or zunvelo-cli paths)
+# long line, the repository's samples, fixtures and PDFs, and any further FILEs given;
+# each with -j 1 and -j 2, in normal and extended mode, with sentence splitting off and
+# on, with each reflow option and both, and to UTF-8 as well.
+# Usage: bench/compare-outputs.sh OLD_BUILD NEW_BUILD [FILE...]
+#        (build folders or zunvelo-cli paths; FILEs: more texts or PDFs to compare on)
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -60,7 +61,14 @@ for name, bad in (("paper-eucjp", [0x8E, 0x8F, 0xA4, 0xFF, 0x0A, 0x0D]),
     open(f"{folder}/{name}-spoiled.txt", "wb").write(bytes(data))
 PY
 cp "$root"/samples/*.txt "$root"/tests/app/fixtures/*.txt "$root"/tests/decode/fixtures/*.txt \
-    "$work/in/"
+    "$root"/tests/support/pdf/*.pdf "$work/in/"
+# Further inputs, each under a name of its own.
+shift 2
+extra=0
+for file in "$@"; do
+    extra=$((extra + 1))
+    cp "$file" "$work/in/extra-$extra-$(basename "$file")"
+done
 
 # The code page each input is read with: automatic, and the page itself where it matters.
 pages_of() {
@@ -73,29 +81,37 @@ pages_of() {
     esac
 }
 
+# A run that fails writes no file: two such runs agree.
+same_output() {
+    [[ ! -e $work/old.out && ! -e $work/new.out ]] || cmp -s "$work/old.out" "$work/new.out"
+}
+
 compared=0
 differ=0
-for input in "$work"/in/*.txt; do
+for input in "$work"/in/*; do
     for page in $(pages_of "$input"); do
         for jobs in 1 2; do
             for mode in normal extended; do
-                for sentences in 0 1 reflow; do
+                for sentences in 0 1 paragraphs latin reflow; do
                     for encoding in 932 65001; do
                         # Sentence splitting, the reflow options and UTF-8 output are each
                         # tried in one pairing.
                         [[ $sentences != 0 && $encoding == 65001 ]] && continue
                         args=(--defaults -j "$jobs" --mode "$mode" --encoding "$page"
                             --output-encoding "$encoding")
-                        if [[ $sentences == reflow ]]; then
-                            args+=(--keep-paragraphs --latin-words)
-                        else
-                            args+=(--use "Sentence=$sentences")
-                        fi
+                        case $sentences in
+                        reflow) args+=(--keep-paragraphs --latin-words) ;;
+                        paragraphs) args+=(--keep-paragraphs) ;;
+                        latin) args+=(--latin-words) ;;
+                        # The built-in Sentence rule is empty: split at sentence ends.
+                        1) args+=(--use Sentence=1 --rule 'Sentence=[^。．.!?]+[。．.!?]+ *') ;;
+                        *) args+=(--use Sentence=0) ;;
+                        esac
                         "$old" "${args[@]}" -o "$work/old.out" "$input" >"$work/old.report" 2>&1 || true
                         "$new" "${args[@]}" -o "$work/new.out" "$input" >"$work/new.report" 2>&1 || true
                         sed -i "s|$work/||g" "$work/old.report" "$work/new.report"
                         compared=$((compared + 1))
-                        if ! cmp -s "$work/old.out" "$work/new.out" ||
+                        if ! same_output ||
                             ! cmp -s "$work/old.report" "$work/new.report"; then
                             differ=$((differ + 1))
                             echo "DIFFERENT: $(basename "$input") ${args[*]}"

@@ -54,7 +54,7 @@ ElementList classify(const DefaultSettings& settings, const std::u16string& text
 
 std::size_t utf16Bytes(const ElementList& list) {
     std::size_t units = 0;
-    for (const ElementRecord& record : list) units += record.tag.size() + record.text.size();
+    for (const ElementRecord& record : list) units += tagOf(record).size() + record.text.size();
     return units * 2;
 }
 

@@ -4,8 +4,26 @@
 
 #include <QBrush>
 #include <QColor>
+#include <QFont>
 
 namespace zunvelo::app {
+namespace {
+
+// What decided the line's place, and the line of the result it went into.
+QString fateText(const PreviewLine& line) {
+    QString why;
+    switch (line.by) {
+    case FateCause::Rule: why = QStringLiteral("この種類の規則が取りました"); break;
+    case FateCause::Paragraph: why = QStringLiteral("段落の切れ目から新しい要素になります"); break;
+    case FateCause::Page: why = QStringLiteral("ページ上の位置から決まりました"); break;
+    case FateCause::Join: why = QStringLiteral("前の文につながります"); break;
+    case FateCause::Empty: return QStringLiteral("整形結果には残りません");
+    }
+    if (!line.element) return why;
+    return QStringLiteral("%1（結果の %2 行目）").arg(why).arg(*line.element + 1);
+}
+
+}  // namespace
 
 void LineMarksModel::setLines(std::shared_ptr<const std::u16string> text,
                               std::vector<PreviewLine> lines) {
@@ -29,7 +47,12 @@ QVariant LineMarksModel::data(const QModelIndex& index, int role) const {
     switch (role) {
     case Qt::DisplayRole:
         switch (index.column()) {
-        case KindColumn: return line.kind ? kindLabel(line.kind) : QStringLiteral("—");
+        case KindColumn:
+            if (!line.kind) return QStringLiteral("—");
+            // What the page decided is told apart from what a rule took.
+            if (line.by == FateCause::Page)
+                return QStringLiteral("%1（ページ）").arg(kindLabel(line.kind));
+            return kindLabel(line.kind);
         case JoinColumn: return line.joinsPrevious ? QStringLiteral("↳") : QString();
         case TextColumn:
             return QString::fromUtf16(m_text->data() + line.offset,
@@ -39,6 +62,12 @@ QVariant LineMarksModel::data(const QModelIndex& index, int role) const {
     case Qt::BackgroundRole:
         if (!line.kind) return {};
         return QBrush(kindColour(line.kind));
+    case Qt::FontRole: {
+        if (line.by != FateCause::Page || index.column() != KindColumn) return {};
+        QFont font;
+        font.setItalic(true);
+        return font;
+    }
     case Qt::ForegroundRole:
         // The kinds' colours are light whatever the theme: their text stays dark.
         if (!line.kind) return {};
@@ -46,6 +75,7 @@ QVariant LineMarksModel::data(const QModelIndex& index, int role) const {
     case Qt::ToolTipRole:
         if (index.column() == JoinColumn && line.joinsPrevious)
             return QStringLiteral("前の行とつながります");
+        if (index.column() == KindColumn) return fateText(line);
         return {};
     case kEndsElementRole: return line.endsElement;
     default: return {};

@@ -185,7 +185,7 @@ settings::Configuration MainWindow::configuration() const {
     settings::Configuration configuration;
     configuration.mode = currentMode();
     configuration.uses = currentUseStates();
-    configuration.patterns = m_rules.texts();
+    configuration.patterns = m_run.rules.texts();
     return configuration;
 }
 
@@ -202,7 +202,7 @@ std::optional<OutputMode> MainWindow::currentMode() const {
 void MainWindow::compileRules() {
     const PatternTexts patterns = boxTexts();
     const std::vector<PatternError> errors =
-        PatternCompiler::shared().compileOver(m_rules, patterns);
+        PatternCompiler::shared().compileOver(m_run.rules, patterns);
     framePatternBoxes(errors);
     // What the user typed outlives the window when it did not compile (see
     // showTypedPatterns); its rule keeps the text before. A box that compiles, or is
@@ -215,7 +215,7 @@ void MainWindow::compileRules() {
                                   : settings::TypedPattern{};
     }
     for (const PatternError& error : errors) {
-        const bool kept = m_rules.rule(error.kind).isSet();
+        const bool kept = m_run.rules.rule(error.kind).isSet();
         MessageBox::show(this, QString(),
                          QStringLiteral("正規表現を解釈できませんでした。%1\n項目：%2\n%3")
                              .arg(kept ? QStringLiteral("前の設定のまま続けます。")

@@ -136,9 +136,8 @@ private:
     std::array<QLineEdit*, kElementKindCount> m_editBoxes{};
     settings::SettingsStore m_settings;
     WindowDecoderHost m_decoderHost{this};
-    RuleSet m_rules;
-    UseStates m_runUses{};
-    OutputMode m_runMode = OutputMode::Normal;
+    // What the next file is formatted with; its rules are the patterns compiled last.
+    RunConfiguration m_run;
     // The next file is asked for the code page the last one was read with, until File >
     // Open chooses another.
     int m_requestedCodePage = decode::kAutomaticCodePage;

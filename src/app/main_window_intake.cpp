@@ -44,11 +44,13 @@ void MainWindow::startIntake(const std::function<QList<IntakeFile>()>& chooseFil
     m_intake->run(chooseFiles());
 }
 
-// The rules are compiled once for an intake; the use states and the mode are taken with
-// them, so that a box ticked while the files are formatted changes none of them.
+// The rules are compiled once for an intake (compileRules); the rest of the run's
+// configuration is taken with them, so that a box ticked while the files are formatted
+// changes none of it.
 void MainWindow::keepRunSettings() {
-    m_runUses = currentUseStates();
-    m_runMode = currentMode().value_or(OutputMode::Normal);
+    RunConfiguration run = settings::runConfigurationWithoutRules(configuration(), m_preferences);
+    run.rules = std::move(m_run.rules);
+    m_run = std::move(run);
 }
 
 void MainWindow::cancelIntake() { m_intake->cancel(); }
@@ -101,15 +103,9 @@ IntakeRunner::FileRun MainWindow::prepareFileRun(const IntakeFile& file) {
     emit fileBegun(m_intakeRow);
     if (file.codePage) m_requestedCodePage = *file.codePage;
     RunOptions options;
-    options.uses = m_runUses;
-    options.mode = m_runMode;
     options.requestedCodePage = m_requestedCodePage;
     options.codePageCarried =
         !file.codePage;  // a page chosen in the open dialog is the user's word
-    options.reflow = m_preferences.reflow;
-    options.pdfReflow = m_preferences.pdfReflow;
-    options.encoding = m_preferences.encoding;
-    options.nearestCharacters = m_preferences.nearestCharacters;
     options.host = &m_decoderHost;
     options.progress = [this](double share) { m_intakeProgress->setFileShare(share); };
     return [this, path = file.path, options = std::move(options),
@@ -119,7 +115,7 @@ IntakeRunner::FileRun MainWindow::prepareFileRun(const IntakeFile& file) {
             RunOptions run = options;
             run.stop = stop;
             const RunSource source = RunSource::file(toFileSystemPath(path));
-            return zunvelo::formatFile(source, BesideInput{}, m_rules, run);
+            return zunvelo::formatFile(source, BesideInput{}, m_run, run);
         });
     };
 }

@@ -12,15 +12,7 @@ namespace zunvelo::app {
 // The rules the preview computes with are compiled exactly as the next intake compiles
 // them: the texts compiled last, then the boxes over them.
 void MainWindow::updatePreview() {
-    PreviewJob rules;
-    rules.compiledTexts = m_rules.texts();
-    rules.boxTexts = boxTexts();
-    rules.uses = currentUseStates();
-    rules.mode = currentMode().value_or(OutputMode::Normal);
-    rules.reflow = m_preferences.reflow;
-    rules.encoding = m_preferences.encoding;
-    rules.nearestCharacters = m_preferences.nearestCharacters;
-    m_preview->setRules(rules);
+    m_preview->setConfiguration(configuration(), m_preferences, boxTexts());
 }
 
 // A box the preview could not compile gets the same red frame an intake gives it; its

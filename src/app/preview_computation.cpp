@@ -1,9 +1,7 @@
 #include "app/preview_computation.h"
 
 #include "app/pattern_compiler.h"
-#include "decode/pdf_text_reader.h"
 #include "decode/text_decoder.h"
-#include "engine/classify/classifier.h"
 #include "engine/output/cp932_encoder.h"
 #include "run/formatting_run.h"
 
@@ -21,48 +19,6 @@ public:
     std::string bytes;
 };
 
-bool isLineBreak(char16_t c) { return c == u'\r' || c == u'\n'; }
-
-std::optional<ElementKind> kindOfTag(std::u16string_view tag) {
-    if (tag.empty()) return std::nullopt;
-    for (std::size_t k = 0; k < kClassifyingKindCount; ++k) {
-        if (kElementKinds[k].tag == tag) return kElementKinds[k].kind;
-    }
-    return std::nullopt;
-}
-
-// Each line classified on its own by the very classifier a run uses, so the kinds are
-// the run's; which lines join follows from them as it does in the run: lines no rule
-// takes join, a Paragraph line joins them and ends the element, any other kind stands
-// alone.
-bool markLines(std::u16string_view text, const RuleSet& rules, const UseStates& uses,
-               std::vector<PreviewLine>& lines, const std::stop_token& stop) {
-    Classifier classifier(rules, uses);
-    std::size_t pos = 0;
-    bool open = false;  // an element of joined lines is open
-    while (pos < text.size()) {
-        if (isLineBreak(text[pos])) {
-            ++pos;
-            continue;
-        }
-        std::size_t end = pos + 1;
-        while (end < text.size() && !isLineBreak(text[end])) ++end;
-        if ((lines.size() & 0xFF) == 0 && stop.stop_requested()) return false;
-        const Classification classified = classifier.classifyText(text.substr(pos, end - pos));
-        if (classified.error) return true;  // the run itself reports the failed search
-        PreviewLine line{pos, end - pos, kindOfTag(classified.elements.front().tag)};
-        const bool joins = !line.kind || line.kind == ElementKind::Paragraph;
-        if (!joins && open) lines.back().endsElement = true;
-        line.joinsPrevious = joins && open;
-        line.endsElement = line.kind.has_value();
-        open = !line.kind;
-        lines.push_back(line);
-        pos = end;
-    }
-    if (!lines.empty()) lines.back().endsElement = true;
-    return true;
-}
-
 QString fromUtf8(const std::string& bytes) {
     return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }
@@ -70,15 +26,15 @@ QString fromUtf8(const std::string& bytes) {
 // The cp932 file read back, and where in it the characters cp932 lacks stood. Every
 // character is one character in the file too ('?' or its best fit), so the two texts
 // walk in step.
-void encodeAsFile(const PreviewJob& job, const ElementList& elements, NearestCharacters nearest,
-                  PreviewOutcome& outcome) {
-    if (job.encoding == OutputEncoding::Utf8) {
+void encodeAsFile(const RunConfiguration& run, const ElementList& elements,
+                  NearestCharacters nearest, PreviewOutcome& outcome) {
+    if (run.encoding == OutputEncoding::Utf8) {
         outcome.fileText = outcome.unicodeText;
         return;
     }
     StringSink sink;
     outcome.replaced =
-        writeFormattedBytes(elements, job.mode, OutputEncoding::Cp932, sink, nullptr, {}, nearest)
+        writeFormattedBytes(elements, run.mode, OutputEncoding::Cp932, sink, nullptr, {}, nearest)
             .replaced;
     std::u16string decoded;
     decode::TextDecoder decoder;
@@ -103,51 +59,62 @@ void encodeAsFile(const PreviewJob& job, const ElementList& elements, NearestCha
     if (at != outcome.fileText.size()) outcome.unencodable.clear();  // out of step: mark none
 }
 
-std::shared_ptr<const std::u16string> readSource(const PreviewJob& job, QString& failure) {
-    if (job.text) return job.text;
-    auto text = std::make_shared<std::u16string>();
-    const Outcome read =
-        decode::PdfTextReader::isPdfFile(job.file)
-            ? decode::PdfTextReader().readFile(job.file, *text, platform::defaultInputLimit())
-            : decode::TextDecoder().readTextFile(job.file, *text, job.codePage);
-    if (!read.ok()) {
-        failure = QString::fromStdString(read.reason);
-        return nullptr;
+// The run of the source: a file is read (and decoded, or its text layer taken) by the run
+// itself, and its text kept for the edits after it.
+RunResult runSource(const PreviewJob& job, const RunConfiguration& run, RunOptions options,
+                    ElementList& elements) {
+    options.explain = true;
+    if (job.text) {
+        // A PDF read before keeps its pages, which its joining goes by.
+        options.pages = job.pages.get();
+        return formatText(*job.text, elements, run, options);
     }
-    return text;
+    options.requestedCodePage = job.codePage;
+    return formatFile(RunSource::file(job.file), &elements, run, options);
 }
 
 }  // namespace
 
-PreviewOutcome computePreview(const PreviewJob& job, std::stop_token stop) {
+std::vector<PreviewLine> previewLines(const LineFates& fates) {
+    std::vector<PreviewLine> lines;
+    for (const LineFate& fate : fates) {
+        if (fate.length == 0) continue;
+        PreviewLine line{fate.offset, fate.length, fate.kind, fate.by, fate.element};
+        line.joinsPrevious = line.element && !lines.empty() && lines.back().element == line.element;
+        lines.push_back(line);
+    }
+    // A row ends its element when no later row goes into the same one; furniture set
+    // after its element may stand between two rows of it.
+    std::vector<bool> seen;
+    for (auto row = lines.rbegin(); row != lines.rend(); ++row) {
+        if (!row->element) continue;
+        const std::size_t element = *row->element;
+        if (seen.size() <= element) seen.resize(element + 1, false);
+        row->endsElement = !seen[element];
+        seen[element] = true;
+    }
+    return lines;
+}
+
+PreviewOutcome computePreview(const PreviewJob& job, const std::stop_token& stop) {
     PreviewOutcome outcome;
     outcome.generation = job.generation;
     outcome.sourceName = job.sourceName;
     try {
-        RuleSet rules;
+        // Compiled as the intake compiles them: the texts compiled last, then the boxes.
+        RunConfiguration run =
+            settings::runConfigurationWithoutRules(job.configuration, job.preferences);
         PatternCompiler& compiler = PatternCompiler::shared();
-        compiler.compileOver(rules, job.compiledTexts);
-        outcome.patternErrors = compiler.compileOver(rules, job.boxTexts);
+        compiler.compileOver(run.rules, job.configuration.patterns);
+        outcome.patternErrors = compiler.compileOver(run.rules, job.boxTexts);
 
-        outcome.text = readSource(job, outcome.failure);
-        if (!outcome.text) return outcome;
-        if (!markLines(*outcome.text, rules, job.uses, outcome.lines, stop)) {
-            outcome.cancelled = true;
-            return outcome;
-        }
-
+        // The Lines tab and the Result tab come from this one run.
         RunOptions options;
-        options.uses = job.uses;
-        options.mode = job.mode;
-        options.reflow = job.reflow;
-        options.encoding = job.encoding;
-        options.nearestCharacters = job.nearestCharacters;
         options.stop = stop;
-        // Pasted text and a PDF's text come from fonts; a text file keeps its characters.
-        const bool fromFonts = job.text || decode::PdfTextReader::isPdfFile(job.file);
-        options = settleForInput(options, fromFonts ? TextOrigin::Fonts : TextOrigin::TextFile);
+        // A file's run knows by what it reads; a text read before keeps what it was.
+        options.textOrigin = job.textOrigin;
         ElementList elements;
-        const RunResult result = formatText(*outcome.text, elements, rules, options);
+        RunResult result = runSource(job, run, options, elements);
         if (result.failure == Failure::Cancelled || stop.stop_requested()) {
             outcome.cancelled = true;
             return outcome;
@@ -156,11 +123,23 @@ PreviewOutcome computePreview(const PreviewJob& job, std::stop_token stop) {
             outcome.failure = QString::fromStdString(result.reason);
             return outcome;
         }
+        if (job.text) {
+            outcome.text = job.text;
+            outcome.pages = job.pages;
+            outcome.textOrigin = job.textOrigin;
+        } else {
+            outcome.textOrigin = result.pdf ? TextOrigin::Pdf : TextOrigin::TextFile;
+            outcome.text =
+                std::make_shared<const std::u16string>(std::move(result.explanation->text));
+            outcome.pages =
+                std::make_shared<const TextPages>(std::move(result.explanation->pages));
+        }
+        outcome.lines = previewLines(result.explanation->lines);
         StringSink sink;
-        writeFormattedBytes(elements, job.mode, OutputEncoding::Utf8, sink, nullptr, {},
+        writeFormattedBytes(elements, run.mode, OutputEncoding::Utf8, sink, nullptr, {},
                             result.nearest);
         outcome.unicodeText = fromUtf8(sink.bytes);
-        encodeAsFile(job, elements, result.nearest, outcome);
+        encodeAsFile(run, elements, result.nearest, outcome);
     } catch (const std::exception& error) {
         outcome.failure = QString::fromUtf8(error.what());
     }

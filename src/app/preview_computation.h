@@ -1,12 +1,15 @@
 #pragma once
-// What the preview shows for one text and one state of the controls: the kind that takes
-// each line, and the formatted text, computed the way the next intake would. A plain
-// function of its job, so it runs on any thread and tests call it directly.
+// What the preview shows for one text and one state of the controls: each line's fate and
+// the formatted text, both from one run made the way the next intake would make it. A
+// plain function of its job, so it runs on any thread and tests call it directly.
 
 #include "engine/classify/rule_set.h"
 #include "engine/element_kind.h"
+#include "engine/line_fate.h"
 #include "engine/output/formatted_output.h"
-#include "engine/reflow/reflow_options.h"
+#include "run/formatting_run.h"
+#include "settings/configuration.h"
+#include "settings/preferences_store.h"
 
 #include <QString>
 
@@ -23,34 +26,42 @@ namespace zunvelo::app {
 struct PreviewJob {
     // The text, or a file to read it from (with the code page to read it with).
     std::shared_ptr<const std::u16string> text;
+    std::shared_ptr<const TextPages> pages;  // of the text, when known
+    // Where the text came from: pasted text from fonts, a file's as its reading found.
+    TextOrigin textOrigin = TextOrigin::Fonts;
     std::filesystem::path file;
     int codePage = 0;
     QString sourceName;  // what the preview says it shows
 
-    // The rules as the intake would compile them: the texts compiled last, then the
-    // boxes over them (an empty box keeps its rule).
-    PatternTexts compiledTexts;
+    // The run as the intake would configure it: the controls (with the texts compiled
+    // last) and the preferences; then the boxes compiled over the rules (an empty box
+    // keeps its rule).
+    settings::Configuration configuration = settings::Configuration::builtIn();
+    settings::Preferences preferences;
     PatternTexts boxTexts;
-    UseStates uses{};
-    OutputMode mode = OutputMode::Normal;
-    ReflowOptions reflow;
-    OutputEncoding encoding = OutputEncoding::Cp932;
-    std::optional<bool> nearestCharacters;  // unset: as the kind of input decides
     quint64 generation = 0;
 };
 
+// One row of the Lines tab: a line of the source that holds text, as the run saw it.
 struct PreviewLine {
     std::size_t offset = 0;  // in the source text
     std::size_t length = 0;
     std::optional<ElementKind> kind;  // none: no rule takes it
-    bool joinsPrevious = false;       // continues the element of the line above
-    bool endsElement = false;         // the last line of its element
+    FateCause by = FateCause::Empty;
+    std::optional<std::size_t> element;  // the line of the result it went into
+    bool joinsPrevious = false;          // continues the element of the row above
+    bool endsElement = false;            // the last row of its element
 };
+
+// The rows for the fates of one run: every line that holds text, and where it joins.
+std::vector<PreviewLine> previewLines(const LineFates& fates);
 
 struct PreviewOutcome {
     quint64 generation = 0;
     QString sourceName;
-    std::shared_ptr<const std::u16string> text;  // the source, as read
+    std::shared_ptr<const std::u16string> text;                  // the source, as read
+    std::shared_ptr<const TextPages> pages;     // its pages, for a PDF
+    TextOrigin textOrigin = TextOrigin::Fonts;  // of the text
     std::vector<PreviewLine> lines;
     std::vector<PatternError> patternErrors;  // in the window's row order
     // Exactly what the formatted file would hold, decoded; and the same text without
@@ -63,6 +74,6 @@ struct PreviewOutcome {
     bool cancelled = false;
 };
 
-PreviewOutcome computePreview(const PreviewJob& job, std::stop_token stop = {});
+PreviewOutcome computePreview(const PreviewJob& job, const std::stop_token& stop = {});
 
 }  // namespace zunvelo::app

@@ -136,19 +136,19 @@ PreviewPanel::PreviewPanel(QWidget* parent)
 
 PreviewPanel::~PreviewPanel() = default;
 
-void PreviewPanel::setRules(const PreviewJob& rules) {
-    m_job.compiledTexts = rules.compiledTexts;
-    m_job.boxTexts = rules.boxTexts;
-    m_job.uses = rules.uses;
-    m_job.mode = rules.mode;
-    m_job.reflow = rules.reflow;
-    m_job.encoding = rules.encoding;
-    m_job.nearestCharacters = rules.nearestCharacters;
+void PreviewPanel::setConfiguration(const settings::Configuration& configuration,
+                                    const settings::Preferences& preferences,
+                                    const PatternTexts& boxTexts) {
+    m_job.configuration = configuration;
+    m_job.preferences = preferences;
+    m_job.boxTexts = boxTexts;
     schedule();
 }
 
 void PreviewPanel::setSourceText(std::u16string text, const QString& name) {
     m_job.text = std::make_shared<const std::u16string>(std::move(text));
+    m_job.pages.reset();
+    m_job.textOrigin = TextOrigin::Fonts;  // pasted
     m_job.file.clear();
     m_job.sourceName = name;
     schedule();
@@ -157,6 +157,7 @@ void PreviewPanel::setSourceText(std::u16string text, const QString& name) {
 void PreviewPanel::setSourceFile(const std::filesystem::path& file, int codePage,
                                  const QString& name) {
     m_job.text.reset();
+    m_job.pages.reset();
     m_job.file = file;
     m_job.codePage = codePage;
     m_job.sourceName = name;
@@ -196,6 +197,8 @@ void PreviewPanel::showOutcome(const std::shared_ptr<const PreviewOutcome>& outc
     // A file is read once; the edits after it reuse its text.
     if (!m_job.text && outcome->text) {
         m_job.text = outcome->text;
+        m_job.pages = outcome->pages;
+        m_job.textOrigin = outcome->textOrigin;
         m_job.file.clear();
     }
     m_sourceLabel->setText(QStringLiteral("プレビュー：%1").arg(outcome->sourceName));
@@ -218,7 +221,7 @@ void PreviewPanel::showOutcome(const std::shared_ptr<const PreviewOutcome>& outc
     }
     m_resultView->setExtraSelections(selections);
 
-    const QString encoding = encodingName(m_job.encoding);
+    const QString encoding = encodingName(m_job.preferences.encoding);
     QString note;
     if (!outcome->failure.isEmpty())
         note = QStringLiteral("整形できませんでした：%1").arg(outcome->failure);

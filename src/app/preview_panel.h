@@ -27,8 +27,10 @@ public:
     explicit PreviewPanel(QWidget* parent = nullptr);
     ~PreviewPanel() override;
 
-    // The state of the controls; only the rules' part of `rules` is used.
-    void setRules(const PreviewJob& rules);
+    // The state of the controls and the preferences, and the pattern boxes' texts (see
+    // PreviewJob).
+    void setConfiguration(const settings::Configuration& configuration,
+                          const settings::Preferences& preferences, const PatternTexts& boxTexts);
 
     void setSourceText(std::u16string text, const QString& name);
     void setSourceFile(const std::filesystem::path& file, int codePage, const QString& name);

@@ -105,6 +105,7 @@ std::optional<UsageError> Parser::option(std::string_view name,
     if (name == "--jsonl") return flag(options.jsonl);
     if (name == "--jsonl-elements") return flag(options.jsonlElements);
     if (name == "--allow-paths") return flag(options.allowPaths);
+    if (name == "--explain") return flag(options.explain);
     // A PDF starts with both on; the flags set text files and PDFs alike.
     const auto both = [&](bool ReflowOptions::*field, bool on) -> std::optional<UsageError> {
         if (glued) return UsageError{std::string(name) + " takes no value"};
@@ -234,6 +235,9 @@ std::optional<UsageError> Parser::check() const {
         if (options.outputPath)
             return UsageError{"--jsonl writes its records to standard output; -o does not fit"};
         if (options.detect) return UsageError{"--detect does not fit --jsonl"};
+        if (options.explain)
+            return UsageError{
+                "--explain does not fit --jsonl; a record asks with \"explain\": true"};
         if (outputEncodingGiven)
             return UsageError{"--jsonl writes UTF-8 JSON; --output-encoding does not fit"};
         return std::nullopt;
@@ -252,9 +256,13 @@ std::optional<UsageError> Parser::check() const {
         std::ranges::count(options.files, std::filesystem::path(kStandardStream));
     if (options.detect && options.outputPath)
         return UsageError{"--detect writes nothing; -o does not fit"};
+    if (options.detect && options.explain) return UsageError{"--explain does not fit --detect"};
+    if (options.explain && options.outputPath)
+        return UsageError{"--explain writes to standard output; -o does not fit"};
     if (options.outputPath && options.files.size() != 1)
         return UsageError{"-o needs exactly one FILE"};
-    if (standardInputs > 0 && !options.detect && !options.outputPath && !options.propose)
+    if (standardInputs > 0 && !options.detect && !options.outputPath && !options.propose &&
+        !options.explain)
         return UsageError{"FILE '-' (standard input) needs -o"};
     if (standardInputs > 1) return UsageError{"standard input can be read only once"};
     return std::nullopt;
@@ -371,6 +379,10 @@ Options:
   --paths-under DIR        with --jsonl: read "path" records that name a regular file
                            below DIR (links resolved); others get "x"
   --allow-paths            with --jsonl: read "path" records that name any regular file
+  --explain                write no formatted file; instead print, for every input line,
+                           one JSON object on standard output (report lines go to
+                           standard error): {"line": N, "page": N, "kind": "Section",
+                           "by": "rule", "element": N, "text": "..."}
   --help, --version
 
 Report: one line per FILE in argument order: 'o<TAB>path[<TAB>replaced<TAB>details]' or
@@ -393,7 +405,21 @@ file's text (CR LF after each element), "replaced" the characters that cp932 lac
 "elements" [{"kind": "Section", "text": "..."}, ...] with --jsonl-elements ("kind" ""
 for running text). "id" and other fields of the record come back untouched; a line that
 is no record gets "x" with its line number, and so does a line longer than
---max-input-size. -j N formats N records at a time.
+--max-input-size. -j N formats N records at a time. A record with "explain": true also
+gets "lines": [...], the objects --explain prints.
+
+Explain (--explain, "explain": true): "line" counts from 1, empty lines too; "page" (from
+1) only for a PDF; "kind" the section name of the kind that took the line, "" for none;
+"element" the line of the formatted text (from 0) that holds the line's start, null for
+a line that leaves no trace; "file" the FILE, when several are given; "by" tells what
+decided:
+  rule       the rule of "kind" took the line
+  paragraph  --keep-paragraphs began an element with it; "reason" says why:
+             empty-lines, previous-line-ends (the line before was short or a heading)
+             or line-starts (an indent, a bullet, a list number, a heading)
+  page       a fact of the page: a running header or footer, or a page number
+  join       it joins the running text before it
+  empty      nothing of it reaches the formatted text (an empty or blank line)
 )";
 }
 

@@ -37,6 +37,7 @@ struct CliOptions {
     // any; neither, none.
     std::optional<std::filesystem::path> pathsUnder;
     bool allowPaths = false;
+    bool explain = false;  // each input line's fate instead of the formatted text
     OutputEncoding outputEncoding = OutputEncoding::Cp932;
     std::optional<bool> nearestCharacters;            // unset: on for a PDF
     std::optional<std::filesystem::path> outputPath;  // "-" is standard output

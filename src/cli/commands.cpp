@@ -1,6 +1,7 @@
 #include "cli/commands.h"
 
 #include "cli/checked_output.h"
+#include "cli/explanation_json.h"
 #include "cli/guarded_run.h"
 #include "cli/input_budget.h"
 #include "cli/json_record.h"
@@ -61,9 +62,11 @@ public:
         m_path = path;
     }
 
-    RunResult format(const RunSource& source, const RuleSet& rules, const RunOptions& options) {
-        if (!m_sink) return formatFile(source, m_path, rules, options);
-        RunResult result = formatFile(source, static_cast<ByteSink*>(&*m_sink), rules, options);
+    RunResult format(const RunSource& source, const RunConfiguration& configuration,
+                     const RunOptions& options) {
+        if (!m_sink) return formatFile(source, m_path, configuration, options);
+        RunResult result =
+            formatFile(source, static_cast<ByteSink*>(&*m_sink), configuration, options);
         if (!m_sink->finish() && result.mark() == Mark::Ok)
             setFailure(result, Failure::CannotWrite, m_sink->error());
         return result;
@@ -83,6 +86,8 @@ struct Batch {
     // "cannot format": begins the reason of a file whose work threw.
     std::string_view failedAction;
     LineOf line;
+    // What a file's run explained goes to standard output before its report line.
+    bool explains = false;
 };
 
 // Open files waiting for their commit; well below any limit of open files.
@@ -94,6 +99,7 @@ constexpr std::size_t kFilesCommittedTogether = 64;
 int runBatch(const CliOptions& options, std::FILE* reportStream, const Batch& batch) {
     std::vector<RunResult> results(options.files.size());
     CheckedOutput report(reportStream, "the report");
+    CheckedOutput explained(stdout, "the explanation");
     ProgressLine progress(stderr, options.files.size(), platform::isTerminal(stderr));
     bool anyFailed = false;
     // Formatted files left uncommitted by their runs wait here and are committed in groups:
@@ -106,10 +112,18 @@ int runBatch(const CliOptions& options, std::FILE* reportStream, const Batch& ba
         for (const std::size_t index : waiting) group.push_back(&results[index]);
         commitFormattedFiles(group);
         for (const std::size_t index : waiting) {
-            anyFailed |= results[index].mark() == Mark::Failed;
-            report.write(batch.line(platform::displayPath(options.files[index]), results[index]));
-            if (results[index].mark() == Mark::Ok && !results[index].notice.empty())
-                printMessage(stderr, "warning: " + results[index].notice);
+            RunResult& result = results[index];
+            anyFailed |= result.mark() == Mark::Failed;
+            if (batch.explains && result.explanation) {
+                const std::string file = options.files.size() > 1
+                                             ? platform::displayPath(options.files[index])
+                                             : std::string();
+                explained.write(explanationLines(*result.explanation, file));
+                result.explanation.reset();
+            }
+            report.write(batch.line(platform::displayPath(options.files[index]), result));
+            if (result.mark() == Mark::Ok && !result.notice.empty())
+                printMessage(stderr, "warning: " + result.notice);
         }
         waiting.clear();
         uncommitted = 0;
@@ -154,7 +168,7 @@ int runBatch(const CliOptions& options, std::FILE* reportStream, const Batch& ba
     progress.clear();
     commitWaiting();
     int status = anyFailed ? 1 : 0;
-    for (const std::string& error : {report.error(), progress.error()}) {
+    for (const std::string& error : {report.error(), explained.error(), progress.error()}) {
         if (error.empty()) continue;
         printMessage(stderr, error);
         status = 1;
@@ -190,30 +204,25 @@ int formatFiles(const CliOptions& options, const RunSettings& settings) {
 
     // Each file is decided on its own: nothing carries over from the one before.
     RunOptions runOptions;
-    runOptions.uses = settings.uses;
-    runOptions.mode = settings.mode;
-    runOptions.reflow = options.reflow;
-    runOptions.pdfReflow = options.pdfReflow;
-    runOptions.encoding = options.outputEncoding;
-    runOptions.nearestCharacters = options.nearestCharacters;
     runOptions.requestedCodePage = options.codePage;
-    runOptions.inputLimit = inputLimit(options);
     runOptions.host = &host;
     runOptions.commitLater = true;  // see runBatch
     // After a signal the file in hand is dropped and the rest get "x" at once.
     runOptions.stop = interrupt.token();
+    runOptions.explain = options.explain;
     // Cores that no file of the batch would keep busy help with each file's searching
     // instead: a single large file then uses them all.
     const std::size_t jobs = std::max(1u, options.jobs);
     const std::size_t files = std::clamp<std::size_t>(options.files.size(), 1, jobs);
     runOptions.workers = static_cast<unsigned>(jobs / files);
 
-    InputBudget budget(runOptions.inputLimit);
+    InputBudget budget(settings.configuration.inputLimit);
     const auto makeWorker = [&]() -> FileWork {
         // Each worker searches with its own compiled rules: a shared compiled pattern's
         // counter, touched by every search, would keep the cores waiting on each other.
-        auto rules = std::make_shared<const RuleSet>(settings.rules.copyForAnotherThread());
-        return [&, rules](std::size_t index) -> RunResult {
+        auto configuration =
+            std::make_shared<const RunConfiguration>(settings.configuration.forAnotherThread());
+        return [&, configuration](std::size_t index) -> RunResult {
             const fs::path& file = options.files[index];
             RunSource source = RunSource::file(fullPath(file));
             if (isStandardStream(file)) {
@@ -222,14 +231,22 @@ int formatFiles(const CliOptions& options, const RunSettings& settings) {
                                              standardInput->outcome.reason);
                 source = RunSource::memory(standardInput->bytes, file);
             }
-            const InputBudget::Hold hold(budget, inputBytes(source, runOptions.inputLimit));
-            if (explicitTarget) return explicitTarget->format(source, *rules, runOptions);
-            return formatFile(source, BesideInput{}, *rules, runOptions);
+            const InputBudget::Hold hold(budget,
+                                         inputBytes(source, settings.configuration.inputLimit));
+            if (options.explain) {
+                // Explaining writes no formatted file: the elements are only counted.
+                ElementList elements;
+                return formatFile(source, &elements, *configuration, runOptions);
+            }
+            if (explicitTarget) return explicitTarget->format(source, *configuration, runOptions);
+            return formatFile(source, BesideInput{}, *configuration, runOptions);
         };
     };
-    // With the formatted text on standard output, the report must not mix into it.
-    std::FILE* report = options.writesToStandardOutput() ? stderr : stdout;
-    const int status = runBatch(options, report, {makeWorker, "cannot format", reportLine});
+    // With the formatted text or the explanation on standard output, the report must not
+    // mix into it.
+    std::FILE* report = options.writesToStandardOutput() || options.explain ? stderr : stdout;
+    const int status =
+        runBatch(options, report, {makeWorker, "cannot format", reportLine, options.explain});
     return interrupt.signal() != 0 ? interrupt.exitStatus() : status;
 }
 
@@ -294,13 +311,7 @@ int formatRecords(const CliOptions& options, const RunSettings& settings) {
     const platform::InterruptWatch interrupt;  // before any thread starts
     StderrHost host;
     JsonRecordOptions recordOptions;
-    recordOptions.run.uses = settings.uses;
-    recordOptions.run.mode = settings.mode;
-    recordOptions.run.reflow = options.reflow;
-    recordOptions.run.nearestCharacters = options.nearestCharacters;
-    recordOptions.run.pdfReflow = options.pdfReflow;
     recordOptions.run.requestedCodePage = options.codePage;
-    recordOptions.run.inputLimit = inputLimit(options);
     recordOptions.run.host = &host;
     // After a signal no more lines are taken, and the records in hand get "x".
     recordOptions.run.stop = interrupt.token();
@@ -309,7 +320,7 @@ int formatRecords(const CliOptions& options, const RunSettings& settings) {
         printMessage(stderr, *problem);
         return 2;
     }
-    const std::size_t lineLimit = recordOptions.run.inputLimit;
+    const std::size_t lineLimit = settings.configuration.inputLimit;
 
     platform::useBinaryMode(stdin);
     platform::useBinaryMode(stdout);
@@ -342,13 +353,14 @@ int formatRecords(const CliOptions& options, const RunSettings& settings) {
         },
         .makeWorker = [&]() -> std::function<void(std::size_t)> {
             // Each thread searches with its own compiled rules, as for files.
-            auto rules = std::make_shared<const RuleSet>(settings.rules.copyForAnotherThread());
-            return [&, rules](std::size_t index) {
+            auto configuration =
+                std::make_shared<const RunConfiguration>(settings.configuration.forAnotherThread());
+            return [&, configuration](std::size_t index) {
                 RecordSlot& slot = slots[index % window];
                 switch (slot.status) {
                 case LineReader::Status::Line:
                     slot.record =
-                        formatJsonRecord(slot.line, slot.lineNumber, *rules, recordOptions);
+                        formatJsonRecord(slot.line, slot.lineNumber, *configuration, recordOptions);
                     break;
                 case LineReader::Status::TooLong:
                     slot.record = failedJsonRecord("line " + std::to_string(slot.lineNumber) +

@@ -1,6 +1,7 @@
 #include "cli/json_record.h"
 
 #include "cli/bilingual_message.h"
+#include "cli/explanation_json.h"
 #include "cli/huge_json_numbers.h"
 #include "engine/output/cp932_encoder.h"
 #include "engine/utf8.h"
@@ -29,10 +30,10 @@ constexpr int kRecordTextCodePage = 65001;
 
 // The fields the output record sets itself; an input field of the same name is dropped.
 // "path" comes back as it was: it names the record as much as "id" does.
-constexpr std::array<std::string_view, 11> kOutputFields{
-    "id",       "mark",     "text",     "elements",
-    "codePage", "pdfPages", "replaced", "replacedCharacters",
-    "bestFit",  "nearest",  "reason"};
+constexpr std::array<std::string_view, 12> kOutputFields{
+    "id",       "mark",     "text",     "elements",           "lines",
+    "codePage", "pdfPages", "replaced", "replacedCharacters", "bestFit",
+    "nearest",  "reason"};
 
 std::string jsonString(const std::string& text) {
     return Json(text).dump(-1, ' ', false, Json::error_handler_t::replace);
@@ -52,6 +53,7 @@ public:
     std::optional<std::string> text;
     std::optional<std::string> path;
     std::string id = "null";
+    bool explain = false;  // "explain": true asks for the lines' fates
     std::vector<Field> others;
     std::string fieldProblem;  // a field of the wrong type, or twice: the record gets "x"
     std::string lineProblem;   // the line is no record at all
@@ -162,6 +164,12 @@ private:
             if (fieldProblem.empty()) fieldProblem = "\"" + m_name + "\" is not a string";
         } else if (m_name == "id") {
             id = std::move(m_value);
+        } else if (m_name == "explain") {
+            // It comes back like any other field of the record.
+            explain = m_value == "true";
+            if (!explain && m_value != "false" && fieldProblem.empty())
+                fieldProblem = "\"explain\" is neither true nor false";
+            others.push_back({m_name, std::move(m_value)});
         } else if (std::ranges::find(kOutputFields, m_name) == kOutputFields.end()) {
             others.push_back({m_name, std::move(m_value)});
         }
@@ -192,19 +200,13 @@ public:
     void write(const char*, std::size_t) override {}
 };
 
-std::string kindName(std::u16string_view tag) {
-    if (tag.empty()) return {};
-    for (const ElementKindInfo& info : kElementKinds)
-        if (info.tag == tag) return std::string(info.name);
-    return toUtf8(tag);
-}
-
 std::string elementsJson(const ElementList& elements) {
     std::string json = "[";
     for (const ElementRecord& element : elements) {
         if (json.size() > 1) json += ',';
         json += "{\"kind\":";
-        json += jsonString(kindName(element.tag));
+        json +=
+            jsonString(element.kind ? std::string(kindInfo(*element.kind).name) : std::string());
         json += ",\"text\":";
         json += jsonString(toUtf8(element.text));
         json += '}';
@@ -261,7 +263,8 @@ std::string onLine(std::size_t lineNumber, std::string_view problem) {
 
 }  // namespace
 
-JsonRecord formatJsonRecord(std::string_view line, std::size_t lineNumber, const RuleSet& rules,
+JsonRecord formatJsonRecord(std::string_view line, std::size_t lineNumber,
+                            const RunConfiguration& configuration,
                             const JsonRecordOptions& options) {
     HugeJsonNumbers numbers;
     const std::optional<std::string> protectedLine = numbers.protect(line);
@@ -281,10 +284,12 @@ JsonRecord formatJsonRecord(std::string_view line, std::size_t lineNumber, const
 
     ElementList elements;
     RunResult result;
+    RunOptions run = options.run;
+    run.explain = record.explain;
     if (record.text) {
         // A record's text is formatted as the same text in a file would be.
-        result = formatText(fromUtf8(*record.text), elements, rules,
-                            settleForInput(options.run, TextOrigin::TextFile));
+        run.textOrigin = TextOrigin::TextFile;
+        result = formatText(fromUtf8(*record.text), elements, configuration, run);
         std::string().swap(*record.text);
         result.codePage = kRecordTextCodePage;
     } else {
@@ -293,18 +298,18 @@ JsonRecord formatJsonRecord(std::string_view line, std::size_t lineNumber, const
         const RecordFile file = checkRecordPath(named, options.paths);
         if (!file.refusal.empty())
             return failed(record.id, 0, onLine(lineNumber, file.refusal), others);
-        result = formatFile(RunSource::file(file.file), &elements, rules, options.run);
+        result = formatFile(RunSource::file(file.file), &elements, configuration, run);
     }
     if (result.mark() == Mark::Failed)
         return failed(record.id, result.codePage, bilingualMessage(result.reason), others);
 
     // The formatted file's text as Unicode; the counts are what its cp932 bytes would lack.
     StringSink text;
-    writeFormattedBytes(elements, options.run.mode, OutputEncoding::Utf8, text, nullptr, {},
+    writeFormattedBytes(elements, configuration.mode, OutputEncoding::Utf8, text, nullptr, {},
                         result.nearest);
     DiscardingSink cp932;
     const CharacterTally characters = writeFormattedBytes(
-        elements, options.run.mode, OutputEncoding::Cp932, cp932, nullptr, {}, result.nearest);
+        elements, configuration.mode, OutputEncoding::Cp932, cp932, nullptr, {}, result.nearest);
 
     JsonRecord out;
     out.json = "{\"id\":" + record.id + ",\"mark\":\"o\",\"text\":" + jsonString(text.bytes);
@@ -312,6 +317,10 @@ JsonRecord formatJsonRecord(std::string_view line, std::size_t lineNumber, const
     if (options.withElements) {
         out.json += ",\"elements\":";
         out.json += elementsJson(elements);
+    }
+    if (result.explanation) {
+        out.json += ",\"lines\":";
+        out.json += explanationArray(*result.explanation);
     }
     out.json += ",\"codePage\":" + std::to_string(result.codePage);
     // A PDF has no code page (0); its page count says what was read instead.

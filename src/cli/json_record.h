@@ -4,7 +4,6 @@
 // its mark and the record's own fields ("id" and any others) untouched.
 
 #include "cli/record_paths.h"
-#include "engine/classify/rule_set.h"
 #include "platform/failure.h"
 #include "run/formatting_run.h"
 
@@ -15,7 +14,7 @@
 namespace zunvelo::cli {
 
 struct JsonRecordOptions {
-    RunOptions run;  // the same rules of a run as for a FILE
+    RunOptions run;  // how each record's run is carried out, as for a FILE
     bool withElements = false;
     RecordPaths paths;  // which files "path" records may have read
 };
@@ -28,8 +27,10 @@ struct JsonRecord {
 
 // Formats the record on input line `lineNumber` (given without its line feed). A line
 // that is no record gives an "x" record whose reason names the line; so does a record
-// without "text" or "path". Throws only when memory runs out.
-JsonRecord formatJsonRecord(std::string_view line, std::size_t lineNumber, const RuleSet& rules,
+// without "text" or "path". A record with "explain": true gets "lines" as well.
+// Throws only when memory runs out.
+JsonRecord formatJsonRecord(std::string_view line, std::size_t lineNumber,
+                            const RunConfiguration& configuration,
                             const JsonRecordOptions& options);
 
 // An "x" record with a null id: for a line that could not be read at all.

@@ -38,6 +38,7 @@ std::string standardOutputContents(const CliOptions& options) {
     if (options.showHelp) return "the help text";
     if (options.showVersion) return "the version";
     if (options.writesToStandardOutput()) return "the formatted text";
+    if (options.explain) return "the explanation";
     if (options.jsonl) return "the records";
     return "the report";
 }

@@ -34,7 +34,6 @@ int proposeRuleForFile(const CliOptions& options) {
     StderrHost host;
     RunOptions runOptions;
     runOptions.requestedCodePage = options.codePage;
-    runOptions.inputLimit = limit;
     runOptions.host = &host;
 
     std::u16string text;
@@ -46,9 +45,9 @@ int proposeRuleForFile(const CliOptions& options) {
             fail(standardInput->outcome.reason);
             return 1;
         }
-        read = readText(RunSource::memory(standardInput->bytes, file), runOptions, text);
+        read = readText(RunSource::memory(standardInput->bytes, file), limit, runOptions, text);
     } else {
-        read = readText(RunSource::file(file), runOptions, text);
+        read = readText(RunSource::file(file), limit, runOptions, text);
     }
     if (read.failure != Failure::None) {
         fail(read.reason);

@@ -1,28 +1,27 @@
 #include "cli/run_settings.h"
 
+#include "settings/preferences_store.h"
+
 namespace zunvelo::cli {
 
 std::variant<RunSettings, UsageError> buildRunSettings(settings::Configuration start,
                                                        const CliOptions& options) {
-    RunSettings settings;
-    settings.mode = options.mode.value_or(start.outputMode());
-    settings.uses = start.uses;
-    for (const auto& [kind, used] : options.useOverrides)
-        settings.uses[static_cast<std::size_t>(kind)] = used;
-
-    // Every pattern of the command line must compile, even one a later --rule replaces.
-    RuleSet scratch;
-    for (const auto& [kind, pattern] : options.ruleOverrides) {
-        if (const std::optional<PatternError> error = scratch.compileRule(kind, pattern))
-            return UsageError{"--rule " + error->describe()};
-    }
-
-    // The last non-empty --rule of a kind stands in for its edit box; an empty one is an
-    // empty box and keeps what the box held.
-    for (const auto& [kind, pattern] : options.ruleOverrides) {
-        if (!pattern.empty()) start.patterns[static_cast<std::size_t>(kind)] = pattern;
-    }
-    for (const PatternError& error : settings.rules.compileRules(start.patterns))
+    // The window's preferences are the window's: the tool's reflow options and output
+    // encoding are its own options, off and cp932 unless given.
+    settings::RunOverrides overrides;
+    overrides.mode = options.mode;
+    overrides.uses = options.useOverrides;
+    overrides.rules = options.ruleOverrides;
+    overrides.reflow = options.reflow;
+    overrides.pdfReflow = options.pdfReflow;
+    overrides.encoding = options.outputEncoding;
+    overrides.nearestCharacters = options.nearestCharacters;
+    overrides.inputLimit = options.inputLimit;
+    settings::BuiltConfiguration built =
+        settings::buildRunConfiguration(start, settings::Preferences{}, overrides);
+    if (built.overrideError) return UsageError{"--rule " + built.overrideError->describe()};
+    RunSettings settings{std::move(built.run), {}};
+    for (const PatternError& error : built.patternErrors)
         settings.warnings.push_back("saved pattern ignored: " + error.describe());
     return settings;
 }

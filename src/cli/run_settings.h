@@ -1,11 +1,9 @@
 #pragma once
-// The rules, use flags and mode a batch runs with: a configuration (the saved one or the
-// built-in one), then the command line's overrides.
+// The configuration a batch runs with: the saved settings (or the built-in ones), then the
+// command line's overrides.
 
 #include "cli/cli_options.h"
-#include "engine/classify/rule_set.h"
-#include "engine/element_kind.h"
-#include "engine/output/formatted_output.h"
+#include "run/run_configuration.h"
 #include "settings/configuration.h"
 #include "settings/settings_store.h"
 
@@ -16,9 +14,7 @@
 namespace zunvelo::cli {
 
 struct RunSettings {
-    RuleSet rules;
-    UseStates uses{};
-    OutputMode mode = OutputMode::Normal;
+    RunConfiguration configuration;
     std::vector<std::string> warnings;  // saved patterns that did not compile
 };
 

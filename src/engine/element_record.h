@@ -1,19 +1,28 @@
 #pragma once
 
+#include "engine/element_kind.h"
+
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zunvelo {
 
-// One element of the formatted text. An empty tag marks text that no rule took and,
-// after sentence splitting, every sentence of an element but the first.
+// One element of the formatted text. No kind marks text that no rule took and, after
+// sentence splitting, every sentence of an element but the first.
 struct ElementRecord {
-    std::u16string tag;
+    std::optional<ElementKind> kind;
     std::u16string text;
 
     friend bool operator==(const ElementRecord&, const ElementRecord&) = default;
 };
 
 using ElementList = std::vector<ElementRecord>;
+
+// The tag code the extended output writes before the text; empty for none.
+inline std::u16string_view tagOf(const ElementRecord& record) {
+    return record.kind ? kindInfo(*record.kind).tag : std::u16string_view();
+}
 
 }  // namespace zunvelo

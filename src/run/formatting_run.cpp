@@ -57,29 +57,52 @@ void endStep(const std::optional<StopCheck>& check, RunStep step) {
     if (check) check->step(step.begin, step.end).check(1);
 }
 
-NearestCharacters nearestOf(const RunOptions& settled) {
-    return settled.nearestCharacters.value_or(false) ? NearestCharacters::On
-                                                     : NearestCharacters::Off;
+// What of the configuration depends on where the text came from, settled for it.
+struct Settled {
+    ReflowOptions reflow;
+    NearestCharacters nearest = NearestCharacters::Off;
+};
+
+Settled settledFor(const RunConfiguration& configuration, TextOrigin origin) {
+    const bool fromFonts = origin != TextOrigin::TextFile;
+    Settled settled;
+    if (origin == TextOrigin::Pdf) {
+        settled.reflow = configuration.pdfReflow;
+        // The switch is one for all inputs: a PDF's own options follow the user's word on it.
+        if (!settled.reflow.joinJapaneseSpaces)
+            settled.reflow.joinJapaneseSpaces =
+                configuration.reflow.joinJapaneseSpaces.value_or(true);
+    } else {
+        settled.reflow = configuration.reflow;
+        // Latin words took the spaces out before the switch was one of its own.
+        if (!settled.reflow.joinJapaneseSpaces)
+            settled.reflow.joinJapaneseSpaces = fromFonts || settled.reflow.latinWords;
+    }
+    settled.nearest = configuration.nearestCharacters.value_or(fromFonts) ? NearestCharacters::On
+                                                                          : NearestCharacters::Off;
+    return settled;
 }
 
 OutputResult writeTo(const RunSource& source, const RunTarget& target, const ElementList& list,
+                     const RunConfiguration& configuration, NearestCharacters nearest,
                      const RunOptions& options, FormattedName name, const StopCheck* check) {
+    const OutputMode mode = configuration.mode;
+    const OutputEncoding encoding = configuration.encoding;
     const Commit commit = options.commitLater ? Commit::Later : Commit::Now;
     EncodingThreads threads;
     threads.workers = options.workers;
-    const NearestCharacters nearest = nearestOf(options);
     if (const auto* explicitPath = std::get_if<std::filesystem::path>(&target))
-        return writeFormattedFileTo(*explicitPath, list, options.mode, options.encoding, commit,
-                                    check, threads, nearest);
+        return writeFormattedFileTo(*explicitPath, list, mode, encoding, commit, check, threads,
+                                    nearest);
     if (ByteSink* const* sink = std::get_if<ByteSink*>(&target)) {
         OutputResult result;
-        result.characters = writeFormattedBytes(list, options.mode, options.encoding, **sink, check,
-                                                threads, nearest);
+        result.characters =
+            writeFormattedBytes(list, mode, encoding, **sink, check, threads, nearest);
         if (check != nullptr) check->check(1);
         return result;
     }
-    return writeFormattedFile(source.path, list, options.mode, options.encoding, name, commit,
-                              check, threads, nearest);
+    return writeFormattedFile(source.path, list, mode, encoding, name, commit, check, threads,
+                              nearest);
 }
 
 // The file a target names; none for a sink.
@@ -163,14 +186,9 @@ PageRole roleOf(decode::PageRole role) {
     return PageRole::Body;
 }
 
-// What the reader of a PDF knew of its pages, for the classifier.
-struct PageKnowledge {
-    std::vector<std::size_t> pageStarts;
-    std::vector<PageLineFacts> lines;
-};
 
-void keepPages(const decode::PdfTextReader& reader, PageKnowledge& pages) {
-    pages.pageStarts = reader.pageStarts();
+void keepPages(const decode::PdfTextReader& reader, TextPages& pages) {
+    pages.starts = reader.pageStarts();
     pages.lines.clear();
     pages.lines.reserve(reader.lineFacts().size());
     for (const decode::PdfLineFacts& line : reader.lineFacts())
@@ -179,9 +197,10 @@ void keepPages(const decode::PdfTextReader& reader, PageKnowledge& pages) {
 
 // Turns the input into text, from its text layer when it is a PDF. `pdf` tells which it
 // was; `codePage` stays 0 for a PDF.
-Outcome readInput(const RunSource& source, const RunOptions& options, std::u16string& text,
-                  int& codePage, bool& recognisedAfresh, std::optional<decode::PdfPages>& pdf,
-                  const std::optional<StopCheck>& check, PageKnowledge& pages) {
+Outcome readInput(const RunSource& source, const RunOptions& options, std::size_t inputLimit,
+                  std::u16string& text, int& codePage, bool& recognisedAfresh,
+                  std::optional<decode::PdfPages>& pdf, const std::optional<StopCheck>& check,
+                  TextPages& pages) {
     // One wait cursor for the whole reading, the file and its decoding alike.
     decode::WaitCursor waitCursor(options.host);
     platform::FileBytes file;
@@ -192,13 +211,13 @@ Outcome readInput(const RunSource& source, const RunOptions& options, std::u16st
         // same: the reading refuses a larger file first.
         const bool namedPdf = isNamedPdf(source.path);
         file = platform::readWholeFile(
-            source.path, options.inputLimit,
+            source.path, inputLimit,
             {decode::kPdfHeadBytes, namedPdf ? &leaveForPdfReader : &decode::PdfTextReader::isPdf});
         if (!file.outcome.ok()) return std::move(file.outcome);
         if (file.leftOnDisk) {
             decode::PdfTextReader reader(options.host);
             tellPages(reader, check);
-            Outcome outcome = reader.readFile(source.path, text, options.inputLimit);
+            Outcome outcome = reader.readFile(source.path, text, inputLimit);
             pdf = reader.pages();
             keepPages(reader, pages);
             if (!outcome.ok()) outcome.reason = namedReason(source, outcome.reason);
@@ -212,7 +231,7 @@ Outcome readInput(const RunSource& source, const RunOptions& options, std::u16st
     if (decode::PdfTextReader::isPdf(bytes) || isNamedPdf(source.path)) {
         decode::PdfTextReader reader(options.host);
         tellPages(reader, check);
-        outcome = reader.readBytes(bytes, text, options.inputLimit);
+        outcome = reader.readBytes(bytes, text, inputLimit);
         pdf = reader.pages();
         keepPages(reader, pages);
     } else {
@@ -232,38 +251,53 @@ Outcome readInput(const RunSource& source, const RunOptions& options, std::u16st
 
 // Classifies the decoded text and splits its sentences. The text is given back on the
 // way: the records now hold it, and the peak of a large file stays at about twice its
-// UTF-16 size instead of three times.
-std::optional<RunResult> buildElements(std::u16string& text, const RuleSet& rules,
-                                       const RunOptions& options, ElementList& elements,
+// UTF-16 size instead of three times. Explaining keeps it, for the fates to point into.
+std::optional<RunResult> buildElements(std::u16string& text, const RunConfiguration& configuration,
+                                       const ReflowOptions& reflow, const RunOptions& options,
+                                       ElementList& elements,
+                                       std::optional<RunExplanation>& explanation,
                                        const std::optional<StopCheck>& check, RunStep classifyStep,
-                                       RunStep splitStep, const PageKnowledge* pages = nullptr) {
+                                       RunStep splitStep, const TextPages& pages) {
     const std::optional<StopCheck> classifyCheck = stepOf(check, classifyStep);
     const std::optional<StopCheck> splitCheck = stepOf(check, splitStep);
-    Classifier classifier(rules, options.uses);
+    LineFates fates;
+    LineFates* const kept = options.explain ? &fates : nullptr;
+    Classifier classifier(configuration.rules, configuration.uses);
     classifier.setWorkers(options.workers);
     classifier.setStopCheck(pointerTo(classifyCheck));
-    // A PDF's pages tell where its paragraphs end; a text file keeps its own options.
-    const ReflowOptions& reflow = pages ? options.pdfReflow : options.reflow;
-    classifier.setReflow(
-        reflow, reflow.latinWords ? &HunspellWordCheck::installed() : nullptr,
-        pages ? std::span<const std::size_t>(pages->pageStarts) : std::span<const std::size_t>());
-    if (pages) classifier.setPageFacts(pages->lines);
+    classifier.setReflow(reflow, reflow.latinWords ? &HunspellWordCheck::installed() : nullptr,
+                         pages.starts);
+    // The page's facts are part of reflowing: with both options off a PDF's lines join
+    // plainly, as they always did.
+    if (reflow.keepParagraphs || reflow.latinWords) classifier.setPageFacts(pages.lines);
+    classifier.setFates(kept);
     Classification classified = classifier.classifyText(text);
     endStep(check, classifyStep);
-    std::u16string().swap(text);
+    if (options.explain)
+        explanation.emplace();
+    else
+        std::u16string().swap(text);
     std::optional<SearchError> searchError = std::move(classified.error);
-    const bool splitsSentences = options.uses[static_cast<std::size_t>(ElementKind::Sentence)];
+    const bool splitsSentences =
+        configuration.uses[static_cast<std::size_t>(ElementKind::Sentence)];
     if (!searchError && splitsSentences)
-        searchError = splitSentences(classified.elements, rules.rule(ElementKind::Sentence),
-                                     pointerTo(splitCheck));
+        searchError =
+            splitSentences(classified.elements, configuration.rules.rule(ElementKind::Sentence),
+                           pointerTo(splitCheck), kept);
     if (searchError) return RunResult::failed(Failure::SearchError, searchError->message);
     endStep(check, splitStep);
     elements = std::move(classified.elements);
+    if (explanation) {
+        explanation->text = std::move(text);
+        explanation->lines = std::move(fates);
+        explanation->pages = pages;
+    }
     return std::nullopt;
 }
 
-RunResult run(const RunSource& source, const RunTarget& target, const RuleSet& rules,
-              const RunOptions& options, int& codePage, bool& recognisedAfresh) {
+RunResult run(const RunSource& source, const RunTarget& target,
+              const RunConfiguration& configuration, const RunOptions& options, int& codePage,
+              bool& recognisedAfresh) {
     if (std::optional<RunResult> refused =
             refusedTarget(source, target, FormattedName::KeepExtension))
         return *refused;
@@ -272,13 +306,13 @@ RunResult run(const RunSource& source, const RunTarget& target, const RuleSet& r
     if (check) check->check(0);
     std::u16string text;
     std::optional<decode::PdfPages> pdf;
-    PageKnowledge pages;
-    const Outcome decoded =
-        readInput(source, options, text, codePage, recognisedAfresh, pdf, check, pages);
+    TextPages pages;
+    const Outcome decoded = readInput(source, options, configuration.inputLimit, text, codePage,
+                                      recognisedAfresh, pdf, check, pages);
     const FormattedName name = pdf ? FormattedName::TextExtension : FormattedName::KeepExtension;
     const RunSteps& steps = pdf ? kPdfSteps : kTextSteps;
-    const RunOptions settled =
-        settleForInput(options, pdf ? TextOrigin::Fonts : TextOrigin::TextFile);
+    const Settled settled =
+        settledFor(configuration, pdf ? TextOrigin::Pdf : TextOrigin::TextFile);
     const auto failed = [&](Failure failure, std::string reason) {
         RunResult result = RunResult::failed(failure, std::move(reason), codePage);
         result.pdf = pdf;
@@ -297,9 +331,10 @@ RunResult run(const RunSource& source, const RunTarget& target, const RuleSet& r
     }
 
     ElementList elements;
+    std::optional<RunExplanation> explanation;
     if (std::optional<RunResult> built =
-            buildElements(text, rules, settled, elements, check, steps.classify, steps.split,
-                          pdf ? &pages : nullptr))
+            buildElements(text, configuration, settled.reflow, options, elements, explanation,
+                          check, steps.classify, steps.split, pages))
         return failed(built->failure, built->reason);
     if (ElementList* const* caller = std::get_if<ElementList*>(&target)) {
         endStep(check, steps.write);
@@ -307,14 +342,17 @@ RunResult run(const RunSource& source, const RunTarget& target, const RuleSet& r
         RunResult result;
         result.codePage = codePage;
         result.pdf = pdf;
-        result.nearest = nearestOf(settled);
+        result.nearest = settled.nearest;
+        result.explanation = std::move(explanation);
         return result;
     }
 
     const std::optional<StopCheck> writeCheck = stepOf(check, steps.write);
-    OutputResult output = writeTo(source, target, elements, settled, name, pointerTo(writeCheck));
+    OutputResult output = writeTo(source, target, elements, configuration, settled.nearest, options,
+                                  name, pointerTo(writeCheck));
     RunResult result;
-    result.nearest = nearestOf(settled);
+    result.nearest = settled.nearest;
+    result.explanation = std::move(explanation);
     result.uncommitted = std::move(output.uncommitted);
     result.failure = output.outcome.failure;
     result.reason = output.outcome.reason;
@@ -343,55 +381,47 @@ RunResult guarded(const Body& body, const int& codePage) {
 
 }  // namespace
 
-RunResult formatFile(const RunSource& source, const RunTarget& target, const RuleSet& rules,
-                     const RunOptions& options) {
+RunResult formatFile(const RunSource& source, const RunTarget& target,
+                     const RunConfiguration& configuration, const RunOptions& options) {
     int codePage = 0;
     bool recognisedAfresh = false;
     RunResult result = guarded(
-        [&] { return run(source, target, rules, options, codePage, recognisedAfresh); }, codePage);
+        [&] { return run(source, target, configuration, options, codePage, recognisedAfresh); },
+        codePage);
     result.recognisedAfresh = recognisedAfresh && result.codePage != 0;
     return result;
 }
 
-RunOptions settleForInput(RunOptions options, TextOrigin origin) {
-    const bool fromFonts = origin == TextOrigin::Fonts;
-    if (!options.nearestCharacters) options.nearestCharacters = fromFonts;
-    // Latin words took the spaces out before the switch was one of its own.
-    // The switch is one for all inputs: a PDF's own options follow the user's word on it.
-    if (!options.pdfReflow.joinJapaneseSpaces)
-        options.pdfReflow.joinJapaneseSpaces = options.reflow.joinJapaneseSpaces.value_or(true);
-    if (!options.reflow.joinJapaneseSpaces)
-        options.reflow.joinJapaneseSpaces = fromFonts || options.reflow.latinWords;
-    return options;
-}
-
-RunResult formatText(std::u16string text, ElementList& elements, const RuleSet& rules,
-                     const RunOptions& options) {
+RunResult formatText(std::u16string text, ElementList& elements,
+                     const RunConfiguration& configuration, const RunOptions& options) {
     return guarded(
         [&] {
-            const RunOptions settled = settleForInput(options, TextOrigin::Fonts);
-            const std::optional<StopCheck> check = stopCheckFor(settled);
+            const Settled settled = settledFor(configuration, options.textOrigin);
+            const std::optional<StopCheck> check = stopCheckFor(options);
             if (check) check->check(0);
-            if (std::optional<RunResult> failed =
-                    buildElements(text, rules, settled, elements, check, {0, 0.8}, {0.8, 1}))
-                return *failed;
             RunResult result;
-            result.nearest = nearestOf(settled);
+            const TextPages none;
+            if (std::optional<RunResult> failed = buildElements(
+                    text, configuration, settled.reflow, options, elements, result.explanation,
+                    check, {0, 0.8}, {0.8, 1}, options.pages ? *options.pages : none))
+                return *failed;
+            result.nearest = settled.nearest;
             return result;
         },
         0);
 }
 
-RunResult readText(const RunSource& source, const RunOptions& options, std::u16string& text) {
+RunResult readText(const RunSource& source, std::size_t inputLimit, const RunOptions& options,
+                   std::u16string& text) {
     int codePage = 0;
     return guarded(
         [&] {
             const std::optional<StopCheck> check = stopCheckFor(options);
             std::optional<decode::PdfPages> pdf;
-            PageKnowledge pages;
+            TextPages pages;
             bool recognisedAfresh = false;
-            const Outcome read =
-                readInput(source, options, text, codePage, recognisedAfresh, pdf, check, pages);
+            const Outcome read = readInput(source, options, inputLimit, text, codePage,
+                                           recognisedAfresh, pdf, check, pages);
             RunResult result = RunResult::failed(read.failure, read.reason, codePage);
             result.pdf = pdf;
             return result;

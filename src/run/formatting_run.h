@@ -6,12 +6,12 @@
 #include "decode/code_page_list.h"
 #include "decode/decoder_host.h"
 #include "decode/pdf_text_reader.h"
-#include "engine/classify/rule_set.h"
-#include "engine/element_kind.h"
+#include "engine/element_record.h"
+#include "engine/line_fate.h"
 #include "engine/output/formatted_output.h"
-#include "engine/reflow/reflow_options.h"
+#include "engine/page_facts.h"
 #include "platform/failure.h"
-#include "platform/whole_file.h"
+#include "run/run_configuration.h"
 
 #include <cstddef>
 #include <filesystem>
@@ -22,8 +22,24 @@
 #include <stop_token>
 #include <string>
 #include <variant>
+#include <vector>
 
 namespace zunvelo {
+
+// What the reader of a PDF knew of its text's pages: where each begins in the text, and
+// what each line is on its page. Empty for other texts.
+struct TextPages {
+    std::vector<std::size_t> starts;
+    std::vector<PageLineFacts> lines;
+};
+
+// Why each line went where it went (RunOptions::explain): every input line's fate, its
+// element the line of the formatted text, and the decoded text the fates point into.
+struct RunExplanation {
+    std::u16string text;
+    LineFates lines;
+    TextPages pages;
+};
 
 struct RunResult {
     Failure failure = Failure::None;
@@ -42,6 +58,8 @@ struct RunResult {
     // With RunOptions::commitLater, the formatted file still to be committed by
     // commitFormattedFiles(); the mark is final only then.
     std::shared_ptr<AtomicFileWriter> uncommitted;
+    // With RunOptions::explain, once the elements are built.
+    std::optional<RunExplanation> explanation;
 
     Mark mark() const { return markOf(failure); }
 
@@ -73,23 +91,18 @@ struct RunSource {
 struct BesideInput {};
 using RunTarget = std::variant<BesideInput, std::filesystem::path, ByteSink*, ElementList*>;
 
+// Where the text of an input came from: a PDF's, pasted text (both from fonts), or a
+// text file. What the configuration leaves unset of nearest characters and of the spaces
+// between Japanese characters is on for text from fonts, off for a text file; a PDF's
+// text takes the reflow options of PDFs.
+enum class TextOrigin { Pdf, Fonts, TextFile };
+
+// How one run is carried out, beside what its configuration says it does.
 struct RunOptions {
-    UseStates uses{};  // each kind's use state; Sentence's decides the splitting
-    OutputMode mode = OutputMode::Normal;
-    ReflowOptions reflow;  // both off: the plain join
-    // The same for a PDF, whose pages show where paragraphs end: both on unless turned off.
-    ReflowOptions pdfReflow{true, true};
-    OutputEncoding encoding = OutputEncoding::Cp932;
-    // Write nearest characters for those the output cannot hold (NearestRewriter). Unset:
-    // on for a PDF and for text given as it is (pasted), whose odd characters come from
-    // fonts; off for a text file, whose bytes stay as they always were.
-    std::optional<bool> nearestCharacters;
     int requestedCodePage = decode::kAutomaticCodePage;
     // The requested code page is the one the file before was read with, not one chosen for
     // this file: a text it cannot read cleanly is recognised afresh.
     bool codePageCarried = false;
-    // A file of more bytes is refused as too large.
-    std::size_t inputLimit = platform::defaultInputLimit();
     // Threads that may share the searching of one large file (see Classifier).
     unsigned workers = 1;
     decode::DecoderHost* host = nullptr;  // messages and the wait cursor; none when null
@@ -101,6 +114,15 @@ struct RunOptions {
     std::stop_token stop;
     // Told now and then how much of the current input is done, as a share from 0 to 1.
     std::function<void(double share)> progress;
+    // Also tell each line's fate (RunResult::explanation); a large text is then classified
+    // on one thread.
+    bool explain = false;
+    // For formatText(): what the reader of the decoded text knew of its pages, when it
+    // knew (RunExplanation::pages of an earlier run of the same input). Must outlive the run.
+    const TextPages* pages = nullptr;
+    // For formatText(): where the text came from (see TextOrigin); formatFile() knows it
+    // by the input.
+    TextOrigin textOrigin = TextOrigin::Fonts;
 };
 
 // Formats one input: a PDF (by its first bytes, or by its name: one that cannot be opened is
@@ -111,25 +133,20 @@ struct RunOptions {
 // the reason; this never throws. Nor is anything written when the target is the input
 // file itself (links followed), or when the formatted file would go beside an input that
 // is no regular file (a pipe or a device).
-RunResult formatFile(const RunSource& source, const RunTarget& target, const RuleSet& rules,
-                     const RunOptions& options);
-
-// Where the text of an input came from: a PDF's or pasted text (fonts) or a text file.
-enum class TextOrigin { Fonts, TextFile };
-
-// The options with what depends on the input settled: nearest characters and the spaces
-// between Japanese characters, unless set, are on for text from fonts.
-RunOptions settleForInput(RunOptions options, TextOrigin origin);
+RunResult formatFile(const RunSource& source, const RunTarget& target,
+                     const RunConfiguration& configuration, const RunOptions& options = {});
 
 // The same run for text that is already decoded: classify and split, then hand the
-// elements to `elements`; nothing is written and no code page is chosen. The text counts
-// as pasted (TextOrigin::Fonts) unless the options are settled already. Never throws.
-RunResult formatText(std::u16string text, ElementList& elements, const RuleSet& rules,
-                     const RunOptions& options);
+// elements to `elements`; nothing is written and no code page is chosen. The text is
+// settled as RunOptions::textOrigin says. Never throws.
+RunResult formatText(std::u16string text, ElementList& elements,
+                     const RunConfiguration& configuration, const RunOptions& options = {});
 
 // Only the reading of a run: the input's text, decoded or taken from a PDF's pages as
-// formatFile would classify it. Never throws.
-RunResult readText(const RunSource& source, const RunOptions& options, std::u16string& text);
+// formatFile would classify it; a file of more than `inputLimit` bytes is refused as too
+// large. Never throws.
+RunResult readText(const RunSource& source, std::size_t inputLimit, const RunOptions& options,
+                   std::u16string& text);
 
 // Commits the formatted files the runs left uncommitted, together (see
 // AtomicFileWriter::commitTogether); a file that cannot be committed turns its run's "o"

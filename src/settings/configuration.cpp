@@ -1,5 +1,7 @@
 #include "settings/configuration.h"
 
+#include "settings/preferences_store.h"
+
 #include <QString>
 
 namespace zunvelo::settings {
@@ -19,6 +21,41 @@ Configuration Configuration::builtIn() {
         configuration.patterns[index] = info.defaultPattern;
     }
     return configuration;
+}
+
+RunConfiguration runConfigurationWithoutRules(const Configuration& saved,
+                                              const Preferences& preferences,
+                                              const RunOverrides& overrides) {
+    RunConfiguration run;
+    run.mode = overrides.mode.value_or(saved.outputMode());
+    run.uses = saved.uses;
+    for (const auto& [kind, used] : overrides.uses) run.uses[static_cast<std::size_t>(kind)] = used;
+    run.reflow = overrides.reflow.value_or(preferences.reflow);
+    run.pdfReflow = overrides.pdfReflow.value_or(preferences.pdfReflow);
+    run.encoding = overrides.encoding.value_or(preferences.encoding);
+    run.nearestCharacters =
+        overrides.nearestCharacters ? overrides.nearestCharacters : preferences.nearestCharacters;
+    if (overrides.inputLimit) run.inputLimit = *overrides.inputLimit;
+    return run;
+}
+
+BuiltConfiguration buildRunConfiguration(const Configuration& saved, const Preferences& preferences,
+                                         const RunOverrides& overrides) {
+    BuiltConfiguration built;
+    built.run = runConfigurationWithoutRules(saved, preferences, overrides);
+    RunConfiguration& run = built.run;
+
+    RuleSet scratch;
+    for (const auto& [kind, pattern] : overrides.rules) {
+        built.overrideError = scratch.compileRule(kind, pattern);
+        if (built.overrideError) return built;
+    }
+    PatternTexts patterns = saved.patterns;
+    for (const auto& [kind, pattern] : overrides.rules) {
+        if (!pattern.empty()) patterns[static_cast<std::size_t>(kind)] = pattern;
+    }
+    built.patternErrors = run.rules.compileRules(patterns);
+    return built;
 }
 
 std::u16string_view modeText(std::optional<OutputMode> mode) {

@@ -1,16 +1,21 @@
 #pragma once
 // What the saved settings say a run does: the mode, each kind's use flag and its pattern
 // text. The window maps it to and from its controls; the command-line tool applies its
-// options to it. Both compile its patterns with RuleSet::compileRules.
+// options to it. buildRunConfiguration() turns it into the configuration a run starts from.
 
 #include "engine/classify/rule_set.h"
 #include "engine/element_kind.h"
 #include "engine/output/formatted_output.h"
+#include "engine/reflow/reflow_options.h"
+#include "run/run_configuration.h"
 
 #include <array>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace zunvelo::settings {
 
@@ -32,6 +37,42 @@ struct Configuration {
     // The kinds table's defaults, normal mode.
     static Configuration builtIn();
 };
+
+struct Preferences;
+
+// What a command line changes of the saved settings and the preferences; nothing by
+// default.
+struct RunOverrides {
+    std::optional<OutputMode> mode;
+    std::vector<std::pair<ElementKind, bool>> uses;             // in command-line order
+    std::vector<std::pair<ElementKind, std::u16string>> rules;  // in command-line order
+    std::optional<ReflowOptions> reflow;
+    std::optional<ReflowOptions> pdfReflow;
+    std::optional<OutputEncoding> encoding;
+    std::optional<bool> nearestCharacters;
+    std::optional<std::size_t> inputLimit;
+};
+
+struct BuiltConfiguration {
+    RunConfiguration run;
+    // The saved (or typed) patterns that did not compile: their kinds stay unset.
+    std::vector<PatternError> patternErrors;
+    // The first override pattern that did not compile; `run` is then not to be used.
+    std::optional<PatternError> overrideError;
+};
+
+// The one way a run's configuration is made: the saved settings, with the preferences'
+// reflow options, output encoding and nearest characters, then the overrides. Every
+// override pattern must compile, even one a later one replaces; the last non-empty one of
+// a kind stands in for its saved text, and an empty one keeps it, as an empty edit box does.
+BuiltConfiguration buildRunConfiguration(const Configuration& saved, const Preferences& preferences,
+                                         const RunOverrides& overrides = {});
+
+// The same without compiling a pattern: its rules are unset, for a caller that compiles
+// them its own way (the window, through its compiler that keeps what each text gave).
+RunConfiguration runConfigurationWithoutRules(const Configuration& saved,
+                                              const Preferences& preferences,
+                                              const RunOverrides& overrides = {});
 
 // The saved text of a mode: its entry's full text, empty for none.
 std::u16string_view modeText(std::optional<OutputMode> mode);

@@ -3,8 +3,11 @@
 
 #include "app/clipboard_text.h"
 #include "app/line_marks_model.h"
+#include "app/preview_computation.h"
 #include "decode/text_decoder.h"
 #include "window_fixture.h"
+
+#include <algorithm>
 
 #include <QAbstractItemModel>
 #include <QApplication>
@@ -17,6 +20,7 @@
 #include <QTableView>
 #include <QTest>
 
+#include <filesystem>
 #include <span>
 
 namespace zunvelo::app::testing {
@@ -93,6 +97,63 @@ void PreviewTest::thePreviewFollowsAnEdit() {
     world.modeBox()->setCurrentIndex(1);
     QTRY_VERIFY(resultView(world)->toPlainText().contains(QStringLiteral("\nsec\t1. はじめに\n")));
     QVERIFY(world.messages().empty());
+}
+
+// With paragraphs kept the run begins a second element at the indented line: the Lines
+// tab must show two elements of two lines each, as the Result tab shows two lines.
+void PreviewTest::theLinesTabJoinsWhatTheResultJoins() {
+    WindowFixture world;
+    MainWindow& window = world.open();
+    window.show();
+    world.action(QStringLiteral("keepParagraphsAction"))->trigger();
+    QGuiApplication::clipboard()->setText(
+        QStringLiteral("これは長い段落の一行目であり、まだ文が続いていく\n"
+                       "ところで終わる段落の最後の行である。\n"
+                       "　新しい段落がここから始まり、まだ文が続いていく\n"
+                       "おわり。\n"));
+    world.action(QStringLiteral("pasteAndFormatAction"))->trigger();
+    QTRY_COMPARE(world.rows(), QStringList{QStringLiteral("clipboard|o")});
+    QTRY_COMPARE(lines(world)->rowCount(), 4);
+    QTRY_COMPARE(resultView(world)->toPlainText().count(u'\n'), 2);
+    QStringList joins;
+    QStringList ends;
+    for (int row = 0; row < 4; ++row) {
+        joins << lines(world)->index(row, LineMarksModel::JoinColumn).data().toString();
+        ends << (lines(world)->index(row, 0).data(LineMarksModel::kEndsElementRole).toBool()
+                     ? QStringLiteral("end")
+                     : QString());
+    }
+    const QString joined = QStringLiteral("↳");
+    QCOMPARE(joins, (QStringList{QString(), joined, QString(), joined}));
+    QCOMPARE(ends,
+             (QStringList{QString(), QStringLiteral("end"), QString(), QStringLiteral("end")}));
+    QVERIFY(world.messages().empty());
+}
+
+// The first preview of a PDF reads it; the edits after it reuse its text, and must
+// still go by its pages, as the formatted file does.
+void PreviewTest::aPdfKeepsItsPagesForTheEditsAfterIt() {
+    PreviewJob job;
+    job.file = std::filesystem::path(ZUNVELO_PDF_FIXTURES) / "paper.pdf";
+    job.preferences.reflow.keepParagraphs = true;
+    job.preferences.encoding = OutputEncoding::Utf8;
+    const PreviewOutcome read = computePreview(job);
+    QVERIFY2(read.failure.isEmpty(), qPrintable(read.failure));
+    QVERIFY(read.text && read.pages && read.pages->starts.size() == 2);
+    QCOMPARE(read.textOrigin, TextOrigin::Pdf);
+    // The Lines tab tells what the page decided (its running head) from what a rule took.
+    QVERIFY(std::any_of(read.lines.begin(), read.lines.end(), [](const PreviewLine& line) {
+        return line.by == FateCause::Page && line.kind;
+    }));
+
+    PreviewJob edited = job;
+    edited.file.clear();
+    edited.text = read.text;
+    edited.pages = read.pages;
+    edited.textOrigin = read.textOrigin;
+    const PreviewOutcome again = computePreview(edited);
+    QCOMPARE(again.unicodeText, read.unicodeText);
+    QCOMPARE(again.lines.size(), read.lines.size());
 }
 
 void PreviewTest::aBrokenPatternIsMarkedWithoutABox() {
@@ -304,6 +365,25 @@ void PreviewTest::previewFileReadsWithTheChosenCodePageAndWritesNothing() {
              QStringList{QStringLiteral("paper-sjis.txt")});
     QVERIFY(world.rows().isEmpty());
     QCOMPARE(window.requestedCodePage(), codePage);
+}
+
+// The edits after a file's first preview reuse its text; a text file's must still be
+// formatted as a text file (its spaces between Japanese characters kept), not as pasted.
+void PreviewTest::aTextFileStaysATextFileForTheEditsAfterIt() {
+    WindowFixture world;
+    const QString paper = world.writeFile(
+        QStringLiteral("paper.txt"), QStringLiteral("1. はじめに\n佐藤 健による研究。\n").toUtf8());
+    MainWindow& window = world.open();
+    window.show();
+    OpenDialog::setNextCodePage(65001);
+    OpenDialog::setNextFileName(paper);
+    world.action(QStringLiteral("previewFileAction"))->trigger();
+    QTRY_VERIFY(resultView(world)->toPlainText().contains(QStringLiteral("\n佐藤 健による")));
+
+    world.modeBox()->setCurrentIndex(1);
+    QTRY_VERIFY(resultView(world)->toPlainText().contains(QStringLiteral("sec\t1. はじめに\n")));
+    QVERIFY2(resultView(world)->toPlainText().contains(QStringLiteral("\t佐藤 健による")),
+             qPrintable(resultView(world)->toPlainText()));
 }
 
 void PreviewTest::preferencesLeaveTheSavedSectionsAlone() {

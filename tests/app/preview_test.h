@@ -8,6 +8,8 @@ class PreviewTest : public QObject {
     Q_OBJECT
 private slots:
     void thePreviewFollowsAnEdit();
+    void theLinesTabJoinsWhatTheResultJoins();
+    void aPdfKeepsItsPagesForTheEditsAfterIt();
     void aBrokenPatternIsMarkedWithoutABox();
     void theResultIsWhatTheIntakeWrites_data();
     void theResultIsWhatTheIntakeWrites();
@@ -18,6 +20,7 @@ private slots:
     void aClipboardWithoutTextChangesNothing_data();
     void aClipboardWithoutTextChangesNothing();
     void previewFileReadsWithTheChosenCodePageAndWritesNothing();
+    void aTextFileStaysATextFileForTheEditsAfterIt();
     void preferencesLeaveTheSavedSectionsAlone();
 };
 

@@ -26,13 +26,10 @@ public:
 
 class JsonRecordTest : public ::testing::Test {
 protected:
-    JsonRecordTest() {
-        m_options.run.uses = m_settings.uses;
-        m_options.paths.allowed = RecordPaths::Allowed::Any;
-    }
+    JsonRecordTest() { m_options.paths.allowed = RecordPaths::Allowed::Any; }
 
     JsonRecord format(const std::string& line, std::size_t lineNumber = 5) {
-        JsonRecord record = formatJsonRecord(line, lineNumber, m_settings.rules, m_options);
+        JsonRecord record = formatJsonRecord(line, lineNumber, m_settings.configuration, m_options);
         EXPECT_TRUE(record.json.ends_with("}\n")) << record.json;
         EXPECT_EQ(record.json.find('\n'), record.json.size() - 1) << "one line per record";
         return record;
@@ -44,9 +41,9 @@ protected:
         const std::filesystem::path input =
             m_folder.write("same.txt", "\xEF\xBB\xBF" + toUtf8(text));
         MemorySink sink;
-        RunOptions options = m_options.run;
-        options.encoding = OutputEncoding::Utf8;
-        EXPECT_EQ(formatFile(RunSource::file(input), &sink, m_settings.rules, options).mark(),
+        RunConfiguration configuration = m_settings.configuration.forAnotherThread();
+        configuration.encoding = OutputEncoding::Utf8;
+        EXPECT_EQ(formatFile(RunSource::file(input), &sink, configuration, m_options.run).mark(),
                   Mark::Ok);
         return sink.bytes;
     }
@@ -100,7 +97,7 @@ TEST_F(JsonRecordTest, TheTextIsTheFormattedFileAsUnicodeWithNothingReplaced) {
     const std::u16string text = u"1. 序論\n本文\nです。\n--3--\n😀 と 𠮷 と ①\n";
     for (const OutputMode mode : {OutputMode::Normal, OutputMode::Extended}) {
         SCOPED_TRACE(static_cast<int>(mode));
-        m_options.run.mode = mode;
+        m_settings.configuration.mode = mode;
         const Json record = formatted(Json{{"id", 1}, {"text", toUtf8(text)}}.dump());
         EXPECT_EQ(record["mark"], "o");
         EXPECT_EQ(record["text"], fileText(text));

@@ -13,14 +13,15 @@ using settings::Configuration;
 TEST(RunSettings, TheConfigurationsModeHoldsUnlessTheCommandLineNamesOne) {
     Configuration start = Configuration::builtIn();
     start.mode = OutputMode::Extended;
-    EXPECT_EQ(std::get<RunSettings>(buildRunSettings(start, CliOptions{})).mode,
+    EXPECT_EQ(std::get<RunSettings>(buildRunSettings(start, CliOptions{})).configuration.mode,
               OutputMode::Extended);
     start.mode = std::nullopt;  // a saved text that named neither entry
-    EXPECT_EQ(std::get<RunSettings>(buildRunSettings(start, CliOptions{})).mode,
+    EXPECT_EQ(std::get<RunSettings>(buildRunSettings(start, CliOptions{})).configuration.mode,
               OutputMode::Normal);
     CliOptions options;
     options.mode = OutputMode::Extended;
-    EXPECT_EQ(std::get<RunSettings>(buildRunSettings(start, options)).mode, OutputMode::Extended);
+    EXPECT_EQ(std::get<RunSettings>(buildRunSettings(start, options)).configuration.mode,
+              OutputMode::Extended);
 }
 
 TEST(RunSettings, OverridesApplyInOrderAndAnEmptyRuleKeepsThePattern) {
@@ -33,13 +34,13 @@ TEST(RunSettings, OverridesApplyInOrderAndAnEmptyRuleKeepsThePattern) {
     const auto built = buildRunSettings(Configuration::builtIn(), options);
     ASSERT_TRUE(std::holds_alternative<RunSettings>(built));
     const RunSettings& settings = std::get<RunSettings>(built);
-    EXPECT_EQ(settings.mode, OutputMode::Extended);
-    EXPECT_TRUE(settings.uses[at(ElementKind::Title)]);
-    EXPECT_FALSE(settings.uses[at(ElementKind::Section)]);
-    EXPECT_EQ(settings.rules.rule(ElementKind::Title).text, u"^second");
-    EXPECT_EQ(settings.rules.rule(ElementKind::Section).text,
+    EXPECT_EQ(settings.configuration.mode, OutputMode::Extended);
+    EXPECT_TRUE(settings.configuration.uses[at(ElementKind::Title)]);
+    EXPECT_FALSE(settings.configuration.uses[at(ElementKind::Section)]);
+    EXPECT_EQ(settings.configuration.rules.rule(ElementKind::Title).text, u"^second");
+    EXPECT_EQ(settings.configuration.rules.rule(ElementKind::Section).text,
               kindInfo(ElementKind::Section).defaultPattern);
-    EXPECT_FALSE(settings.rules.rule(ElementKind::Content).isSet());
+    EXPECT_FALSE(settings.configuration.rules.rule(ElementKind::Content).isSet());
 }
 
 TEST(RunSettings, AnInvalidCommandLinePatternIsAUsageErrorWithItsPosition) {
@@ -59,7 +60,7 @@ TEST(RunSettings, AnInvalidSavedPatternLeavesItsKindUnsetWithAWarning) {
     const auto built = buildRunSettings(start, CliOptions{});
     ASSERT_TRUE(std::holds_alternative<RunSettings>(built));
     const RunSettings& settings = std::get<RunSettings>(built);
-    EXPECT_FALSE(settings.rules.rule(ElementKind::Header).isSet());
+    EXPECT_FALSE(settings.configuration.rules.rule(ElementKind::Header).isSet());
     ASSERT_EQ(settings.warnings.size(), 1u);
     EXPECT_NE(settings.warnings[0].find("Header"), std::string::npos);
 }

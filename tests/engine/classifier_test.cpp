@@ -130,8 +130,8 @@ TEST(ClassifyText, ListKeepsItsShapeOnAMixedText) {
     const ElementList& list = result.elements;
     ASSERT_FALSE(list.empty());
     for (std::size_t i = 0; i + 1 < list.size(); ++i) {
-        EXPECT_FALSE(list[i].tag.empty() && list[i].text.empty()) << i;
-        if (list[i].tag == u"sec") {
+        EXPECT_FALSE(!list[i].kind && list[i].text.empty()) << i;
+        if (list[i].kind == ElementKind::Section) {
             EXPECT_EQ(list[i].text, u"3.1 節");
         }
     }

@@ -20,7 +20,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using namespace zunvelo;
     fuzz::FuzzInput input(data, size);
     const std::uint8_t options = input.takeByte();
-    const ElementList list{{input.takeText(), input.takeText()}, {u"", input.takeText()}};
+    // The first record's kind from the options' other bits; every tag code is written.
+    const auto kind = static_cast<ElementKind>((options >> 2) % kClassifyingKindCount);
+    const ElementList list{{kind, input.takeText()}, {std::nullopt, input.takeText()}};
     CountingSink sink;
     const OutputMode mode = (options & 1) ? OutputMode::Extended : OutputMode::Normal;
     const OutputEncoding encoding = (options & 2) ? OutputEncoding::Utf8 : OutputEncoding::Cp932;

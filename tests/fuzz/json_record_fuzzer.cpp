@@ -16,9 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         cli::buildRunSettings(settings::Configuration::builtIn(), cli::CliOptions{}));
     const std::string_view line(reinterpret_cast<const char*>(data), size);
     if (line.find('\n') != std::string_view::npos) return 0;  // the reader splits lines
-    cli::JsonRecordOptions options;
-    options.run.uses = settings.uses;
-    const cli::JsonRecord record = cli::formatJsonRecord(line, 1, settings.rules, options);
+    const cli::JsonRecordOptions options;
+    const cli::JsonRecord record = cli::formatJsonRecord(line, 1, settings.configuration, options);
     if (!record.json.starts_with("{\"id\":") || !record.json.ends_with("}\n") ||
         record.json.find('\n') != record.json.size() - 1)
         std::abort();

@@ -11,7 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::u16string pattern = input.takeText();
     RuleSet rules;
     if (rules.compileRule(ElementKind::Sentence, pattern)) return 0;
-    ElementList list{{u"sec", input.takeText()}, {u"", input.takeText()}};
+    ElementList list{{ElementKind::Section, input.takeText()}, {std::nullopt, input.takeText()}};
     std::size_t before = 0;
     for (const ElementRecord& record : list) before += record.text.size();
     if (splitSentences(list, rules.rule(ElementKind::Sentence))) return 0;

@@ -34,8 +34,8 @@ class FormattingRunTest : public ::testing::Test {
 protected:
     void SetUp() override {
         for (const ElementKindInfo& info : kElementKinds)
-            m_rules.compileRule(info.kind, std::u16string(info.defaultPattern));
-        m_options.uses = defaultUseStates();
+            m_config.rules.compileRule(info.kind, std::u16string(info.defaultPattern));
+        m_config.uses = defaultUseStates();
     }
 
     fs::path writeFile(const std::string& name, const std::string& bytes) {
@@ -44,11 +44,11 @@ protected:
 
     RunResult format(const fs::path& input, int codePage = 50001) {
         m_options.requestedCodePage = codePage;
-        return formatFile(RunSource::file(input), BesideInput{}, m_rules, m_options);
+        return formatFile(RunSource::file(input), BesideInput{}, m_config, m_options);
     }
 
     test::TemporaryFolder m_dir{"zunvelo-run"};
-    RuleSet m_rules;
+    RunConfiguration m_config;
     RunOptions m_options;
 };
 
@@ -58,7 +58,7 @@ const std::string kSjisPaper =
 
 TEST_F(FormattingRunTest, WritesTheFormattedFileBesideTheInputAndMarksIt) {
     const fs::path input = writeFile("paper.txt", kSjisPaper);
-    m_options.mode = OutputMode::Extended;
+    m_config.mode = OutputMode::Extended;
     const RunResult result = format(input, 932);
     EXPECT_EQ(result.mark(), Mark::Ok);
     EXPECT_EQ(result.codePage, 932);
@@ -98,7 +98,7 @@ TEST_F(FormattingRunTest, NulCharactersAreKeptLikeAnyOther) {
 }
 
 TEST_F(FormattingRunTest, AnEmptyFileStillGetsItsFormattedFile) {
-    m_options.mode = OutputMode::Extended;
+    m_config.mode = OutputMode::Extended;
     const RunResult result = format(writeFile("empty.txt", ""));
     EXPECT_EQ(result.mark(), Mark::Ok);
     EXPECT_EQ(readFile(result.outputPath), "\t\r\n");
@@ -129,8 +129,8 @@ TEST_F(FormattingRunTest, ACodePageThatCannotBeConvertedWritesNothing) {
 }
 
 TEST_F(FormattingRunTest, ASearchThatGivesUpWritesNothing) {
-    ASSERT_FALSE(m_rules.compileRule(ElementKind::Title, u"(a*)*(b|c)*\\d"));
-    m_options.uses[static_cast<std::size_t>(ElementKind::Title)] = true;
+    ASSERT_FALSE(m_config.rules.compileRule(ElementKind::Title, u"(a*)*(b|c)*\\d"));
+    m_config.uses[static_cast<std::size_t>(ElementKind::Title)] = true;
     const fs::path input = writeFile("hard.txt", std::string(4000, 'a') + "\n");
     const RunResult result = format(input);
     EXPECT_EQ(result.mark(), Mark::Failed);
@@ -140,9 +140,9 @@ TEST_F(FormattingRunTest, ASearchThatGivesUpWritesNothing) {
 
 TEST_F(FormattingRunTest, TheElementsOfAFileOrOfDecodedTextAreWhatItsFileWouldHold) {
     // Sentences split too, so both steps of the run are seen.
-    ASSERT_FALSE(m_rules.compileRule(ElementKind::Sentence, u"[^。]+。"));
-    m_options.uses[static_cast<std::size_t>(ElementKind::Sentence)] = true;
-    m_options.mode = OutputMode::Extended;
+    ASSERT_FALSE(m_config.rules.compileRule(ElementKind::Sentence, u"[^。]+。"));
+    m_config.uses[static_cast<std::size_t>(ElementKind::Sentence)] = true;
+    m_config.mode = OutputMode::Extended;
     const fs::path input = writeFile("paper.txt", kSjisPaper);
     const RunResult written = format(input, 932);
     ASSERT_EQ(written.mark(), Mark::Ok) << written.reason;
@@ -151,11 +151,11 @@ TEST_F(FormattingRunTest, TheElementsOfAFileOrOfDecodedTextAreWhatItsFileWouldHo
 
     const auto bytesOf = [&](const ElementList& elements) {
         MemorySink sink;
-        writeFormattedBytes(elements, m_options.mode, OutputEncoding::Cp932, sink);
+        writeFormattedBytes(elements, m_config.mode, OutputEncoding::Cp932, sink);
         return sink.bytes;
     };
     ElementList fromFile;
-    const RunResult read = formatFile(RunSource::file(input), &fromFile, m_rules, m_options);
+    const RunResult read = formatFile(RunSource::file(input), &fromFile, m_config, m_options);
     EXPECT_EQ(read.mark(), Mark::Ok) << read.reason;
     EXPECT_EQ(read.codePage, 932);
     EXPECT_EQ(bytesOf(fromFile), fileBytes);
@@ -163,34 +163,34 @@ TEST_F(FormattingRunTest, TheElementsOfAFileOrOfDecodedTextAreWhatItsFileWouldHo
 
     ElementList fromText;
     const RunResult formatted =
-        formatText(u"論文\r\n1. 序論\r\n本文です。\r\n", fromText, m_rules, m_options);
+        formatText(u"論文\r\n1. 序論\r\n本文です。\r\n", fromText, m_config, m_options);
     EXPECT_EQ(formatted.mark(), Mark::Ok) << formatted.reason;
     EXPECT_EQ(fromText, fromFile);
 }
 
 TEST_F(FormattingRunTest, DecodedTextWhoseSearchGivesUpFails) {
-    ASSERT_FALSE(m_rules.compileRule(ElementKind::Title, u"(a*)*(b|c)*\\d"));
-    m_options.uses[static_cast<std::size_t>(ElementKind::Title)] = true;
+    ASSERT_FALSE(m_config.rules.compileRule(ElementKind::Title, u"(a*)*(b|c)*\\d"));
+    m_config.uses[static_cast<std::size_t>(ElementKind::Title)] = true;
     ElementList elements{test::rec(u"", u"left from before")};
     const RunResult result =
-        formatText(std::u16string(4000, u'a') + u"\n", elements, m_rules, m_options);
+        formatText(std::u16string(4000, u'a') + u"\n", elements, m_config, m_options);
     EXPECT_EQ(result.failure, Failure::SearchError);
     EXPECT_EQ(elements.size(), 1u) << "a failed run hands over no elements";
 }
 
 TEST_F(FormattingRunTest, TheSentenceStepRunsOnlyWhenItsKindIsUsed) {
-    ASSERT_FALSE(m_rules.compileRule(ElementKind::Sentence, u"[^。]+。"));
+    ASSERT_FALSE(m_config.rules.compileRule(ElementKind::Sentence, u"[^。]+。"));
     const fs::path input = writeFile("s.txt", "AB\xE3\x80\x82"
                                               "CD\xE3\x80\x82\n");
     m_options.requestedCodePage = 65001;
     MemorySink joined;
-    formatFile(RunSource::file(input), &joined, m_rules, m_options);
+    formatFile(RunSource::file(input), &joined, m_config, m_options);
     EXPECT_EQ(joined.bytes, "AB\x81\x42"
                             "CD\x81\x42\r\n");
 
-    m_options.uses[static_cast<std::size_t>(ElementKind::Sentence)] = true;
+    m_config.uses[static_cast<std::size_t>(ElementKind::Sentence)] = true;
     MemorySink split;
-    formatFile(RunSource::file(input), &split, m_rules, m_options);
+    formatFile(RunSource::file(input), &split, m_config, m_options);
     EXPECT_EQ(split.bytes, "AB\x81\x42\r\nCD\x81\x42\r\n");
 }
 
@@ -201,15 +201,15 @@ TEST_F(FormattingRunTest, BytesInMemoryGoToANamedFileOrASink) {
     m_options.requestedCodePage = 65001;
 
     const fs::path target = m_dir.path() / "out.bin";
-    const RunResult toFile = formatFile(RunSource::memory(bytes, "-"), target, m_rules, m_options);
+    const RunResult toFile = formatFile(RunSource::memory(bytes, "-"), target, m_config, m_options);
     EXPECT_EQ(toFile.mark(), Mark::Ok);
     EXPECT_EQ(toFile.characters.replaced, 1u);
     EXPECT_EQ(toFile.characters.bestFit, 1u);
     EXPECT_EQ(readFile(target), "cafe ?\r\n");
 
     MemorySink sink;
-    m_options.encoding = OutputEncoding::Utf8;
-    const RunResult toSink = formatFile(RunSource::memory(bytes, "-"), &sink, m_rules, m_options);
+    m_config.encoding = OutputEncoding::Utf8;
+    const RunResult toSink = formatFile(RunSource::memory(bytes, "-"), &sink, m_config, m_options);
     EXPECT_EQ(toSink.characters.replaced, 0u);
     EXPECT_EQ(sink.bytes, "caf\xC3\xA9 \xE2\x80\xA2\r\n");
 }
@@ -254,7 +254,7 @@ TEST_F(FormattingRunTest, AnOutputThatIsTheInputItselfIsRefused) {
         fs::remove(besideName);
         if (std::holds_alternative<BesideInput>(c.target))
             fs::create_symlink("paper.txt", besideName);
-        const RunResult result = formatFile(RunSource::file(input), c.target, m_rules, m_options);
+        const RunResult result = formatFile(RunSource::file(input), c.target, m_config, m_options);
         EXPECT_EQ(result.failure, Failure::CannotWrite);
         EXPECT_EQ(result.reason,
                   "cannot write '" + c.shown.string() + "': the output would replace the input");
@@ -295,8 +295,8 @@ TEST_F(FormattingRunTest, InputsAreReadUpToTheLimitAndDevicesNotAtAll) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.input.string() + " " + std::to_string(c.limit));
         fs::remove(target);
-        m_options.inputLimit = c.limit;
-        const RunResult result = formatFile(RunSource::file(c.input), target, m_rules, m_options);
+        m_config.inputLimit = c.limit;
+        const RunResult result = formatFile(RunSource::file(c.input), target, m_config, m_options);
         EXPECT_EQ(result.failure, c.failure);
         EXPECT_EQ(result.reason, c.reason);
         EXPECT_EQ(fs::exists(target), c.failure == Failure::None);
@@ -323,8 +323,8 @@ class StoppedRunTest : public FormattingRunTest {
 protected:
     void SetUp() override {
         FormattingRunTest::SetUp();
-        ASSERT_FALSE(m_rules.compileRule(ElementKind::Sentence, u"[^.]+\\."));
-        m_options.uses[static_cast<std::size_t>(ElementKind::Sentence)] = true;
+        ASSERT_FALSE(m_config.rules.compileRule(ElementKind::Sentence, u"[^.]+\\."));
+        m_config.uses[static_cast<std::size_t>(ElementKind::Sentence)] = true;
     }
 };
 
@@ -347,7 +347,7 @@ TEST_F(StoppedRunTest, AStopAtAnyStepWritesNothingAndKeepsTheOlderFormattedFile)
         std::stop_source stop;
         double last = -1;
         m_options.workers = c.workers;
-        m_options.reflow.keepParagraphs = c.reflow;
+        m_config.reflow.keepParagraphs = c.reflow;
         m_options.stop = stop.get_token();
         m_options.progress = [&](double share) {
             EXPECT_FALSE(stop.stop_requested()) << "told of progress after the stop";
@@ -367,7 +367,7 @@ TEST_F(StoppedRunTest, AStopAtAnyStepWritesNothingAndKeepsTheOlderFormattedFile)
     stopped.request_stop();
     m_options.stop = stopped.get_token();
     m_options.progress = nullptr;
-    EXPECT_EQ(formatText(u"text\n", elements, m_rules, m_options).failure, Failure::Cancelled);
+    EXPECT_EQ(formatText(u"text\n", elements, m_config, m_options).failure, Failure::Cancelled);
 }
 
 TEST_F(StoppedRunTest, ProgressRisesStepByStepToOneAndChangesNoByte) {
@@ -422,7 +422,7 @@ protected:
 };
 
 TEST_F(PdfRunTest, APdfGivesItsTextUnderATxtNameWhateverItsOwnName) {
-    m_options.encoding = OutputEncoding::Utf8;
+    m_config.encoding = OutputEncoding::Utf8;
     for (const auto& [name, formatted] :
          {std::pair{"paper.pdf", u8"paper.整形済.txt"}, std::pair{"Scan.PDF", u8"Scan.整形済.txt"},
           std::pair{"download", u8"download.整形済.txt"}}) {
@@ -449,10 +449,10 @@ TEST_F(PdfRunTest, APdfGivesItsTextUnderATxtNameWhateverItsOwnName) {
 }
 
 TEST_F(PdfRunTest, KeepingParagraphsSetsThePageNumbersOfAPdfApart) {
-    m_options.reflow = {.keepParagraphs = true, .latinWords = true};
+    m_config.reflow = {.keepParagraphs = true, .latinWords = true};
     const fs::path input = copyFixture("paper.pdf", "paper.pdf");
     ElementList elements;
-    const RunResult result = formatFile(RunSource::file(input), &elements, m_rules, m_options);
+    const RunResult result = formatFile(RunSource::file(input), &elements, m_config, m_options);
     ASSERT_EQ(result.mark(), Mark::Ok) << result.reason;
     for (const char16_t* number : {u"- 1 -", u"- 2 -"}) {
         const std::size_t alone = std::ranges::count(elements, test::rec(u"foo", number));
@@ -471,12 +471,12 @@ TEST_F(PdfRunTest, KeepingParagraphsSetsThePageNumbersOfAPdfApart) {
 // extended mode, written before the options existed), and the PDF fixture to its lines
 // rebuilt from its words, joined plainly.
 TEST_F(PdfRunTest, WithTheReflowOptionsOffTheBytesStayAsTheyWere) {
-    m_options.mode = OutputMode::Extended;
-    m_options.reflow = {};
-    m_options.pdfReflow = {};
+    m_config.mode = OutputMode::Extended;
+    m_config.reflow = {};
+    m_config.pdfReflow = {};
     // A PDF's own switches, off too: its name keeps the space in "佐藤 健".
-    m_options.reflow.joinJapaneseSpaces = false;
-    m_options.nearestCharacters = false;
+    m_config.reflow.joinJapaneseSpaces = false;
+    m_config.nearestCharacters = false;
     const struct {
         fs::path input;
         const char* expected;
@@ -490,7 +490,7 @@ TEST_F(PdfRunTest, WithTheReflowOptionsOffTheBytesStayAsTheyWere) {
         MemorySink sink;
         const RunResult result =
             formatFile(RunSource::memory(std::as_bytes(std::span(input.data(), input.size())), "-"),
-                       &sink, m_rules, m_options);
+                       &sink, m_config, m_options);
         ASSERT_EQ(result.mark(), Mark::Ok) << result.reason;
         EXPECT_EQ(sink.bytes, readFile(fs::path(ZUNVELO_EXPECTED_DIR) / c.expected));
     }
@@ -499,10 +499,10 @@ TEST_F(PdfRunTest, WithTheReflowOptionsOffTheBytesStayAsTheyWere) {
 TEST_F(PdfRunTest, APdfFromMemoryGoesToASink) {
     const std::string pdf = readFile(fs::path(ZUNVELO_PDF_FIXTURES) / "partly-scanned.pdf");
     MemorySink sink;
-    m_options.encoding = OutputEncoding::Utf8;
+    m_config.encoding = OutputEncoding::Utf8;
     const RunResult result =
         formatFile(RunSource::memory(std::as_bytes(std::span(pdf.data(), pdf.size())), "-"), &sink,
-                   m_rules, m_options);
+                   m_config, m_options);
     EXPECT_EQ(result.mark(), Mark::Ok) << result.reason;
     ASSERT_TRUE(result.pdf);
     EXPECT_EQ(result.pdf->withoutText, 1);
@@ -548,7 +548,7 @@ TEST_F(PdfRunTest, AFileNamedAsAPdfIsNeverFormattedAsText) {
         {"text under a PDF's name", std::string(3000, 'x'), "Paper.PDF",
          "the PDF is damaged or truncated: "},
     };
-    m_options.encoding = OutputEncoding::Utf8;
+    m_config.encoding = OutputEncoding::Utf8;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         for (const auto& entry : fs::directory_iterator(m_dir.path())) fs::remove(entry.path());
@@ -611,14 +611,14 @@ TEST_F(PdfRunTest, APdfStopsBetweenPagesAndTellsItsPages) {
 TEST_F(PdfRunTest, APdfFileIsHeldToTheInputLimitLikeAnyOther) {
     const fs::path input = copyFixture("paper.pdf", "paper.pdf");
     const std::uintmax_t size = fs::file_size(input);
-    m_options.inputLimit = size - 1;
+    m_config.inputLimit = size - 1;
     const RunResult refused = format(input);
     EXPECT_EQ(refused.failure, Failure::TooLarge);
     EXPECT_EQ(refused.reason, input.string() + ": the file (" + std::to_string(size) +
                                   " bytes) is too large: the limit is " + std::to_string(size - 1) +
                                   " bytes");
     EXPECT_FALSE(fs::exists(m_dir.path() / fs::u8path("paper.整形済.txt")));
-    m_options.inputLimit = size;
+    m_config.inputLimit = size;
     EXPECT_EQ(format(input).mark(), Mark::Ok);
 }
 

@@ -47,8 +47,14 @@ bool runsUnderWine();
 // Windows); empty where the system does not tell.
 std::optional<long> openHandleCount();
 
-inline ElementRecord rec(std::u16string tag, std::u16string text) {
-    return {std::move(tag), std::move(text)};
+// A record by the tag code the extended output writes for its kind ("sec"; "" for none),
+// so that expected lists read like the output.
+inline ElementRecord rec(std::u16string_view tag, std::u16string text) {
+    ElementRecord record{std::nullopt, std::move(text)};
+    for (const ElementKindInfo& info : kElementKinds) {
+        if (!tag.empty() && info.tag == tag) record.kind = info.kind;
+    }
+    return record;
 }
 
 }  // namespace zunvelo::test

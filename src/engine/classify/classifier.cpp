@@ -1,5 +1,6 @@
 #include "engine/classify/classifier.h"
 
+#include "engine/classify/fate_notes.h"
 #include "engine/classify/line_taking.h"
 #include "engine/classify/list_growth.h"
 #include "engine/classify/text_lines.h"
@@ -22,12 +23,20 @@ struct Chunk {
     std::optional<SearchError> error;
 };
 
+// The kind a line's taking kind stands for; none for kNoKind.
+std::optional<ElementKind> kindOf(std::uint8_t kind) {
+    if (kind == kNoKind) return std::nullopt;
+    return kElementKinds[kind].kind;
+}
+
 // Searches the lines of text[from, to) and builds their list. Only the chunk on the
-// calling thread tells how far it has got; all stop alike.
+// calling thread tells how far it has got; all stop alike. `fates`, when given, are the
+// whole text's, and the chunk is the whole text.
 Chunk classifyChunk(std::u16string_view text, std::size_t from, std::size_t to,
                     const RuleSet& rules, const UseStates& uses, U16Searcher& searcher,
-                    const StopCheck* check, bool reportsProgress) {
+                    const StopCheck* check, bool reportsProgress, LineFates* fates = nullptr) {
     Chunk chunk;
+    FateNotes notes(fates);
     chunk.elements.emplace_back();
     std::size_t lines = 0;
     forEachLine(text, from, to, [&](std::size_t pos, std::size_t end) {
@@ -42,10 +51,14 @@ Chunk classifyChunk(std::u16string_view text, std::size_t from, std::size_t to,
         std::size_t searching = 0;
         try {
             const std::uint8_t kind = kindTakingLine(rules, uses, searcher, line, searching);
-            if (kind == kNoKind)
-                appendGrowing(chunk.elements.back().text, line, to - pos);
-            else
-                addTakenLine(chunk.elements, line, kElementKinds[kind].kind, to - pos);
+            ElementList& list = chunk.elements;
+            if (kind == kNoKind) {
+                notes.note(pos, std::nullopt, {list.size() - 1, list.back().text.size()});
+                appendGrowing(list.back().text, line, to - pos);
+            } else {
+                notes.note(pos, kindOf(kind),
+                           addTakenLine(list, line, kElementKinds[kind].kind, to - pos));
+            }
             return true;
         } catch (const std::runtime_error& error) {
             chunk.error = lineSearchError(searching, text, pos, error);
@@ -63,10 +76,11 @@ Chunk classifyChunk(std::u16string_view text, std::size_t from, std::size_t to,
 Classification Classifier::classifyText(std::u16string_view text) {
     // A NUL is a character like any other: the whole text is classified.
     const std::u16string_view subject = text;
+    if (m_fates != nullptr) *m_fates = linesOf(subject, m_pageStarts);
     if (m_reflow.keepParagraphs || m_reflow.latinWords || m_reflow.joinsJapaneseSpaces())
         return classifyThroughJoiner(subject);
 
-    const unsigned chunks = m_workers > 1 && subject.size() >= m_parallelUnits ? m_workers : 1;
+    const unsigned chunks = chunkCount(subject);
     const std::vector<std::size_t> bounds = chunkBounds(subject, chunks);
     std::vector<Chunk> done;
     done.reserve(chunks);
@@ -75,7 +89,7 @@ Classification Classifier::classifyText(std::u16string_view text) {
         [&](std::size_t i) {
             if (i == 0)
                 return classifyChunk(subject, bounds[0], bounds[1], m_rules, m_uses, m_searcher,
-                                     m_check, true);
+                                     m_check, true, m_fates);
             // A thread of its own searches with its own compiled copies: shared ones would
             // keep the threads waiting on the reference counts every search touches.
             const RuleSet rules = m_rules.copyForAnotherThread();

@@ -7,6 +7,7 @@
 #include "engine/element_kind.h"
 #include "engine/element_record.h"
 #include "engine/page_facts.h"
+#include "engine/line_fate.h"
 #include "engine/reflow/line_joiner.h"
 #include "engine/reflow/reflow_options.h"
 #include "engine/stop_check.h"
@@ -60,13 +61,24 @@ public:
     }
 
     // What the reader of a paginated text told of its lines (see LineJoiner::setPageFacts);
-    // used when a reflow option is on. They must outlive classifyText.
+    // the joiner goes by them (see setReflow). They must outlive classifyText.
     void setPageFacts(PageFacts facts) { m_pageFacts = facts; }
+    // Has every line's fate written to `fates` (see LineFate), its element the index in
+    // the list that comes out; the text is then read on one thread. Null (the default)
+    // keeps none. `fates` must outlive classifyText.
+    void setFates(LineFates* fates) { m_fates = fates; }
 
     // The line classified last.
     const std::u16string& currentLine() const { return m_currentLine; }
 
 private:
+    // How many chunks the text is read in: one for a small text, and when fates are noted
+    // (they are asked for to look at a text, not to format many).
+    unsigned chunkCount(std::u16string_view subject) const {
+        return m_workers > 1 && subject.size() >= m_parallelUnits && m_fates == nullptr ? m_workers
+                                                                                        : 1;
+    }
+
     // With a reflow option on: the lines are read (measured for the joiner and searched)
     // in chunks on several threads for a large text, learned in order, and joined by passes
     // that begin after lines a rule took, again on several threads.
@@ -83,6 +95,7 @@ private:
     const WordCheck* m_dictionary = nullptr;
     std::span<const std::size_t> m_pageStarts;
     PageFacts m_pageFacts;
+    LineFates* m_fates = nullptr;
 };
 
 }  // namespace zunvelo

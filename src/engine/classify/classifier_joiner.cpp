@@ -4,6 +4,7 @@
 // and is little work.
 #include "engine/classify/classifier.h"
 
+#include "engine/classify/fate_notes.h"
 #include "engine/classify/line_taking.h"
 #include "engine/classify/list_growth.h"
 #include "engine/classify/text_lines.h"
@@ -96,8 +97,9 @@ struct Joining {
 };
 
 // Joins the lines of one pass into a list of its own, whose last record is the open one.
+// `notes` learn each line's fate when the pass is the only one.
 ElementList joinPass(const Joining& joining, const PassLines& lines, bool finishes,
-                     bool reportsProgress) {
+                     bool reportsProgress, FateNotes& notes) {
     const std::u16string_view text = joining.text;
     const StopCheck* check = joining.check;
     ElementList list;
@@ -120,12 +122,13 @@ ElementList joinPass(const Joining& joining, const PassLines& lines, bool finish
         if (kind == kNoKind) {
             // Two line breaks or more since the last line: empty lines stood between.
             pass.untakenLine(list, line, index,
-                             lineBreaksIn(text.substr(previousEnd, pos - previousEnd), 2) >= 2);
+                             lineBreaksIn(text.substr(previousEnd, pos - previousEnd), 2) >= 2,
+                             notes.at(pos));
         } else {
             const ElementKind taking = kElementKinds[kind].kind;
             const bool closesElement = taking == ElementKind::Paragraph;
             pass.beforeTakenLine(list, closesElement);
-            addTakenLine(list, line, taking, text.size() - pos);
+            notes.note(pos, taking, addTakenLine(list, line, taking, text.size() - pos));
             pass.afterTakenLine(list);
         }
         previousEnd = end;
@@ -195,7 +198,8 @@ void countWords(std::u16string_view text, LineJoiner& joiner, unsigned parts) {
 }  // namespace
 
 Classification Classifier::classifyThroughJoiner(std::u16string_view subject) {
-    const unsigned parts = m_workers > 1 && subject.size() >= m_parallelUnits ? m_workers : 1;
+    // With fates noted, one pass joins every line (see chunkCount).
+    const unsigned parts = chunkCount(subject);
     std::optional<StopCheck> readingCheck;
     std::optional<StopCheck> learningCheck;
     std::optional<StopCheck> passCheck;
@@ -207,7 +211,7 @@ Classification Classifier::classifyThroughJoiner(std::u16string_view subject) {
     LineJoiner joiner(m_reflow, m_dictionary, m_pageStarts);
     // The page's blocks and kinds come with the reflow options; taking out the spaces
     // between Japanese characters alone leaves the plain join.
-    if (m_reflow.keepParagraphs || m_reflow.latinWords) joiner.setPageFacts(m_pageFacts);
+    joiner.setPageFacts(m_pageFacts);
     const Reading reading{subject, m_uses, joiner, readingCheck ? &*readingCheck : nullptr};
     const std::vector<std::size_t> bounds = chunkBounds(subject, parts);
     std::vector<ReadChunk> read;
@@ -254,7 +258,9 @@ Classification Classifier::classifyThroughJoiner(std::u16string_view subject) {
         passes.size(), static_cast<unsigned>(passes.size()),
         [&](std::size_t part) {
             const bool finishes = part + 1 == passes.size() && !error;
-            return joinPass(joining, passes[part], finishes, part == 0);
+            // Only a single pass notes fates.
+            FateNotes notes(passes.size() == 1 ? m_fates : nullptr);
+            return joinPass(joining, passes[part], finishes, part == 0, notes);
         },
         [&](std::size_t, ElementList list) { lists.push_back(std::move(list)); });
     Classification result;

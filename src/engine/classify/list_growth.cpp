@@ -35,18 +35,21 @@ void closeRecord(ElementList& list) {
     list.emplace_back();
 }
 
-void addTakenLine(ElementList& list, std::u16string_view line, ElementKind kind,
-                  std::size_t unitsLeft) {
+ElementPlace addTakenLine(ElementList& list, std::u16string_view line, ElementKind kind,
+                          std::size_t unitsLeft) {
+    ElementPlace place{list.size() - 1, list.back().text.size()};
     if (kind == ElementKind::Paragraph) {
-        list.back().tag = kindInfo(ElementKind::Paragraph).tag;
+        list.back().kind = ElementKind::Paragraph;
         appendGrowing(list.back().text, line, unitsLeft);
     } else {
-        if (list.back().tag.empty() && !list.back().text.empty()) closeRecord(list);
+        if (!list.back().kind && !list.back().text.empty()) closeRecord(list);
         ElementRecord& target = list.back();
-        target.tag = kindInfo(kind).tag;
+        target.kind = kind;
         target.text = line;
+        place = {list.size() - 1, 0};
     }
     closeRecord(list);
+    return place;
 }
 
 void appendChunk(ElementList& list, ElementList& later) {
@@ -56,7 +59,7 @@ void appendChunk(ElementList& list, ElementList& later) {
     }
     ElementRecord& open = list.back();
     ElementRecord& first = later.front();
-    if (first.tag.empty() || first.tag == kindInfo(ElementKind::Paragraph).tag) {
+    if (!first.kind || first.kind == ElementKind::Paragraph) {
         if (!open.text.empty()) {
             std::u16string joined;
             joined.reserve(open.text.size() + first.text.size());

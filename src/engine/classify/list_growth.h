@@ -4,6 +4,7 @@
 
 #include "engine/element_kind.h"
 #include "engine/element_record.h"
+#include "engine/line_fate.h"
 
 #include <cstddef>
 #include <iterator>
@@ -28,8 +29,9 @@ void closeRecord(ElementList& list);
 // What the kind that takes a line does to the list: a paragraph's end joins the open
 // record and closes it as a paragraph; any other kind closes the open record (unless it
 // is empty) and takes the line as a record of its own. `unitsLeft` as for appendGrowing().
-void addTakenLine(ElementList& list, std::u16string_view line, ElementKind kind,
-                  std::size_t unitsLeft);
+// Returns where the line went.
+ElementPlace addTakenLine(ElementList& list, std::u16string_view line, ElementKind kind,
+                          std::size_t unitsLeft);
 
 // Appends a later chunk's list to the list before it. The earlier list's open record runs
 // on into the later one's first record, as it would have in one pass: it joins that

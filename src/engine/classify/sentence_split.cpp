@@ -4,8 +4,10 @@
 
 #include <unicode/utf16.h>
 
+#include <algorithm>
 #include <deque>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -60,13 +62,11 @@ std::size_t findSentences(std::u16string_view text, const RuleRegex& regex, U16S
     return count;
 }
 
-bool isEmptyRecord(const ElementRecord& record) {
-    return record.tag.empty() && record.text.empty();
-}
+bool isEmptyRecord(const ElementRecord& record) { return !record.kind && record.text.empty(); }
 
 // Appends the group of one record to `out`: its matches (the first keeping the record's
-// tag, the others untagged) and the non-empty rest after the last match. A record without
-// matches is kept unless its tag and text are both empty.
+// kind, the others without) and the non-empty rest after the last match. A record without
+// matches is kept unless it has neither kind nor text.
 void appendGroup(ElementRecord& record, std::size_t matchCount, std::deque<MatchSpan>& spans,
                  ElementList& out) {
     if (matchCount == 0) {
@@ -79,17 +79,63 @@ void appendGroup(ElementRecord& record, std::size_t matchCount, std::deque<Match
         const MatchSpan span = spans.front();
         spans.pop_front();
         out.push_back(
-            ElementRecord{i == 0 ? std::move(record.tag) : std::u16string(),
+            ElementRecord{i == 0 ? record.kind : std::nullopt,
                           std::u16string(text.substr(span.begin, span.end - span.begin))});
         restBegin = span.end;
     }
     if (restBegin < text.size()) {
-        out.push_back(ElementRecord{std::u16string(), std::u16string(text.substr(restBegin))});
+        out.push_back(ElementRecord{std::nullopt, std::u16string(text.substr(restBegin))});
     }
     // The pieces are copies: free the original now so that the old and the new list do
     // not both hold the whole text at once.
     std::u16string().swap(record.text);
 }
+
+// The record a line's start went into, once the record is cut into its sentences: the
+// first of them that ends after the start (a start in text between two matches, which
+// the cutting leaves out, goes to the next), or the rest after the last match.
+std::optional<std::size_t> sentenceOf(std::size_t offset, std::span<const MatchSpan> spans,
+                                      std::size_t firstIndex, bool keepsRest) {
+    for (std::size_t j = 0; j < spans.size(); ++j) {
+        if (spans[j].end > offset) return firstIndex + j;
+    }
+    if (keepsRest) return firstIndex + spans.size();
+    return std::nullopt;
+}
+
+// Moves each fate on from the record it went into to that record's sentence.
+class FateMover {
+public:
+    explicit FateMover(LineFates* fates) : m_fates(fates) {
+        if (fates == nullptr) return;
+        for (std::size_t i = 0; i < fates->size(); ++i) {
+            if ((*fates)[i].element) m_order.push_back(i);
+        }
+        std::ranges::stable_sort(m_order, {}, [&](std::size_t i) { return *(*fates)[i].element; });
+    }
+
+    // Record `index`, whose matches are the first `count` of `spans`, becomes the records
+    // from `firstIndex` on: its matches, then its rest; with no match, the record itself
+    // unless appendGroup() drops it. Nothing to do when no fates are kept.
+    void moveOn(std::size_t index, const ElementRecord& record, const std::deque<MatchSpan>& spans,
+                std::size_t count, std::size_t firstIndex) {
+        if (m_fates == nullptr) return;
+        m_spans.assign(spans.begin(), spans.begin() + static_cast<std::ptrdiff_t>(count));
+        const bool keepsRest =
+            count == 0 ? !isEmptyRecord(record) : m_spans.back().end < record.text.size();
+        for (; m_next < m_order.size(); ++m_next) {
+            LineFate& fate = (*m_fates)[m_order[m_next]];
+            if (*fate.element != index) break;
+            fate.element = sentenceOf(fate.elementOffset, m_spans, firstIndex, keepsRest);
+        }
+    }
+
+private:
+    LineFates* m_fates;
+    std::vector<std::size_t> m_order;  // the fates with an element, by their element
+    std::size_t m_next = 0;
+    std::vector<MatchSpan> m_spans;  // the record's matches
+};
 
 SearchError sentenceSearchError(std::size_t recordIndex, const std::exception& error) {
     return searchErrorFor(ElementKind::Sentence, "element " + std::to_string(recordIndex + 1),
@@ -99,7 +145,7 @@ SearchError sentenceSearchError(std::size_t recordIndex, const std::exception& e
 }  // namespace
 
 std::optional<SearchError> splitSentences(ElementList& list, const Rule& sentenceRule,
-                                          const StopCheck* check) {
+                                          const StopCheck* check, LineFates* fates) {
     Matches matches;
     matches.perRecord.resize(list.size(), 0);
     U16Searcher searcher;
@@ -136,7 +182,10 @@ std::optional<SearchError> splitSentences(ElementList& list, const Rule& sentenc
     if (check != nullptr) check->check(0.9);
     ElementList out;
     out.reserve(matches.newRecordCount);
+    FateMover mover(fates);
     for (std::size_t i = 0; i < list.size(); ++i) {
+        // Before appendGroup() takes the record's matches and text.
+        mover.moveOn(i, list[i], matches.spans, matches.perRecord[i], out.size());
         appendGroup(list[i], matches.perRecord[i], matches.spans, out);
     }
     list = std::move(out);

@@ -212,9 +212,10 @@ std::size_t writeChunk(const ElementList& list, OutputMode mode, const Encoder& 
         const std::size_t to = r == end.record ? end.offset : record.text.size();
         if (r == end.record && to == 0) break;
         if (from == 0 && mode == OutputMode::Extended) {
-            encoder.write(record.tag, 0, record.tag.size(), writer, tally, progress);
+            const std::u16string_view tag = tagOf(record);
+            encoder.write(tag, 0, tag.size(), writer, tally, progress);
             encoder.writeAscii("\t", writer);
-            units += record.tag.size();
+            units += tag.size();
         }
         encoder.write(record.text, from, to, writer, tally, progress);
         units += to - from;
@@ -241,7 +242,7 @@ std::vector<Place> pieceBounds(const ElementList& list, std::size_t pieceUnits, 
             sinceCut = 0;
             offset = cut;
         }
-        sinceCut += text.size() - offset + list[r].tag.size() + 2;
+        sinceCut += text.size() - offset + tagOf(list[r]).size() + 2;
         if (sinceCut >= pieceUnits) {
             bounds.push_back({r + 1, 0});
             sinceCut = 0;
@@ -272,7 +273,7 @@ CharacterTally writeFormattedBytes(const ElementList& list, OutputMode mode,
     if (check != nullptr) {
         std::size_t totalUnits = 0;
         for (const ElementRecord& record : list)
-            totalUnits += record.tag.size() + record.text.size();
+            totalUnits += tagOf(record).size() + record.text.size();
         progress.emplace(*check, totalUnits);
     }
     WriteProgress* const progressOrNull = progress ? &*progress : nullptr;

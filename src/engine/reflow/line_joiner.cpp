@@ -26,6 +26,14 @@ std::u16string_view trimmedView(std::u16string_view line) {
     return line;
 }
 
+// A line that joined the open element `element` at `offset` of its text (joining as
+// words may have taken a space or a hyphen off the text before).
+void noteJoined(LineFate& fate, std::size_t element, std::size_t offset) {
+    if (fate.by != FateCause::Paragraph) fate.by = FateCause::Join;
+    fate.element = element;
+    fate.elementOffset = offset;
+}
+
 }  // namespace
 
 LineJoiner::LineJoiner(const ReflowOptions& options, const WordCheck* dictionary,
@@ -103,18 +111,22 @@ void JoinPass::closeOpenRecord(ElementList& list) {
 
 void JoinPass::flushHeld(ElementList& list) {
     if (m_held.empty()) return;
-    if (!list.back().text.empty() || !list.back().tag.empty()) closeOpenRecord(list);
+    if (!list.back().text.empty() || list.back().kind) closeOpenRecord(list);
     list.pop_back();
+    const std::size_t first = list.size();
+    for (const HeldFate& held : m_heldFates) held.fate->element = first + held.record;
     for (ElementRecord& record : m_held) list.push_back(std::move(record));
     m_held.clear();
+    m_heldFates.clear();
     m_asideHeld = false;
     list.emplace_back();
 }
 
 void JoinPass::untakenLine(ElementList& list, std::u16string_view line, std::size_t lineIndex,
-                           bool afterEmptyLines) {
+                           bool afterEmptyLines, LineFate* fate) {
     if (afterEmptyLines && !m_afterFurniture) m_emptyLines = true;
     if (isBlank(line)) {
+        // Its fate stays FateCause::Empty.
         // A line of spaces is an empty line; a form feed alone only turns the page.
         if (m_joiner.m_options.keepParagraphs && line.find(u'\f') == std::u16string_view::npos &&
             !m_afterFurniture)
@@ -134,39 +146,24 @@ void JoinPass::untakenLine(ElementList& list, std::u16string_view line, std::siz
         piece = copy;
     }
     if (const PageLineFacts* page = m_joiner.pageFactsOf(lineIndex)) {
-        untakenPageLine(list, piece, *page);
+        untakenPageLine(list, piece, *page, fate);
         return;
     }
     ElementRecord& open = list.back();
     if (m_joiner.m_options.keepParagraphs) {
-        if (const std::optional<ElementKind> kind =
-                m_joiner.m_furniture.kindOf(lineIndex, m_furnitureAt)) {
-            ElementRecord furniture{std::u16string(kindInfo(*kind).tag),
-                                    std::u16string(trimmedView(piece))};
-            // Empty lines around furniture only set it apart from the page.
-            m_emptyLines = false;
-            m_afterFurniture = true;
-            if (open.text.empty()) {
-                open = std::move(furniture);
-                closeOpenRecord(list);
-            } else {
-                m_held.push_back(std::move(furniture));
-            }
-            return;
-        }
+        if (setFurnitureApart(list, piece, lineIndex, fate)) return;
         m_afterFurniture = false;
-        const std::size_t width = facts.width;
-        const bool breaks =
-            !open.text.empty() &&
-            (m_endsAfterPrevious ||
-             (m_emptyLines &&
-              m_joiner.m_breaks.endsAtEmptyLines(m_previousWidth, m_previousEndsSentence)) ||
-             m_joiner.m_breaks.startsAt(line, width, m_previous, m_previousEndsSentence));
+        const ParagraphReason reason = breakBefore(open, line, facts.width);
         m_emptyLines = false;
-        if (breaks) {
+        if (reason != ParagraphReason::None) {
             closeOpenRecord(list);
             flushHeld(list);
+            if (fate != nullptr) {
+                fate->by = FateCause::Paragraph;
+                fate->reason = reason;
+            }
         }
+        const std::size_t width = facts.width;
         const bool endsSentence = ParagraphBreaks::endsSentence(line);
         m_endsAfterPrevious = m_joiner.m_breaks.endsAfter(line, width, endsSentence);
         m_previous = line;
@@ -174,8 +171,10 @@ void JoinPass::untakenLine(ElementList& list, std::u16string_view line, std::siz
         m_previousEndsSentence = endsSentence;
     }
     ElementRecord& target = list.back();
-    target.tag.clear();
+    target.kind.reset();
+    const std::size_t before = target.text.size();
     appendPiece(target.text, piece);
+    if (fate != nullptr) noteJoined(*fate, list.size() - 1, std::min(before, target.text.size()));
 }
 
 void JoinPass::appendPiece(std::u16string& text, std::u16string_view piece) const {
@@ -183,6 +182,45 @@ void JoinPass::appendPiece(std::u16string& text, std::u16string_view piece) cons
         m_joiner.m_latin.append(text, piece);
     else
         text += piece;
+}
+
+bool JoinPass::setFurnitureApart(ElementList& list, std::u16string_view piece,
+                                 std::size_t lineIndex, LineFate* fate) {
+    const std::optional<ElementKind> kind = m_joiner.m_furniture.kindOf(lineIndex, m_furnitureAt);
+    if (!kind) return false;
+    ElementRecord furniture{*kind, std::u16string(trimmedView(piece))};
+    // Empty lines around furniture only set it apart from the page.
+    m_emptyLines = false;
+    m_afterFurniture = true;
+    if (fate != nullptr) {
+        fate->kind = *kind;
+        fate->by = FateCause::Page;
+        fate->element = list.size() - 1;  // a held one learns its place when let out
+    }
+    ElementRecord& open = list.back();
+    if (open.text.empty()) {
+        open = std::move(furniture);
+        closeOpenRecord(list);
+    } else {
+        holdBack(std::move(furniture), fate);
+    }
+    return true;
+}
+
+ParagraphReason JoinPass::breakBefore(const ElementRecord& open, std::u16string_view line,
+                                      std::size_t width) const {
+    if (open.text.empty()) return ParagraphReason::None;
+    if (m_endsAfterPrevious) return ParagraphReason::PreviousEnds;
+    if (m_emptyLines && m_joiner.m_breaks.endsAtEmptyLines(m_previousWidth, m_previousEndsSentence))
+        return ParagraphReason::EmptyLines;
+    if (m_joiner.m_breaks.startsAt(line, width, m_previous, m_previousEndsSentence))
+        return ParagraphReason::LineStarts;
+    return ParagraphReason::None;
+}
+
+void JoinPass::holdBack(ElementRecord record, LineFate* fate) {
+    m_held.push_back(std::move(record));
+    if (fate != nullptr) m_heldFates.push_back({m_held.size() - 1, fate});
 }
 
 void JoinPass::beforeTakenLine(ElementList& list, bool closesElement) {

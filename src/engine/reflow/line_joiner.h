@@ -7,6 +7,7 @@
 // several threads at once.
 
 #include "engine/element_record.h"
+#include "engine/line_fate.h"
 #include "engine/output/display_width.h"
 #include "engine/page_facts.h"
 #include "engine/reflow/latin_join.h"
@@ -94,8 +95,9 @@ public:
 
     // A line that no rule took, the `lineIndex`th of the text; `afterEmptyLines` when empty
     // lines stand between it and the line before. The list's last record is the open one.
+    // `fate`, when given, learns what became of the line.
     void untakenLine(ElementList& list, std::u16string_view line, std::size_t lineIndex,
-                     bool afterEmptyLines);
+                     bool afterEmptyLines, LineFate* fate = nullptr);
     // Around a line that a rule took: furniture held back for the open element goes before
     // a rule's element of its own, or after the element the rule's line closed.
     void beforeTakenLine(ElementList& list, bool closesElement);
@@ -105,15 +107,32 @@ public:
 
 private:
     void closeOpenRecord(ElementList& list);
+    // Gives running furniture an element of its own, or holds it back until the open one
+    // ends; false when the line is no furniture.
+    bool setFurnitureApart(ElementList& list, std::u16string_view piece, std::size_t lineIndex,
+                           LineFate* fate);
+    // Why keeping paragraphs ends the open element before `line`; None when it runs on.
+    ParagraphReason breakBefore(const ElementRecord& open, std::u16string_view line,
+                                std::size_t width) const;
     void flushHeld(ElementList& list);
     void appendPiece(std::u16string& text, std::u16string_view piece) const;
     // A line whose page told what it is.
-    void untakenPageLine(ElementList& list, std::u16string_view piece, const PageLineFacts& facts);
-    void asideLine(ElementList& list, std::u16string_view piece, const PageLineFacts& facts);
+    void untakenPageLine(ElementList& list, std::u16string_view piece, const PageLineFacts& facts,
+                         LineFate* fate);
+    void asideLine(ElementList& list, std::u16string_view piece, const PageLineFacts& facts,
+                   LineFate* fate);
+    void holdBack(ElementRecord record, LineFate* fate);
+
+    // A fate whose line went into a record held back: it learns its element when let out.
+    struct HeldFate {
+        std::size_t record = 0;  // in m_held
+        LineFate* fate = nullptr;
+    };
 
     const LineJoiner& m_joiner;
     // Furniture met inside an element, which goes after it rather than cutting it in two.
     ElementList m_held;
+    std::vector<HeldFate> m_heldFates;
     std::size_t m_furnitureAt = 0;   // RunningFurniture::kindOf's place
     std::u16string_view m_previous;  // the open element's last line
     std::size_t m_previousWidth = 0;

@@ -16,7 +16,7 @@ struct ReflowOptions {
     bool latinWords = false;
     // Take out the spaces between two Japanese characters of a line, which PDF text
     // extractors often leave. Unset: with Latin words, as it always was; the run settles
-    // it by where the text came from (settleForInput).
+    // it by where the text came from (TextOrigin).
     std::optional<bool> joinJapaneseSpaces{};
 
     bool joinsJapaneseSpaces() const { return joinJapaneseSpaces.value_or(latinWords); }
