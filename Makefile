@@ -70,7 +70,7 @@ fuzz: deps
 # build-windows, their tests run under Wine, and the installer and the zip made there. The
 # libraries they need are built from Debian's source packages once, into a folder outside
 # the clone (~/.cache/zunvelo-windows), and reused while their recipe stays the same.
-WINDOWS_JOBS ?= 6
+WINDOWS_JOBS ?= 4
 windows:
 	@bash tools/install-deps.sh
 	@bash tools/install-deps.sh tools/windows-packages.txt

@@ -23,12 +23,22 @@ bool isTakeableFile(const QString& path) {
     return file.open(QIODevice::ReadOnly);
 }
 
+// Windows names files in UTF-16: through a narrow string, Qt's ANSI code page and the
+// standard library's UTF-8 would each read the other's bytes, and a Japanese name breaks.
 std::filesystem::path toFileSystemPath(const QString& path) {
+#ifdef _WIN32
+    return std::filesystem::path(path.toStdWString());
+#else
     return std::filesystem::path(QFile::encodeName(path).toStdString());
+#endif
 }
 
 QString fromFileSystemPath(const std::filesystem::path& path) {
+#ifdef _WIN32
+    return QString::fromStdWString(path.native());
+#else
     return QFile::decodeName(QByteArray::fromStdString(path.string()));
+#endif
 }
 
 }  // namespace zunvelo::app

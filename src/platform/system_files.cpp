@@ -9,6 +9,7 @@
 
 namespace zunvelo::platform {
 
+#ifndef _WIN32
 namespace {
 
 bool isBelow(const std::filesystem::path& path, const std::filesystem::path& folder) {
@@ -21,6 +22,7 @@ bool isBelow(const std::filesystem::path& path, const std::filesystem::path& fol
 }
 
 }  // namespace
+#endif
 
 bool isKernelInterfaceFile(const std::filesystem::path& path) {
 #ifdef _WIN32

@@ -121,7 +121,12 @@ void MainWindowTest::savedSettingsThatCannotBeUsedAreToldOnceAtStart() {
     QFETCH(QString, kind);
     QFETCH(QString, text);
     WindowFixture world;
+#ifdef _WIN32  // the registry key, as Qt names it
+    const QString file =
+        QSettings(QStringLiteral("zunvelo"), QStringLiteral("app_tests")).fileName();
+#else
     const QString file = world.settingsFolder() + QStringLiteral("/zunvelo/app_tests.conf");
+#endif
     if (kind == u"values") {
         world.store(QStringLiteral("Section/Use"), QStringLiteral("yes"));
         world.store(QStringLiteral("Footer/Use"), QString());
@@ -147,7 +152,9 @@ void MainWindowTest::savedSettingsThatCannotBeUsedAreToldOnceAtStart() {
     world.window->saveAndAccept();
     QCoreApplication::processEvents();
     QCOMPARE(world.messages().size(), size_t(1));
+#ifndef _WIN32
     QCOMPARE(QFileInfo(file).isFile(), kind == u"values");  // a pipe is left as it is
+#endif
 }
 
 void MainWindowTest::everyWayOfClosingSavesTheSameValues_data() {

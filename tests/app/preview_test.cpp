@@ -243,7 +243,12 @@ void PreviewTest::pasteFormatsAndCopyCopiesAgain() {
     const QString formatted = QStringLiteral(
         "12 情報処理学会論文誌 2024\n1. はじめに\n"
         "本研究では、論文から取り出したテキストに残る不要な改行を取り除く。\n--12\n\n");
-    QTRY_COMPARE(clipboard->text(), formatted);
+#ifdef Q_OS_WIN  // where the clipboard keeps the lines' CR LF
+    const QString onClipboard = QString(formatted).replace(u'\n', QStringLiteral("\r\n"));
+#else
+    const QString onClipboard = formatted;
+#endif
+    QTRY_COMPARE(clipboard->text(), onClipboard);
     QCOMPARE(resultView(world)->toPlainText(), formatted);
     QCOMPARE(world.rows(), QStringList{QStringLiteral("clipboard|o")});
     QVERIFY(!world.note(0).isEmpty());
@@ -258,13 +263,14 @@ void PreviewTest::pasteFormatsAndCopyCopiesAgain() {
 
     clipboard->setText(QStringLiteral("something else"));
     QTest::keyClick(&window, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
-    QCOMPARE(clipboard->text(), formatted);
+    QCOMPARE(clipboard->text(), onClipboard);
 }
 
 void PreviewTest::clipboardLineEndsInOnePass_data() {
     QTest::addColumn<QString>("formatted");
     QTest::addColumn<QString>("onClipboard");
-    const auto row = [](const char* name, const QString& in, const QString& unixOut) {
+    const auto row = [](const char* name, const QString& in,
+                        [[maybe_unused]] const QString& unixOut) {
 #ifdef Q_OS_WIN
         QTest::newRow(name) << in << in;
 #else
@@ -296,12 +302,14 @@ void PreviewTest::aLargePasteReachesTheClipboardWhole() {
     clipboard->setText(pasted);
     world.action(QStringLiteral("pasteAndFormatAction"))->trigger();
     QTRY_COMPARE_WITH_TIMEOUT(world.rows(), QStringList{QStringLiteral("clipboard|o")}, 30000);
-    const QString text = clipboard->text();
+    QString text = clipboard->text();
+#ifdef Q_OS_WIN  // the lines keep their CR LF there
+    QCOMPARE(text.count(QStringLiteral("\r\n")), 200001);
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+#endif
     QVERIFY(text.startsWith(QStringLiteral("0. 節\n1. 節\n")));
     QVERIFY(text.endsWith(QStringLiteral("199999. 節\n\n")));
-#ifndef Q_OS_WIN
     QVERIFY(!text.contains(u'\r'));
-#endif
 }
 
 void PreviewTest::aClipboardWithoutTextChangesNothing_data() {

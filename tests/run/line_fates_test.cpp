@@ -3,6 +3,7 @@
 #include "run/formatting_run.h"
 
 #include "engine/utf8.h"
+#include "support/test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -199,6 +200,7 @@ TEST(LineFates, APlainRunKeepsNone) {
 // A PDF's lines know their pages, and those whose place the page decided (running heads,
 // headings, notes) say so; every line's element still holds its text.
 TEST(LineFates, APdfsLinesKnowTheirPagesAndWhatThePageDecided) {
+    if (!test::kReadsPdf) GTEST_SKIP() << "this build reads no PDFs";
     ElementList elements;
     RunOptions options;
     options.explain = true;

@@ -1,18 +1,19 @@
 #!/usr/bin/env bash
 # Builds the libraries the Windows programs need, as static libraries for
 # x86_64-w64-mingw32, from Debian's source packages: ICU, uchardet, hunspell, GoogleTest
-# and Qt (qtbase; "qtcore" is QtCore alone, for CI). Boost's and nlohmann-json's headers are the machine's own. Each library
-# is built once (its build folder is removed then): a stamp in the prefix marks it done,
-# and the prefix is named after the hash of this recipe, so a changed recipe builds a new
-# one. poppler is not among them: its C++ interface needs iconv, which Debian has for
-# Windows neither built nor as a source package.
+# freetype and poppler's core (the page reader's PDF library), and Qt (qtbase; "qtcore" is
+# QtCore alone, for CI). Boost's and nlohmann-json's headers are the machine's own. Each
+# library is built once (its build folder is removed then): a stamp in the prefix marks it
+# done, and the prefix is named after the hash of this recipe, so a changed recipe builds a
+# new one.
 # Usage: tools/windows/build-prefix.sh [LIBRARY...]   (prints nothing but the prefix on stdout)
-#   LIBRARY: headers uchardet hunspell googletest icu qtcore qt (all but qtcore by default)
-# Environment: JOBS (default 6), ZUNVELO_WINDOWS_CACHE (default ~/.cache/zunvelo-windows).
+#   LIBRARY: headers uchardet hunspell googletest icu freetype poppler qtcore qt
+#   (all but qtcore by default)
+# Environment: JOBS (default 4), ZUNVELO_WINDOWS_CACHE (default ~/.cache/zunvelo-windows).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
-jobs=${JOBS:-6}
+jobs=${JOBS:-4}
 host=x86_64-w64-mingw32
 cache=${ZUNVELO_WINDOWS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/zunvelo-windows}
 toolchain=$root/cmake/mingw-w64.cmake
@@ -111,6 +112,32 @@ build_icu() {
   rm -rf "${work:?}/icu" "$native"
 }
 
+build_freetype() {
+  # Only what poppler needs of it: no compressed or colour fonts, no shaping.
+  cmake_lib freetype "$(source_dir freetype)" -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON \
+    -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
+}
+
+build_poppler() {
+  # poppler's core alone, with its private headers, which the page reader uses: text needs
+  # no image decoders, colour management, network or font lookup; the C++, glib and Qt
+  # interfaces and the tools are not built. freetype is the one library it must have.
+  cmake_lib poppler "$(source_dir poppler)" -DENABLE_UNSTABLE_API_ABI_HEADERS=ON \
+    -DENABLE_CPP=OFF -DENABLE_GLIB=OFF -DENABLE_GOBJECT_INTROSPECTION=OFF -DENABLE_QT5=OFF \
+    -DENABLE_QT6=OFF -DENABLE_UTILS=OFF -DENABLE_BOOST=OFF -DENABLE_LIBCURL=OFF \
+    -DENABLE_ZLIB=OFF -DENABLE_LIBOPENJPEG=none -DENABLE_DCTDECODER=none -DENABLE_CMS=none \
+    -DFONT_CONFIGURATION=generic -DBUILD_GTK_TESTS=OFF -DBUILD_QT5_TESTS=OFF \
+    -DBUILD_QT6_TESTS=OFF -DBUILD_CPP_TESTS=OFF -DBUILD_MANUAL_TESTS=OFF \
+    -DCMAKE_DISABLE_FIND_PACKAGE_JPEG=ON -DCMAKE_DISABLE_FIND_PACKAGE_PNG=ON \
+    -DCMAKE_DISABLE_FIND_PACKAGE_TIFF=ON -DCMAKE_DISABLE_FIND_PACKAGE_NSS3=ON \
+    -DCMAKE_DISABLE_FIND_PACKAGE_Cairo=ON -DCMAKE_DISABLE_FIND_PACKAGE_GLIB=ON
+  # Its pkg-config file is written for the shared library: the static one needs freetype
+  # after it, and its headers must not declare the classes as imported from a DLL.
+  sed -i -e 's/^Libs: \(.*\)/Libs: \1 -lfreetype/' \
+    -e 's/^Cflags: \(.*\)/Cflags: \1 -DPOPPLER_PRIVATE_STATIC_DEFINE/' \
+    "$prefix/lib/pkgconfig/poppler.pc"
+}
+
 build_qt() {
   local src licence
   src=$(source_dir qt6-base)
@@ -166,7 +193,7 @@ step() { # LIBRARY: builds it unless its stamp is there
 }
 
 libraries=("$@")
-[[ ${#libraries[@]} -gt 0 ]] || libraries=(headers uchardet hunspell googletest icu qt)
+[[ ${#libraries[@]} -gt 0 ]] || libraries=(headers uchardet hunspell googletest icu freetype poppler qt)
 for name in "${libraries[@]}"; do
   step "$name"
 done

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the installer silently in the build's Wine prefix, checks the programs, the
 # Start menu entry and the uninstall entry are there and that zunvelo-cli.exe runs from
-# Program Files, then uninstalls and checks nothing of it is left.
+# Program Files and reads a Japanese PDF there, then uninstalls and checks nothing of it
+# is left.
 # Usage: tools/windows/check-installer.sh INSTALLER.exe
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -22,6 +23,15 @@ done
 "$ZUNVELO_WINE" reg query "$key" >/dev/null 2>&1 || fail "no uninstall entry"
 "$ZUNVELO_WINE" "$folder/zunvelo-cli.exe" --version | grep -q '^zunvelo-cli ' ||
   fail "the installed zunvelo-cli.exe does not run"
+# A Japanese PDF that poppler reads only with the character maps installed beside it.
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+bash "$here/cmap-pdf.sh" "$work/paper.pdf"
+"$ZUNVELO_WINE" "$folder/zunvelo-cli.exe" "$work/paper.pdf" >/dev/null ||
+  fail "the installed zunvelo-cli.exe does not read a PDF"
+# 日本語 in Shift-JIS
+LC_ALL=C grep -q $'\x93\xfa\x96\x7b\x8c\xea' "$work/paper.整形済.txt" ||
+  fail "the installed zunvelo-cli.exe reads no Japanese from a PDF (character maps)"
 
 # The uninstaller copies itself away and returns at once; the server ends with it.
 "$ZUNVELO_WINE" "$folder/uninstall.exe" /S

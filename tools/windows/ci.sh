@@ -1,9 +1,15 @@
 #!/usr/bin/env bash
 # The Windows part of the whole check (.ci/run): the cross build and its tests under Wine.
-# The dependency prefix is built once per machine and reused. Where the whole of Qt is
-# not in it yet, its build (the longest part by far) is left to make windows: CI builds
-# QtCore alone and then everything but the window, zunvelo-cli.exe and the settings
-# included, with their tests.
+# The dependency prefix is built once per machine and reused while its recipe is unchanged
+# (its name is the recipe's hash). A first build of all of it does not fit in CI's time on
+# two cores (ICU about 11 minutes, poppler about 9, the whole of Qt about 24), so each run
+# builds only what fits:
+#   - a first run: the small libraries, ICU and QtCore alone, then zunvelo-cli.exe, the
+#     libraries and their tests without PDFs;
+#   - a later run: freetype and poppler too, and the same with PDFs;
+#   - once make windows has put the whole of Qt in the prefix: everything, the window and
+#     its tests, the installer checked under Wine, the relinking kit.
+# What a run leaves out it says, in capitals, on stderr; a step that fails fails the run.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 cd "$here/../.."
@@ -16,17 +22,29 @@ timed() { # NAME COMMAND...: runs it and says how long it took
   "$@"
   echo "windows ci: $name took $((SECONDS - start)) s" >&2
 }
+left_out() { echo "windows ci: LEFT OUT: $*" >&2; }
 prefix=$(bash "$here/prefix-path.sh")
-if [[ -e $prefix/.done-qt ]]; then
+has() { [[ -e $prefix/.done-$1 ]]; }
+
+if has qt && has poppler; then
   timed build env WERROR=ON bash "$here/build.sh" build
   timed test bash "$here/build.sh" test
   timed package bash "$here/build.sh" package
-else
-  echo "windows ci: no whole Qt in $prefix yet (make windows builds it); QtCore only"
-  ZUNVELO_WINDOWS_PREFIX=$(timed libraries bash "$here/build-prefix.sh" \
-    headers uchardet hunspell googletest icu qtcore | tail -n 1)
-  export ZUNVELO_WINDOWS_PREFIX
-  timed build sh -c "cmake --preset windows -DZUNVELO_BUILD_GUI=OFF -DZUNVELO_WERROR=ON \
-    -B build-windows-cli && cmake --build build-windows-cli -j $jobs"
-  timed test bash "$here/run-tests.sh" build-windows-cli
+  exit 0
 fi
+
+libraries=(headers uchardet hunspell googletest icu qtcore)
+pdf=OFF
+if has icu; then
+  libraries+=(freetype poppler)
+  pdf=ON
+else
+  left_out "PDFs (freetype and poppler are built by the next run on this machine)"
+fi
+left_out "zunvelo.exe, the window's tests and the installer: no whole Qt in $prefix" \
+  "(make windows builds it)"
+ZUNVELO_WINDOWS_PREFIX=$(timed libraries bash "$here/build-prefix.sh" "${libraries[@]}")
+export ZUNVELO_WINDOWS_PREFIX
+timed build sh -c "cmake --preset windows -DZUNVELO_BUILD_GUI=OFF -DZUNVELO_PDF=$pdf \
+  -DZUNVELO_WERROR=ON -B build-windows-cli && cmake --build build-windows-cli -j $jobs"
+timed test bash "$here/run-tests.sh" build-windows-cli

@@ -17,10 +17,14 @@ mkdir -p "$dist/licences"
 install -m 755 "$build/src/app/zunvelo.exe" "$build/src/cli/zunvelo-cli.exe" "$dist/"
 x86_64-w64-mingw32-strip "$dist/zunvelo.exe" "$dist/zunvelo-cli.exe"
 install -m 644 /usr/share/hunspell/en_US.dic /usr/share/hunspell/en_US.aff "$dist/"
+# poppler finds its character maps (Japanese fonts without a map of their own need them)
+# in share\poppler beside the program.
+mkdir -p "$dist/share"
+cp -rL /usr/share/poppler "$dist/share/poppler"
 
 # What the programs are made of, statically linked, and the dictionary.
 licence() { install -m 644 "$1" "$dist/licences/$2.txt"; }
-for library in icu uchardet hunspell qt6-base; do
+for library in icu uchardet hunspell freetype poppler qt6-base; do
   licence "$prefix/licences/$library.txt" "$library"
 done
 cp "$prefix"/licences/qt6-base-*.txt "$dist/licences/"
@@ -30,6 +34,7 @@ licence /usr/share/doc/nlohmann-json3-dev/copyright nlohmann-json
 licence /usr/share/doc/mingw-w64-x86-64-dev/copyright mingw-w64-runtime
 licence /usr/share/doc/gcc-mingw-w64-base/copyright gcc-runtime
 licence /usr/share/doc/hunspell-en-us/copyright hunspell-en-us-dictionary
+licence /usr/share/doc/poppler-data/copyright poppler-data
 
 # The installer installs, and its uninstaller removes, exactly the files of the folder.
 files=$build/installer-files.nsh

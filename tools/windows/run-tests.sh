@@ -9,6 +9,12 @@ here=$(cd "$(dirname "$0")" && pwd)
 build=${1:-build-windows}
 shift || true
 source "$here/wine-env.sh"
+# poppler looks for its character maps in share\poppler beside the program that reads
+# the PDF, as it finds them beside the installed programs.
+find "$build" -name '*.exe' -printf '%h\n' | sort -u | while read -r dir; do
+  mkdir -p "$dir/share"
+  ln -sfn /usr/share/poppler "$dir/share/poppler"
+done
 bash "$here/wine-prefix.sh"
 "$ZUNVELO_WINESERVER" -p
 trap '"$ZUNVELO_WINESERVER" -k 2>/dev/null || true' EXIT
@@ -16,7 +22,15 @@ trap '"$ZUNVELO_WINESERVER" -k 2>/dev/null || true' EXIT
 # server and keep the output they were given: here, not a test's, whose reader would
 # wait for them until it timed out.
 "$ZUNVELO_WINE" wineboot </dev/null >/dev/null 2>&1
-# The window's tests start under Wine but report nothing yet and fail; they are left out
-# here, and tools/windows/screenshot.sh shows the window under Wine instead.
-QT_QPA_PLATFORM=offscreen ctest --test-dir "$build" --output-on-failure -j "${JOBS:-6}" \
-  -E '^app_' "$@"
+# Qt Test writes to the debugger rather than to its output when the program has no
+# console window of its own, as under Wine. The offscreen platform draws with the fonts of
+# the folder named, the Japanese ones of fonts-noto-cjk (Z: is the Unix root).
+export QT_FORCE_STDERR_LOGGING=1
+export QT_QPA_FONTDIR='Z:\usr\share\fonts\opentype\noto'
+export QT_QPA_PLATFORM=offscreen
+# The window's tests keep their settings in one registry key, which no temporary folder
+# moves as it does on Linux: they run one after the other, after the rest.
+status=0
+ctest --test-dir "$build" --output-on-failure -j "${JOBS:-4}" -E '^app_' "$@" || status=$?
+ctest --test-dir "$build" --output-on-failure -R '^app_' "$@" || status=$?
+exit "$status"
