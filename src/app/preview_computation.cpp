@@ -131,8 +131,7 @@ PreviewOutcome computePreview(const PreviewJob& job, const std::stop_token& stop
             outcome.textOrigin = result.pdf ? TextOrigin::Pdf : TextOrigin::TextFile;
             outcome.text =
                 std::make_shared<const std::u16string>(std::move(result.explanation->text));
-            outcome.pages =
-                std::make_shared<const TextPages>(std::move(result.explanation->pages));
+            outcome.pages = std::make_shared<const TextPages>(std::move(result.explanation->pages));
         }
         outcome.lines = previewLines(result.explanation->lines);
         StringSink sink;

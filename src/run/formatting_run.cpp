@@ -186,7 +186,6 @@ PageRole roleOf(decode::PageRole role) {
     return PageRole::Body;
 }
 
-
 void keepPages(const decode::PdfTextReader& reader, TextPages& pages) {
     pages.starts = reader.pageStarts();
     pages.lines.clear();
@@ -309,8 +308,7 @@ RunResult run(const RunSource& source, const RunTarget& target,
                                       recognisedAfresh, pdf, check, pages);
     const FormattedName name = pdf ? FormattedName::TextExtension : FormattedName::KeepExtension;
     const RunSteps& steps = pdf ? kPdfSteps : kTextSteps;
-    const Settled settled =
-        settledFor(configuration, pdf ? TextOrigin::Pdf : TextOrigin::TextFile);
+    const Settled settled = settledFor(configuration, pdf ? TextOrigin::Pdf : TextOrigin::TextFile);
     const auto failed = [&](Failure failure, std::string reason) {
         RunResult result = RunResult::failed(failure, std::move(reason), codePage);
         result.pdf = pdf;
