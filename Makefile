@@ -8,7 +8,7 @@ WERROR ?= OFF
 # Root's own commands need no sudo.
 SUDO := $(if $(filter 0,$(shell id -u)),,sudo)
 
-.PHONY: deps configure build test run bench eval-reflow screenshot install package format sanitize fuzz windows clean
+.PHONY: deps configure build test run bench eval-reflow screenshot install package format format-check sanitize fuzz windows clean
 
 deps:
 	@bash tools/install-deps.sh
@@ -51,6 +51,10 @@ package: build
 
 format: configure
 	cmake --build $(BUILD) --target format
+
+# Fails, naming the files, when something under src/, tests/ or bench/ is not formatted.
+format-check: configure
+	cmake --build $(BUILD) --target format-check
 
 # AddressSanitizer + UBSan in build-asan; the sanitizer options live in the "asan" test preset.
 sanitize: deps
