@@ -8,7 +8,7 @@ WERROR ?= OFF
 # Root's own commands need no sudo.
 SUDO := $(if $(filter 0,$(shell id -u)),,sudo)
 
-.PHONY: deps configure build test run bench eval-reflow screenshot install package format format-check sanitize fuzz windows clean
+.PHONY: deps configure build test run bench eval-reflow screenshot install package format format-check sanitize tsan fuzz windows clean
 
 deps:
 	@bash tools/install-deps.sh
@@ -62,6 +62,12 @@ sanitize: deps
 	cmake --build --preset asan -j $(JOBS)
 	ctest --preset asan -j $(JOBS)
 
+# ThreadSanitizer in build-tsan; its options live in the "tsan" test preset.
+tsan: deps
+	cmake --preset tsan
+	cmake --build --preset tsan -j $(JOBS)
+	ctest --preset tsan -j $(JOBS)
+
 # libFuzzer targets (clang, AddressSanitizer + UBSan in build-fuzz), FUZZ_SECONDS each.
 FUZZ_SECONDS ?= 60
 FUZZERS := decoder pattern_search sentence_split cp932_writer pdf_text page_layout reflow json_record
@@ -81,4 +87,4 @@ windows:
 	JOBS=$(WINDOWS_JOBS) WERROR=$(WERROR) bash tools/windows/build.sh
 
 clean:
-	rm -rf $(BUILD) build-asan build-fuzz build-windows
+	rm -rf $(BUILD) build-asan build-tsan build-fuzz build-windows

@@ -436,6 +436,8 @@ void FileIntakeTest::theDecodersMessagesAreShownByTheWindowAndWaitedFor() {
         QMetaObject::invokeMethod(&window, [&returned] { returned = true; });
     });
     QTRY_VERIFY(returned);
+    // The count is read once the thread that wrote it is over.
+    decoder.join();
     QCOMPARE(answeredBeforeReturn, size_t(2));
     QCOMPARE(shownOn, window.thread());
     QCOMPARE(world.messages()[1].text, QStringLiteral("second"));

@@ -30,19 +30,6 @@
 namespace zunvelo {
 namespace {
 
-// An address sanitizer reserves far more address space than the limits some tests set.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kAddressSpaceCanBeLimited = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kAddressSpaceCanBeLimited = false;
-#else
-constexpr bool kAddressSpaceCanBeLimited = true;
-#endif
-#else
-constexpr bool kAddressSpaceCanBeLimited = true;
-#endif
-
 namespace fs = std::filesystem;
 using testing::ChildResult;
 using testing::runChild;
@@ -635,7 +622,7 @@ TEST_F(CliEndToEnd, OutputThatCannotBeWrittenEndsInAMessageAndStatusOne) {
 }
 
 TEST_F(CliEndToEnd, StandardInputTooLargeForMemoryGetsX) {
-    if (!kAddressSpaceCanBeLimited) GTEST_SKIP() << "address space cannot be limited here";
+    if (!test::kAddressSpaceCanBeLimited) GTEST_SKIP() << "address space cannot be limited here";
     // An endless input in a small address space: reading it must fail, not abort.
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{"--detect", "-"}, {"--defaults", "-o", "out.txt", "-"}}) {
@@ -650,7 +637,7 @@ TEST_F(CliEndToEnd, StandardInputTooLargeForMemoryGetsX) {
 }
 
 TEST_F(CliEndToEnd, ABatchRunsEvenWhenNoThreadCanBeStarted) {
-    if (!kAddressSpaceCanBeLimited) GTEST_SKIP() << "address space cannot be limited here";
+    if (!test::kAddressSpaceCanBeLimited) GTEST_SKIP() << "address space cannot be limited here";
     write("a.txt", sjis(kPaperUtf8));
     write("b.txt", sjis(kPaperUtf8));
     // Every thread's stack is as large as the stack limit, which the address space cannot hold.
