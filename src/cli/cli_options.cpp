@@ -72,6 +72,59 @@ std::optional<std::vector<std::size_t>> parseLineNumbers(std::string_view text) 
     }
 }
 
+// The options that take no value, set in `options`; false for any other name.
+bool setSwitch(CliOptions& options, std::string_view name) {
+    struct Flag {
+        std::string_view name;
+        bool CliOptions::*field;
+    };
+    static constexpr std::array<Flag, 10> kFlags{{
+        {"--help", &CliOptions::showHelp},
+        {"-h", &CliOptions::showHelp},
+        {"--version", &CliOptions::showVersion},
+        {"--defaults", &CliOptions::useDefaults},
+        {"--no-saved-settings", &CliOptions::useDefaults},
+        {"--detect", &CliOptions::detect},
+        {"--jsonl", &CliOptions::jsonl},
+        {"--jsonl-elements", &CliOptions::jsonlElements},
+        {"--allow-paths", &CliOptions::allowPaths},
+        {"--explain", &CliOptions::explain},
+    }};
+    for (const Flag& flag : kFlags) {
+        if (flag.name != name) continue;
+        options.*flag.field = true;
+        return true;
+    }
+    // A PDF starts with both on; the flags set text files and PDFs alike.
+    struct ReflowFlag {
+        std::string_view name;
+        bool ReflowOptions::*field;
+        bool on;
+    };
+    static constexpr std::array<ReflowFlag, 4> kReflowFlags{{
+        {"--keep-paragraphs", &ReflowOptions::keepParagraphs, true},
+        {"--no-keep-paragraphs", &ReflowOptions::keepParagraphs, false},
+        {"--latin-words", &ReflowOptions::latinWords, true},
+        {"--no-latin-words", &ReflowOptions::latinWords, false},
+    }};
+    for (const ReflowFlag& flag : kReflowFlags) {
+        if (flag.name != name) continue;
+        options.reflow.*flag.field = flag.on;
+        options.pdfReflow.*flag.field = flag.on;
+        return true;
+    }
+    // Both ways may be given; the last one counts.
+    if (name == "--nearest-characters" || name == "--no-nearest-characters") {
+        options.nearestCharacters = name == "--nearest-characters";
+        return true;
+    }
+    if (name == "--join-japanese-spaces" || name == "--no-join-japanese-spaces") {
+        options.reflow.joinJapaneseSpaces = name == "--join-japanese-spaces";
+        return true;
+    }
+    return false;
+}
+
 struct Parser {
     std::span<const char* const> args;
     unsigned defaultJobs;
@@ -89,133 +142,176 @@ struct Parser {
 
     std::optional<UsageError> option(std::string_view name, std::optional<std::string_view> glued);
     std::optional<UsageError> check() const;
+
+private:
+    using Setter = std::optional<UsageError> (Parser::*)(std::string_view name,
+                                                         std::string_view value);
+    struct Valued {
+        std::string_view name;
+        Setter set;
+    };
+    static const std::array<Valued, 15> kValued;
+
+    std::optional<UsageError> setMode(std::string_view name, std::string_view value);
+    std::optional<UsageError> setUse(std::string_view name, std::string_view value);
+    std::optional<UsageError> setRule(std::string_view name, std::string_view value);
+    std::optional<UsageError> setEncoding(std::string_view name, std::string_view value);
+    std::optional<UsageError> setOutputEncoding(std::string_view name, std::string_view value);
+    std::optional<UsageError> setOutput(std::string_view name, std::string_view value);
+    std::optional<UsageError> setSettings(std::string_view name, std::string_view value);
+    std::optional<UsageError> setPropose(std::string_view name, std::string_view value);
+    std::optional<UsageError> setLines(std::string_view name, std::string_view value);
+    std::optional<UsageError> setPathsUnder(std::string_view name, std::string_view value);
+    std::optional<UsageError> setInputLimit(std::string_view name, std::string_view value);
+    std::optional<UsageError> setJobs(std::string_view name, std::string_view value);
+
+    std::optional<UsageError> checkRecords() const;
+    std::optional<UsageError> checkFiles() const;
 };
+
+const std::array<Parser::Valued, 15> Parser::kValued{{
+    {"--mode", &Parser::setMode},
+    {"--use", &Parser::setUse},
+    {"--rule", &Parser::setRule},
+    {"--encoding", &Parser::setEncoding},
+    {"--output-encoding", &Parser::setOutputEncoding},
+    {"-o", &Parser::setOutput},
+    {"--output", &Parser::setOutput},
+    {"-j", &Parser::setJobs},
+    {"--jobs", &Parser::setJobs},
+    {"--max-input-size", &Parser::setInputLimit},
+    {"--propose", &Parser::setPropose},
+    {"--lines", &Parser::setLines},
+    {"--not-lines", &Parser::setLines},
+    {"--settings", &Parser::setSettings},
+    {"--paths-under", &Parser::setPathsUnder},
+}};
 
 std::optional<UsageError> Parser::option(std::string_view name,
                                          std::optional<std::string_view> glued) {
-    const auto flag = [&](bool& target) -> std::optional<UsageError> {
+    // A switch given a value is refused before it sets anything.
+    CliOptions untouched;
+    if (setSwitch(glued ? untouched : options, name)) {
         if (glued) return UsageError{std::string(name) + " takes no value"};
-        target = true;
         return std::nullopt;
-    };
-    if (name == "--help" || name == "-h") return flag(options.showHelp);
-    if (name == "--version") return flag(options.showVersion);
-    if (name == "--defaults" || name == "--no-saved-settings") return flag(options.useDefaults);
-    if (name == "--detect") return flag(options.detect);
-    if (name == "--jsonl") return flag(options.jsonl);
-    if (name == "--jsonl-elements") return flag(options.jsonlElements);
-    if (name == "--allow-paths") return flag(options.allowPaths);
-    if (name == "--explain") return flag(options.explain);
-    // A PDF starts with both on; the flags set text files and PDFs alike.
-    const auto both = [&](bool ReflowOptions::*field, bool on) -> std::optional<UsageError> {
-        if (glued) return UsageError{std::string(name) + " takes no value"};
-        options.reflow.*field = on;
-        options.pdfReflow.*field = on;
-        return std::nullopt;
-    };
-    if (name == "--keep-paragraphs") return both(&ReflowOptions::keepParagraphs, true);
-    if (name == "--no-keep-paragraphs") return both(&ReflowOptions::keepParagraphs, false);
-    if (name == "--latin-words") return both(&ReflowOptions::latinWords, true);
-    if (name == "--no-latin-words") return both(&ReflowOptions::latinWords, false);
-    // Both ways may be given; the last one counts.
-    const auto onOff = [&](std::optional<bool>& target, bool on) -> std::optional<UsageError> {
-        if (glued) return UsageError{std::string(name) + " takes no value"};
-        target = on;
-        return std::nullopt;
-    };
-    if (name == "--nearest-characters") return onOff(options.nearestCharacters, true);
-    if (name == "--no-nearest-characters") return onOff(options.nearestCharacters, false);
-    if (name == "--join-japanese-spaces") return onOff(options.reflow.joinJapaneseSpaces, true);
-    if (name == "--no-join-japanese-spaces") return onOff(options.reflow.joinJapaneseSpaces, false);
-
-    static constexpr std::array kValued{
-        "--mode",    "--use",    "--rule",      "--encoding", "--output-encoding",
-        "-o",        "--output", "-j",          "--jobs",     "--max-input-size",
-        "--propose", "--lines",  "--not-lines", "--settings", "--paths-under"};
-    if (std::ranges::find(kValued, name) == kValued.end())
-        return UsageError{"unknown option '" + std::string(name) + "'"};
+    }
+    const auto valued =
+        std::ranges::find_if(kValued, [&](const Valued& entry) { return entry.name == name; });
+    if (valued == kValued.end()) return UsageError{"unknown option '" + std::string(name) + "'"};
     const std::optional<std::string_view> value = takeValue(glued);
     if (!value) return UsageError{std::string(name) + " needs a value"};
+    return (this->*valued->set)(name, *value);
+}
 
-    if (name == "--mode") {
-        if (equalsIgnoringCase(*value, "normal"))
-            options.mode = OutputMode::Normal;
-        else if (equalsIgnoringCase(*value, "extended"))
-            options.mode = OutputMode::Extended;
-        else
-            return UsageError{"--mode expects normal or extended, got '" + std::string(*value) +
-                              "'"};
-    } else if (name == "--use") {
-        auto split = splitKindValue(name, *value);
-        if (auto* error = std::get_if<UsageError>(&split)) return *error;
-        const auto [kind, state] = std::get<0>(split);
-        if (state != "1" && state != "0")
-            return UsageError{"--use expects KIND=1 or KIND=0, got '" + std::string(*value) + "'"};
-        options.useOverrides.emplace_back(kind, state == "1");
-    } else if (name == "--rule") {
-        auto split = splitKindValue(name, *value);
-        if (auto* error = std::get_if<UsageError>(&split)) return *error;
-        const auto [kind, pattern] = std::get<0>(split);
-        options.ruleOverrides.emplace_back(kind, fromUtf8(pattern));
-    } else if (name == "--encoding") {
-        if (equalsIgnoringCase(*value, "auto")) {
-            options.codePage = decode::kAutomaticCodePage;
-        } else if (const std::optional<OutputEncoding> named = parseOutputEncoding(*value)) {
-            // The names --output-encoding takes mean the same code pages here.
-            options.codePage = *named == OutputEncoding::Utf8 ? 65001 : 932;
-        } else {
-            const std::optional<long long> number = parseWholeNumber(*value);
-            if (!number || *number < 0 || *number > 0x7FFFFFFF ||
-                decode::findCodePage(static_cast<int>(*number)) == nullptr)
-                return UsageError{"--encoding expects auto, utf-8, cp932 or a code page of the "
-                                  "list, got '" +
-                                  std::string(*value) + "'"};
-            options.codePage = static_cast<int>(*number);
-        }
-    } else if (name == "--output-encoding") {
-        const std::optional<OutputEncoding> encoding = parseOutputEncoding(*value);
-        if (!encoding)
-            return UsageError{"--output-encoding expects 932 or 65001, got '" +
-                              std::string(*value) + "'"};
-        options.outputEncoding = *encoding;
-        outputEncodingGiven = true;
-    } else if (name == "-o" || name == "--output") {
-        if (value->empty()) return UsageError{"-o needs a path"};
-        if (options.outputPath) return UsageError{"-o given twice"};
-        options.outputPath = platform::pathFromUtf8(*value);
-    } else if (name == "--settings") {
-        if (value->empty()) return UsageError{"--settings needs a file"};
-        options.settingsFile = platform::pathFromUtf8(*value);
-    } else if (name == "--propose") {
-        options.propose = findKindByName(*value);
-        if (!options.propose || *options.propose == ElementKind::Sentence)
-            return UsageError{"--propose expects a kind from Content to Paragraph, got '" +
-                              std::string(*value) + "'"};
-    } else if (name == "--lines" || name == "--not-lines") {
-        std::optional<std::vector<std::size_t>> numbers = parseLineNumbers(*value);
-        if (!numbers)
-            return UsageError{std::string(name) + " expects line numbers such as 3,17,40, got '" +
-                              std::string(*value) + "'"};
-        auto& target = name == "--lines" ? options.proposeLines : options.proposeNotLines;
-        target.insert(target.end(), numbers->begin(), numbers->end());
-    } else if (name == "--paths-under") {
-        if (value->empty()) return UsageError{"--paths-under needs a folder"};
-        options.pathsUnder = platform::pathFromUtf8(*value);
-    } else if (name == "--max-input-size") {
-        const std::optional<std::size_t> bytes = parseByteCount(*value);
-        if (!bytes)
-            return UsageError{"--max-input-size expects a number of bytes such as 4096, 64K, "
-                              "512M or 2G, got '" +
-                              std::string(*value) + "'"};
-        options.inputLimit = *bytes;
-    } else {  // -j
-        const std::optional<long long> number = parseWholeNumber(*value);
-        if (!number || *number < 1 || *number > 1024)
-            return UsageError{"-j expects a number from 1 to 1024, got '" + std::string(*value) +
-                              "'"};
-        options.jobs = static_cast<unsigned>(*number);
-        jobsGiven = true;
+std::optional<UsageError> Parser::setMode(std::string_view, std::string_view value) {
+    if (equalsIgnoringCase(value, "normal"))
+        options.mode = OutputMode::Normal;
+    else if (equalsIgnoringCase(value, "extended"))
+        options.mode = OutputMode::Extended;
+    else
+        return UsageError{"--mode expects normal or extended, got '" + std::string(value) + "'"};
+    return std::nullopt;
+}
+
+std::optional<UsageError> Parser::setUse(std::string_view name, std::string_view value) {
+    auto split = splitKindValue(name, value);
+    if (auto* error = std::get_if<UsageError>(&split)) return *error;
+    const auto [kind, state] = std::get<0>(split);
+    if (state != "1" && state != "0")
+        return UsageError{"--use expects KIND=1 or KIND=0, got '" + std::string(value) + "'"};
+    options.useOverrides.emplace_back(kind, state == "1");
+    return std::nullopt;
+}
+
+std::optional<UsageError> Parser::setRule(std::string_view name, std::string_view value) {
+    auto split = splitKindValue(name, value);
+    if (auto* error = std::get_if<UsageError>(&split)) return *error;
+    const auto [kind, pattern] = std::get<0>(split);
+    options.ruleOverrides.emplace_back(kind, fromUtf8(pattern));
+    return std::nullopt;
+}
+
+std::optional<UsageError> Parser::setEncoding(std::string_view, std::string_view value) {
+    if (equalsIgnoringCase(value, "auto")) {
+        options.codePage = decode::kAutomaticCodePage;
+    } else if (const std::optional<OutputEncoding> named = parseOutputEncoding(value)) {
+        // The names --output-encoding takes mean the same code pages here.
+        options.codePage = *named == OutputEncoding::Utf8 ? 65001 : 932;
+    } else {
+        const std::optional<long long> number = parseWholeNumber(value);
+        if (!number || *number < 0 || *number > 0x7FFFFFFF ||
+            decode::findCodePage(static_cast<int>(*number)) == nullptr)
+            return UsageError{"--encoding expects auto, utf-8, cp932 or a code page of the "
+                              "list, got '" +
+                              std::string(value) + "'"};
+        options.codePage = static_cast<int>(*number);
     }
+    return std::nullopt;
+}
+
+std::optional<UsageError> Parser::setOutputEncoding(std::string_view, std::string_view value) {
+    const std::optional<OutputEncoding> encoding = parseOutputEncoding(value);
+    if (!encoding)
+        return UsageError{"--output-encoding expects 932 or 65001, got '" + std::string(value) +
+                          "'"};
+    options.outputEncoding = *encoding;
+    outputEncodingGiven = true;
+    return std::nullopt;
+}
+
+std::optional<UsageError> Parser::setOutput(std::string_view, std::string_view value) {
+    if (value.empty()) return UsageError{"-o needs a path"};
+    if (options.outputPath) return UsageError{"-o given twice"};
+    options.outputPath = platform::pathFromUtf8(value);
+    return std::nullopt;
+}
+
+std::optional<UsageError> Parser::setSettings(std::string_view, std::string_view value) {
+    if (value.empty()) return UsageError{"--settings needs a file"};
+    options.settingsFile = platform::pathFromUtf8(value);
+    return std::nullopt;
+}
+
+std::optional<UsageError> Parser::setPropose(std::string_view, std::string_view value) {
+    options.propose = findKindByName(value);
+    if (!options.propose || *options.propose == ElementKind::Sentence)
+        return UsageError{"--propose expects a kind from Content to Paragraph, got '" +
+                          std::string(value) + "'"};
+    return std::nullopt;
+}
+
+std::optional<UsageError> Parser::setLines(std::string_view name, std::string_view value) {
+    std::optional<std::vector<std::size_t>> numbers = parseLineNumbers(value);
+    if (!numbers)
+        return UsageError{std::string(name) + " expects line numbers such as 3,17,40, got '" +
+                          std::string(value) + "'"};
+    auto& target = name == "--lines" ? options.proposeLines : options.proposeNotLines;
+    target.insert(target.end(), numbers->begin(), numbers->end());
+    return std::nullopt;
+}
+
+std::optional<UsageError> Parser::setPathsUnder(std::string_view, std::string_view value) {
+    if (value.empty()) return UsageError{"--paths-under needs a folder"};
+    options.pathsUnder = platform::pathFromUtf8(value);
+    return std::nullopt;
+}
+
+std::optional<UsageError> Parser::setInputLimit(std::string_view, std::string_view value) {
+    const std::optional<std::size_t> bytes = parseByteCount(value);
+    if (!bytes)
+        return UsageError{"--max-input-size expects a number of bytes such as 4096, 64K, "
+                          "512M or 2G, got '" +
+                          std::string(value) + "'"};
+    options.inputLimit = *bytes;
+    return std::nullopt;
+}
+
+std::optional<UsageError> Parser::setJobs(std::string_view, std::string_view value) {
+    const std::optional<long long> number = parseWholeNumber(value);
+    if (!number || *number < 1 || *number > 1024)
+        return UsageError{"-j expects a number from 1 to 1024, got '" + std::string(value) + "'"};
+    options.jobs = static_cast<unsigned>(*number);
+    jobsGiven = true;
     return std::nullopt;
 }
 
@@ -229,19 +325,23 @@ std::optional<UsageError> Parser::check() const {
         return UsageError{"--paths-under and --allow-paths need --jsonl"};
     if (options.pathsUnder && options.allowPaths)
         return UsageError{"--paths-under and --allow-paths do not fit together"};
-    if (options.jsonl) {
-        if (!options.files.empty())
-            return UsageError{"--jsonl reads its records from standard input; FILE does not fit"};
-        if (options.outputPath)
-            return UsageError{"--jsonl writes its records to standard output; -o does not fit"};
-        if (options.detect) return UsageError{"--detect does not fit --jsonl"};
-        if (options.explain)
-            return UsageError{
-                "--explain does not fit --jsonl; a record asks with \"explain\": true"};
-        if (outputEncodingGiven)
-            return UsageError{"--jsonl writes UTF-8 JSON; --output-encoding does not fit"};
-        return std::nullopt;
-    }
+    return options.jsonl ? checkRecords() : checkFiles();
+}
+
+std::optional<UsageError> Parser::checkRecords() const {
+    if (!options.files.empty())
+        return UsageError{"--jsonl reads its records from standard input; FILE does not fit"};
+    if (options.outputPath)
+        return UsageError{"--jsonl writes its records to standard output; -o does not fit"};
+    if (options.detect) return UsageError{"--detect does not fit --jsonl"};
+    if (options.explain)
+        return UsageError{"--explain does not fit --jsonl; a record asks with \"explain\": true"};
+    if (outputEncodingGiven)
+        return UsageError{"--jsonl writes UTF-8 JSON; --output-encoding does not fit"};
+    return std::nullopt;
+}
+
+std::optional<UsageError> Parser::checkFiles() const {
     if (options.files.empty()) return UsageError{"no FILE given"};
     if (!options.propose && (!options.proposeLines.empty() || !options.proposeNotLines.empty()))
         return UsageError{"--lines and --not-lines need --propose"};

@@ -81,6 +81,35 @@ bool startsWith(std::span<const std::byte> bytes, std::span<const std::byte> pre
     return bytes.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), bytes.begin());
 }
 
+namespace {
+
+// What a UTF-8 lead byte above 0x7F asks of the bytes after it. The bounds of the second
+// byte exclude overlong forms, surrogates and code points above U+10FFFF; a length of 0
+// is a byte that cannot lead.
+struct Utf8Lead {
+    std::size_t length = 0;
+    unsigned secondLow = 0x80u;
+    unsigned secondHigh = 0xBFu;
+};
+
+Utf8Lead utf8Lead(unsigned lead) {
+    Utf8Lead shape;
+    if (lead >= 0xC2u && lead <= 0xDFu) {
+        shape.length = 2;
+    } else if (lead >= 0xE0u && lead <= 0xEFu) {
+        shape.length = 3;
+        if (lead == 0xE0u) shape.secondLow = 0xA0u;
+        if (lead == 0xEDu) shape.secondHigh = 0x9Fu;
+    } else if (lead >= 0xF0u && lead <= 0xF4u) {
+        shape.length = 4;
+        if (lead == 0xF0u) shape.secondLow = 0x90u;
+        if (lead == 0xF4u) shape.secondHigh = 0x8Fu;
+    }
+    return shape;
+}
+
+}  // namespace
+
 bool isValidUtf8(std::span<const std::byte> bytes, bool allowCutEnd) {
     const std::size_t n = bytes.size();
     std::size_t i = 0;
@@ -90,23 +119,8 @@ bool isValidUtf8(std::span<const std::byte> bytes, bool allowCutEnd) {
             ++i;
             continue;
         }
-        std::size_t length = 0;
-        // Bounds of the second byte exclude overlong forms, surrogates and code points above
-        // U+10FFFF.
-        unsigned secondLow = 0x80u, secondHigh = 0xBFu;
-        if (lead >= 0xC2u && lead <= 0xDFu) {
-            length = 2;
-        } else if (lead >= 0xE0u && lead <= 0xEFu) {
-            length = 3;
-            if (lead == 0xE0u) secondLow = 0xA0u;
-            if (lead == 0xEDu) secondHigh = 0x9Fu;
-        } else if (lead >= 0xF0u && lead <= 0xF4u) {
-            length = 4;
-            if (lead == 0xF0u) secondLow = 0x90u;
-            if (lead == 0xF4u) secondHigh = 0x8Fu;
-        } else {
-            return false;
-        }
+        const auto [length, secondLow, secondHigh] = utf8Lead(lead);
+        if (length == 0) return false;
         for (std::size_t k = 1; k < length; ++k) {
             if (i + k >= n) return allowCutEnd;
             const unsigned b = at(bytes, i + k);

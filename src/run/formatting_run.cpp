@@ -16,6 +16,7 @@
 #include <new>
 #include <optional>
 #include <system_error>
+#include <type_traits>
 #include <vector>
 
 namespace zunvelo {
@@ -161,7 +162,8 @@ bool isNamedPdf(const std::filesystem::path& path) {
     if (extension.size() != kPdf.size()) return false;
     for (std::size_t i = 0; i < kPdf.size(); ++i) {
         // Lower case for the ASCII letters; the full stop is itself either way.
-        const auto c = static_cast<unsigned>(extension[i]);
+        using Unit = std::make_unsigned_t<std::filesystem::path::value_type>;
+        const unsigned c = static_cast<Unit>(extension[i]);
         if ((c >= 'A' && c <= 'Z' ? c + 32 : c) != static_cast<unsigned char>(kPdf[i]))
             return false;
     }

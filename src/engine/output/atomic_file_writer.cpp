@@ -202,6 +202,7 @@ void AtomicFileWriter::commitTogether(std::span<AtomicFileWriter* const> files) 
     if (open.size() <= 1) return;
 
     std::vector<platform::NewFile*> handles;
+    handles.reserve(open.size());
     for (AtomicFileWriter* file : open) handles.push_back(&file->m_file);
     const std::vector<platform::ErrorNumber> synced = platform::syncTogether(handles);
 
