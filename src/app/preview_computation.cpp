@@ -1,5 +1,6 @@
 #include "app/preview_computation.h"
 
+#include "app/message_text.h"
 #include "app/pattern_compiler.h"
 #include "decode/text_decoder.h"
 #include "engine/output/cp932_encoder.h"
@@ -120,7 +121,8 @@ PreviewOutcome computePreview(const PreviewJob& job, const std::stop_token& stop
             return outcome;
         }
         if (result.failure != Failure::None) {
-            outcome.failure = QString::fromStdString(result.reason);
+            outcome.failure = result.message.empty() ? QString::fromStdString(result.reason)
+                                                     : messageText(result.message);
             return outcome;
         }
         if (job.text) {

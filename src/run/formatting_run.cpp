@@ -5,9 +5,9 @@
 #include "decode/wait_cursor.h"
 #include "engine/classify/classifier.h"
 #include "engine/classify/sentence_split.h"
-#include "engine/output/atomic_file_writer.h"
 #include "engine/reflow/hunspell_word_check.h"
 #include "engine/stop_check.h"
+#include "engine/output/atomic_file_writer.h"
 #include "platform/file_calls.h"
 #include "platform/whole_file.h"
 
@@ -354,6 +354,7 @@ RunResult run(const RunSource& source, const RunTarget& target,
     result.uncommitted = std::move(output.uncommitted);
     result.failure = output.outcome.failure;
     result.reason = output.outcome.reason;
+    result.message = output.outcome.message;
     result.codePage = codePage;
     result.characters = std::move(output.characters);
     result.outputPath = output.path;

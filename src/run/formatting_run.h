@@ -44,6 +44,7 @@ struct RunExplanation {
 struct RunResult {
     Failure failure = Failure::None;
     std::string reason;  // UTF-8, for "x"
+    Message message;     // for "x" when the front end words why (then no reason)
     int codePage = 0;    // the code page the file was decoded with; 0 if none was chosen
                          // or the input was a PDF
     // The code page carried over from the file before could not read this one cleanly, so
@@ -89,7 +90,8 @@ struct RunSource {
 // file, to a sink such as standard output, or nowhere: the elements themselves, for a
 // caller that writes them its own way (JSON records).
 struct BesideInput {};
-using RunTarget = std::variant<BesideInput, std::filesystem::path, ByteSink*, ElementList*>;
+using RunTarget =
+    std::variant<BesideInput, std::filesystem::path, ByteSink*, ElementList*>;
 
 // Where the text of an input came from: a PDF's, pasted text (both from fonts), or a
 // text file. What the configuration leaves unset of nearest characters and of the spaces

@@ -215,8 +215,9 @@ TEST_F(CliEndToEnd, TheNameLengthLimitCountsTheWholePath) {
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(result.out, "x\t" + stem +
                               ".txt\tthe formatted file's name would be longer than 260 "
-                              "characters, so it was not saved (" +
-                              std::string(kNameTooLongMessage) + ")\n");
+                              "characters, so it was not saved ("
+                              "整形済みテキストファイルのファイル名の長さが260文字を超えたので保存"
+                              "できませんでした。)\n");
     EXPECT_FALSE(fs::exists(dir / (stem + formattedSuffix)));
 }
 

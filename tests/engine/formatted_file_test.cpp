@@ -1,6 +1,7 @@
-#include "engine/output/atomic_file_writer.h"
 #include "engine/output/formatted_output.h"
+#include "engine/output/atomic_file_writer.h"
 #include "platform/deferred_close.h"
+#include "platform/whole_file.h"
 
 #include "support/test_support.h"
 
@@ -157,7 +158,8 @@ TEST_F(FormattedFileTest, PathLengthLimitCountsUtf16Units) {
     const fs::path tooLong = inputOfLength(256);
     const OutputResult refused = writeFormattedFile(tooLong, kList, OutputMode::Normal);
     EXPECT_EQ(refused.outcome.failure, Failure::NameTooLong);
-    EXPECT_EQ(refused.outcome.reason, kNameTooLongMessage);
+    EXPECT_EQ(refused.outcome.message.id, MessageId::NameTooLong);
+    EXPECT_EQ(refused.outcome.message.file, platform::displayPath(formattedPath(tooLong)));
     EXPECT_FALSE(fs::exists(formattedPath(tooLong)));
 }
 

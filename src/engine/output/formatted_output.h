@@ -60,9 +60,6 @@ std::filesystem::path formattedPath(const std::filesystem::path& input,
 // Longest formatted path, in UTF-16 code units, that still fits the 260-unit limit.
 inline constexpr std::size_t kMaxFormattedPathLength = 259;
 
-inline constexpr std::string_view kNameTooLongMessage =
-    "整形済みテキストファイルのファイル名の長さが260文字を超えたので保存できませんでした。";
-
 class AtomicFileWriter;
 
 // When the formatted file takes the target's place: before the call returns, or when the
@@ -70,7 +67,7 @@ class AtomicFileWriter;
 enum class Commit { Now, Later };
 
 struct OutputResult {
-    Outcome outcome;             // NameTooLong, or CannotWrite naming the file and the reason
+    Outcome outcome;             // NameTooLong with its message, or CannotWrite with the reason
     CharacterTally characters;   // characters written as '?', best-fit or nearest ones
     std::filesystem::path path;  // the formatted file (or the one that was refused)
     // With Commit::Later, the written file still to be committed; until then the target
