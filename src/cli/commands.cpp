@@ -15,7 +15,7 @@
 #include "cli/stream_sink.h"
 #include "decode/pdf_text_reader.h"
 #include "decode/text_decoder.h"
-#include "engine/output/atomic_file_writer.h"
+#include "platform/atomic_file_writer.h"
 #include "platform/console.h"
 #include "platform/interrupt_watch.h"
 #include "platform/whole_file.h"
@@ -66,7 +66,7 @@ public:
                      const RunOptions& options) {
         if (!m_sink) return formatFile(source, m_path, configuration, options);
         RunResult result =
-            formatFile(source, static_cast<ByteSink*>(&*m_sink), configuration, options);
+            formatFile(source, static_cast<platform::ByteSink*>(&*m_sink), configuration, options);
         if (!m_sink->finish() && result.mark() == Mark::Ok)
             setFailure(result, Failure::CannotWrite, m_sink->error());
         return result;

@@ -189,13 +189,13 @@ private:
     bool m_afterKey = false;
 };
 
-class StringSink : public ByteSink {
+class StringSink : public platform::ByteSink {
 public:
     void write(const char* data, std::size_t size) override { bytes.append(data, size); }
     std::string bytes;
 };
 
-class DiscardingSink : public ByteSink {
+class DiscardingSink : public platform::ByteSink {
 public:
     void write(const char*, std::size_t) override {}
 };

@@ -7,7 +7,7 @@
 #include "engine/classify/sentence_split.h"
 #include "engine/reflow/hunspell_word_check.h"
 #include "engine/stop_check.h"
-#include "engine/output/atomic_file_writer.h"
+#include "platform/atomic_file_writer.h"
 #include "platform/file_calls.h"
 #include "platform/whole_file.h"
 
@@ -95,7 +95,7 @@ OutputResult writeTo(const RunSource& source, const RunTarget& target, const Ele
     if (const auto* explicitPath = std::get_if<std::filesystem::path>(&target))
         return writeFormattedFileTo(*explicitPath, list, mode, encoding, commit, check, threads,
                                     nearest);
-    if (ByteSink* const* sink = std::get_if<ByteSink*>(&target)) {
+    if (platform::ByteSink* const* sink = std::get_if<platform::ByteSink*>(&target)) {
         OutputResult result;
         result.characters =
             writeFormattedBytes(list, mode, encoding, **sink, check, threads, nearest);
@@ -429,11 +429,11 @@ RunResult readText(const RunSource& source, std::size_t inputLimit, const RunOpt
 }
 
 void commitFormattedFiles(std::span<RunResult* const> results) {
-    std::vector<AtomicFileWriter*> files;
+    std::vector<platform::AtomicFileWriter*> files;
     for (RunResult* result : results) {
         if (result->uncommitted) files.push_back(result->uncommitted.get());
     }
-    AtomicFileWriter::commitTogether(files);
+    platform::AtomicFileWriter::commitTogether(files);
     for (RunResult* result : results) {
         if (!result->uncommitted) continue;
         const std::string& error = result->uncommitted->error();

@@ -58,7 +58,7 @@ struct RunResult {
     std::string notice;  // with "o": what the user should know all the same (an owner lost)
     // With RunOptions::commitLater, the formatted file still to be committed by
     // commitFormattedFiles(); the mark is final only then.
-    std::shared_ptr<AtomicFileWriter> uncommitted;
+    std::shared_ptr<platform::AtomicFileWriter> uncommitted;
     // With RunOptions::explain, once the elements are built.
     std::optional<RunExplanation> explanation;
 
@@ -91,7 +91,7 @@ struct RunSource {
 // caller that writes them its own way (JSON records).
 struct BesideInput {};
 using RunTarget =
-    std::variant<BesideInput, std::filesystem::path, ByteSink*, ElementList*>;
+    std::variant<BesideInput, std::filesystem::path, platform::ByteSink*, ElementList*>;
 
 // Where the text of an input came from: a PDF's, pasted text (both from fonts), or a
 // text file. What the configuration leaves unset of nearest characters and of the spaces
@@ -151,7 +151,7 @@ RunResult readText(const RunSource& source, std::size_t inputLimit, const RunOpt
                    std::u16string& text);
 
 // Commits the formatted files the runs left uncommitted, together (see
-// AtomicFileWriter::commitTogether); a file that cannot be committed turns its run's "o"
+// platform::AtomicFileWriter::commitTogether); a file that cannot be committed turns its run's "o"
 // into "x" with the reason. Never throws.
 void commitFormattedFiles(std::span<RunResult* const> results);
 

@@ -24,7 +24,7 @@ namespace {
 namespace fs = std::filesystem;
 using test::readFile;
 
-class MemorySink : public ByteSink {
+class MemorySink : public platform::ByteSink {
 public:
     void write(const char* data, std::size_t size) override { bytes.append(data, size); }
     std::string bytes;

@@ -26,7 +26,7 @@ constexpr std::size_t kBufferSize = kChunkSize + kMostBytesPerUnit * kSliceUnits
 // straight into its buffer, which always has room for one slice more.
 class ChunkedWriter {
 public:
-    explicit ChunkedWriter(ByteSink& sink)
+    explicit ChunkedWriter(platform::ByteSink& sink)
         : m_sink(sink), m_buffer(std::make_unique_for_overwrite<char[]>(kBufferSize)) {}
 
     char* end() { return m_buffer.get() + m_used; }
@@ -40,7 +40,7 @@ public:
     }
 
 private:
-    ByteSink& m_sink;
+    platform::ByteSink& m_sink;
     std::unique_ptr<char[]> m_buffer;
     std::size_t m_used = 0;
 };
@@ -261,7 +261,7 @@ std::vector<Place> pieceBounds(const ElementList& list, std::size_t pieceUnits, 
     return bounds;
 }
 
-class StringSink : public ByteSink {
+class StringSink : public platform::ByteSink {
 public:
     void write(const char* data, std::size_t size) override { bytes.append(data, size); }
     std::string bytes;
@@ -270,7 +270,7 @@ public:
 }  // namespace
 
 CharacterTally writeFormattedBytes(const ElementList& list, OutputMode mode,
-                                   OutputEncoding encoding, ByteSink& sink,
+                                   OutputEncoding encoding, platform::ByteSink& sink,
                                    const StopCheck* check, const EncodingThreads& threads,
                                    NearestCharacters nearest) {
     const Encoder encoder(encoding, nearest);

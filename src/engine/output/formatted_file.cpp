@@ -1,6 +1,6 @@
 #include "engine/output/formatted_output.h"
 #include "engine/utf8.h"
-#include "engine/output/atomic_file_writer.h"
+#include "platform/atomic_file_writer.h"
 #include "platform/whole_file.h"
 
 #include <exception>
@@ -53,7 +53,7 @@ OutputResult writeFormattedFileTo(const std::filesystem::path& target, const Ele
                                   OutputMode mode, OutputEncoding encoding, Commit commit,
                                   const StopCheck* check, const EncodingThreads& threads,
                                   NearestCharacters nearest) {
-    auto file = std::make_shared<AtomicFileWriter>(target);
+    auto file = std::make_shared<platform::AtomicFileWriter>(target);
     if (!file->open()) return cannotWrite(target, file->error());
     CharacterTally characters;
     try {
