@@ -5,6 +5,7 @@
 #include "cli/guarded_run.h"
 #include "cli/propose_command.h"
 #include "cli/run_settings.h"
+#include "cli/usage_text.h"
 #include "platform/command_line.h"
 #include "platform/console.h"
 #include "platform/whole_file.h"
