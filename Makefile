@@ -1,6 +1,7 @@
 # The two everyday commands: `make test` and `make run`, as a normal user or as root.
 # Only installing missing packages asks for root (through sudo); everything else runs as
-# the user. `.ci/run` runs `make test WERROR=ON`, `make sanitize` and `make package`.
+# the user. `.ci/run` runs the format check, `make test WERROR=ON`, `make tidy`,
+# `make package`, `make sanitize`, `make tsan` and `make fuzz`.
 BUILD ?= build
 JOBS ?= $(shell nproc)
 # ON turns compiler warnings into errors in the default build.
@@ -8,7 +9,8 @@ WERROR ?= OFF
 # Root's own commands need no sudo.
 SUDO := $(if $(filter 0,$(shell id -u)),,sudo)
 
-.PHONY: deps configure build test run bench eval-reflow screenshot install package format sanitize fuzz windows clean
+.PHONY: deps configure build test run bench eval-reflow screenshot install package format \
+	format-check tidy sanitize tsan fuzz windows clean
 
 deps:
 	@bash tools/install-deps.sh
@@ -52,11 +54,26 @@ package: build
 format: configure
 	cmake --build $(BUILD) --target format
 
+# Fails, naming the files, when something under src/, tests/ or bench/ is not formatted.
+format-check: configure
+	cmake --build $(BUILD) --target format-check
+
+# clang-tidy (.clang-tidy) over the project's own sources in compile_commands.json, in
+# parallel. The build comes first: the window's sources need their generated headers.
+tidy: build
+	bash tools/run-tidy.sh $(BUILD) $(JOBS)
+
 # AddressSanitizer + UBSan in build-asan; the sanitizer options live in the "asan" test preset.
 sanitize: deps
 	cmake --preset asan
 	cmake --build --preset asan -j $(JOBS)
 	ctest --preset asan -j $(JOBS)
+
+# ThreadSanitizer in build-tsan; its options live in the "tsan" test preset.
+tsan: deps
+	cmake --preset tsan
+	cmake --build --preset tsan -j $(JOBS)
+	ctest --preset tsan -j $(JOBS)
 
 # libFuzzer targets (clang, AddressSanitizer + UBSan in build-fuzz), FUZZ_SECONDS each.
 FUZZ_SECONDS ?= 60
@@ -77,4 +94,4 @@ windows:
 	JOBS=$(WINDOWS_JOBS) WERROR=$(WERROR) bash tools/windows/build.sh
 
 clean:
-	rm -rf $(BUILD) build-asan build-fuzz build-windows
+	rm -rf $(BUILD) build-asan build-tsan build-fuzz build-windows

@@ -58,7 +58,7 @@ std::size_t utf16Bytes(const ElementList& list) {
     return units * 2;
 }
 
-class NullSink : public ByteSink {
+class NullSink : public platform::ByteSink {
 public:
     void write(const char*, std::size_t size) override { written += size; }
     std::size_t written = 0;

@@ -54,6 +54,7 @@ Measure measure(const std::function<void()>& start, const std::function<bool()>&
 void report(const char* what, std::vector<Measure> runs) {
     const auto show = [&](const char* name, double Measure::*field) {
         std::vector<double> values;
+        values.reserve(runs.size());
         for (const Measure& run : runs) values.push_back(run.*field);
         std::sort(values.begin(), values.end());
         std::printf("%-26s %-18s min %8.1f ms  median %8.1f ms  max %8.1f ms\n", what, name,
@@ -75,7 +76,8 @@ int main(int argc, char** argv) {
     // About 10 MB as UTF-8: the Japanese running text takes three bytes a character.
     const std::u16string generated = zunvelo::bench::generatePaperText(7u << 20);
     const QString text = QString::fromStdU16String(generated);
-    std::printf("text: %.1f MB UTF-8, %lld lines\n", text.toUtf8().size() / 1e6,
+    std::printf("text: %.1f MB UTF-8, %lld lines\n",
+                static_cast<double>(text.toUtf8().size()) / 1e6,
                 static_cast<long long>(text.count(u'\n')));
 
     std::vector<Measure> pastes;

@@ -15,6 +15,19 @@ if(ZUNVELO_SANITIZE)
   endif()
 endif()
 
+# ThreadSanitizer (preset "tsan", `make tsan`): data races and lock-order inversions in
+# the classifier's workers, the batches and the window's intake. It cannot share a
+# process with AddressSanitizer, so it has a build of its own.
+option(ZUNVELO_TSAN "Build with ThreadSanitizer" OFF)
+
+if(ZUNVELO_TSAN)
+  if(ZUNVELO_SANITIZE OR ZUNVELO_FUZZ)
+    message(FATAL_ERROR "ZUNVELO_TSAN cannot be combined with ZUNVELO_SANITIZE or ZUNVELO_FUZZ")
+  endif()
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
+endif()
+
 # The fuzzing build instruments everything for libFuzzer's coverage, under the same
 # sanitizers; only the fuzz targets link the fuzzer's own main().
 if(ZUNVELO_FUZZ)

@@ -39,6 +39,23 @@ QString fateText(const PreviewLine& line) {
         .arg(*line.element + 1);
 }
 
+// What a column shows of the line: its kind, whether it joins the line before, its text.
+QVariant displayed(const PreviewLine& line, int column, const std::u16string& text) {
+    switch (column) {
+    case LineMarksModel::KindColumn:
+        if (!line.kind) return QStringLiteral("—");
+        // What the page decided is told apart from what a rule took.
+        if (line.by == FateCause::Page)
+            return QCoreApplication::translate("zunvelo::app::LineMarksModel", "%1（ページ）")
+                .arg(kindLabel(line.kind));
+        return kindLabel(line.kind);
+    case LineMarksModel::JoinColumn: return line.joinsPrevious ? QStringLiteral("↳") : QString();
+    case LineMarksModel::TextColumn:
+        return QString::fromUtf16(text.data() + line.offset, static_cast<qsizetype>(line.length));
+    default: return {};
+    }
+}
+
 }  // namespace
 
 void LineMarksModel::setLines(std::shared_ptr<const std::u16string> text,
@@ -61,19 +78,7 @@ QVariant LineMarksModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= rowCount()) return {};
     const PreviewLine& line = m_lines[static_cast<std::size_t>(index.row())];
     switch (role) {
-    case Qt::DisplayRole:
-        switch (index.column()) {
-        case KindColumn:
-            if (!line.kind) return QStringLiteral("—");
-            // What the page decided is told apart from what a rule took.
-            if (line.by == FateCause::Page) return tr("%1（ページ）").arg(kindLabel(line.kind));
-            return kindLabel(line.kind);
-        case JoinColumn: return line.joinsPrevious ? QStringLiteral("↳") : QString();
-        case TextColumn:
-            return QString::fromUtf16(m_text->data() + line.offset,
-                                      static_cast<qsizetype>(line.length));
-        default: return {};
-        }
+    case Qt::DisplayRole: return displayed(line, index.column(), *m_text);
     case Qt::BackgroundRole:
         if (!line.kind) return {};
         return QBrush(kindColour(line.kind));

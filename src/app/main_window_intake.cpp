@@ -4,6 +4,7 @@
 #include "app/intake_progress.h"
 #include "app/main_window.h"
 #include "app/message_box.h"
+#include "app/message_text.h"
 #include "app/open_dialog.h"
 #include "app/run_note.h"
 #include "app/utf8_text.h"
@@ -130,7 +131,7 @@ void MainWindow::takeFileResult(const RunResult& result) {
     }
     if (result.failure == Failure::NameTooLong)
         MessageBox::show(this, QString::fromStdString(m_settings.applicationName()),
-                         fromUtf8(kNameTooLongMessage));
+                         messageText(result.message));
     showResult(m_intakeRow, result);
 }
 

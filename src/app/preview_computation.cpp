@@ -1,5 +1,6 @@
 #include "app/preview_computation.h"
 
+#include "app/message_text.h"
 #include "app/pattern_compiler.h"
 #include "decode/text_decoder.h"
 #include "engine/output/cp932_encoder.h"
@@ -13,7 +14,7 @@
 namespace zunvelo::app {
 namespace {
 
-class StringSink : public ByteSink {
+class StringSink : public platform::ByteSink {
 public:
     void write(const char* data, std::size_t size) override { bytes.append(data, size); }
     std::string bytes;
@@ -120,7 +121,8 @@ PreviewOutcome computePreview(const PreviewJob& job, const std::stop_token& stop
             return outcome;
         }
         if (result.failure != Failure::None) {
-            outcome.failure = QString::fromStdString(result.reason);
+            outcome.failure = result.message.empty() ? QString::fromStdString(result.reason)
+                                                     : messageText(result.message);
             return outcome;
         }
         if (job.text) {
@@ -131,8 +133,7 @@ PreviewOutcome computePreview(const PreviewJob& job, const std::stop_token& stop
             outcome.textOrigin = result.pdf ? TextOrigin::Pdf : TextOrigin::TextFile;
             outcome.text =
                 std::make_shared<const std::u16string>(std::move(result.explanation->text));
-            outcome.pages =
-                std::make_shared<const TextPages>(std::move(result.explanation->pages));
+            outcome.pages = std::make_shared<const TextPages>(std::move(result.explanation->pages));
         }
         outcome.lines = previewLines(result.explanation->lines);
         StringSink sink;

@@ -59,9 +59,9 @@ std::vector<PreviewLine> previewLines(const LineFates& fates);
 struct PreviewOutcome {
     quint64 generation = 0;
     QString sourceName;
-    std::shared_ptr<const std::u16string> text;                  // the source, as read
-    std::shared_ptr<const TextPages> pages;     // its pages, for a PDF
-    TextOrigin textOrigin = TextOrigin::Fonts;  // of the text
+    std::shared_ptr<const std::u16string> text;  // the source, as read
+    std::shared_ptr<const TextPages> pages;      // its pages, for a PDF
+    TextOrigin textOrigin = TextOrigin::Fonts;   // of the text
     std::vector<PreviewLine> lines;
     std::vector<PatternError> patternErrors;  // in the window's row order
     // Exactly what the formatted file would hold, decoded; and the same text without

@@ -1,5 +1,6 @@
 #include "app/run_note.h"
 
+#include "app/message_text.h"
 #include "decode/code_page_list.h"
 
 #include <QCoreApplication>
@@ -78,8 +79,11 @@ QString runNote(const RunResult& result) {
             append(pagesText(result.pdf->withoutText) + QStringLiteral(" without text"));
     }
     if (result.mark() == Mark::Failed) {
-        append(result.reason.empty() ? fallbackReason(result.failure)
-                                     : QString::fromStdString(result.reason));
+        if (!result.message.empty())
+            append(messageText(result.message));
+        else
+            append(result.reason.empty() ? fallbackReason(result.failure)
+                                         : QString::fromStdString(result.reason));
     } else {
         appendSubstitutions(result.characters, append);
     }

@@ -1,6 +1,7 @@
 #include "app/window_decoder_host.h"
 
 #include "app/message_box.h"
+#include "app/message_text.h"
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -12,9 +13,8 @@ namespace zunvelo::app {
 
 // The decoder runs on the intake's thread; boxes and cursors belong to the window's.
 // A message is waited for, as its box is; the cursor is not.
-void WindowDecoderHost::showMessage(std::string_view utf8Text) {
-    const QString text =
-        QString::fromUtf8(utf8Text.data(), static_cast<qsizetype>(utf8Text.size()));
+void WindowDecoderHost::showMessage(const Message& message) {
+    const QString text = messageText(message);
     const auto show = [this, text] { MessageBox::show(m_owner, QString(), text); };
     if (QThread::currentThread() == m_owner->thread())
         show();

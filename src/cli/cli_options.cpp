@@ -73,6 +73,60 @@ std::optional<std::vector<std::size_t>> parseLineNumbers(std::string_view text) 
     }
 }
 
+// The options that take no value, set in `options`; false for any other name.
+bool setSwitch(CliOptions& options, std::string_view name) {
+    struct Flag {
+        std::string_view name;
+        bool CliOptions::*field;
+    };
+    static constexpr std::array<Flag, 11> kFlags{{
+        {"--help", &CliOptions::showHelp},
+        {"-h", &CliOptions::showHelp},
+        {"--version", &CliOptions::showVersion},
+        {"--defaults", &CliOptions::useDefaults},
+        {"--no-saved-settings", &CliOptions::useDefaults},
+        {"--detect", &CliOptions::detect},
+        {"--list-presets", &CliOptions::listPresets},
+        {"--jsonl", &CliOptions::jsonl},
+        {"--jsonl-elements", &CliOptions::jsonlElements},
+        {"--allow-paths", &CliOptions::allowPaths},
+        {"--explain", &CliOptions::explain},
+    }};
+    for (const Flag& flag : kFlags) {
+        if (flag.name != name) continue;
+        options.*flag.field = true;
+        return true;
+    }
+    // A PDF starts with both on; the flags set text files and PDFs alike.
+    struct ReflowFlag {
+        std::string_view name;
+        bool ReflowOptions::*field;
+        bool on;
+    };
+    static constexpr std::array<ReflowFlag, 4> kReflowFlags{{
+        {"--keep-paragraphs", &ReflowOptions::keepParagraphs, true},
+        {"--no-keep-paragraphs", &ReflowOptions::keepParagraphs, false},
+        {"--latin-words", &ReflowOptions::latinWords, true},
+        {"--no-latin-words", &ReflowOptions::latinWords, false},
+    }};
+    for (const ReflowFlag& flag : kReflowFlags) {
+        if (flag.name != name) continue;
+        options.reflow.*flag.field = flag.on;
+        options.pdfReflow.*flag.field = flag.on;
+        return true;
+    }
+    // Both ways may be given; the last one counts.
+    if (name == "--nearest-characters" || name == "--no-nearest-characters") {
+        options.nearestCharacters = name == "--nearest-characters";
+        return true;
+    }
+    if (name == "--join-japanese-spaces" || name == "--no-join-japanese-spaces") {
+        options.reflow.joinJapaneseSpaces = name == "--join-japanese-spaces";
+        return true;
+    }
+    return false;
+}
+
 struct Parser {
     std::span<const char* const> args;
     unsigned defaultJobs;
@@ -90,140 +144,186 @@ struct Parser {
 
     std::optional<UsageError> option(std::string_view name, std::optional<std::string_view> glued);
     std::optional<UsageError> check() const;
+
+private:
+    using Setter = std::optional<UsageError> (Parser::*)(std::string_view name,
+                                                         std::string_view value);
+    struct Valued {
+        std::string_view name;
+        Setter set;
+    };
+    static const std::array<Valued, 16> kValued;
+
+    std::optional<UsageError> setMode(std::string_view name, std::string_view value);
+    std::optional<UsageError> setUse(std::string_view name, std::string_view value);
+    std::optional<UsageError> setRule(std::string_view name, std::string_view value);
+    std::optional<UsageError> setEncoding(std::string_view name, std::string_view value);
+    std::optional<UsageError> setOutputEncoding(std::string_view name, std::string_view value);
+    std::optional<UsageError> setOutput(std::string_view name, std::string_view value);
+    std::optional<UsageError> setSettings(std::string_view name, std::string_view value);
+    std::optional<UsageError> setPreset(std::string_view name, std::string_view value);
+    std::optional<UsageError> setPropose(std::string_view name, std::string_view value);
+    std::optional<UsageError> setLines(std::string_view name, std::string_view value);
+    std::optional<UsageError> setPathsUnder(std::string_view name, std::string_view value);
+    std::optional<UsageError> setInputLimit(std::string_view name, std::string_view value);
+    std::optional<UsageError> setJobs(std::string_view name, std::string_view value);
+
+    std::optional<UsageError> checkRecords() const;
+    std::optional<UsageError> checkFiles() const;
 };
+
+const std::array<Parser::Valued, 16> Parser::kValued{{
+    {"--mode", &Parser::setMode},
+    {"--use", &Parser::setUse},
+    {"--rule", &Parser::setRule},
+    {"--encoding", &Parser::setEncoding},
+    {"--output-encoding", &Parser::setOutputEncoding},
+    {"-o", &Parser::setOutput},
+    {"--output", &Parser::setOutput},
+    {"-j", &Parser::setJobs},
+    {"--jobs", &Parser::setJobs},
+    {"--max-input-size", &Parser::setInputLimit},
+    {"--propose", &Parser::setPropose},
+    {"--lines", &Parser::setLines},
+    {"--not-lines", &Parser::setLines},
+    {"--settings", &Parser::setSettings},
+    {"--paths-under", &Parser::setPathsUnder},
+    {"--preset", &Parser::setPreset},
+}};
 
 std::optional<UsageError> Parser::option(std::string_view name,
                                          std::optional<std::string_view> glued) {
-    const auto flag = [&](bool& target) -> std::optional<UsageError> {
+    // A switch given a value is refused before it sets anything.
+    CliOptions untouched;
+    if (setSwitch(glued ? untouched : options, name)) {
         if (glued) return UsageError{std::string(name) + " takes no value"};
-        target = true;
         return std::nullopt;
-    };
-    if (name == "--help" || name == "-h") return flag(options.showHelp);
-    if (name == "--version") return flag(options.showVersion);
-    if (name == "--defaults" || name == "--no-saved-settings") return flag(options.useDefaults);
-    if (name == "--detect") return flag(options.detect);
-    if (name == "--list-presets") return flag(options.listPresets);
-    if (name == "--jsonl") return flag(options.jsonl);
-    if (name == "--jsonl-elements") return flag(options.jsonlElements);
-    if (name == "--allow-paths") return flag(options.allowPaths);
-    if (name == "--explain") return flag(options.explain);
-    // A PDF starts with both on; the flags set text files and PDFs alike.
-    const auto both = [&](bool ReflowOptions::*field, bool on) -> std::optional<UsageError> {
-        if (glued) return UsageError{std::string(name) + " takes no value"};
-        options.reflow.*field = on;
-        options.pdfReflow.*field = on;
-        return std::nullopt;
-    };
-    if (name == "--keep-paragraphs") return both(&ReflowOptions::keepParagraphs, true);
-    if (name == "--no-keep-paragraphs") return both(&ReflowOptions::keepParagraphs, false);
-    if (name == "--latin-words") return both(&ReflowOptions::latinWords, true);
-    if (name == "--no-latin-words") return both(&ReflowOptions::latinWords, false);
-    // Both ways may be given; the last one counts.
-    const auto onOff = [&](std::optional<bool>& target, bool on) -> std::optional<UsageError> {
-        if (glued) return UsageError{std::string(name) + " takes no value"};
-        target = on;
-        return std::nullopt;
-    };
-    if (name == "--nearest-characters") return onOff(options.nearestCharacters, true);
-    if (name == "--no-nearest-characters") return onOff(options.nearestCharacters, false);
-    if (name == "--join-japanese-spaces") return onOff(options.reflow.joinJapaneseSpaces, true);
-    if (name == "--no-join-japanese-spaces") return onOff(options.reflow.joinJapaneseSpaces, false);
-
-    static constexpr std::array kValued{
-        "--mode",    "--use",    "--rule",      "--encoding", "--output-encoding",
-        "-o",        "--output", "-j",          "--jobs",     "--max-input-size",
-        "--propose", "--lines",  "--not-lines", "--settings", "--paths-under",
-        "--preset"};
-    if (std::ranges::find(kValued, name) == kValued.end())
-        return UsageError{"unknown option '" + std::string(name) + "'"};
+    }
+    const auto valued =
+        std::ranges::find_if(kValued, [&](const Valued& entry) { return entry.name == name; });
+    if (valued == kValued.end()) return UsageError{"unknown option '" + std::string(name) + "'"};
     const std::optional<std::string_view> value = takeValue(glued);
     if (!value) return UsageError{std::string(name) + " needs a value"};
+    return (this->*valued->set)(name, *value);
+}
 
-    if (name == "--mode") {
-        if (equalsIgnoringCase(*value, "normal"))
-            options.mode = OutputMode::Normal;
-        else if (equalsIgnoringCase(*value, "extended"))
-            options.mode = OutputMode::Extended;
-        else
-            return UsageError{"--mode expects normal or extended, got '" + std::string(*value) +
-                              "'"};
-    } else if (name == "--use") {
-        auto split = splitKindValue(name, *value);
-        if (auto* error = std::get_if<UsageError>(&split)) return *error;
-        const auto [kind, state] = std::get<0>(split);
-        if (state != "1" && state != "0")
-            return UsageError{"--use expects KIND=1 or KIND=0, got '" + std::string(*value) + "'"};
-        options.useOverrides.emplace_back(kind, state == "1");
-    } else if (name == "--rule") {
-        auto split = splitKindValue(name, *value);
-        if (auto* error = std::get_if<UsageError>(&split)) return *error;
-        const auto [kind, pattern] = std::get<0>(split);
-        options.ruleOverrides.emplace_back(kind, fromUtf8(pattern));
-    } else if (name == "--encoding") {
-        if (equalsIgnoringCase(*value, "auto")) {
-            options.codePage = decode::kAutomaticCodePage;
-        } else if (const std::optional<OutputEncoding> named = parseOutputEncoding(*value)) {
-            // The names --output-encoding takes mean the same code pages here.
-            options.codePage = *named == OutputEncoding::Utf8 ? 65001 : 932;
-        } else {
-            const std::optional<long long> number = parseWholeNumber(*value);
-            if (!number || *number < 0 || *number > 0x7FFFFFFF ||
-                decode::findCodePage(static_cast<int>(*number)) == nullptr)
-                return UsageError{"--encoding expects auto, utf-8, cp932 or a code page of the "
-                                  "list, got '" +
-                                  std::string(*value) + "'"};
-            options.codePage = static_cast<int>(*number);
-        }
-    } else if (name == "--output-encoding") {
-        const std::optional<OutputEncoding> encoding = parseOutputEncoding(*value);
-        if (!encoding)
-            return UsageError{"--output-encoding expects 932 or 65001, got '" +
-                              std::string(*value) + "'"};
-        options.outputEncoding = *encoding;
-        outputEncodingGiven = true;
-    } else if (name == "-o" || name == "--output") {
-        if (value->empty()) return UsageError{"-o needs a path"};
-        if (options.outputPath) return UsageError{"-o given twice"};
-        options.outputPath = platform::pathFromUtf8(*value);
-    } else if (name == "--settings") {
-        if (value->empty()) return UsageError{"--settings needs a file"};
-        options.settingsFile = platform::pathFromUtf8(*value);
-    } else if (name == "--preset") {
-        if (!settings::findRulePreset(*value))
-            return UsageError{"--preset expects a name that --list-presets prints, got '" +
-                              std::string(*value) + "'"};
-        options.preset = std::string(*value);
-    } else if (name == "--propose") {
-        options.propose = findKindByName(*value);
-        if (!options.propose || *options.propose == ElementKind::Sentence)
-            return UsageError{"--propose expects a kind from Content to Paragraph, got '" +
-                              std::string(*value) + "'"};
-    } else if (name == "--lines" || name == "--not-lines") {
-        std::optional<std::vector<std::size_t>> numbers = parseLineNumbers(*value);
-        if (!numbers)
-            return UsageError{std::string(name) + " expects line numbers such as 3,17,40, got '" +
-                              std::string(*value) + "'"};
-        auto& target = name == "--lines" ? options.proposeLines : options.proposeNotLines;
-        target.insert(target.end(), numbers->begin(), numbers->end());
-    } else if (name == "--paths-under") {
-        if (value->empty()) return UsageError{"--paths-under needs a folder"};
-        options.pathsUnder = platform::pathFromUtf8(*value);
-    } else if (name == "--max-input-size") {
-        const std::optional<std::size_t> bytes = parseByteCount(*value);
-        if (!bytes)
-            return UsageError{"--max-input-size expects a number of bytes such as 4096, 64K, "
-                              "512M or 2G, got '" +
-                              std::string(*value) + "'"};
-        options.inputLimit = *bytes;
-    } else {  // -j
-        const std::optional<long long> number = parseWholeNumber(*value);
-        if (!number || *number < 1 || *number > 1024)
-            return UsageError{"-j expects a number from 1 to 1024, got '" + std::string(*value) +
-                              "'"};
-        options.jobs = static_cast<unsigned>(*number);
-        jobsGiven = true;
+std::optional<UsageError> Parser::setMode(std::string_view, std::string_view value) {
+    if (equalsIgnoringCase(value, "normal"))
+        options.mode = OutputMode::Normal;
+    else if (equalsIgnoringCase(value, "extended"))
+        options.mode = OutputMode::Extended;
+    else
+        return UsageError{"--mode expects normal or extended, got '" + std::string(value) + "'"};
+    return std::nullopt;
+}
+
+std::optional<UsageError> Parser::setUse(std::string_view name, std::string_view value) {
+    auto split = splitKindValue(name, value);
+    if (auto* error = std::get_if<UsageError>(&split)) return *error;
+    const auto [kind, state] = std::get<0>(split);
+    if (state != "1" && state != "0")
+        return UsageError{"--use expects KIND=1 or KIND=0, got '" + std::string(value) + "'"};
+    options.useOverrides.emplace_back(kind, state == "1");
+    return std::nullopt;
+}
+
+std::optional<UsageError> Parser::setRule(std::string_view name, std::string_view value) {
+    auto split = splitKindValue(name, value);
+    if (auto* error = std::get_if<UsageError>(&split)) return *error;
+    const auto [kind, pattern] = std::get<0>(split);
+    options.ruleOverrides.emplace_back(kind, fromUtf8(pattern));
+    return std::nullopt;
+}
+
+std::optional<UsageError> Parser::setEncoding(std::string_view, std::string_view value) {
+    if (equalsIgnoringCase(value, "auto")) {
+        options.codePage = decode::kAutomaticCodePage;
+    } else if (const std::optional<OutputEncoding> named = parseOutputEncoding(value)) {
+        // The names --output-encoding takes mean the same code pages here.
+        options.codePage = *named == OutputEncoding::Utf8 ? 65001 : 932;
+    } else {
+        const std::optional<long long> number = parseWholeNumber(value);
+        if (!number || *number < 0 || *number > 0x7FFFFFFF ||
+            decode::findCodePage(static_cast<int>(*number)) == nullptr)
+            return UsageError{"--encoding expects auto, utf-8, cp932 or a code page of the "
+                              "list, got '" +
+                              std::string(value) + "'"};
+        options.codePage = static_cast<int>(*number);
     }
+    return std::nullopt;
+}
+
+std::optional<UsageError> Parser::setOutputEncoding(std::string_view, std::string_view value) {
+    const std::optional<OutputEncoding> encoding = parseOutputEncoding(value);
+    if (!encoding)
+        return UsageError{"--output-encoding expects 932 or 65001, got '" + std::string(value) +
+                          "'"};
+    options.outputEncoding = *encoding;
+    outputEncodingGiven = true;
+    return std::nullopt;
+}
+
+std::optional<UsageError> Parser::setOutput(std::string_view, std::string_view value) {
+    if (value.empty()) return UsageError{"-o needs a path"};
+    if (options.outputPath) return UsageError{"-o given twice"};
+    options.outputPath = platform::pathFromUtf8(value);
+    return std::nullopt;
+}
+
+std::optional<UsageError> Parser::setSettings(std::string_view, std::string_view value) {
+    if (value.empty()) return UsageError{"--settings needs a file"};
+    options.settingsFile = platform::pathFromUtf8(value);
+    return std::nullopt;
+}
+
+std::optional<UsageError> Parser::setPropose(std::string_view, std::string_view value) {
+    options.propose = findKindByName(value);
+    if (!options.propose || *options.propose == ElementKind::Sentence)
+        return UsageError{"--propose expects a kind from Content to Paragraph, got '" +
+                          std::string(value) + "'"};
+    return std::nullopt;
+}
+
+std::optional<UsageError> Parser::setLines(std::string_view name, std::string_view value) {
+    std::optional<std::vector<std::size_t>> numbers = parseLineNumbers(value);
+    if (!numbers)
+        return UsageError{std::string(name) + " expects line numbers such as 3,17,40, got '" +
+                          std::string(value) + "'"};
+    auto& target = name == "--lines" ? options.proposeLines : options.proposeNotLines;
+    target.insert(target.end(), numbers->begin(), numbers->end());
+    return std::nullopt;
+}
+
+std::optional<UsageError> Parser::setPathsUnder(std::string_view, std::string_view value) {
+    if (value.empty()) return UsageError{"--paths-under needs a folder"};
+    options.pathsUnder = platform::pathFromUtf8(value);
+    return std::nullopt;
+}
+
+std::optional<UsageError> Parser::setInputLimit(std::string_view, std::string_view value) {
+    const std::optional<std::size_t> bytes = parseByteCount(value);
+    if (!bytes)
+        return UsageError{"--max-input-size expects a number of bytes such as 4096, 64K, "
+                          "512M or 2G, got '" +
+                          std::string(value) + "'"};
+    options.inputLimit = *bytes;
+    return std::nullopt;
+}
+
+std::optional<UsageError> Parser::setPreset(std::string_view, std::string_view value) {
+    if (!settings::findRulePreset(value))
+        return UsageError{"--preset expects a name that --list-presets prints, got '" +
+                          std::string(value) + "'"};
+    options.preset = std::string(value);
+    return std::nullopt;
+}
+
+std::optional<UsageError> Parser::setJobs(std::string_view, std::string_view value) {
+    const std::optional<long long> number = parseWholeNumber(value);
+    if (!number || *number < 1 || *number > 1024)
+        return UsageError{"-j expects a number from 1 to 1024, got '" + std::string(value) + "'"};
+    options.jobs = static_cast<unsigned>(*number);
+    jobsGiven = true;
     return std::nullopt;
 }
 
@@ -239,19 +339,23 @@ std::optional<UsageError> Parser::check() const {
         return UsageError{"--paths-under and --allow-paths need --jsonl"};
     if (options.pathsUnder && options.allowPaths)
         return UsageError{"--paths-under and --allow-paths do not fit together"};
-    if (options.jsonl) {
-        if (!options.files.empty())
-            return UsageError{"--jsonl reads its records from standard input; FILE does not fit"};
-        if (options.outputPath)
-            return UsageError{"--jsonl writes its records to standard output; -o does not fit"};
-        if (options.detect) return UsageError{"--detect does not fit --jsonl"};
-        if (options.explain)
-            return UsageError{
-                "--explain does not fit --jsonl; a record asks with \"explain\": true"};
-        if (outputEncodingGiven)
-            return UsageError{"--jsonl writes UTF-8 JSON; --output-encoding does not fit"};
-        return std::nullopt;
-    }
+    return options.jsonl ? checkRecords() : checkFiles();
+}
+
+std::optional<UsageError> Parser::checkRecords() const {
+    if (!options.files.empty())
+        return UsageError{"--jsonl reads its records from standard input; FILE does not fit"};
+    if (options.outputPath)
+        return UsageError{"--jsonl writes its records to standard output; -o does not fit"};
+    if (options.detect) return UsageError{"--detect does not fit --jsonl"};
+    if (options.explain)
+        return UsageError{"--explain does not fit --jsonl; a record asks with \"explain\": true"};
+    if (outputEncodingGiven)
+        return UsageError{"--jsonl writes UTF-8 JSON; --output-encoding does not fit"};
+    return std::nullopt;
+}
+
+std::optional<UsageError> Parser::checkFiles() const {
     if (options.files.empty()) return UsageError{"no FILE given"};
     if (!options.propose && (!options.proposeLines.empty() || !options.proposeNotLines.empty()))
         return UsageError{"--lines and --not-lines need --propose"};
@@ -324,117 +428,6 @@ std::variant<CliOptions, UsageError> parseCommandLine(std::span<const char* cons
     if (!parser.jobsGiven) parser.options.jobs = std::clamp(defaultJobs, 1u, 4u);
     if (auto error = parser.check()) return *error;
     return parser.options;
-}
-
-std::string usageText() {
-    return R"(Usage: zunvelo-cli [options] FILE...
-       zunvelo-cli [options] --jsonl [--jsonl-elements] < records.jsonl > formatted.jsonl
-Formats each FILE and writes 'name.整形済.ext' beside it (Shift-JIS, CR LF), with the
-rules the window saved last, the built-in rules (--defaults), those of a rule set
-file (--settings) or a ready rule set (--preset); --rule and --use change them for this
-run. FILE '-' reads standard input.
-A PDF is read by its text layer and gives 'name.整形済.txt'.
-
-Options:
-  --defaults, --no-saved-settings
-                           start from the built-in rules instead of the saved ones
-  --settings FILE          start from the rule set of FILE (the INI form the window
-                           saves: sections Mode and Content...Sentence)
-  --preset NAME            start from a ready rule set for a common layout
-  --list-presets           print the ready rule sets' names and what each is for
-  --mode normal|extended   normal: one element per line; extended: tag, tab, text
-  --keep-paragraphs        also end an element where the text shows a paragraph end
-                           (empty lines, a short last line, an indented or listed
-                           first line); where the text shows its pages (page breaks,
-                           form feeds, page numbers that count up), page numbers and
-                           running headers no rule takes become elements of their own
-  --latin-words            join Latin-script words with a space and take out hyphens
-                           that only split a word at a line's end; Japanese is joined
-                           as before
-  --no-keep-paragraphs, --no-latin-words
-                           turn either off; both are on for a PDF, whose pages show
-                           its columns, paragraphs, running heads, footnotes, headings
-                           and captions (in extended mode, the kinds no rule gives)
-  --join-japanese-spaces, --no-join-japanese-spaces
-                           take out the spaces between two Japanese characters of a
-                           line, or keep them (default: out for a PDF and with
-                           --latin-words)
-  --use KIND=1|0           use or ignore one kind (repeatable; KIND as Content...Sentence)
-  --rule KIND=PATTERN      the kind's regular expression (repeatable; empty keeps it)
-  --encoding CODEPAGE      input code page from the list, or auto (default, 50001); the
-                           names of --output-encoding (utf-8, cp932, ...) too
-  --output-encoding ENC    932 (default, also cp932, shift_jis) or 65001 (utf-8)
-  --nearest-characters, --no-nearest-characters
-                           write a character the output cannot hold as the nearest
-                           ones (bullets as ・, ligatures and italic letters of
-                           mathematics as plain letters, radicals as their kanji,
-                           invisible joiners left out) or as '?' (default: nearest for
-                           a PDF; UTF-8 changes only the compatibility forms and the
-                           invisible ones)
-  --detect                 write nothing; print the code page detection chooses (PDF for
-                           a PDF) and the path
-  -o PATH                  with one FILE: write the formatted text to PATH ('-': standard
-                           output; the report line then goes to standard error)
-  -j N                     format N files at a time (default: the number of cores,
-                           at most 4)
-  --max-input-size N       refuse an input of more than N bytes (K, M, G: 1024-fold;
-                           default: a twentieth of the machine's memory, so that a
-                           run at the limit fits in half of it; files formatted at once
-                           share the limit)
-  --jsonl                  read JSON Lines records on standard input, write one record
-                           per input record on standard output, in input order
-  --jsonl-elements         with --jsonl: list each record's elements as well
-  --propose KIND           print a rule for KIND that takes the lines of --lines and
-                           none of --not-lines, then the numbers of the lines it takes,
-                           instead of formatting (one FILE)
-  --lines LINES            1-based input lines of KIND such as 3,17,40, for --propose
-                           (repeatable)
-  --not-lines LINES        1-based input lines that are not of KIND (repeatable)
-  --paths-under DIR        with --jsonl: read "path" records that name a regular file
-                           below DIR (links resolved); others get "x"
-  --allow-paths            with --jsonl: read "path" records that name any regular file
-  --explain                write no formatted file; instead print, for every input line,
-                           one JSON object on standard output (report lines go to
-                           standard error): {"line": N, "page": N, "kind": "Section",
-                           "by": "rule", "element": N, "text": "..."}
-  --help, --version
-
-Report: one line per FILE in argument order: 'o<TAB>path[<TAB>replaced<TAB>details]' or
-'x<TAB>path<TAB>reason'. "replaced" counts the characters written as '?'; "details"
-names the most frequent of them (• U+2022 ×3) and counts those written as a close
-character ("best-fit N", "nearest N"). Exit status: 0 all 'o', 1 some 'x', 2 usage error;
-130 or 143 after Ctrl+C or SIGTERM, which drop the file in hand ('x ... cancelled' for it
-and the files after it) and keep the files done.
-
-Records (--jsonl): each input line is {"id": ..., "text": "..."} (text already decoded)
-or {"id": ..., "path": "..."} (a file, read as FILE is read, only with --paths-under or
---allow-paths; never a pipe, a device or a file under /proc or /sys); empty lines are
-skipped.
-Each output line is {"id": ..., "mark": "o", "text": "...", "codePage": N, "replaced": N}
-or {"id": ..., "mark": "x", "codePage": N, "reason": "..."}: "text" is the formatted
-file's text (CR LF after each element), "replaced" the characters that cp932 lacks
-("replacedCharacters" [{"char": "•", "code": "U+2022", "count": 3}, ...] names them,
-"bestFit" and "nearest" count those written as a close character),
-("codePage" is 0 for a PDF, which gets "pdfPages": N),
-"elements" [{"kind": "Section", "text": "..."}, ...] with --jsonl-elements ("kind" ""
-for running text). "id" and other fields of the record come back untouched; a line that
-is no record gets "x" with its line number, and so does a line longer than
---max-input-size. -j N formats N records at a time. A record with "explain": true also
-gets "lines": [...], the objects --explain prints.
-
-Explain (--explain, "explain": true): "line" counts from 1, empty lines too; "page" (from
-1) only for a PDF; "kind" the section name of the kind that took the line, "" for none;
-"element" the line of the formatted text (from 0) that holds the line's start, null for
-a line that leaves no trace; "file" the FILE, when several are given; "by" tells what
-decided:
-  rule       the rule of "kind" took the line
-  paragraph  --keep-paragraphs began an element with it; "reason" says why:
-             empty-lines, previous-line-ends (the line before was short or a heading)
-             or line-starts (an indent, a bullet, a list number, a heading)
-  page       a fact of the page: a running header or footer, or a page number
-  join       it joins the running text before it
-  empty      nothing of it reaches the formatted text (an empty or blank line)
-)";
 }
 
 }  // namespace zunvelo::cli

@@ -67,6 +67,4 @@ std::variant<CliOptions, UsageError> parseCommandLine(std::span<const char* cons
 // "932", "cp932", "shift_jis", "65001", "utf-8" ... letter case ignored.
 std::optional<OutputEncoding> parseOutputEncoding(std::string_view name);
 
-std::string usageText();
-
 }  // namespace zunvelo::cli

@@ -15,7 +15,7 @@
 #include "cli/stream_sink.h"
 #include "decode/pdf_text_reader.h"
 #include "decode/text_decoder.h"
-#include "engine/output/atomic_file_writer.h"
+#include "platform/atomic_file_writer.h"
 #include "platform/console.h"
 #include "platform/interrupt_watch.h"
 #include "platform/whole_file.h"
@@ -66,7 +66,7 @@ public:
                      const RunOptions& options) {
         if (!m_sink) return formatFile(source, m_path, configuration, options);
         RunResult result =
-            formatFile(source, static_cast<ByteSink*>(&*m_sink), configuration, options);
+            formatFile(source, static_cast<platform::ByteSink*>(&*m_sink), configuration, options);
         if (!m_sink->finish() && result.mark() == Mark::Ok)
             setFailure(result, Failure::CannotWrite, m_sink->error());
         return result;
@@ -93,6 +93,27 @@ struct Batch {
 // Open files waiting for their commit; well below any limit of open files.
 constexpr std::size_t kFilesCommittedTogether = 64;
 
+// Where a committed file's lines go: its explanation, when asked for, then its report line.
+struct BatchOutput {
+    const CliOptions& options;
+    const Batch& batch;
+    CheckedOutput& report;
+    CheckedOutput& explained;
+
+    void write(std::size_t index, RunResult& result) const {
+        if (batch.explains && result.explanation) {
+            const std::string file = options.files.size() > 1
+                                         ? platform::displayPath(options.files[index])
+                                         : std::string();
+            explained.write(explanationLines(*result.explanation, file));
+            result.explanation.reset();
+        }
+        report.write(batch.line(platform::displayPath(options.files[index]), result));
+        if (result.mark() == Mark::Ok && !result.notice.empty())
+            printMessage(stderr, "warning: " + result.notice);
+    }
+};
+
 // Runs the batch over every FILE and prints each file's line to `reportStream` in argument
 // order. Returns the exit status: 1 when a file failed or the report or progress line could
 // not be written.
@@ -107,23 +128,15 @@ int runBatch(const CliOptions& options, std::FILE* reportStream, const Batch& ba
     // line says "o" only once its file is on disk, and the lines keep the argument order.
     std::vector<std::size_t> waiting;
     std::size_t uncommitted = 0;
+    const BatchOutput output{options, batch, report, explained};
     const auto commitWaiting = [&] {
         std::vector<RunResult*> group;
+        group.reserve(waiting.size());
         for (const std::size_t index : waiting) group.push_back(&results[index]);
         commitFormattedFiles(group);
         for (const std::size_t index : waiting) {
-            RunResult& result = results[index];
-            anyFailed |= result.mark() == Mark::Failed;
-            if (batch.explains && result.explanation) {
-                const std::string file = options.files.size() > 1
-                                             ? platform::displayPath(options.files[index])
-                                             : std::string();
-                explained.write(explanationLines(*result.explanation, file));
-                result.explanation.reset();
-            }
-            report.write(batch.line(platform::displayPath(options.files[index]), result));
-            if (result.mark() == Mark::Ok && !result.notice.empty())
-                printMessage(stderr, "warning: " + result.notice);
+            anyFailed |= results[index].mark() == Mark::Failed;
+            output.write(index, results[index]);
         }
         waiting.clear();
         uncommitted = 0;

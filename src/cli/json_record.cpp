@@ -1,8 +1,8 @@
 #include "cli/json_record.h"
 
-#include "cli/bilingual_message.h"
 #include "cli/explanation_json.h"
 #include "cli/huge_json_numbers.h"
+#include "cli/message_text.h"
 #include "engine/output/cp932_encoder.h"
 #include "engine/utf8.h"
 
@@ -189,13 +189,13 @@ private:
     bool m_afterKey = false;
 };
 
-class StringSink : public ByteSink {
+class StringSink : public platform::ByteSink {
 public:
     void write(const char* data, std::size_t size) override { bytes.append(data, size); }
     std::string bytes;
 };
 
-class DiscardingSink : public ByteSink {
+class DiscardingSink : public platform::ByteSink {
 public:
     void write(const char*, std::size_t) override {}
 };
@@ -301,7 +301,7 @@ JsonRecord formatJsonRecord(std::string_view line, std::size_t lineNumber,
         result = formatFile(RunSource::file(file.file), &elements, configuration, run);
     }
     if (result.mark() == Mark::Failed)
-        return failed(record.id, result.codePage, bilingualMessage(result.reason), others);
+        return failed(record.id, result.codePage, failureText(result), others);
 
     // The formatted file's text as Unicode; the counts are what its cp932 bytes would lack.
     StringSink text;

@@ -7,7 +7,7 @@
 namespace zunvelo::cli {
 
 namespace {
-constexpr std::size_t kChunkSize = 64 * 1024;
+constexpr std::size_t kChunkSize = std::size_t{64} * 1024;
 }
 
 LineReader::LineReader(int fd, std::string label, int wakeFd)

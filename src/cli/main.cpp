@@ -5,6 +5,7 @@
 #include "cli/guarded_run.h"
 #include "cli/propose_command.h"
 #include "cli/run_settings.h"
+#include "cli/usage_text.h"
 #include "platform/command_line.h"
 #include "platform/console.h"
 #include "platform/whole_file.h"
@@ -94,8 +95,7 @@ int runCommand(const CliOptions& options) {
     std::vector<zunvelo::settings::SettingsProblem> problems;
     auto start = startingConfiguration(options, problems);
     if (const auto* error = std::get_if<UsageError>(&start)) return usageFailure(error->message);
-    auto settings =
-        buildRunSettings(std::move(std::get<zunvelo::settings::Configuration>(start)), options);
+    auto settings = buildRunSettings(std::get<zunvelo::settings::Configuration>(start), options);
     if (const auto* error = std::get_if<UsageError>(&settings)) return usageFailure(error->message);
     if (options.detect) return detectCodePages(options);
 
@@ -142,6 +142,7 @@ int runTool(std::span<const char* const> args) {
 int main(int argc, char** argv) {
     const std::vector<std::string> arguments = zunvelo::platform::commandLineArguments(argc, argv);
     std::vector<const char*> pointers;
+    pointers.reserve(arguments.size());
     for (const std::string& argument : arguments) pointers.push_back(argument.c_str());
     // A program may be started with no arguments at all, not even its own name.
     const std::span<const char* const> args(pointers);

@@ -16,6 +16,7 @@ namespace {
 
 std::vector<std::size_t> toIndices(const std::vector<std::size_t>& lineNumbers) {
     std::vector<std::size_t> indices;
+    indices.reserve(lineNumbers.size());
     for (const std::size_t number : lineNumbers) indices.push_back(number - 1);
     return indices;
 }

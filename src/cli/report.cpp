@@ -1,6 +1,6 @@
 #include "cli/report.h"
 
-#include "cli/bilingual_message.h"
+#include "cli/message_text.h"
 
 #include <algorithm>
 
@@ -137,7 +137,7 @@ std::string reportLine(std::string_view path, const RunResult& result) {
     line += printableName(path);
     if (mark == Mark::Failed) {
         line += '\t';
-        line += oneLine(bilingualMessage(result.reason));
+        line += oneLine(failureText(result));
     } else if (result.characters.anySubstituted()) {
         line += '\t';
         line += std::to_string(result.characters.replaced);

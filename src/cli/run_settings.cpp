@@ -4,7 +4,7 @@
 
 namespace zunvelo::cli {
 
-std::variant<RunSettings, UsageError> buildRunSettings(settings::Configuration start,
+std::variant<RunSettings, UsageError> buildRunSettings(const settings::Configuration& start,
                                                        const CliOptions& options) {
     // The window's preferences are the window's: the tool's reflow options and output
     // encoding are its own options, off and cp932 unless given.

@@ -20,7 +20,7 @@ struct RunSettings {
 
 // A command-line pattern that does not compile is a usage error; a saved one that does
 // not compile leaves its kind unset, as in the window, with a warning.
-std::variant<RunSettings, UsageError> buildRunSettings(settings::Configuration start,
+std::variant<RunSettings, UsageError> buildRunSettings(const settings::Configuration& start,
                                                        const CliOptions& options);
 
 // The warning for saved settings that could not be used: the file, the value and what

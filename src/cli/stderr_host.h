@@ -2,7 +2,7 @@
 // The decoder's messages, which the window shows in message boxes, go to standard error
 // with the tool's English; one line at a time, since several files may be decoded at once.
 
-#include "cli/bilingual_message.h"
+#include "cli/message_text.h"
 #include "decode/decoder_host.h"
 
 #include <cstdio>
@@ -13,8 +13,8 @@ namespace zunvelo::cli {
 
 class StderrHost : public decode::DecoderHost {
 public:
-    void showMessage(std::string_view utf8Text) override {
-        const std::string line = "zunvelo-cli: " + bilingualMessage(utf8Text) + "\n";
+    void showMessage(const Message& message) override {
+        const std::string line = "zunvelo-cli: " + messageText(message) + "\n";
         const std::lock_guard lock(m_mutex);
         std::fputs(line.c_str(), stderr);
     }

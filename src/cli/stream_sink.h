@@ -10,7 +10,7 @@
 
 namespace zunvelo::cli {
 
-class StreamSink : public ByteSink {
+class StreamSink : public platform::ByteSink {
 public:
     StreamSink(std::FILE* stream, std::string label)
         : m_stream(stream), m_label(std::move(label)) {}

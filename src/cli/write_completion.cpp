@@ -1,7 +1,7 @@
 // Build tool: writes zunvelo-cli's bash completion from its template (first argument) to
 // the path given second.
-#include "cli/cli_options.h"
 #include "cli/completion_script.h"
+#include "cli/usage_text.h"
 
 #include <cstdio>
 #include <fstream>

@@ -534,9 +534,12 @@ int withMostLetters(int guess, std::span<const std::byte> window) {
     return best;
 }
 
-std::optional<std::vector<int>> detectCandidateCodePages(std::span<const std::byte> window) {
+namespace {
+
+// What the bytes alone show, before a detector is asked; nothing when they show too little.
+std::optional<std::vector<int>> candidatesFromBytes(std::span<const std::byte> window,
+                                                    bool sevenBit) {
     if (const int unicode = unicodeByNulParity(window)) return std::vector{unicode};
-    const bool sevenBit = isPureAscii(window);
     if (!sevenBit && isValidUtf8(window, true)) return std::vector{65001};
     if (sevenBit) {
         if (const int hz = hzReadingCleanly(window)) return std::vector{hz};
@@ -559,6 +562,36 @@ std::optional<std::vector<int>> detectCandidateCodePages(std::span<const std::by
         if (const int japanese = japanesePageReadingCleanly(window))
             return std::vector{chineseOverKanji(window, japanese)};
     }
+    return std::nullopt;
+}
+
+// The detectors' page, mended where they are known to name a neighbour of the right one.
+int mendedPage(int page, std::span<const std::byte> window) {
+    page = withUkrainianLetters(page, window);
+    page = withoutC1Controls(page, window);
+    page = withMostLetters(page, window);
+    page = withIsoCentralEuropeanLetters(page, window);
+    // A few kanji among ASCII: the detectors name a Western page that leaves their bytes
+    // undefined.
+    const bool latin = isEuropeanPage(page) && !isCyrillicOrGreekPage(page);
+    if (isEuropeanPage(page) &&
+        (readsUndefinedBytes(page, window) || (latin && symbolPairsOfAJapanesePage(window)))) {
+        if (const int japanese = japanesePageReadingCleanly(window))
+            return chineseOverKanji(window, japanese);
+    }
+    // A few CJK characters among ASCII: uchardet names a Latin, Greek or Cyrillic page,
+    // which reads their bytes as signs beside letters.
+    if (isEuropeanPage(page) && !readsAsAlphabeticText(page, window)) {
+        if (const int cjk = pageOfCommonCharacters(window)) return cjk;
+    }
+    return page;
+}
+
+}  // namespace
+
+std::optional<std::vector<int>> detectCandidateCodePages(std::span<const std::byte> window) {
+    const bool sevenBit = isPureAscii(window);
+    if (std::optional<std::vector<int>> found = candidatesFromBytes(window, sevenBit)) return found;
     const std::optional<int> guess = guessWithUchardet(window);
     if (!guess) return std::nullopt;
     int page = *guess;
@@ -613,24 +646,7 @@ std::optional<std::vector<int>> detectCandidateCodePages(std::span<const std::by
     }
     if (page == 0) page = guessWithIcu(window, plausible);
     if (page == 0) return std::vector<int>{};
-    page = withUkrainianLetters(page, window);
-    page = withoutC1Controls(page, window);
-    page = withMostLetters(page, window);
-    page = withIsoCentralEuropeanLetters(page, window);
-    // A few kanji among ASCII: the detectors name a Western page that leaves their bytes
-    // undefined.
-    const bool latin = isEuropeanPage(page) && !isCyrillicOrGreekPage(page);
-    if (isEuropeanPage(page) &&
-        (readsUndefinedBytes(page, window) || (latin && symbolPairsOfAJapanesePage(window)))) {
-        if (const int japanese = japanesePageReadingCleanly(window))
-            return std::vector{chineseOverKanji(window, japanese)};
-    }
-    // A few CJK characters among ASCII: uchardet names a Latin, Greek or Cyrillic page,
-    // which reads their bytes as signs beside letters.
-    if (isEuropeanPage(page) && !readsAsAlphabeticText(page, window)) {
-        if (const int cjk = pageOfCommonCharacters(window)) return std::vector{cjk};
-    }
-    return std::vector{page};
+    return std::vector{mendedPage(page, window)};
 }
 
 }  // namespace zunvelo::decode

@@ -24,6 +24,8 @@ public:
     IconvHandle(const IconvHandle&) = delete;
     IconvHandle& operator=(const IconvHandle&) = delete;
 
+    // iconv_open's failure is the pointer made of -1, as iconv(3) has it.
+    // NOLINTNEXTLINE(performance-no-int-to-ptr)
     bool opened() const { return m_handle != reinterpret_cast<iconv_t>(-1); }
     iconv_t get() const { return m_handle; }
 

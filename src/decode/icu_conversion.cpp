@@ -117,7 +117,7 @@ bool runConverter(UConverter* converter, std::span<const std::byte> bytes, std::
             UChar* target = buffer.data();
             error = U_ZERO_ERROR;
             ucnv_toUnicode(converter, &target, buffer.data() + buffer.size(), &source, chunkEnd,
-                           nullptr, last && flush, &error);
+                           nullptr, static_cast<UBool>(last && flush), &error);
             text.append(reinterpret_cast<const char16_t*>(buffer.data()),
                         static_cast<std::size_t>(target - buffer.data()));
         } while (error == U_BUFFER_OVERFLOW_ERROR);

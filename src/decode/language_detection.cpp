@@ -79,26 +79,35 @@ bool readsCleanly(const Trial& trial, std::span<const std::byte> window) {
 // in 932, half-width katakana, which Big5's and GBK's common leads A4..DF read as; in
 // EUC-JP, kanji of JIS level 2 (leads D0..F4), which GB2312's common hanzi up to lead D7
 // read as.
-bool readsAsChinese(std::span<const std::byte> window, int japanesePage) {
-    const bool shiftJis = japanesePage == kShiftJis.codePage;
-    if (!shiftJis && japanesePage != kEucJp.codePage) return false;
+bool readsAsChineseInShiftJis(std::span<const std::byte> window) {
     for (std::size_t i = 0; i < window.size(); ++i) {
         const unsigned lead = std::to_integer<unsigned>(window[i]);
         if (lead < 0x80) continue;
         const unsigned trail = i + 1 < window.size() ? std::to_integer<unsigned>(window[i + 1]) : 0;
-        if (shiftJis) {
-            if (lead >= 0xA1 && lead <= 0xDF) return true;
-            const bool secondLevel = (lead == 0x98 && trail >= 0x9F) ||
-                                     (lead >= 0x99 && lead <= 0x9F) ||
-                                     (lead >= 0xE0 && lead <= 0xEA);
-            if (secondLevel) return true;
-            if (lead == 0x80 || lead == 0xA0 || lead >= 0xFD) continue;  // single bytes
-        } else {
-            if (lead >= 0xD0 && lead <= 0xF4) return true;
-            if (lead == 0x8F) ++i;  // JIS X 0212 takes three bytes
-        }
+        if (lead >= 0xA1 && lead <= 0xDF) return true;
+        const bool secondLevel = (lead == 0x98 && trail >= 0x9F) ||
+                                 (lead >= 0x99 && lead <= 0x9F) || (lead >= 0xE0 && lead <= 0xEA);
+        if (secondLevel) return true;
+        if (lead == 0x80 || lead == 0xA0 || lead >= 0xFD) continue;  // single bytes
         ++i;
     }
+    return false;
+}
+
+bool readsAsChineseInEucJp(std::span<const std::byte> window) {
+    for (std::size_t i = 0; i < window.size(); ++i) {
+        const unsigned lead = std::to_integer<unsigned>(window[i]);
+        if (lead < 0x80) continue;
+        if (lead >= 0xD0 && lead <= 0xF4) return true;
+        if (lead == 0x8F) ++i;  // JIS X 0212 takes three bytes
+        ++i;
+    }
+    return false;
+}
+
+bool readsAsChinese(std::span<const std::byte> window, int japanesePage) {
+    if (japanesePage == kShiftJis.codePage) return readsAsChineseInShiftJis(window);
+    if (japanesePage == kEucJp.codePage) return readsAsChineseInEucJp(window);
     return false;
 }
 

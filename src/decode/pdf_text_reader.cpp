@@ -57,6 +57,22 @@ Outcome outOfTime(int index, int count) {
                                                   std::to_string(count) + ")");
 }
 
+// The pages' lines one after another, each ended by LF, with where each page starts and
+// what each line is on its page; a page is let go once its lines are taken.
+void appendPages(std::vector<LaidPage>& pages, std::u16string& text,
+                 std::vector<std::size_t>& pageStarts, std::vector<PdfLineFacts>& lineFacts) {
+    for (std::size_t index = 0; index < pages.size(); ++index) {
+        if (pages[index].lines.empty()) continue;
+        pageStarts.push_back(text.size());
+        for (const LineSummary& line : pages[index].lines) {
+            text += pages[index].textOf(line);
+            text += u'\n';
+            lineFacts.push_back({int(index), line.role, line.startsBlock});
+        }
+        pages[index] = LaidPage();
+    }
+}
+
 }  // namespace
 
 PdfTextReader::PdfTextReader(DecoderHost* host) : m_host(host) {}
@@ -261,16 +277,7 @@ Outcome PdfTextReader::readPages(PdfPageSource& source, const Opener& open, std:
 
     text.reserve(text.size() + total);
     m_lineFacts.reserve(total / 16);
-    for (std::size_t index = 0; index < pages.size(); ++index) {
-        if (pages[index].lines.empty()) continue;
-        m_pageStarts.push_back(text.size());
-        for (const LineSummary& line : pages[index].lines) {
-            text += pages[index].textOf(line);
-            text += u'\n';
-            m_lineFacts.push_back({int(index), line.role, line.startsBlock});
-        }
-        pages[index] = LaidPage();
-    }
+    appendPages(pages, text, m_pageStarts, m_lineFacts);
     return {};
 }
 

@@ -162,7 +162,7 @@ public:
                 piece.badSequences = result.badSequences;
                 return piece;
             },
-            [&](std::size_t, Piece piece) {
+            [&](std::size_t, const Piece& piece) {
                 opened = opened && piece.opened;
                 badSequences += piece.badSequences;
                 if (opened) text += piece.text;

@@ -59,7 +59,7 @@ int TextDecoder::automaticCodePage(std::span<const std::byte> bytes) const {
     // Detection runs on the file's first bytes, the mark included, even when a mark decides.
     const std::optional<std::vector<int>> candidates =
         m_service->detectCandidates(bytes.first(std::min(bytes.size(), kDetectionWindow)));
-    if (!candidates && m_host) m_host->showMessage(kDetectServiceMessage);
+    if (!candidates && m_host) m_host->showMessage({MessageId::DetectionFailed, {}, 0});
     return chooseAutomaticCodePage(
         markCodePage, candidates ? std::span<const int>(*candidates) : std::span<const int>());
 }
@@ -207,7 +207,7 @@ Outcome TextDecoder::outcomeOf(ConversionStatus status, int codePage) const {
     case ConversionStatus::NotSupported:
         return Outcome::fail(Failure::NotSupported, notSupportedReason(codePage));
     case ConversionStatus::ConverterUnavailable:
-        if (m_host) m_host->showMessage(kConvertServiceMessage);
+        if (m_host) m_host->showMessage({MessageId::ConversionFailed, {}, codePage});
         return Outcome::fail(Failure::NotSupported, "code page " + std::to_string(codePage) +
                                                         ": the converter could not be opened");
     }

@@ -75,6 +75,9 @@ InterruptWatch::InterruptWatch() {
 InterruptWatch::~InterruptWatch() {
     if (m_thread.joinable()) {
         m_closing = true;
+        // Not a kill: SIGTERM is blocked in every thread, and the watch thread takes it from
+        // sigwait like any other watched signal, sees m_closing and returns.
+        // NOLINTNEXTLINE(bugprone-bad-signal-to-kill-thread)
         ::pthread_kill(m_thread.native_handle(), SIGTERM);
         m_thread.join();
     }

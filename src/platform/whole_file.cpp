@@ -192,6 +192,29 @@ void makeRoom(std::vector<std::byte>& bytes, std::size_t more, std::size_t limit
     bytes.reserve(std::max(needed, std::min(bytes.capacity() * 2, limit)));
 }
 
+// A folder or a device is refused before anything is read, and so is a file whose size is
+// beyond the limit already.
+std::optional<FileBytes> refusedBeforeReading(const std::filesystem::path& path,
+                                              const InputFile& file, std::size_t limit) {
+    switch (file.kind()) {
+    case InputKind::Directory: return systemFailure(path, isAFolderText());
+    case InputKind::Special:
+        return systemFailure(path, "a device or other special file, not a regular file");
+    case InputKind::Regular:
+    case InputKind::Pipe: break;
+    }
+    if (file.sizeHint() && *file.sizeHint() > limit)
+        return beyondLimit(path, file.sizeHint(), limit);
+    return std::nullopt;
+}
+
+// Once the head is in, whether the caller leaves the file on disk; asked only once.
+bool headLeavesFile(const HeadCheck& head, std::span<const std::byte> read, std::size_t& headEnd) {
+    if (headEnd == 0 || read.size() < headEnd) return false;
+    headEnd = 0;
+    return head.leaves(read);
+}
+
 std::size_t physicalMemory() {
 #ifdef _WIN32
     MEMORYSTATUSEX status{};
@@ -229,15 +252,8 @@ FileBytes readWholeFile(const std::filesystem::path& path, std::size_t limit,
                         const HeadCheck& head) {
     InputFile file(path);
     if (!file.isOpen()) return systemFailure(path, file.reason());
-    switch (file.kind()) {
-    case InputKind::Directory: return systemFailure(path, isAFolderText());
-    case InputKind::Special:
-        return systemFailure(path, "a device or other special file, not a regular file");
-    case InputKind::Regular:
-    case InputKind::Pipe: break;
-    }
-    if (file.sizeHint() && *file.sizeHint() > limit)
-        return beyondLimit(path, file.sizeHint(), limit);
+    if (std::optional<FileBytes> refused = refusedBeforeReading(path, file, limit))
+        return std::move(*refused);
 
     // The size is only a hint: the file may change while it is read, and pipes have none.
     const std::size_t expected = file.sizeHint().value_or(0);
@@ -269,13 +285,10 @@ FileBytes readWholeFile(const std::filesystem::path& path, std::size_t limit,
                 result.bytes.insert(result.bytes.end(), beyond.get(), beyond.get() + got);
             }
             filled += count;
-            if (headEnd != 0 && filled >= headEnd) {
-                if (head.leaves(std::span(result.bytes).first(filled))) {
-                    result.bytes = {};
-                    result.leftOnDisk = true;
-                    return result;
-                }
-                headEnd = 0;
+            if (headLeavesFile(head, std::span(result.bytes).first(filled), headEnd)) {
+                result.bytes = {};
+                result.leftOnDisk = true;
+                return result;
             }
         }
     } catch (const std::bad_alloc&) {
@@ -290,6 +303,12 @@ FileBytes readWholeFile(const std::filesystem::path& path, std::size_t limit,
 namespace {
 
 // A stream has no size to be refused by beforehand, as a file has: it fails on the way.
+FileBytes streamFailure(const std::string& label, const std::string& reason) {
+    FileBytes result;
+    result.outcome = Outcome::fail(Failure::CannotRead, "cannot read '" + label + "': " + reason);
+    return result;
+}
+
 FileBytes streamTooLarge(const std::string& label, const std::string& why) {
     FileBytes result;
     result.outcome =
@@ -319,13 +338,7 @@ FileBytes readWholeStream(std::FILE* stream, const std::string& label, std::size
             }
             const std::ptrdiff_t got =
                 readSome(fd, result.bytes.data() + filled, result.bytes.size() - filled);
-            if (got < 0) {
-                const std::string reason = lastIoErrorText();
-                result.bytes.clear();
-                result.outcome =
-                    Outcome::fail(Failure::CannotRead, "cannot read '" + label + "': " + reason);
-                return result;
-            }
+            if (got < 0) return streamFailure(label, lastIoErrorText());
             if (got == 0) break;
             filled += static_cast<std::size_t>(got);
         }

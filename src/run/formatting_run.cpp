@@ -5,9 +5,9 @@
 #include "decode/wait_cursor.h"
 #include "engine/classify/classifier.h"
 #include "engine/classify/sentence_split.h"
-#include "engine/output/atomic_file_writer.h"
 #include "engine/reflow/hunspell_word_check.h"
 #include "engine/stop_check.h"
+#include "platform/atomic_file_writer.h"
 #include "platform/file_calls.h"
 #include "platform/whole_file.h"
 
@@ -16,6 +16,7 @@
 #include <new>
 #include <optional>
 #include <system_error>
+#include <type_traits>
 #include <vector>
 
 namespace zunvelo {
@@ -94,7 +95,7 @@ OutputResult writeTo(const RunSource& source, const RunTarget& target, const Ele
     if (const auto* explicitPath = std::get_if<std::filesystem::path>(&target))
         return writeFormattedFileTo(*explicitPath, list, mode, encoding, commit, check, threads,
                                     nearest);
-    if (ByteSink* const* sink = std::get_if<ByteSink*>(&target)) {
+    if (platform::ByteSink* const* sink = std::get_if<platform::ByteSink*>(&target)) {
         OutputResult result;
         result.characters =
             writeFormattedBytes(list, mode, encoding, **sink, check, threads, nearest);
@@ -161,7 +162,8 @@ bool isNamedPdf(const std::filesystem::path& path) {
     if (extension.size() != kPdf.size()) return false;
     for (std::size_t i = 0; i < kPdf.size(); ++i) {
         // Lower case for the ASCII letters; the full stop is itself either way.
-        const auto c = static_cast<unsigned>(extension[i]);
+        using Unit = std::make_unsigned_t<std::filesystem::path::value_type>;
+        const unsigned c = static_cast<Unit>(extension[i]);
         if ((c >= 'A' && c <= 'Z' ? c + 32 : c) != static_cast<unsigned char>(kPdf[i]))
             return false;
     }
@@ -185,7 +187,6 @@ PageRole roleOf(decode::PageRole role) {
     }
     return PageRole::Body;
 }
-
 
 void keepPages(const decode::PdfTextReader& reader, TextPages& pages) {
     pages.starts = reader.pageStarts();
@@ -313,8 +314,7 @@ RunResult run(const RunSource& source, const RunTarget& target,
                                       recognisedAfresh, pdf, check, pages);
     const FormattedName name = pdf ? FormattedName::TextExtension : FormattedName::KeepExtension;
     const RunSteps& steps = pdf ? kPdfSteps : kTextSteps;
-    const Settled settled =
-        settledFor(configuration, pdf ? TextOrigin::Pdf : TextOrigin::TextFile);
+    const Settled settled = settledFor(configuration, pdf ? TextOrigin::Pdf : TextOrigin::TextFile);
     const auto failed = [&](Failure failure, std::string reason) {
         RunResult result = RunResult::failed(failure, std::move(reason), codePage);
         result.pdf = pdf;
@@ -358,6 +358,7 @@ RunResult run(const RunSource& source, const RunTarget& target,
     result.uncommitted = std::move(output.uncommitted);
     result.failure = output.outcome.failure;
     result.reason = output.outcome.reason;
+    result.message = output.outcome.message;
     result.codePage = codePage;
     result.characters = std::move(output.characters);
     result.outputPath = output.path;
@@ -432,11 +433,11 @@ RunResult readText(const RunSource& source, std::size_t inputLimit, const RunOpt
 }
 
 void commitFormattedFiles(std::span<RunResult* const> results) {
-    std::vector<AtomicFileWriter*> files;
+    std::vector<platform::AtomicFileWriter*> files;
     for (RunResult* result : results) {
         if (result->uncommitted) files.push_back(result->uncommitted.get());
     }
-    AtomicFileWriter::commitTogether(files);
+    platform::AtomicFileWriter::commitTogether(files);
     for (RunResult* result : results) {
         if (!result->uncommitted) continue;
         const std::string& error = result->uncommitted->error();

@@ -44,6 +44,7 @@ struct RunExplanation {
 struct RunResult {
     Failure failure = Failure::None;
     std::string reason;  // UTF-8, for "x"
+    Message message;     // for "x" when the front end words why (then no reason)
     int codePage = 0;    // the code page the file was decoded with; 0 if none was chosen
                          // or the input was a PDF
     // The code page carried over from the file before could not read this one cleanly, so
@@ -57,7 +58,7 @@ struct RunResult {
     std::string notice;  // with "o": what the user should know all the same (an owner lost)
     // With RunOptions::commitLater, the formatted file still to be committed by
     // commitFormattedFiles(); the mark is final only then.
-    std::shared_ptr<AtomicFileWriter> uncommitted;
+    std::shared_ptr<platform::AtomicFileWriter> uncommitted;
     // With RunOptions::explain, once the elements are built.
     std::optional<RunExplanation> explanation;
 
@@ -89,7 +90,8 @@ struct RunSource {
 // file, to a sink such as standard output, or nowhere: the elements themselves, for a
 // caller that writes them its own way (JSON records).
 struct BesideInput {};
-using RunTarget = std::variant<BesideInput, std::filesystem::path, ByteSink*, ElementList*>;
+using RunTarget =
+    std::variant<BesideInput, std::filesystem::path, platform::ByteSink*, ElementList*>;
 
 // Where the text of an input came from: a PDF's, pasted text (both from fonts), or a
 // text file. What the configuration leaves unset of nearest characters and of the spaces
@@ -149,7 +151,7 @@ RunResult readText(const RunSource& source, std::size_t inputLimit, const RunOpt
                    std::u16string& text);
 
 // Commits the formatted files the runs left uncommitted, together (see
-// AtomicFileWriter::commitTogether); a file that cannot be committed turns its run's "o"
+// platform::AtomicFileWriter::commitTogether); a file that cannot be committed turns its run's "o"
 // into "x" with the reason. Never throws.
 void commitFormattedFiles(std::span<RunResult* const> results);
 

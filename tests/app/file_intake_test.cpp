@@ -132,8 +132,8 @@ void FileIntakeTest::aLongNameIsTakenWhole() {
 
     // Taken in whole; only the formatted name is too long to write.
     QCOMPARE(world.rows(), QStringList({row(input, "x")}));
-    const QString tooLong = QString::fromUtf8(kNameTooLongMessage.data(),
-                                              static_cast<qsizetype>(kNameTooLongMessage.size()));
+    const QString tooLong = QStringLiteral(
+        "整形済みテキストファイルのファイル名の長さが260文字を超えたので保存できませんでした。");
     QCOMPARE(world.messages().size(), size_t(1));
     QCOMPARE(world.messages()[0].text, tooLong);
     QCOMPARE(world.messages()[0].caption, QStringLiteral("app_tests"));
@@ -429,16 +429,19 @@ void FileIntakeTest::theDecodersMessagesAreShownByTheWindowAndWaitedFor() {
     bool returned = false;
     std::jthread decoder([&] {
         host.beginWaitCursor();
-        host.showMessage("first");
-        host.showMessage("second");
+        host.showMessage({MessageId::DetectionFailed, {}, 0});
+        host.showMessage({MessageId::ConversionFailed, {}, 932});
         answeredBeforeReturn = world.messages().size();
         host.endWaitCursor();
         QMetaObject::invokeMethod(&window, [&returned] { returned = true; });
     });
     QTRY_VERIFY(returned);
+    // The count is read once the thread that wrote it is over.
+    decoder.join();
     QCOMPARE(answeredBeforeReturn, size_t(2));
     QCOMPARE(shownOn, window.thread());
-    QCOMPARE(world.messages()[1].text, QStringLiteral("second"));
+    QCOMPARE(world.messages()[0].text, QStringLiteral("文字コードの自動推定ができませんでした。"));
+    QCOMPARE(world.messages()[1].text, QStringLiteral("文字コードの変換ができませんでした。"));
     QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
 }
 

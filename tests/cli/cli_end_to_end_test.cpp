@@ -31,19 +31,6 @@
 namespace zunvelo {
 namespace {
 
-// An address sanitizer reserves far more address space than the limits some tests set.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kAddressSpaceCanBeLimited = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kAddressSpaceCanBeLimited = false;
-#else
-constexpr bool kAddressSpaceCanBeLimited = true;
-#endif
-#else
-constexpr bool kAddressSpaceCanBeLimited = true;
-#endif
-
 namespace fs = std::filesystem;
 using testing::ChildResult;
 using testing::runChild;
@@ -229,8 +216,9 @@ TEST_F(CliEndToEnd, TheNameLengthLimitCountsTheWholePath) {
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(result.out, "x\t" + stem +
                               ".txt\tthe formatted file's name would be longer than 260 "
-                              "characters, so it was not saved (" +
-                              std::string(kNameTooLongMessage) + ")\n");
+                              "characters, so it was not saved ("
+                              "整形済みテキストファイルのファイル名の長さが260文字を超えたので保存"
+                              "できませんでした。)\n");
     EXPECT_FALSE(fs::exists(dir / (stem + formattedSuffix)));
 }
 
@@ -663,7 +651,7 @@ TEST_F(CliEndToEnd, OutputThatCannotBeWrittenEndsInAMessageAndStatusOne) {
 }
 
 TEST_F(CliEndToEnd, StandardInputTooLargeForMemoryGetsX) {
-    if (!kAddressSpaceCanBeLimited) GTEST_SKIP() << "address space cannot be limited here";
+    if (!test::kAddressSpaceCanBeLimited) GTEST_SKIP() << "address space cannot be limited here";
     // An endless input in a small address space: reading it must fail, not abort.
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{"--detect", "-"}, {"--defaults", "-o", "out.txt", "-"}}) {
@@ -678,7 +666,7 @@ TEST_F(CliEndToEnd, StandardInputTooLargeForMemoryGetsX) {
 }
 
 TEST_F(CliEndToEnd, ABatchRunsEvenWhenNoThreadCanBeStarted) {
-    if (!kAddressSpaceCanBeLimited) GTEST_SKIP() << "address space cannot be limited here";
+    if (!test::kAddressSpaceCanBeLimited) GTEST_SKIP() << "address space cannot be limited here";
     write("a.txt", sjis(kPaperUtf8));
     write("b.txt", sjis(kPaperUtf8));
     // Every thread's stack is as large as the stack limit, which the address space cannot hold.

@@ -1,6 +1,7 @@
 // The options read from a help text, and the completion script filled from them.
 #include "cli/completion_script.h"
 #include "cli/cli_options.h"
+#include "cli/usage_text.h"
 
 #include <gtest/gtest.h>
 

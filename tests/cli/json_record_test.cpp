@@ -18,7 +18,7 @@ namespace {
 
 using Json = nlohmann::json;
 
-class MemorySink : public ByteSink {
+class MemorySink : public platform::ByteSink {
 public:
     void write(const char* data, std::size_t size) override { bytes.append(data, size); }
     std::string bytes;

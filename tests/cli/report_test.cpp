@@ -1,8 +1,7 @@
 // The report line and the detection line of one file.
 #include "cli/report.h"
 
-#include "cli/bilingual_message.h"
-#include "decode/decoder_host.h"
+#include "cli/message_text.h"
 
 #include <gtest/gtest.h>
 
@@ -49,21 +48,35 @@ TEST(ReportLine, NamesTheMostFrequentCharactersWrittenAsQuestionMarks) {
     EXPECT_EQ(reportLine("a.txt", r), "o\ta.txt\t0\tbest-fit 2\n");
 }
 
-TEST(ReportLine, AMessageKnownOnlyInJapaneseComesInEnglishToo) {
-    EXPECT_EQ(reportLine("a.txt", result(NameTooLong, 0, std::string(kNameTooLongMessage))),
+// The tool words a message itself, its English first and the window's Japanese beside it.
+TEST(ReportLine, AMessageComesInEnglishAndJapanese) {
+    RunResult tooLong = result(NameTooLong);
+    tooLong.message = {MessageId::NameTooLong, "a.整形済.txt", 0};
+    EXPECT_EQ(reportLine("a.txt", tooLong),
               "x\ta.txt\tthe formatted file's name would be longer than 260 characters, so it "
-              "was not saved (" +
-                  std::string(kNameTooLongMessage) + ")\n");
+              "was not saved "
+              "(整形済みテキストファイルのファイル名の長さが260文字を超えたので保存できませんでした"
+              "。)\n");
 }
 
-TEST(BilingualMessage, EveryMessageKnownOnlyInJapaneseGetsEnglishFirst) {
-    for (const std::string_view japanese :
-         {kNameTooLongMessage, decode::kDetectServiceMessage, decode::kConvertServiceMessage}) {
-        const std::string both = bilingualMessage(japanese);
-        EXPECT_TRUE(both.ends_with(" (" + std::string(japanese) + ")")) << both;
-        EXPECT_TRUE(both.front() >= 'a' && both.front() <= 'z') << both;
-    }
-    EXPECT_EQ(bilingualMessage("cannot read 'a.txt': gone"), "cannot read 'a.txt': gone");
+TEST(MessageText, EveryMessageHasItsEnglishThenItsJapanese) {
+    const struct {
+        MessageId id;
+        std::string text;
+    } cases[] = {
+        {MessageId::NameTooLong,
+         "the formatted file's name would be longer than 260 characters, so it was not saved "
+         "(整形済みテキストファイルのファイル名の長さが260文字を超えたので保存できませんでした。)"},
+        {MessageId::DetectionFailed, "the code page could not be detected automatically "
+                                     "(文字コードの自動推定ができませんでした。)"},
+        {MessageId::ConversionFailed, "the text could not be converted from its code page "
+                                      "(文字コードの変換ができませんでした。)"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(messageText({c.id, {}, 932}), c.text);
+    EXPECT_EQ(messageText({}), "");
+    // A reason the run words itself goes out as it is.
+    EXPECT_EQ(failureText(result(CannotRead, 0, "cannot read 'a.txt': gone")),
+              "cannot read 'a.txt': gone");
 }
 
 TEST(ReportLine, TheMarkComesFromTheFailureAlone) {

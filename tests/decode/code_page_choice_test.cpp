@@ -42,11 +42,11 @@ public:
 
 class RecordingHost : public DecoderHost {
 public:
-    std::vector<std::string> messages;
+    std::vector<Message> messages;
     int cursorDepth = 0;
     int cursorShown = 0;
 
-    void showMessage(std::string_view utf8Text) override { messages.emplace_back(utf8Text); }
+    void showMessage(const Message& message) override { messages.push_back(message); }
     void beginWaitCursor() override {
         ++cursorDepth;
         ++cursorShown;
@@ -145,8 +145,10 @@ TEST(ServiceFailures, WithoutTheServiceBothMessagesAppearDetectionFirstAndNothin
     EXPECT_FALSE(status.ok());
     EXPECT_EQ(decoder.codePage(), 1200);
     EXPECT_TRUE(text.empty());
-    EXPECT_EQ(host.messages, (std::vector<std::string>{std::string(kDetectServiceMessage),
-                                                       std::string(kConvertServiceMessage)}));
+    ASSERT_EQ(host.messages.size(), 2u);
+    EXPECT_EQ(host.messages[0].id, MessageId::DetectionFailed);
+    EXPECT_EQ(host.messages[1].id, MessageId::ConversionFailed);
+    EXPECT_EQ(host.messages[1].codePage, 1200);
     EXPECT_EQ(host.cursorShown, 1);
     EXPECT_EQ(host.cursorDepth, 0);
 }

@@ -102,20 +102,11 @@ TEST_F(FileReadingTest, AFileWithoutReadPermissionIsAnError) {
     std::_Exit(refused ? 0 : 1);
 }
 
-// AddressSanitizer reserves terabytes of address space for its shadow memory, far more
-// than the limit below leaves.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kAddressSanitizer = true;
-#elif defined(__has_feature)
-constexpr bool kAddressSanitizer = __has_feature(address_sanitizer);
-#else
-constexpr bool kAddressSanitizer = false;
-#endif
-
 // A file of 5 GiB (sparse, so it costs no disk) in a process allowed 1 GiB of memory: an
 // error that gives the whole 64-bit size, neither a crash nor a file read as its low 32 bits.
 TEST_F(FileReadingTest, AFileTooLargeForMemoryIsAnErrorNotACrash) {
-    if (kAddressSanitizer) GTEST_SKIP() << "no address-space limit under AddressSanitizer";
+    if (!zunvelo::test::kAddressSpaceCanBeLimited)
+        GTEST_SKIP() << "no address-space limit under a sanitizer";
     const fs::path huge = m_dir / "huge.txt";
     std::ofstream(huge) << "a";
     fs::resize_file(huge, (std::uintmax_t{5} << 30) + 1);

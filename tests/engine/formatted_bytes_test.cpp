@@ -12,7 +12,7 @@
 namespace zunvelo {
 namespace {
 
-class StringSink : public ByteSink {
+class StringSink : public platform::ByteSink {
 public:
     void write(const char* data, std::size_t size) override { bytes.append(data, size); }
     std::string bytes;
@@ -162,7 +162,7 @@ TEST(WriteFormattedBytes, SeveralThreadsWriteTheBytesOfOne) {
 
 TEST(WriteFormattedBytes, AFailingSinkStopsTheThreads) {
     // The sink's exception comes out of the call once every thread has stopped.
-    class FailingSink : public ByteSink {
+    class FailingSink : public platform::ByteSink {
     public:
         void write(const char*, std::size_t) override { throw std::runtime_error("disk full"); }
     };

@@ -1,6 +1,7 @@
-#include "engine/output/atomic_file_writer.h"
 #include "engine/output/formatted_output.h"
+#include "platform/atomic_file_writer.h"
 #include "platform/deferred_close.h"
+#include "platform/whole_file.h"
 
 #include "support/test_support.h"
 
@@ -157,7 +158,8 @@ TEST_F(FormattedFileTest, PathLengthLimitCountsUtf16Units) {
     const fs::path tooLong = inputOfLength(256);
     const OutputResult refused = writeFormattedFile(tooLong, kList, OutputMode::Normal);
     EXPECT_EQ(refused.outcome.failure, Failure::NameTooLong);
-    EXPECT_EQ(refused.outcome.reason, kNameTooLongMessage);
+    EXPECT_EQ(refused.outcome.message.id, MessageId::NameTooLong);
+    EXPECT_EQ(refused.outcome.message.file, platform::displayPath(formattedPath(tooLong)));
     EXPECT_FALSE(fs::exists(formattedPath(tooLong)));
 }
 
@@ -273,7 +275,7 @@ TEST_F(FormattedFileTest, WhereUnnamedFilesAreRefusedANamedOneDoesTheSameJob) {
     const fs::perms mode = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read;
     fs::permissions(target, mode);
     {
-        AtomicFileWriter file(target);
+        platform::AtomicFileWriter file(target);
         ASSERT_TRUE(file.open()) << file.error();
         file.write("new\r\n", 5);
         EXPECT_EQ(names().size(), 2u);  // the named temporary file beside the target
@@ -283,7 +285,7 @@ TEST_F(FormattedFileTest, WhereUnnamedFilesAreRefusedANamedOneDoesTheSameJob) {
     EXPECT_EQ(readBytes(target), "new\r\n");
     EXPECT_EQ(fs::status(target).permissions(), mode);
     {
-        AtomicFileWriter abandoned(target);
+        platform::AtomicFileWriter abandoned(target);
         ASSERT_TRUE(abandoned.open()) << abandoned.error();
         abandoned.write("lost\r\n", 6);
     }
@@ -367,7 +369,7 @@ TEST_F(FormattedFileTest, FilesCommittedTogetherEachReplaceTheirTargetWhole) {
         results.push_back(writeFormattedFile(input, kList, OutputMode::Normal,
                                              OutputEncoding::Cp932, FormattedName::KeepExtension,
                                              Commit::Later));
-    AtomicFileWriter missing(m_dir / "gone" / "x.txt");
+    platform::AtomicFileWriter missing(m_dir / "gone" / "x.txt");
     EXPECT_FALSE(missing.open());
     for (const OutputResult& result : results) {
         ASSERT_EQ(result.outcome.failure, Failure::None) << result.outcome.reason;
@@ -375,9 +377,9 @@ TEST_F(FormattedFileTest, FilesCommittedTogetherEachReplaceTheirTargetWhole) {
     }
     EXPECT_EQ(readBytes(formattedPath(inputs[1])), "earlier run\r\n");
 
-    std::vector<AtomicFileWriter*> files = {&missing};
+    std::vector<platform::AtomicFileWriter*> files = {&missing};
     for (const OutputResult& result : results) files.push_back(result.uncommitted.get());
-    AtomicFileWriter::commitTogether(files);
+    platform::AtomicFileWriter::commitTogether(files);
 
     EXPECT_FALSE(missing.error().empty());
     for (std::size_t i = 0; i < inputs.size(); ++i) {
@@ -403,9 +405,9 @@ TEST_F(FormattedFileTest, TheOldContentOfCommittedTargetsIsClosed) {
                                                  FormattedName::KeepExtension, Commit::Later));
             ASSERT_TRUE(results.back().uncommitted) << results.back().outcome.reason;
         }
-        std::vector<AtomicFileWriter*> files;
+        std::vector<platform::AtomicFileWriter*> files;
         for (const OutputResult& result : results) files.push_back(result.uncommitted.get());
-        AtomicFileWriter::commitTogether(files);
+        platform::AtomicFileWriter::commitTogether(files);
         for (std::size_t i = 0; i < inputs.size(); ++i) {
             EXPECT_EQ(results[i].uncommitted->error(), "") << i;
             EXPECT_EQ(readBytes(formattedPath(inputs[i])), kNormalBytes) << i;
@@ -494,7 +496,7 @@ protected:
 };
 
 TEST_F(UnnamedTemporaryTest, NoNameAppearsWhileTheBytesAreWritten) {
-    AtomicFileWriter file(m_target);
+    platform::AtomicFileWriter file(m_target);
     ASSERT_TRUE(file.open()) << file.error();
     file.write("new ", 4);
     EXPECT_EQ(names(), m_onlyTarget);
@@ -508,14 +510,14 @@ TEST_F(UnnamedTemporaryTest, NoNameAppearsWhileTheBytesAreWritten) {
 
 TEST_F(UnnamedTemporaryTest, ANewFileTakesItsNameAndOneThatAppearedMeanwhileIsReplaced) {
     const fs::path fresh = m_dir / "fresh.txt";
-    AtomicFileWriter created(fresh);
+    platform::AtomicFileWriter created(fresh);
     ASSERT_TRUE(created.open()) << created.error();
     created.write("first\r\n", 7);
     ASSERT_TRUE(created.commit()) << created.error();
     EXPECT_EQ(readBytes(fresh), "first\r\n");
 
     const fs::path raced = m_dir / "raced.txt";
-    AtomicFileWriter late(raced);
+    platform::AtomicFileWriter late(raced);
     ASSERT_TRUE(late.open()) << late.error();
     late.write("ours\r\n", 6);
     writeBytes(raced, "someone else's\r\n");
@@ -532,7 +534,7 @@ TEST_F(UnnamedTemporaryTest, AWriterKilledMidWriteLeavesNothingBehind) {
     if (child == 0) {
         // Writes a large file slowly, and says so once the first megabyte is in.
         ::close(ready[0]);
-        AtomicFileWriter file(m_target);
+        platform::AtomicFileWriter file(m_target);
         if (!file.open()) ::_exit(1);
         const std::string chunk(1 << 20, 'x');
         file.write(chunk.data(), chunk.size());

@@ -12,7 +12,7 @@ namespace {
 
 using test::rec;
 
-class StringSink : public ByteSink {
+class StringSink : public platform::ByteSink {
 public:
     void write(const char* data, std::size_t size) override { bytes.append(data, size); }
     std::string bytes;

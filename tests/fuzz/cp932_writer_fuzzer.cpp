@@ -8,7 +8,7 @@
 
 namespace {
 
-class CountingSink : public zunvelo::ByteSink {
+class CountingSink : public zunvelo::platform::ByteSink {
 public:
     void write(const char* data, std::size_t size) override { bytes.append(data, size); }
     std::string bytes;

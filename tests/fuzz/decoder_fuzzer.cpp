@@ -11,8 +11,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto pages = decode::codePageList();
     const std::size_t choice = input.takeByte();
     // Most inputs go through recognition, the path every dropped file takes.
-    const int codePage = choice < 64 ? decode::kAutomaticCodePage
-                                     : pages[(choice - 64) % pages.size()].codePage;
+    const int codePage =
+        choice < 64 ? decode::kAutomaticCodePage : pages[(choice - 64) % pages.size()].codePage;
     decode::TextDecoder decoder;
     std::u16string text;
     const Outcome outcome = decoder.decodeBytes(input.rest(), text, codePage);

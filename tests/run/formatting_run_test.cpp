@@ -24,7 +24,7 @@ namespace {
 namespace fs = std::filesystem;
 using test::readFile;
 
-class MemorySink : public ByteSink {
+class MemorySink : public platform::ByteSink {
 public:
     void write(const char* data, std::size_t size) override { bytes.append(data, size); }
     std::string bytes;
@@ -226,7 +226,7 @@ TEST_F(FormattingRunTest, AFormattedNameBeyondTheLimitIsRefused) {
     ASSERT_EQ(input.string().size(), 256u);
     const RunResult result = format(input);
     EXPECT_EQ(result.failure, Failure::NameTooLong);
-    EXPECT_EQ(result.reason, kNameTooLongMessage);
+    EXPECT_EQ(result.message.id, MessageId::NameTooLong);
     EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
 }
 
@@ -632,7 +632,7 @@ TEST_F(PdfRunTest, TheLongerFormattedNameOfAPdfMeetsTheLengthLimit) {
     ASSERT_EQ(input.string().size(), 253u);
     const RunResult result = format(input);
     EXPECT_EQ(result.failure, Failure::NameTooLong);
-    EXPECT_EQ(result.reason, kNameTooLongMessage);
+    EXPECT_EQ(result.message.id, MessageId::NameTooLong);
     EXPECT_EQ(std::distance(fs::directory_iterator(input.parent_path()), fs::directory_iterator()),
               1);
 }

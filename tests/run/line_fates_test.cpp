@@ -15,7 +15,7 @@
 namespace zunvelo {
 namespace {
 
-class StringSink : public ByteSink {
+class StringSink : public platform::ByteSink {
 public:
     void write(const char* data, std::size_t size) override { bytes.append(data, size); }
     std::string bytes;

@@ -40,6 +40,17 @@ void writeFile(const std::filesystem::path& path, std::string_view bytes);
 // False for a build made without poppler, which refuses every PDF.
 inline constexpr bool kReadsPdf = ZUNVELO_READS_PDF != 0;
 
+// False under AddressSanitizer or ThreadSanitizer: their shadow memory reserves terabytes
+// of address space, far more than the limits some tests set with setrlimit.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+inline constexpr bool kAddressSpaceCanBeLimited = false;
+#elif defined(__has_feature)
+inline constexpr bool kAddressSpaceCanBeLimited =
+    !__has_feature(address_sanitizer) && !__has_feature(thread_sanitizer);
+#else
+inline constexpr bool kAddressSpaceCanBeLimited = true;
+#endif
+
 // True for a Windows build running under Wine, which lacks some of Windows' code pages.
 bool runsUnderWine();
 

@@ -23,6 +23,22 @@ struct Candidate {
     std::u16string key;
 };
 
+// Furniture stands apart from the text by more than the room between its lines: the
+// line at `at` of `byHeight` against the next line inward, past the other cells of its row.
+bool standsApart(const LaidPage& page, const std::vector<std::size_t>& byHeight, std::size_t at,
+                 bool top) {
+    const LineSummary& line = page.lines[byHeight[at]];
+    for (std::size_t k = 1; k < byHeight.size(); ++k) {
+        const std::size_t inward = top ? at + k : at - k;
+        if (inward >= byHeight.size()) break;
+        const LineSummary& next = page.lines[byHeight[inward]];
+        if (std::abs(next.baseline - line.baseline) < 0.5 * line.size) continue;
+        const double room = top ? next.y0 - line.y1 : line.y0 - next.y1;
+        return room >= 0.8 * line.size;
+    }
+    return true;
+}
+
 // The lines nearest the top and the foot, set apart from the rest by some room.
 void edgeCandidates(const LaidPage& page, std::size_t pageIndex, std::vector<Candidate>& out) {
     std::vector<std::size_t> byHeight(page.lines.size());
@@ -36,18 +52,7 @@ void edgeCandidates(const LaidPage& page, std::size_t pageIndex, std::vector<Can
         if (line.length > kLongestFurniture || line.role == PageRole::Title) return false;
         const bool inBand =
             top ? line.y1 <= kEdgeBand * height : line.y0 >= (1 - kEdgeBand) * height;
-        if (!inBand) return false;
-        // Furniture stands apart from the text by more than the room between its lines.
-        // (The next line inward, past the other cells of this line's row.)
-        for (std::size_t k = 1; k < byHeight.size(); ++k) {
-            const std::size_t inward = top ? at + k : at - k;
-            if (inward >= byHeight.size()) break;
-            const LineSummary& next = page.lines[byHeight[inward]];
-            if (std::abs(next.baseline - line.baseline) < 0.5 * line.size) continue;
-            const double room = top ? next.y0 - line.y1 : line.y0 - next.y1;
-            if (room < 0.8 * line.size) return false;
-            break;
-        }
+        if (!inBand || !standsApart(page, byHeight, at, top)) return false;
         out.push_back({pageIndex, byHeight[at], top, furnitureKey(page.textOf(line))});
         return true;
     };

@@ -195,6 +195,22 @@ void countWords(std::u16string_view text, LineJoiner& joiner, unsigned parts) {
     for (const LatinJoin& counter : counters) joiner.addWordCounts(counter);
 }
 
+// The records of every pass, in order. A pass that another follows ended after a rule's
+// line: its open record is empty.
+ElementList joinedPasses(std::vector<ElementList>& lists) {
+    ElementList elements;
+    if (lists.size() > 1) {
+        std::size_t records = 0;
+        for (const ElementList& list : lists) records += list.size();
+        elements.reserve(records);
+    }
+    for (std::size_t part = 0; part < lists.size(); ++part) {
+        if (part + 1 < lists.size()) lists[part].pop_back();
+        moveAppend(elements, lists[part]);
+    }
+    return elements;
+}
+
 }  // namespace
 
 Classification Classifier::classifyThroughJoiner(std::u16string_view subject) {
@@ -264,16 +280,7 @@ Classification Classifier::classifyThroughJoiner(std::u16string_view subject) {
         },
         [&](std::size_t, ElementList list) { lists.push_back(std::move(list)); });
     Classification result;
-    if (lists.size() > 1) {
-        std::size_t records = 0;
-        for (const ElementList& list : lists) records += list.size();
-        result.elements.reserve(records);
-    }
-    for (std::size_t part = 0; part < lists.size(); ++part) {
-        // A pass that another follows ended after a rule's line: its open record is empty.
-        if (part + 1 < lists.size()) lists[part].pop_back();
-        moveAppend(result.elements, lists[part]);
-    }
+    result.elements = joinedPasses(lists);
     if (!error) releaseSpareRoom(result.elements.back().text);
     if (!lastLine.empty()) m_currentLine.assign(lastLine);
     result.error = std::move(error);

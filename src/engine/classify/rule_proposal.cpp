@@ -360,23 +360,57 @@ std::u16string lengthBound(std::span<const std::u16string_view> restOf, bool cjk
     return u".{0," + std::u16string(digits.begin(), digits.end()) + u"}";
 }
 
+using TokenLines = std::vector<std::vector<Token>>;
+
+// The token `at` of every line, counted from its start or from its end.
+std::vector<const Token*> tokenColumn(const TokenLines& tokenised, std::size_t at, bool fromEnd) {
+    std::vector<const Token*> tokens;
+    tokens.reserve(tokenised.size());
+    for (const auto& line : tokenised)
+        tokens.push_back(fromEnd ? &line[line.size() - 1 - at] : &line[at]);
+    return tokens;
+}
+
+bool sharedColumn(const TokenLines& tokenised, std::size_t at, bool fromEnd) {
+    const auto tokens = tokenColumn(tokenised, at, fromEnd);
+    return std::all_of(tokens.begin(), tokens.end(),
+                       [&](const Token* t) { return sameToken(*t, *tokens.front()); });
+}
+
+// The whole shape, numbers generalised: running heads, "Abstract", a paper's title. None
+// when the lines differ in their count of tokens or in a token that must be the same.
+std::optional<Candidate> wholeShape(const TokenLines& tokenised, std::size_t shortest) {
+    const bool sameLength = std::all_of(tokenised.begin(), tokenised.end(),
+                                        [&](const auto& line) { return line.size() == shortest; });
+    if (!sameLength || shortest == 0) return std::nullopt;
+    const std::size_t count = tokenised.size();
+    std::u16string whole = u"^";
+    for (std::size_t at = 0; at < shortest; ++at) {
+        if (!sharedColumn(tokenised, at, false) ||
+            !literalAdmissible(tokenised.front(), at, count, true))
+            return std::nullopt;
+        const auto tokens = tokenColumn(tokenised, at, false);
+        const bool betweenWords = at > 0 && at + 1 < shortest &&
+                                  tokenised.front()[at - 1].type == TokenType::Word &&
+                                  tokenised.front()[at + 1].type == TokenType::Word;
+        whole += tokenPattern(tokens, betweenWords);
+    }
+    return Candidate{whole + u"$", false, int(shortest) + 1};
+}
+
 std::vector<Candidate> Proposer::candidates(const std::vector<std::size_t>& marked) const {
-    std::vector<std::vector<Token>> tokenised;
+    TokenLines tokenised;
+    tokenised.reserve(marked.size());
     for (const std::size_t index : marked) tokenised.push_back(Tokenizer(m_lines[index]).tokens());
     const std::size_t count = tokenised.size();
     const bool cjk = mostlyCjk(m_lines[marked.front()]);
     std::vector<Candidate> out;
 
-    auto column = [&](std::size_t at, bool fromEnd) {
-        std::vector<const Token*> tokens;
-        for (const auto& line : tokenised)
-            tokens.push_back(fromEnd ? &line[line.size() - 1 - at] : &line[at]);
-        return tokens;
+    const auto column = [&](std::size_t at, bool fromEnd) {
+        return tokenColumn(tokenised, at, fromEnd);
     };
-    auto shared = [&](std::size_t at, bool fromEnd) {
-        const auto tokens = column(at, fromEnd);
-        return std::all_of(tokens.begin(), tokens.end(),
-                           [&](const Token* t) { return sameToken(*t, *tokens.front()); });
+    const auto shared = [&](std::size_t at, bool fromEnd) {
+        return sharedColumn(tokenised, at, fromEnd);
     };
     std::size_t shortest = tokenised.front().size();
     for (const auto& line : tokenised) shortest = std::min(shortest, line.size());
@@ -389,6 +423,7 @@ std::vector<Candidate> Proposer::candidates(const std::vector<std::size_t>& mark
         const auto tokens = column(at, false);
         prefix += tokenPattern(tokens, false);
         std::vector<std::u16string_view> rests;
+        rests.reserve(count);
         for (std::size_t line = 0; line < count; ++line) {
             prefixUnits[line] += tokens[line]->text.size();
             rests.push_back(m_lines[marked[line]].substr(prefixUnits[line]));
@@ -407,8 +442,9 @@ std::vector<Candidate> Proposer::candidates(const std::vector<std::size_t>& mark
         const auto tokens = column(at, true);
         const Token& token = *tokens.front();
         if (isLiteralType(token.type) && token.type != TokenType::Punct && count < 2) break;
-        suffix = tokenPattern(tokens, false) + suffix;
+        suffix.insert(0, tokenPattern(tokens, false));
         std::vector<std::u16string_view> rests;
+        rests.reserve(count);
         for (std::size_t line = 0; line < count; ++line) {
             suffixUnits[line] += tokens[line]->text.size();
             const std::u16string_view text = m_lines[marked[line]];
@@ -419,22 +455,8 @@ std::vector<Candidate> Proposer::candidates(const std::vector<std::size_t>& mark
         out.push_back({u"^" + lengthBound(rests, cjk) + suffix, true, size});
     }
 
-    // The whole shape, numbers generalised: running heads, "Abstract", a paper's title.
-    const bool sameLength = std::all_of(tokenised.begin(), tokenised.end(),
-                                        [&](const auto& line) { return line.size() == shortest; });
-    if (sameLength && shortest > 0) {
-        std::u16string whole = u"^";
-        bool admissible = true;
-        for (std::size_t at = 0; at < shortest && admissible; ++at) {
-            admissible = shared(at, false) && literalAdmissible(tokenised.front(), at, count, true);
-            const auto tokens = column(at, false);
-            const bool betweenWords = at > 0 && at + 1 < shortest &&
-                                      tokenised.front()[at - 1].type == TokenType::Word &&
-                                      tokenised.front()[at + 1].type == TokenType::Word;
-            whole += tokenPattern(tokens, betweenWords);
-        }
-        if (admissible) out.push_back({whole + u"$", false, int(shortest) + 1});
-    }
+    if (std::optional<Candidate> whole = wholeShape(tokenised, shortest))
+        out.push_back(std::move(*whole));
     return out;
 }
 
@@ -462,6 +484,24 @@ std::u16string startSignature(std::u16string_view line) {
     return signature;
 }
 
+// The lines grouped by how they start, each group in the order of its first line.
+std::vector<std::vector<std::size_t>> groupsByStart(std::span<const std::u16string_view> lines,
+                                                    const std::vector<std::size_t>& wanted) {
+    std::vector<std::vector<std::size_t>> groups;
+    std::vector<std::u16string> signatures;
+    for (const std::size_t index : wanted) {
+        const std::u16string signature = startSignature(lines[index]);
+        const auto found = std::find(signatures.begin(), signatures.end(), signature);
+        if (found == signatures.end()) {
+            signatures.push_back(signature);
+            groups.push_back({index});
+        } else {
+            groups[std::size_t(found - signatures.begin())].push_back(index);
+        }
+    }
+    return groups;
+}
+
 }  // namespace
 
 RuleProposal proposeRule(std::span<const std::u16string_view> lines,
@@ -485,18 +525,7 @@ RuleProposal proposeRule(std::span<const std::u16string_view> lines,
         return {std::move(best->candidate.pattern), std::move(best->taken)};
 
     // No one rule fits them all: one rule per kind of start, joined.
-    std::vector<std::vector<std::size_t>> groups;
-    std::vector<std::u16string> signatures;
-    for (const std::size_t index : wanted) {
-        const std::u16string signature = startSignature(lines[index]);
-        const auto found = std::find(signatures.begin(), signatures.end(), signature);
-        if (found == signatures.end()) {
-            signatures.push_back(signature);
-            groups.push_back({index});
-        } else {
-            groups[std::size_t(found - signatures.begin())].push_back(index);
-        }
-    }
+    const std::vector<std::vector<std::size_t>> groups = groupsByStart(lines, wanted);
     Candidate joined;
     for (const auto& group : groups) {
         std::optional<Scored> best = groups.size() > 1 ? proposer.propose(group) : std::nullopt;

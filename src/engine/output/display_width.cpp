@@ -84,11 +84,53 @@ std::size_t displayWidth(std::u16string_view text) {
     return width;
 }
 
+namespace {
+
+struct Widths {
+    std::size_t all = 0;
+    std::size_t toLastInk = 0;  // without trailing blanks
+};
+
+// The unit at `i` that stopped a run of plain units, neither CR nor LF: a run of spaces, a
+// surrogate pair or a control. Gives where the next unit starts.
+std::size_t measureUnusual(std::u16string_view text, std::size_t from, std::size_t i,
+                           std::uint8_t bits, LineMeasure& line, Widths& widths) {
+    const std::size_t size = text.size();
+    const char16_t unit = text[i];
+    if (unit == u' ') {
+        // A run of spaces: between two units of the Japanese blocks, it may stand
+        // between Japanese characters.
+        std::size_t end = i + 1;
+        while (end < size && text[end] == u' ') ++end;
+        if (i > from && text[i - 1] >= 0x2E80 && end < size && text[end] >= 0x2E80)
+            line.spaceAmongJapanese = true;
+        widths.all += end - i;
+        return end;
+    }
+    if (U16_IS_LEAD(unit) && i + 1 < size && U16_IS_TRAIL(text[i + 1])) {
+        line.hasPairs = true;
+        widths.all +=
+            classOf(static_cast<char32_t>(U16_GET_SUPPLEMENTARY(unit, text[i + 1]))) & kWidthBits;
+        widths.toLastInk = widths.all;
+        return i + 2;
+    }
+    widths.all += bits & kWidthBits;
+    if (unit == u'\f') {
+        line.formFeed = true;
+        line.hasLineSeparators = true;
+    } else if (unit != u'\t' && unit != u'\v' && unit != u'\u3000') {
+        line.hasLineSeparators |= unit == 0x85 || unit == 0x2028 || unit == 0x2029;
+        widths.toLastInk = widths.all;  // trailing blanks do not count
+    }
+    return i + 1;
+}
+
+}  // namespace
+
 LineMeasure measureLine(std::u16string_view text, std::size_t from) {
     const std::uint8_t* table = planeTable().data();
     LineMeasure line;
-    std::size_t width = 0;
-    std::size_t widthToLastInk = 0;  // without trailing blanks
+    Widths widths;
     std::size_t i = from;
     const std::size_t size = text.size();
     const char16_t* units = text.data();
@@ -97,45 +139,17 @@ LineMeasure measureLine(std::u16string_view text, std::size_t from) {
         const std::size_t runBegin = i;
         std::uint8_t bits = table[units[i]];
         while ((bits & kUnusual) == 0) {
-            width += bits & kWidthBits;
+            widths.all += bits & kWidthBits;
             if (++i == size) break;
             bits = table[units[i]];
         }
-        if (i != runBegin) widthToLastInk = width;
+        if (i != runBegin) widths.toLastInk = widths.all;
         if (i == size) break;
-        const char16_t unit = units[i];
-        if (unit == u'\r' || unit == u'\n') break;
-        if (unit == u' ') {
-            // A run of spaces: between two units of the Japanese blocks, it may stand
-            // between Japanese characters.
-            std::size_t end = i + 1;
-            while (end < size && text[end] == u' ') ++end;
-            if (i > from && text[i - 1] >= 0x2E80 && end < size && text[end] >= 0x2E80)
-                line.spaceAmongJapanese = true;
-            width += end - i;
-            i = end;
-            continue;
-        }
-        if (U16_IS_LEAD(unit) && i + 1 < size && U16_IS_TRAIL(text[i + 1])) {
-            line.hasPairs = true;
-            width += classOf(static_cast<char32_t>(U16_GET_SUPPLEMENTARY(unit, text[i + 1]))) &
-                     kWidthBits;
-            widthToLastInk = width;
-            i += 2;
-            continue;
-        }
-        width += bits & kWidthBits;
-        if (unit == u'\f') {
-            line.formFeed = true;
-            line.hasLineSeparators = true;
-        } else if (unit != u'\t' && unit != u'\v' && unit != u'\u3000') {
-            line.hasLineSeparators |= unit == 0x85 || unit == 0x2028 || unit == 0x2029;
-            widthToLastInk = width;  // trailing blanks do not count
-        }
-        ++i;
+        if (units[i] == u'\r' || units[i] == u'\n') break;
+        i = measureUnusual(text, from, i, bits, line, widths);
     }
     line.end = i;
-    line.width = widthToLastInk;
+    line.width = widths.toLastInk;
     return line;
 }
 

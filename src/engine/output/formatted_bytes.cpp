@@ -16,7 +16,7 @@ namespace zunvelo {
 
 namespace {
 
-constexpr std::size_t kChunkSize = 64 * 1024;
+constexpr std::size_t kChunkSize = std::size_t{64} * 1024;
 // The units encoded between two looks at the buffer: never more than three bytes each.
 constexpr std::size_t kSliceUnits = 4096;
 constexpr std::size_t kMostBytesPerUnit = 3;
@@ -26,7 +26,7 @@ constexpr std::size_t kBufferSize = kChunkSize + kMostBytesPerUnit * kSliceUnits
 // straight into its buffer, which always has room for one slice more.
 class ChunkedWriter {
 public:
-    explicit ChunkedWriter(ByteSink& sink)
+    explicit ChunkedWriter(platform::ByteSink& sink)
         : m_sink(sink), m_buffer(std::make_unique_for_overwrite<char[]>(kBufferSize)) {}
 
     char* end() { return m_buffer.get() + m_used; }
@@ -40,7 +40,7 @@ public:
     }
 
 private:
-    ByteSink& m_sink;
+    platform::ByteSink& m_sink;
     std::unique_ptr<char[]> m_buffer;
     std::size_t m_used = 0;
 };
@@ -84,29 +84,38 @@ std::size_t encodeCp932(std::u16string_view text, std::size_t from, std::size_t 
     return i;
 }
 
+// The character at `i` above U+007F, `i` moved on to the trail of a surrogate pair; a
+// lone surrogate is U+FFFD and counts as replaced.
+UChar32 characterForUtf8(std::u16string_view text, std::size_t& i, CharacterTally& tally) {
+    const UChar32 unit = text[i];
+    if (U16_IS_LEAD(unit) && i + 1 < text.size() && U16_IS_TRAIL(text[i + 1])) {
+        ++i;
+        return U16_GET_SUPPLEMENTARY(unit, text[i]);
+    }
+    if (U16_IS_SURROGATE(unit)) {
+        tally.noteReplaced(static_cast<char32_t>(unit));
+        return 0xFFFD;
+    }
+    return unit;
+}
+
 // The same in UTF-8; a lone surrogate becomes U+FFFD and counts as replaced.
 std::size_t encodeUtf8(std::u16string_view text, std::size_t from, std::size_t to, char*& out,
                        CharacterTally& tally) {
     auto* at = reinterpret_cast<std::uint8_t*>(out);
     std::size_t i = from;
     for (; i < to; ++i) {
-        UChar32 cp = text[i];
-        if (cp == u'\n') {
+        const char16_t unit = text[i];
+        if (unit == u'\n') {
             *at++ = '\r';  // a line feed is always written as CR LF
             *at++ = '\n';
             continue;
         }
-        if (cp < 0x80) {
-            *at++ = static_cast<std::uint8_t>(cp);
+        if (unit < 0x80) {
+            *at++ = static_cast<std::uint8_t>(unit);
             continue;
         }
-        if (U16_IS_LEAD(cp) && i + 1 < text.size() && U16_IS_TRAIL(text[i + 1])) {
-            cp = U16_GET_SUPPLEMENTARY(cp, text[i + 1]);
-            ++i;
-        } else if (U16_IS_SURROGATE(cp)) {
-            tally.noteReplaced(static_cast<char32_t>(cp));
-            cp = 0xFFFD;
-        }
+        const UChar32 cp = characterForUtf8(text, i, tally);
         std::size_t length = 0;
         U8_APPEND_UNSAFE(at, length, cp);
         at += length;
@@ -252,7 +261,7 @@ std::vector<Place> pieceBounds(const ElementList& list, std::size_t pieceUnits, 
     return bounds;
 }
 
-class StringSink : public ByteSink {
+class StringSink : public platform::ByteSink {
 public:
     void write(const char* data, std::size_t size) override { bytes.append(data, size); }
     std::string bytes;
@@ -261,8 +270,9 @@ public:
 }  // namespace
 
 CharacterTally writeFormattedBytes(const ElementList& list, OutputMode mode,
-                                   OutputEncoding encoding, ByteSink& sink, const StopCheck* check,
-                                   const EncodingThreads& threads, NearestCharacters nearest) {
+                                   OutputEncoding encoding, platform::ByteSink& sink,
+                                   const StopCheck* check, const EncodingThreads& threads,
+                                   NearestCharacters nearest) {
     const Encoder encoder(encoding, nearest);
     CharacterTally tally;
     std::size_t units = 0;

@@ -1,6 +1,6 @@
-#include "engine/output/atomic_file_writer.h"
 #include "engine/output/formatted_output.h"
 #include "engine/utf8.h"
+#include "platform/atomic_file_writer.h"
 #include "platform/whole_file.h"
 
 #include <exception>
@@ -20,9 +20,10 @@ std::size_t utf16Units(const Native& native) {
         return utf16Length(std::string_view(native));
 }
 
-OutputResult refused(Failure failure, const std::filesystem::path& target, std::string reason) {
+template <class Why>
+OutputResult refused(Failure failure, const std::filesystem::path& target, Why why) {
     OutputResult result;
-    result.outcome = Outcome::fail(failure, std::move(reason));
+    result.outcome = Outcome::fail(failure, std::move(why));
     result.path = target;
     return result;
 }
@@ -43,7 +44,8 @@ OutputResult writeFormattedFile(const std::filesystem::path& inputPath, const El
                                 const EncodingThreads& threads, NearestCharacters nearest) {
     const std::filesystem::path target = formattedPath(inputPath, name);
     if (utf16Units(target.native()) > kMaxFormattedPathLength)
-        return refused(Failure::NameTooLong, target, std::string(kNameTooLongMessage));
+        return refused(Failure::NameTooLong, target,
+                       Message{MessageId::NameTooLong, platform::displayPath(target)});
     return writeFormattedFileTo(target, list, mode, encoding, commit, check, threads, nearest);
 }
 
@@ -51,7 +53,7 @@ OutputResult writeFormattedFileTo(const std::filesystem::path& target, const Ele
                                   OutputMode mode, OutputEncoding encoding, Commit commit,
                                   const StopCheck* check, const EncodingThreads& threads,
                                   NearestCharacters nearest) {
-    auto file = std::make_shared<AtomicFileWriter>(target);
+    auto file = std::make_shared<platform::AtomicFileWriter>(target);
     if (!file->open()) return cannotWrite(target, file->error());
     CharacterTally characters;
     try {

@@ -5,6 +5,7 @@
 #include "engine/output/character_tally.h"
 #include "engine/output/nearest_characters.h"
 #include "engine/stop_check.h"
+#include "platform/byte_sink.h"
 #include "platform/failure.h"
 
 #include <cstddef>
@@ -17,13 +18,6 @@ namespace zunvelo {
 
 enum class OutputMode { Normal, Extended };
 enum class OutputEncoding { Cp932, Utf8 };
-
-// Receives the formatted bytes: a file, standard output, a buffer in tests.
-class ByteSink {
-public:
-    virtual ~ByteSink() = default;
-    virtual void write(const char* data, std::size_t size) = 0;
-};
 
 // Threads that may share the encoding of a long list: its pieces are encoded on them and
 // written in order, the same bytes as from one thread.
@@ -43,7 +37,7 @@ struct EncodingThreads {
 // such characters. `check`, when given, is asked now and then and may throw
 // StopRequested after some of the bytes went to the sink.
 CharacterTally writeFormattedBytes(const ElementList& list, OutputMode mode,
-                                   OutputEncoding encoding, ByteSink& sink,
+                                   OutputEncoding encoding, platform::ByteSink& sink,
                                    const StopCheck* check = nullptr,
                                    const EncodingThreads& threads = {},
                                    NearestCharacters nearest = NearestCharacters::Off);
@@ -60,22 +54,21 @@ std::filesystem::path formattedPath(const std::filesystem::path& input,
 // Longest formatted path, in UTF-16 code units, that still fits the 260-unit limit.
 inline constexpr std::size_t kMaxFormattedPathLength = 259;
 
-inline constexpr std::string_view kNameTooLongMessage =
-    "整形済みテキストファイルのファイル名の長さが260文字を超えたので保存できませんでした。";
-
+namespace platform {
 class AtomicFileWriter;
+}
 
 // When the formatted file takes the target's place: before the call returns, or when the
-// caller commits it, together with others (AtomicFileWriter::commitTogether).
+// caller commits it, together with others (platform::AtomicFileWriter::commitTogether).
 enum class Commit { Now, Later };
 
 struct OutputResult {
-    Outcome outcome;             // NameTooLong, or CannotWrite naming the file and the reason
+    Outcome outcome;             // NameTooLong with its message, or CannotWrite with the reason
     CharacterTally characters;   // characters written as '?', best-fit or nearest ones
     std::filesystem::path path;  // the formatted file (or the one that was refused)
     // With Commit::Later, the written file still to be committed; until then the target
     // is untouched, and dropping it drops the file.
-    std::shared_ptr<AtomicFileWriter> uncommitted;
+    std::shared_ptr<platform::AtomicFileWriter> uncommitted;
     std::string notice;  // what the user should know of a file written all the same
 };
 

@@ -84,6 +84,21 @@ bool startsWithBullet(std::u16string_view line) {
     return (first == u'-' || first == u'*') && spaced;
 }
 
+// A character of a list item's number: a digit, a Latin letter or a katakana.
+bool isListMarkCharacter(char16_t c) {
+    return isDigit(c) || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') ||
+           (c >= u'\u30A2' && c <= u'\u30F3');
+}
+
+// In brackets: "(3)", "(b)", "(iv)", "(IV)", "（ア）"; "(USA)" is no mark.
+bool isBracketedListMark(std::u16string_view mark, bool numeric, bool lowerRoman, char16_t close) {
+    const bool upperRoman =
+        std::ranges::all_of(mark, [](char16_t c) { return c == u'I' || c == u'V' || c == u'X'; });
+    const bool markLike =
+        (numeric && mark.size() <= 2) || mark.size() == 1 || lowerRoman || upperRoman;
+    return markLike && (close == u')' || close == u'\uFF09');
+}
+
 // "1. ", "12) ", "(3) ", "（ア）", "a) ", "iv. ".
 bool startsWithListNumber(std::u16string_view line) {
     if (line.empty()) return false;
@@ -92,11 +107,7 @@ bool startsWithListNumber(std::u16string_view line) {
     const bool open = first == u'(' || first == u'\uFF08';
     if (open) ++pos;
     const std::size_t markBegin = pos;
-    while (pos < line.size() && pos - markBegin < 4 &&
-           (isDigit(line[pos]) || (line[pos] >= u'a' && line[pos] <= u'z') ||
-            (line[pos] >= u'A' && line[pos] <= u'Z') ||
-            (line[pos] >= u'\u30A2' && line[pos] <= u'\u30F3')))
-        ++pos;
+    while (pos < line.size() && pos - markBegin < 4 && isListMarkCharacter(line[pos])) ++pos;
     const std::size_t markLength = pos - markBegin;
     if (markLength == 0 || pos >= line.size()) return false;
     const std::u16string_view mark = line.substr(markBegin, markLength);
@@ -105,14 +116,7 @@ bool startsWithListNumber(std::u16string_view line) {
         std::ranges::all_of(mark, [](char16_t c) { return c == u'i' || c == u'v' || c == u'x'; });
     const bool lowerLetter = markLength == 1 && mark.front() >= u'a' && mark.front() <= u'z';
     const char16_t close = line[pos];
-    // In brackets: "(3)", "(b)", "(iv)", "(IV)", "（ア）"; "(USA)" is no mark.
-    if (open) {
-        const bool upperRoman = std::ranges::all_of(
-            mark, [](char16_t c) { return c == u'I' || c == u'V' || c == u'X'; });
-        const bool markLike =
-            (numeric && markLength <= 2) || markLength == 1 || lowerRoman || upperRoman;
-        return markLike && (close == u')' || close == u'\uFF09');
-    }
+    if (open) return isBracketedListMark(mark, numeric, lowerRoman, close);
     if (numeric && markLength > 2) return false;  // a year, a quantity
     if (numeric && (close == u'\uFF09' || close == u'\uFF0E' || close == u'\u3001')) return true;
     // Capitals with a point are initials ("J. Smith"); "3.5" and "e.g." are no marks.

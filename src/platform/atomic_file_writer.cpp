@@ -1,4 +1,4 @@
-#include "engine/output/atomic_file_writer.h"
+#include "platform/atomic_file_writer.h"
 
 #include "platform/refusal_reasons.h"
 #include "platform/stale_files.h"
@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <random>
 
-namespace zunvelo {
+namespace zunvelo::platform {
 
 namespace {
 
@@ -51,9 +51,9 @@ std::mt19937_64& nameRandom() {
 // A short name of our own, so that a target name near the length limit still leaves room;
 // `claim` takes it only when it is free, which keeps two runs from sharing one name.
 template <class Claim>
-platform::ErrorNumber claimTemporaryName(const std::filesystem::path& folder,
-                                         std::filesystem::path& name, Claim claim) {
-    platform::ErrorNumber error = 0;
+ErrorNumber claimTemporaryName(const std::filesystem::path& folder, std::filesystem::path& name,
+                               Claim claim) {
+    ErrorNumber error = 0;
     for (int attempt = 0; attempt < 100; ++attempt) {
         std::filesystem::path candidate = folder / temporaryName(nameRandom());
         error = claim(candidate);
@@ -61,7 +61,7 @@ platform::ErrorNumber claimTemporaryName(const std::filesystem::path& folder,
             name = std::move(candidate);
             return 0;
         }
-        if (!platform::alreadyExists(error)) break;
+        if (!alreadyExists(error)) break;
     }
     return error;
 }
@@ -72,10 +72,10 @@ FollowedLinks followLinks(std::filesystem::path path) {
     const std::filesystem::path named = path;
     std::error_code error;
     for (int hops = 0; hops < 40 && std::filesystem::is_symlink(path, error); ++hops) {
-        if (!platform::mayFollowLink(path)) {
+        if (!mayFollowLink(path)) {
             // The caller names the file it meant to write; a link further along names itself.
             const std::string where =
-                path == named ? std::string() : "'" + platform::displayPath(path) + "' is ";
+                path == named ? std::string() : "'" + displayPath(path) + "' is ";
             return {path, where + "another user's link in a shared folder; not followed"};
         }
         const std::filesystem::path target = std::filesystem::read_symlink(path, error);
@@ -97,14 +97,14 @@ bool AtomicFileWriter::open() {
     }
     const bool linked = followed.path != m_target;
     m_target = std::move(followed.path);
-    platform::ExistingTarget existing;
-    if (const platform::ErrorNumber error = platform::inspectTarget(m_target, existing)) {
+    ExistingTarget existing;
+    if (const ErrorNumber error = inspectTarget(m_target, existing)) {
         fail(error);
         return false;
     }
     // A pipe or a device would be replaced by a regular file, and the node lost; a folder
     // cannot be, and the system's words for that ("Not a directory") would mislead.
-    const std::string what = linked ? "'" + platform::displayPath(m_target) + "'" : "it";
+    const std::string what = linked ? "'" + displayPath(m_target) + "'" : "it";
     if (existing.notRegular || existing.folder || m_target.filename().empty()) {
         m_error = what + " " +
                   std::string(existing.notRegular ? reasons::kNotRegularFile : reasons::kFolder);
@@ -112,12 +112,12 @@ bool AtomicFileWriter::open() {
     }
     m_folder = m_target.parent_path();
     if (m_folder.empty()) m_folder = ".";
-    platform::removeLeftovers(m_folder, &isTemporaryName, kLeftoverAge);
+    removeLeftovers(m_folder, &isTemporaryName, kLeftoverAge);
     // A file without a name until every byte is in it leaves nothing behind when the run is
     // killed. A file system without such files refuses them (EOPNOTSUPP, or EISDIR and
     // EINVAL from older kernels); any other refusal comes again, in the system's words,
     // from the named file.
-    platform::ErrorNumber error = m_file.createUnnamed(m_folder);
+    ErrorNumber error = m_file.createUnnamed(m_folder);
     if (error)
         error = claimTemporaryName(m_folder, m_temporary, [this](const auto& candidate) {
             return m_file.create(candidate);
@@ -126,52 +126,51 @@ bool AtomicFileWriter::open() {
         fail(error);
         return false;
     }
-    if (const platform::ErrorNumber ownerError = m_file.keepPermissions(existing))
-        m_notice = "'" + platform::displayPath(m_target) +
-                   "': " + std::string(reasons::kOwnerNotKept) + " (user " +
-                   std::to_string(existing.owner) + ", group " + std::to_string(existing.group) +
-                   ": " + platform::errorText(ownerError) + ")";
+    if (const ErrorNumber ownerError = m_file.keepPermissions(existing))
+        m_notice = "'" + displayPath(m_target) + "': " + std::string(reasons::kOwnerNotKept) +
+                   " (user " + std::to_string(existing.owner) + ", group " +
+                   std::to_string(existing.group) + ": " + errorText(ownerError) + ")";
     m_replacing = existing.replacing;
-    if (m_replacing) m_oldTarget = platform::DeferredClose(m_target);
+    if (m_replacing) m_oldTarget = DeferredClose(m_target);
     return true;
 }
 
 void AtomicFileWriter::write(const char* data, std::size_t size) {
     if (!m_error.empty() || !m_file.isOpen() || size == 0) return;
-    if (const platform::ErrorNumber error = m_file.write(data, size)) fail(error);
+    if (const ErrorNumber error = m_file.write(data, size)) fail(error);
 }
 
 bool AtomicFileWriter::commit() {
     if (!m_file.isOpen() || !m_error.empty()) return false;
-    if (const platform::ErrorNumber error = m_file.sync()) {
+    if (const ErrorNumber error = m_file.sync()) {
         fail(error);
         return false;
     }
-    return replaceTarget(platform::FolderSync::Now);
+    return replaceTarget(FolderSync::Now);
 }
 
-bool AtomicFileWriter::replaceTarget(platform::FolderSync folderSync) {
-    platform::ErrorNumber error = 0;
+bool AtomicFileWriter::replaceTarget(FolderSync folderSync) {
+    ErrorNumber error = 0;
     // A new file takes the target's name straight away, so that no moment leaves a
     // temporary name behind; a target that appeared since the file was opened is replaced.
     if (m_file.isUnnamed() && !m_replacing) {
         error = m_file.linkAs(m_target);
         if (!error) {
-            if (const platform::ErrorNumber closed = m_file.close()) {
-                platform::removeFile(m_target);
+            if (const ErrorNumber closed = m_file.close()) {
+                removeFile(m_target);
                 fail(closed);
                 return false;
             }
             // As with a rename, a failed folder sync is reported though the file is in place.
-            if (folderSync == platform::FolderSync::Now) {
-                if (const platform::ErrorNumber synced = platform::syncFolder(m_folder)) {
+            if (folderSync == FolderSync::Now) {
+                if (const ErrorNumber synced = syncFolder(m_folder)) {
                     fail(synced);
                     return false;
                 }
             }
             return true;
         }
-        if (!platform::alreadyExists(error)) {
+        if (!alreadyExists(error)) {
             fail(error);
             return false;
         }
@@ -183,8 +182,8 @@ bool AtomicFileWriter::replaceTarget(platform::FolderSync folderSync) {
         error = claimTemporaryName(m_folder, m_temporary, [this](const auto& candidate) {
             return m_file.linkAs(candidate);
         });
-    if (const platform::ErrorNumber closed = m_file.close(); !error) error = closed;
-    if (!error) error = platform::replaceFile(m_temporary, m_target, folderSync);
+    if (const ErrorNumber closed = m_file.close(); !error) error = closed;
+    if (!error) error = replaceFile(m_temporary, m_target, folderSync);
     if (error) {
         fail(error);
         return false;
@@ -201,9 +200,10 @@ void AtomicFileWriter::commitTogether(std::span<AtomicFileWriter* const> files) 
     if (open.size() == 1 && open.front()->commit()) open.front()->m_oldTarget.closeLater();
     if (open.size() <= 1) return;
 
-    std::vector<platform::NewFile*> handles;
+    std::vector<NewFile*> handles;
+    handles.reserve(open.size());
     for (AtomicFileWriter* file : open) handles.push_back(&file->m_file);
-    const std::vector<platform::ErrorNumber> synced = platform::syncTogether(handles);
+    const std::vector<ErrorNumber> synced = syncTogether(handles);
 
     std::vector<std::vector<AtomicFileWriter*>> byFolder;
     for (std::size_t i = 0; i < open.size(); ++i) {
@@ -213,7 +213,7 @@ void AtomicFileWriter::commitTogether(std::span<AtomicFileWriter* const> files) 
             file->discard();
             continue;
         }
-        if (!file->replaceTarget(platform::FolderSync::Later)) continue;
+        if (!file->replaceTarget(FolderSync::Later)) continue;
         file->m_oldTarget.closeLater();
         auto folder = std::find_if(byFolder.begin(), byFolder.end(), [&](const auto& group) {
             return group.front()->m_folder == file->m_folder;
@@ -225,22 +225,22 @@ void AtomicFileWriter::commitTogether(std::span<AtomicFileWriter* const> files) 
     }
     // As with commit(), a failed folder sync is reported though the new content is in place.
     for (const std::vector<AtomicFileWriter*>& group : byFolder) {
-        if (const platform::ErrorNumber error = platform::syncFolder(group.front()->m_folder)) {
+        if (const ErrorNumber error = syncFolder(group.front()->m_folder)) {
             for (AtomicFileWriter* file : group) file->fail(error);
         }
     }
 }
 
-void AtomicFileWriter::fail(platform::ErrorNumber error) {
-    if (m_error.empty()) m_error = platform::errorText(error);
+void AtomicFileWriter::fail(ErrorNumber error) {
+    if (m_error.empty()) m_error = errorText(error);
 }
 
 void AtomicFileWriter::discard() {
     m_file.close();
     if (!m_temporary.empty()) {
-        platform::removeFile(m_temporary);
+        removeFile(m_temporary);
         m_temporary.clear();
     }
 }
 
-}  // namespace zunvelo
+}  // namespace zunvelo::platform

@@ -9,7 +9,7 @@
 // system has files without a name (Linux), the temporary file gets its name only once
 // synced, so a run killed while writing leaves no file behind.
 
-#include "engine/output/formatted_output.h"
+#include "platform/byte_sink.h"
 #include "platform/deferred_close.h"
 #include "platform/file_calls.h"
 
@@ -17,7 +17,7 @@
 #include <span>
 #include <string>
 
-namespace zunvelo {
+namespace zunvelo::platform {
 
 struct FollowedLinks {
     std::filesystem::path path;  // where the links lead, or the link that was not followed
@@ -64,18 +64,18 @@ public:
 
 private:
     // Gives the synced file its name and renames it over the target.
-    bool replaceTarget(platform::FolderSync folderSync);
-    void fail(platform::ErrorNumber error);
+    bool replaceTarget(FolderSync folderSync);
+    void fail(ErrorNumber error);
     void discard();
 
     std::filesystem::path m_target;
     std::filesystem::path m_folder;
-    std::filesystem::path m_temporary;    // empty while the file has no name
-    bool m_replacing = false;             // the target existed when the file was opened
-    platform::DeferredClose m_oldTarget;  // what it was then, freed after the rename
-    platform::NewFile m_file;
+    std::filesystem::path m_temporary;  // empty while the file has no name
+    bool m_replacing = false;           // the target existed when the file was opened
+    DeferredClose m_oldTarget;          // what it was then, freed after the rename
+    NewFile m_file;
     std::string m_error;
     std::string m_notice;
 };
 
-}  // namespace zunvelo
+}  // namespace zunvelo::platform
