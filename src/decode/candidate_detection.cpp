@@ -217,6 +217,7 @@ std::optional<TextBytes> textBytesOf(int codePage) {
 bool readsAsAlphabeticText(int europeanPage, std::span<const std::byte> window) {
     static const auto table = [] {
         std::vector<std::pair<int, std::optional<TextBytes>>> pages;
+        pages.reserve(std::size(kEuropeanPages));
         for (const int page : kEuropeanPages) pages.emplace_back(page, textBytesOf(page));
         return pages;
     }();
@@ -587,6 +588,32 @@ int mendedPage(int page, std::span<const std::byte> window) {
     return page;
 }
 
+// Text in a legacy page that uchardet took for UTF-8, read again; 0 when nothing names a
+// page for it.
+int readAgainAsLegacy(std::span<const std::byte> window) {
+    // ICU's multi-byte readings count the characters common in their language, and
+    // are sure of CJK text where uchardet is not; for a few characters each says 10.
+    constexpr int32_t kBeyondFewCharacters = 11;
+    int page = guessWithIcu(
+        window,
+        [&](int codePage) {
+            return (isChineseOrKoreanPage(codePage) || codePage == 932 || codePage == 51932) &&
+                   cjkPageReadsCleanly(codePage, window);
+        },
+        kBeyondFewCharacters);
+    // uchardet reads UTF-8 up to the first fault only and stays sure of it, so a few
+    // sequences that look like UTF-8 at the start (text in 874 begins so often)
+    // outweigh every other page. From the first byte that never begins a UTF-8
+    // character on, its UTF-8 reading fails at once and the other pages decide.
+    const auto start = std::ranges::find_if(window, [](std::byte b) {
+        const unsigned value = std::to_integer<unsigned>(b);
+        return (value >= 0x80 && value <= 0xC1) || value >= 0xF5;
+    });
+    if (page == 0 && start != window.end())
+        page = guessWithUchardet(window.subspan(start - window.begin())).value_or(0);
+    return page;
+}
+
 }  // namespace
 
 std::optional<std::vector<int>> detectCandidateCodePages(std::span<const std::byte> window) {
@@ -616,28 +643,8 @@ std::optional<std::vector<int>> detectCandidateCodePages(std::span<const std::by
         return !isChineseOrKoreanPage(codePage) || cjkPageReadsCleanly(codePage, window);
     };
     // Text in a legacy page that uchardet took for UTF-8 is read again.
-    if (page == 65001 && !plausible(page) && utf8Tally().faults > utf8Tally().characters) {
-        // ICU's multi-byte readings count the characters common in their language, and
-        // are sure of CJK text where uchardet is not; for a few characters each says 10.
-        constexpr int32_t kBeyondFewCharacters = 11;
-        page = guessWithIcu(
-            window,
-            [&](int codePage) {
-                return (isChineseOrKoreanPage(codePage) || codePage == 932 || codePage == 51932) &&
-                       cjkPageReadsCleanly(codePage, window);
-            },
-            kBeyondFewCharacters);
-        // uchardet reads UTF-8 up to the first fault only and stays sure of it, so a few
-        // sequences that look like UTF-8 at the start (text in 874 begins so often)
-        // outweigh every other page. From the first byte that never begins a UTF-8
-        // character on, its UTF-8 reading fails at once and the other pages decide.
-        const auto start = std::ranges::find_if(window, [](std::byte b) {
-            const unsigned value = std::to_integer<unsigned>(b);
-            return (value >= 0x80 && value <= 0xC1) || value >= 0xF5;
-        });
-        if (page == 0 && start != window.end())
-            page = guessWithUchardet(window.subspan(start - window.begin())).value_or(0);
-    }
+    if (page == 65001 && !plausible(page) && utf8Tally().faults > utf8Tally().characters)
+        page = readAgainAsLegacy(window);
     if (page != 0 && !plausible(page)) page = 0;
     // For many short windows of Japanese it names a Western page, or none; and for a few
     // kanji among ASCII, a Western page that leaves their bytes undefined.

@@ -73,6 +73,9 @@ void appendPages(std::vector<LaidPage>& pages, std::u16string& text,
     }
 }
 
+// A worker leaves its page when another page's failure has ended the reading.
+struct Stopped {};
+
 }  // namespace
 
 PdfTextReader::PdfTextReader(DecoderHost* host) : m_host(host) {}
@@ -148,6 +151,35 @@ PdfTextReader::PageResult PdfTextReader::readPage(PdfPageSource& source, int ind
     return result;
 }
 
+PdfTextReader::PageResult PdfTextReader::readOnWorker(PdfPageSource& own, int index,
+                                                      const std::function<void()>& check) const {
+    PageResult result;
+    try {
+        if (!own.opened())
+            result.outcome = damaged(own.message());
+        else
+            result = readPage(own, index, check);
+    } catch (const Stopped&) {
+        // Left for a failure told already: this page is never taken.
+        result.outcome = Outcome::fail(Failure::Cancelled, "stopped");
+    }
+    return result;
+}
+
+void PdfTextReader::readOneByOne(PdfPageSource& source,
+                                 std::chrono::steady_clock::time_point deadline,
+                                 const std::function<bool(int, PageResult&)>& take) {
+    const int count = m_pages.count;
+    for (int index = 0; index < count; ++index) {
+        const std::function<void()> check = [&] {
+            if (m_pageHook) m_pageHook(index, count);
+            if (std::chrono::steady_clock::now() >= deadline) throw OutOfTime{};
+        };
+        PageResult result = readPage(source, index, check);
+        if (!take(index, result)) break;
+    }
+}
+
 void PdfTextReader::readInParallel(const Opener& open,
                                    std::chrono::steady_clock::time_point deadline,
                                    const std::function<bool(int, PageResult&)>& take) {
@@ -167,7 +199,6 @@ void PdfTextReader::readInParallel(const Opener& open,
             throw;
         }
     };
-    struct Stopped {};
     std::vector<std::optional<PageResult>> slots(2 * std::size_t(threads));
     // Set on this thread once a page stops the reading; read where the next page begins.
     std::atomic<bool> ended{false};
@@ -190,17 +221,7 @@ void PdfTextReader::readInParallel(const Opener& open,
                             if (stopping) throw Stopped{};
                             if (std::chrono::steady_clock::now() >= deadline) throw OutOfTime{};
                         };
-                        PageResult result;
-                        try {
-                            if (!own->opened())
-                                result.outcome = damaged(own->message());
-                            else
-                                result = readPage(*own, int(index), check);
-                        } catch (const Stopped&) {
-                            // Left for a failure told already: this page is never taken.
-                            result.outcome = Outcome::fail(Failure::Cancelled, "stopped");
-                        }
-                        slots[index % slots.size()].emplace(std::move(result));
+                        slots[index % slots.size()].emplace(readOnWorker(*own, int(index), check));
                     };
                 },
             .handOn =
@@ -259,14 +280,7 @@ Outcome PdfTextReader::readPages(PdfPageSource& source, const Opener& open, std:
     if (m_threads > 1 && m_pages.count > 1) {
         readInParallel(open, deadline, take);
     } else {
-        for (int index = 0; index < m_pages.count; ++index) {
-            const std::function<void()> check = [&] {
-                if (m_pageHook) m_pageHook(index, m_pages.count);
-                if (std::chrono::steady_clock::now() >= deadline) throw OutOfTime{};
-            };
-            PageResult result = readPage(source, index, check);
-            if (!take(index, result)) break;
-        }
+        readOneByOne(source, deadline, take);
     }
     if (!failure.ok()) return failure;
     if (m_pages.withoutText == m_pages.count)

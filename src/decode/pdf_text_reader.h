@@ -88,6 +88,13 @@ private:
     Outcome readPages(PdfPageSource& source, const Opener& open, std::u16string& text,
                       std::size_t textLimit);
     PageResult readPage(PdfPageSource& source, int index, const std::function<void()>& check) const;
+    // A page read on a worker thread from its own copy of the document, or none when
+    // another page's failure has ended the reading.
+    PageResult readOnWorker(PdfPageSource& own, int index,
+                            const std::function<void()>& check) const;
+    // The pages one after another on this thread, each asked for a stop as it is read.
+    void readOneByOne(PdfPageSource& source, std::chrono::steady_clock::time_point deadline,
+                      const std::function<bool(int, PageResult&)>& take);
     // Reads every page, on several threads, handing each on in order to `take`, which
     // returns false to stop the reading.
     void readInParallel(const Opener& open, std::chrono::steady_clock::time_point deadline,

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 namespace zunvelo::decode {
 namespace {
@@ -59,22 +60,36 @@ bool hasMathSign(std::u16string_view line) {
     });
 }
 
-bool startsWithSectionNumber(std::u16string_view line) {
-    const auto digit = [](char16_t c) { return c >= u'0' && c <= u'9'; };
+namespace {
+
+bool isSectionDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+
+// Where the first level of a section number ends: "A" of "A.1" (a numbered part of an
+// appendix), "IV" of "IV.", "12" of "12.3"; none when the line starts with no number.
+std::optional<std::size_t> firstLevelEnd(std::u16string_view line) {
+    if (line.empty()) return std::nullopt;
+    if (line[0] >= u'A' && line[0] <= u'Z' && line.size() > 2 && line[1] == u'.' &&
+        isSectionDigit(line[2]))
+        return 1;
+    constexpr std::u16string_view kRoman = u"IVX";
     std::size_t at = 0;
-    if (!line.empty() && line[0] >= u'A' && line[0] <= u'Z' && line.size() > 2 && line[1] == u'.' &&
-        digit(line[2])) {
-        at = 1;  // "A.1": a numbered part of an appendix
-    } else if (std::u16string_view(u"IVX").find(line.empty() ? u' ' : line[0]) !=
-               std::u16string_view::npos) {
-        while (at < line.size() &&
-               std::u16string_view(u"IVX").find(line[at]) != std::u16string_view::npos)
-            ++at;
-        if (at >= line.size() || line[at] != u'.') return false;
-    } else {
-        while (at < line.size() && at < 3 && digit(line[at])) ++at;
-        if (at == 0) return false;
+    if (kRoman.find(line[0]) != std::u16string_view::npos) {
+        while (at < line.size() && kRoman.find(line[at]) != std::u16string_view::npos) ++at;
+        if (at >= line.size() || line[at] != u'.') return std::nullopt;
+        return at;
     }
+    while (at < line.size() && at < 3 && isSectionDigit(line[at])) ++at;
+    if (at == 0) return std::nullopt;
+    return at;
+}
+
+}  // namespace
+
+bool startsWithSectionNumber(std::u16string_view line) {
+    const auto digit = isSectionDigit;
+    const std::optional<std::size_t> first = firstLevelEnd(line);
+    if (!first) return false;
+    std::size_t at = *first;
     // Further levels: ".1", ".12".
     while (at + 1 < line.size() && line[at] == u'.' && digit(line[at + 1])) {
         ++at;
