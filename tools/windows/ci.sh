@@ -43,8 +43,40 @@ else
 fi
 left_out "zunvelo.exe, the window's tests and the installer: no whole Qt in $prefix" \
   "(make windows builds it)"
-ZUNVELO_WINDOWS_PREFIX=$(timed libraries bash "$here/build-prefix.sh" "${libraries[@]}")
+
+# The whole of .ci/run has about an hour on two cores (ZUNVELO_CI_START is when it began,
+# ZUNVELO_CI_BUDGET its seconds): a library whose first build would not fit in what is
+# left waits for the next run on this machine, and so does what needs it.
+declare -A cost=([headers]=5 [uchardet]=10 [hunspell]=70 [googletest]=60 [icu]=1400
+  [qtcore]=700 [freetype]=40 [poppler]=300) # processor seconds of a first build
+project_cost=800 # the cross build of the tools and their tests, processor seconds
+left=999999
+if [[ -n ${ZUNVELO_CI_START:-} ]]; then
+  left=$((${ZUNVELO_CI_BUDGET:-3300} - ($(date +%s) - ZUNVELO_CI_START)))
+fi
+planned=$((project_cost / jobs))
+fitting=()
+for library in "${libraries[@]}"; do
+  if ! has "$library"; then
+    planned=$((planned + cost[$library] / jobs))
+    if ((planned > left)); then
+      left_out "$library and the libraries after it: their first build does not fit in" \
+        "the $left s left of CI's time (the next run on this machine goes on)"
+      break
+    fi
+  fi
+  fitting+=("$library")
+done
+ZUNVELO_WINDOWS_PREFIX=$(timed libraries bash "$here/build-prefix.sh" "${fitting[@]}")
 export ZUNVELO_WINDOWS_PREFIX
+if ! has icu || ! has qtcore; then
+  left_out "zunvelo-cli.exe and the tests under Wine: ICU and QtCore are not built yet"
+  exit 0
+fi
+if [[ $pdf == ON ]] && ! has poppler; then
+  pdf=OFF
+  left_out "PDFs: poppler is not built yet"
+fi
 timed build sh -c "cmake --preset windows -DZUNVELO_BUILD_GUI=OFF -DZUNVELO_PDF=$pdf \
   -DZUNVELO_WERROR=ON -B build-windows-cli && cmake --build build-windows-cli -j $jobs"
 timed test bash "$here/run-tests.sh" build-windows-cli
