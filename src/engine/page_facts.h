@@ -4,25 +4,13 @@
 // these over its own guesses from the text alone.
 
 #include "engine/element_kind.h"
+#include "platform/page_role.h"
 
 #include <cstdint>
 #include <optional>
 #include <span>
 
 namespace zunvelo {
-
-enum class PageRole : std::uint8_t {
-    Body,
-    Header,
-    Footer,
-    Footnote,
-    Heading,
-    Title,
-    FigureCaption,
-    TableCaption,
-    Equation,
-    TableRow,
-};
 
 struct PageLineFacts {
     PageRole role = PageRole::Body;

@@ -172,28 +172,12 @@ bool isNamedPdf(const std::filesystem::path& path) {
 
 bool leaveForPdfReader(std::span<const std::byte>) { return true; }
 
-PageRole roleOf(decode::PageRole role) {
-    switch (role) {
-    case decode::PageRole::Body: return PageRole::Body;
-    case decode::PageRole::Header: return PageRole::Header;
-    case decode::PageRole::Footer: return PageRole::Footer;
-    case decode::PageRole::Footnote: return PageRole::Footnote;
-    case decode::PageRole::Heading: return PageRole::Heading;
-    case decode::PageRole::Title: return PageRole::Title;
-    case decode::PageRole::FigureCaption: return PageRole::FigureCaption;
-    case decode::PageRole::TableCaption: return PageRole::TableCaption;
-    case decode::PageRole::Equation: return PageRole::Equation;
-    case decode::PageRole::TableRow: return PageRole::TableRow;
-    }
-    return PageRole::Body;
-}
-
 void keepPages(const decode::PdfTextReader& reader, TextPages& pages) {
     pages.starts = reader.pageStarts();
     pages.lines.clear();
     pages.lines.reserve(reader.lineFacts().size());
     for (const decode::PdfLineFacts& line : reader.lineFacts())
-        pages.lines.push_back({roleOf(line.role), line.startsBlock});
+        pages.lines.push_back({line.role, line.startsBlock});
 }
 
 // Turns the input into text, from its text layer when it is a PDF. `pdf` tells which it

@@ -12,6 +12,7 @@
 #include <vector>
 
 using namespace zunvelo::decode;
+using zunvelo::PageRole;
 
 namespace {
 

@@ -2,6 +2,8 @@
 // What the page reader knows of a PDF page's text before it lays the page out: its words
 // with their boxes, and after the layout, its lines with the part each plays on the page.
 
+#include "platform/page_role.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -22,20 +24,6 @@ struct PageWord {
     bool bold = false;  // a bold or heavy face, or a gothic one for headings in Japanese
     bool italic = false;
     bool spaceAfter = false;
-};
-
-// The part a line plays on its page.
-enum class PageRole : std::uint8_t {
-    Body,
-    Header,  // running head, or a page number at the top
-    Footer,  // running foot, or a page number at the foot
-    Footnote,
-    Heading,
-    Title,
-    FigureCaption,
-    TableCaption,
-    Equation,
-    TableRow,
 };
 
 // One line of a page as the page reader rebuilt it, in reading order.
