@@ -891,7 +891,7 @@ TEST_F(CliEndToEnd, PdfsAreFormattedByTheirTextLayer) {
 
     const ChildResult named =
         cli({"--defaults", "--encoding", "20932", "-o", "out.txt", "paper.pdf"});
-    EXPECT_EQ(named.exitCode, 0) << named.out;
+    EXPECT_EQ(named.exitCode, 0) << named.out << named.err;
     EXPECT_EQ(read("out.txt"), formatted);
 
     const ChildResult detection = cli({"--detect", "paper.pdf", "notes.txt", "-"}, paper);

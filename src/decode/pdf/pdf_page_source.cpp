@@ -3,6 +3,7 @@
 #include "decode/pdf/line_text.h"
 
 #include <ErrorCodes.h>
+#include <GfxState.h>
 #include <GlobalParams.h>
 #include <PDFDoc.h>
 #include <Page.h>
@@ -29,7 +30,14 @@ void keepMessage(ErrorCategory, Goffset, const char* message) {
 
 void startPoppler() {
     static std::once_flag once;
-    std::call_once(once, [] { static GlobalParamsIniter initer(keepMessage); });
+    std::call_once(once, [] {
+        static GlobalParamsIniter initer(keepMessage);
+        // The first drawing state poppler makes sets its process-wide colour profiles
+        // without a lock; made here, before pages are read on several threads, no two
+        // threads set them at once.
+        const PDFRectangle box(0, 0, 1, 1);
+        const GfxState first(72, 72, &box, 0, false);
+    });
 }
 
 class MessageTarget {
