@@ -19,7 +19,7 @@
 #include <string>
 #include <unistd.h>
 
-namespace zunvelo {
+namespace zunvelo::engine {
 namespace {
 
 constexpr std::size_t kMegabyte = 1 << 20;
@@ -127,7 +127,7 @@ void BM_WriteFile(benchmark::State& state) {
         std::filesystem::temp_directory_path() / "zunvelo-bench-paper.txt";
     for (auto _ : state) {
         const OutputResult result = writeFormattedFile(input, list, OutputMode::Normal);
-        if (result.outcome.failure != Failure::None)
+        if (result.outcome.failure != platform::Failure::None)
             state.SkipWithError(result.outcome.reason.c_str());
     }
     std::filesystem::remove(formattedPath(input));
@@ -243,7 +243,7 @@ int measurePeakMemory(std::size_t megabytes, bool plain, bool releaseText) {
                                         ("zunvelo-memory-" + std::to_string(::getpid()) + ".txt");
     const OutputResult result = writeFormattedFile(input, list, OutputMode::Extended);
     std::filesystem::remove(result.path);
-    if (result.outcome.failure != Failure::None) return 1;
+    if (result.outcome.failure != platform::Failure::None) return 1;
     const double peak = static_cast<double>(statusKilobytes("VmHWM") - before) * 1024 / n;
 
     std::printf("peak memory for %.1f MB of UTF-16 %s text (n), decoded text %s: "
@@ -255,7 +255,7 @@ int measurePeakMemory(std::size_t megabytes, bool plain, bool releaseText) {
 }
 
 }  // namespace
-}  // namespace zunvelo
+}  // namespace zunvelo::engine
 
 int main(int argc, char** argv) {
     if (argc >= 2 && std::strcmp(argv[1], "--peak-memory") == 0) {
@@ -266,7 +266,7 @@ int main(int argc, char** argv) {
             plain = plain || std::strcmp(argv[i], "plain") == 0;
             release = release || std::strcmp(argv[i], "release") == 0;
         }
-        return zunvelo::measurePeakMemory(argc >= 3 ? std::strtoul(argv[2], nullptr, 10) : 50,
+        return zunvelo::engine::measurePeakMemory(argc >= 3 ? std::strtoul(argv[2], nullptr, 10) : 50,
                                           plain, release);
     }
     benchmark::Initialize(&argc, argv);

@@ -16,33 +16,33 @@ namespace {
 
 // What each kind is, and a rule of its kind that a user may start from.
 struct KindHelp {
-    ElementKind kind;
+    engine::ElementKind kind;
     const char* what;
     const char* example;
 };
 
 // One entry per kind, in the window's row order.
 const KindHelp kKindHelp[] = {
-    {ElementKind::Content, QT_TRANSLATE_NOOP("HelpWindow", "目次の行"), R"(^目次$)"},
-    {ElementKind::Title, QT_TRANSLATE_NOOP("HelpWindow", "論文の題名"), R"(^題目[：:])"},
-    {ElementKind::Author, QT_TRANSLATE_NOOP("HelpWindow", "著者の行"), R"(^著者[：:])"},
-    {ElementKind::Abstract, QT_TRANSLATE_NOOP("HelpWindow", "概要"), R"(^(概要|Abstract)[：:\s])"},
-    {ElementKind::Keyword, QT_TRANSLATE_NOOP("HelpWindow", "キーワード"),
+    {engine::ElementKind::Content, QT_TRANSLATE_NOOP("HelpWindow", "目次の行"), R"(^目次$)"},
+    {engine::ElementKind::Title, QT_TRANSLATE_NOOP("HelpWindow", "論文の題名"), R"(^題目[：:])"},
+    {engine::ElementKind::Author, QT_TRANSLATE_NOOP("HelpWindow", "著者の行"), R"(^著者[：:])"},
+    {engine::ElementKind::Abstract, QT_TRANSLATE_NOOP("HelpWindow", "概要"), R"(^(概要|Abstract)[：:\s])"},
+    {engine::ElementKind::Keyword, QT_TRANSLATE_NOOP("HelpWindow", "キーワード"),
      R"(^(キーワード|Keywords)[：:\s])"},
-    {ElementKind::Chapter, QT_TRANSLATE_NOOP("HelpWindow", "章の見出し"), R"(^第[0-9０-９]+章)"},
-    {ElementKind::Section, QT_TRANSLATE_NOOP("HelpWindow", "節の見出し"),
+    {engine::ElementKind::Chapter, QT_TRANSLATE_NOOP("HelpWindow", "章の見出し"), R"(^第[0-9０-９]+章)"},
+    {engine::ElementKind::Section, QT_TRANSLATE_NOOP("HelpWindow", "節の見出し"),
      R"(^[0-9]+(\.[0-9]+)*[ 　][^。]{1,40}$)"},
-    {ElementKind::Paragraph,
+    {engine::ElementKind::Paragraph,
      QT_TRANSLATE_NOOP("HelpWindow", "段落の終わり（行末の改行 \\n まで見ます）"), R"([。．]\n)"},
-    {ElementKind::FigCaption, QT_TRANSLATE_NOOP("HelpWindow", "図の説明"), R"(^図[ ]?[0-9]+)"},
-    {ElementKind::TabCaption, QT_TRANSLATE_NOOP("HelpWindow", "表の説明"), R"(^表[ ]?[0-9]+)"},
-    {ElementKind::Footnote, QT_TRANSLATE_NOOP("HelpWindow", "脚注"), R"(^[*＊†][0-9]*)"},
-    {ElementKind::Header, QT_TRANSLATE_NOOP("HelpWindow", "ページの上の欄外（誌名、巻号）"),
+    {engine::ElementKind::FigCaption, QT_TRANSLATE_NOOP("HelpWindow", "図の説明"), R"(^図[ ]?[0-9]+)"},
+    {engine::ElementKind::TabCaption, QT_TRANSLATE_NOOP("HelpWindow", "表の説明"), R"(^表[ ]?[0-9]+)"},
+    {engine::ElementKind::Footnote, QT_TRANSLATE_NOOP("HelpWindow", "脚注"), R"(^[*＊†][0-9]*)"},
+    {engine::ElementKind::Header, QT_TRANSLATE_NOOP("HelpWindow", "ページの上の欄外（誌名、巻号）"),
      R"(^Vol\. [0-9]+)"},
-    {ElementKind::Footer, QT_TRANSLATE_NOOP("HelpWindow", "ページの下の欄外（ページ番号）"),
+    {engine::ElementKind::Footer, QT_TRANSLATE_NOOP("HelpWindow", "ページの下の欄外（ページ番号）"),
      R"(^[0-9]{1,4}$)"},
-    {ElementKind::References, QT_TRANSLATE_NOOP("HelpWindow", "参考文献の項目"), R"(^\[[0-9]+\])"},
-    {ElementKind::Sentence, QT_TRANSLATE_NOOP("HelpWindow", "拡張整形で文を区切る位置"),
+    {engine::ElementKind::References, QT_TRANSLATE_NOOP("HelpWindow", "参考文献の項目"), R"(^\[[0-9]+\])"},
+    {engine::ElementKind::Sentence, QT_TRANSLATE_NOOP("HelpWindow", "拡張整形で文を区切る位置"),
      R"([。．！？])"},
 };
 

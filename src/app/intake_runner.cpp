@@ -41,7 +41,7 @@ void IntakeRunner::runNext() {
             continue;
         }
         m_thread.post([this, file, fileRun = std::move(fileRun), stop = m_stop.get_token()] {
-            RunResult result = fileRun(stop);
+            run::RunResult result = fileRun(stop);
             QMetaObject::invokeMethod(
                 this,
                 [this, file, result = std::move(result)] {

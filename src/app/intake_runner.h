@@ -26,7 +26,7 @@ class IntakeRunner : public QObject {
     Q_OBJECT
 public:
     // Formats one file on the background thread; `stop` is asked to end it early.
-    using FileRun = std::function<RunResult(const std::stop_token& stop)>;
+    using FileRun = std::function<run::RunResult(const std::stop_token& stop)>;
     // Called on the window's thread as the file's turn comes: gives its run, or none for a
     // file that is skipped.
     using Prepare = std::function<FileRun(const IntakeFile& file)>;
@@ -50,7 +50,7 @@ public:
 signals:
     // The files begin: there is at least one.
     void started(int fileCount);
-    void fileDone(int file, const zunvelo::RunResult& result);
+    void fileDone(int file, const run::RunResult& result);
     // `done` of the intake's files are taken or skipped.
     void progressed(int done);
     void cancelled();

@@ -6,7 +6,7 @@ namespace zunvelo::app {
 namespace {
 
 // Indexed by ElementKind; hues far enough apart that neighbouring rows differ.
-constexpr std::array<QRgb, kElementKindCount> kColours{
+constexpr std::array<QRgb, engine::kElementKindCount> kColours{
     0xffe0e0e0,  // Content
     0xffffd6d6,  // Title
     0xffffe7c2,  // Author
@@ -26,12 +26,12 @@ constexpr std::array<QRgb, kElementKindCount> kColours{
 
 }  // namespace
 
-QColor kindColour(std::optional<ElementKind> kind) {
+QColor kindColour(std::optional<engine::ElementKind> kind) {
     if (!kind) return {};
     return QColor::fromRgb(kColours[static_cast<std::size_t>(*kind)]);
 }
 
-QString kindLabel(std::optional<ElementKind> kind) {
+QString kindLabel(std::optional<engine::ElementKind> kind) {
     if (!kind) return {};
     const std::string_view name = kindInfo(*kind).name;
     return QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));

@@ -12,9 +12,9 @@
 namespace zunvelo::app {
 
 // A light background that dark text stays readable on; lines no rule takes get none.
-QColor kindColour(std::optional<ElementKind> kind);
+QColor kindColour(std::optional<engine::ElementKind> kind);
 
 // The kind's name as the preview's narrow column shows it ("Title", "FigCaption").
-QString kindLabel(std::optional<ElementKind> kind);
+QString kindLabel(std::optional<engine::ElementKind> kind);
 
 }  // namespace zunvelo::app

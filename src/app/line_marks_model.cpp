@@ -14,22 +14,22 @@ namespace {
 QString fateText(const PreviewLine& line) {
     QString why;
     switch (line.by) {
-    case FateCause::Rule:
+    case engine::FateCause::Rule:
         why = QCoreApplication::translate("zunvelo::app::LineMarksModel",
                                           "この種類の規則が取りました");
         break;
-    case FateCause::Paragraph:
+    case engine::FateCause::Paragraph:
         why = QCoreApplication::translate("zunvelo::app::LineMarksModel",
                                           "段落の切れ目から新しい要素になります");
         break;
-    case FateCause::Page:
+    case engine::FateCause::Page:
         why = QCoreApplication::translate("zunvelo::app::LineMarksModel",
                                           "ページ上の位置から決まりました");
         break;
-    case FateCause::Join:
+    case engine::FateCause::Join:
         why = QCoreApplication::translate("zunvelo::app::LineMarksModel", "前の文につながります");
         break;
-    case FateCause::Empty:
+    case engine::FateCause::Empty:
         return QCoreApplication::translate("zunvelo::app::LineMarksModel",
                                            "整形結果には残りません");
     }
@@ -45,7 +45,7 @@ QVariant displayed(const PreviewLine& line, int column, const std::u16string& te
     case LineMarksModel::KindColumn:
         if (!line.kind) return QStringLiteral("—");
         // What the page decided is told apart from what a rule took.
-        if (line.by == FateCause::Page)
+        if (line.by == engine::FateCause::Page)
             return QCoreApplication::translate("zunvelo::app::LineMarksModel", "%1（ページ）")
                 .arg(kindLabel(line.kind));
         return kindLabel(line.kind);
@@ -83,7 +83,7 @@ QVariant LineMarksModel::data(const QModelIndex& index, int role) const {
         if (!line.kind) return {};
         return QBrush(kindColour(line.kind));
     case Qt::FontRole: {
-        if (line.by != FateCause::Page || index.column() != KindColumn) return {};
+        if (line.by != engine::FateCause::Page || index.column() != KindColumn) return {};
         QFont font;
         font.setItalic(true);
         return font;

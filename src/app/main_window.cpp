@@ -85,7 +85,7 @@ MainWindow::MainWindow(QWidget* parent)
         new IntakeRunner([this](const IntakeFile& file) { return prepareFileRun(file); }, this);
     connect(m_intake, &IntakeRunner::started, this, &MainWindow::showIntakeStarted);
     connect(m_intake, &IntakeRunner::fileDone, this,
-            [this](int, const RunResult& result) { takeFileResult(result); });
+            [this](int, const run::RunResult& result) { takeFileResult(result); });
     connect(m_intake, &IntakeRunner::progressed, m_intakeProgress, &IntakeProgress::setFilesDone);
     connect(m_intake, &IntakeRunner::cancelled, m_intakeProgress, &IntakeProgress::showCancelling);
     connect(m_intake, &IntakeRunner::finished, this, &MainWindow::endIntake);
@@ -112,11 +112,11 @@ void MainWindow::findRows() {
     }
 }
 
-QCheckBox* MainWindow::checkBox(ElementKind kind) const {
+QCheckBox* MainWindow::checkBox(engine::ElementKind kind) const {
     return m_checkBoxes[static_cast<std::size_t>(kind)];
 }
 
-QLineEdit* MainWindow::editBox(ElementKind kind) const {
+QLineEdit* MainWindow::editBox(engine::ElementKind kind) const {
     return m_editBoxes[static_cast<std::size_t>(kind)];
 }
 
@@ -141,7 +141,7 @@ void MainWindow::initialise() {
         edit->setAcceptDrops(false);  // dropped files are taken in, never pasted as text
         edit->setMaxLength(std::numeric_limits<int>::max());
     }
-    for (const ElementKind kind : kWindowRowOrder)
+    for (const engine::ElementKind kind : engine::kWindowRowOrder)
         connect(editBox(kind), &QLineEdit::textEdited, this,
                 [this, kind] { recheckMarkedPattern(kind); });
 
@@ -158,9 +158,9 @@ void MainWindow::initialise() {
 
     loadSettings();
     showTypedPatterns();
-    editBox(ElementKind::Title)->setFocus();
+    editBox(engine::ElementKind::Title)->setFocus();
 
-    for (const ElementKind kind : kWindowRowOrder) {
+    for (const engine::ElementKind kind : engine::kWindowRowOrder) {
         showEdgeSpaces(kind);
         connect(editBox(kind), &QLineEdit::textChanged, this,
                 [this, kind] { showEdgeSpaces(kind); });
@@ -193,7 +193,7 @@ void MainWindow::saveSettings() {
 
 void MainWindow::showConfiguration(const settings::Configuration& configuration) {
     if (configuration.mode) m_ui->modeBox->setCurrentIndex(static_cast<int>(*configuration.mode));
-    for (const ElementKind kind : kWindowRowOrder) {
+    for (const engine::ElementKind kind : engine::kWindowRowOrder) {
         const auto index = static_cast<std::size_t>(kind);
         checkBox(kind)->setChecked(configuration.uses[index]);
         editBox(kind)->setText(QString::fromStdU16String(configuration.patterns[index]));
@@ -209,31 +209,31 @@ settings::Configuration MainWindow::configuration() const {
 }
 
 // The box's entries are the modes in order; no selection is no mode.
-std::optional<OutputMode> MainWindow::currentMode() const {
+std::optional<engine::OutputMode> MainWindow::currentMode() const {
     const int index = m_ui->modeBox->currentIndex();
     if (index < 0) return std::nullopt;
-    return static_cast<OutputMode>(index);
+    return static_cast<engine::OutputMode>(index);
 }
 
 // Each box's text over the rules compiled last; a box whose pattern does not compile keeps
 // its kind's previous rule, and the user learns which box and why, and whether there was
 // a previous rule to keep at all.
 void MainWindow::compileRules() {
-    const PatternTexts patterns = boxTexts();
-    const std::vector<PatternError> errors =
+    const engine::PatternTexts patterns = boxTexts();
+    const std::vector<engine::PatternError> errors =
         PatternCompiler::shared().compileOver(m_run.rules, patterns);
     framePatternBoxes(errors);
     // What the user typed outlives the window when it did not compile (see
     // showTypedPatterns); its rule keeps the text before. A box that compiles, or is
     // emptied, forgets it.
-    for (const ElementKind kind : kWindowRowOrder) {
+    for (const engine::ElementKind kind : engine::kWindowRowOrder) {
         const auto index = static_cast<std::size_t>(kind);
-        const auto error = std::ranges::find(errors, kind, &PatternError::kind);
+        const auto error = std::ranges::find(errors, kind, &engine::PatternError::kind);
         m_preferences.typedPatterns[index] =
             error != errors.end() ? settings::TypedPattern{patterns[index], error->describe()}
                                   : settings::TypedPattern{};
     }
-    for (const PatternError& error : errors) {
+    for (const engine::PatternError& error : errors) {
         const bool kept = m_run.rules.rule(error.kind).isSet();
         MessageBox::show(
             this, QString(),
@@ -246,9 +246,9 @@ void MainWindow::compileRules() {
     }
 }
 
-PatternTexts MainWindow::boxTexts() const {
-    PatternTexts patterns;
-    for (const ElementKind kind : kWindowRowOrder)
+engine::PatternTexts MainWindow::boxTexts() const {
+    engine::PatternTexts patterns;
+    for (const engine::ElementKind kind : engine::kWindowRowOrder)
         patterns[static_cast<std::size_t>(kind)] = editBox(kind)->text().toStdU16String();
     return patterns;
 }
@@ -257,11 +257,11 @@ PatternTexts MainWindow::boxTexts() const {
 // whose pattern is among `errors` gets it and any other loses it; an empty box keeps its
 // rule, and its mark. While the user types in a box (`typedIn`) its frame can only go:
 // the preview brings it back if the pattern still does not compile.
-void MainWindow::framePatternBoxes(const std::vector<PatternError>& errors,
-                                   std::optional<ElementKind> typedIn) {
-    for (const ElementKind kind : kWindowRowOrder) {
+void MainWindow::framePatternBoxes(const std::vector<engine::PatternError>& errors,
+                                   std::optional<engine::ElementKind> typedIn) {
+    for (const engine::ElementKind kind : engine::kWindowRowOrder) {
         QLineEdit* edit = editBox(kind);
-        const bool failed = std::ranges::find(errors, kind, &PatternError::kind) != errors.end();
+        const bool failed = std::ranges::find(errors, kind, &engine::PatternError::kind) != errors.end();
         if (typedIn) {
             if (kind != *typedIn || failed) continue;
         } else if (edit->text().isEmpty()) {
@@ -274,7 +274,7 @@ void MainWindow::framePatternBoxes(const std::vector<PatternError>& errors,
 
 // A space at a pattern's start or end takes part in every match and cannot be seen: a box
 // that is not framed tells of it on hovering, with the spaces shown as ␣.
-void MainWindow::showEdgeSpaces(ElementKind kind) {
+void MainWindow::showEdgeSpaces(engine::ElementKind kind) {
     QLineEdit* edit = editBox(kind);
     if (!edit->styleSheet().isEmpty()) return;  // the frame's reason has the tooltip
     const QString text = edit->text();
@@ -288,7 +288,7 @@ void MainWindow::showEdgeSpaces(ElementKind kind) {
 // framed, with the reason, and are not compiled: the rules hold what compiled.
 void MainWindow::showTypedPatterns() {
     QStringList notes;
-    for (const ElementKind kind : kWindowRowOrder) {
+    for (const engine::ElementKind kind : engine::kWindowRowOrder) {
         const settings::TypedPattern& typed =
             m_preferences.typedPatterns[static_cast<std::size_t>(kind)];
         if (typed.text.empty()) continue;
@@ -304,18 +304,18 @@ void MainWindow::showTypedPatterns() {
 }
 
 // A framed box loses its frame as soon as its pattern compiles, or the box is emptied.
-void MainWindow::recheckMarkedPattern(ElementKind kind) {
+void MainWindow::recheckMarkedPattern(engine::ElementKind kind) {
     QLineEdit* edit = editBox(kind);
     if (edit->styleSheet().isEmpty()) return;
-    PatternTexts typed;
+    engine::PatternTexts typed;
     typed[static_cast<std::size_t>(kind)] = edit->text().toStdU16String();
-    RuleSet scratch;
+    engine::RuleSet scratch;
     framePatternBoxes(PatternCompiler::shared().compileOver(scratch, typed), kind);
 }
 
-UseStates MainWindow::currentUseStates() const {
-    UseStates uses{};
-    for (const ElementKind kind : kWindowRowOrder)
+engine::UseStates MainWindow::currentUseStates() const {
+    engine::UseStates uses{};
+    for (const engine::ElementKind kind : engine::kWindowRowOrder)
         uses[static_cast<std::size_t>(kind)] = checkBox(kind)->isChecked();
     return uses;
 }

@@ -101,7 +101,7 @@ private:
     void showConfiguration(const settings::Configuration& configuration);
     // The controls as they stand, with each kind's pattern as last compiled.
     settings::Configuration configuration() const;
-    std::optional<OutputMode> currentMode() const;
+    std::optional<engine::OutputMode> currentMode() const;
     void compileRules();
     void keepRunSettings();
 
@@ -111,24 +111,24 @@ private:
     // code page is the one chosen to read it with, otherwise the run reads it as it read
     // the previous file.
     IntakeRunner::FileRun prepareFileRun(const IntakeFile& file);
-    void takeFileResult(const RunResult& result);
+    void takeFileResult(const run::RunResult& result);
     void showIntakeStarted(int fileCount);
     void endIntake();
-    void showResult(int row, const RunResult& result);
-    UseStates currentUseStates() const;
+    void showResult(int row, const run::RunResult& result);
+    engine::UseStates currentUseStates() const;
 
-    PatternTexts boxTexts() const;
-    void framePatternBoxes(const std::vector<PatternError>& errors,
-                           std::optional<ElementKind> typedIn = std::nullopt);
+    engine::PatternTexts boxTexts() const;
+    void framePatternBoxes(const std::vector<engine::PatternError>& errors,
+                           std::optional<engine::ElementKind> typedIn = std::nullopt);
     void showTypedPatterns();
-    void recheckMarkedPattern(ElementKind kind);
-    void showEdgeSpaces(ElementKind kind);
+    void recheckMarkedPattern(engine::ElementKind kind);
+    void showEdgeSpaces(engine::ElementKind kind);
     void closeIfRequested();
     void saveAndClose(DialogCode code);
 
     // The preview follows every control; it marks the boxes it could not compile.
     void updatePreview();
-    void markPreviewErrors(const std::vector<PatternError>& errors);
+    void markPreviewErrors(const std::vector<engine::PatternError>& errors);
     void previewLastFormatted();
     void showNote(const QString& note);
     void savePreferences();
@@ -139,8 +139,8 @@ private:
         std::set<std::size_t> excluded;
     };
     void connectRuleRequests();
-    RuleMarks& ruleMarks(ElementKind kind);
-    void proposeRuleFor(ElementKind kind, const std::vector<std::size_t>& lines);
+    RuleMarks& ruleMarks(engine::ElementKind kind);
+    void proposeRuleFor(engine::ElementKind kind, const std::vector<std::size_t>& lines);
 
     void setUpHelpMenu();
     void setUpLanguageMenu();
@@ -153,18 +153,18 @@ private:
     void saveRulesToFile();
     void loadRulesFromFile();
 
-    QCheckBox* checkBox(ElementKind kind) const;
-    QLineEdit* editBox(ElementKind kind) const;
+    QCheckBox* checkBox(engine::ElementKind kind) const;
+    QLineEdit* editBox(engine::ElementKind kind) const;
 
     std::unique_ptr<Ui::MainWindow> m_ui;
     std::unique_ptr<ResultList> m_resultList;
     IntakeProgress* m_intakeProgress = nullptr;
-    std::array<QCheckBox*, kElementKindCount> m_checkBoxes{};  // by ElementKind
-    std::array<QLineEdit*, kElementKindCount> m_editBoxes{};
+    std::array<QCheckBox*, engine::kElementKindCount> m_checkBoxes{};  // by ElementKind
+    std::array<QLineEdit*, engine::kElementKindCount> m_editBoxes{};
     settings::SettingsStore m_settings;
     WindowDecoderHost m_decoderHost{this};
     // What the next file is formatted with; its rules are the patterns compiled last.
-    RunConfiguration m_run;
+    run::RunConfiguration m_run;
     // The next file is asked for the code page the last one was read with, until File >
     // Open chooses another.
     int m_requestedCodePage = decode::kAutomaticCodePage;
@@ -187,7 +187,7 @@ private:
     int m_lastFormattedCodePage = 0;
     quint64 m_pasteCount = 0;
     // The marks of each kind's rule, and the text they were made on.
-    std::array<RuleMarks, kElementKindCount> m_ruleMarks{};
+    std::array<RuleMarks, engine::kElementKindCount> m_ruleMarks{};
     std::shared_ptr<const std::u16string> m_ruleMarksText;
     QAction* m_ownRulesAction = nullptr;
     // The window speaks English (see Application's choice of language).

@@ -49,7 +49,7 @@ void MainWindow::startIntake(const std::function<QList<IntakeFile>()>& chooseFil
 // configuration is taken with them, so that a box ticked while the files are formatted
 // changes none of it.
 void MainWindow::keepRunSettings() {
-    RunConfiguration run = settings::runConfigurationWithoutRules(configuration(), m_preferences);
+    run::RunConfiguration run = settings::runConfigurationWithoutRules(configuration(), m_preferences);
     run.rules = std::move(m_run.rules);
     m_run = std::move(run);
 }
@@ -79,9 +79,9 @@ namespace {
 
 // Whatever the run throws fails this file alone: the file gets its "x" and the intake
 // goes on with the next one.
-RunResult guardedRun(const QString& path, const std::function<RunResult()>& run) {
+run::RunResult guardedRun(const QString& path, const std::function<run::RunResult()>& run) {
     const auto failed = [&path](const char* why) {
-        return RunResult::failed(Failure::Unexpected, path.toStdString() + ": " + why);
+        return run::RunResult::failed(platform::Failure::Unexpected, path.toStdString() + ": " + why);
     };
     try {
         return run();
@@ -103,7 +103,7 @@ IntakeRunner::FileRun MainWindow::prepareFileRun(const IntakeFile& file) {
     m_intakeRow = m_resultList->addRow(file.path);
     emit fileBegun(m_intakeRow);
     if (file.codePage) m_requestedCodePage = *file.codePage;
-    RunOptions options;
+    run::RunOptions options;
     options.requestedCodePage = m_requestedCodePage;
     options.codePageCarried =
         !file.codePage;  // a page chosen in the open dialog is the user's word
@@ -113,31 +113,31 @@ IntakeRunner::FileRun MainWindow::prepareFileRun(const IntakeFile& file) {
             failure = std::exchange(m_nextRunFailure, nullptr)](const std::stop_token& stop) {
         return guardedRun(path, [&] {
             if (failure) std::rethrow_exception(failure);
-            RunOptions run = options;
+            run::RunOptions run = options;
             run.stop = stop;
-            const RunSource source = RunSource::file(toFileSystemPath(path));
-            return zunvelo::formatFile(source, BesideInput{}, m_run, run);
+            const run::RunSource source = run::RunSource::file(toFileSystemPath(path));
+            return zunvelo::run::formatFile(source, run::BesideInput{}, m_run, run);
         });
     };
 }
 
-void MainWindow::takeFileResult(const RunResult& result) {
+void MainWindow::takeFileResult(const run::RunResult& result) {
     // The next file is asked for the code page this one was read with, as long as the
     // decoder got far enough to choose one.
     if (result.codePage != 0) m_requestedCodePage = result.codePage;
-    if (result.mark() == Mark::Ok) {
+    if (result.mark() == platform::Mark::Ok) {
         m_lastFormattedPath = m_intakePath;
         m_lastFormattedCodePage = result.codePage != 0 ? result.codePage : m_requestedCodePage;
     }
-    if (result.failure == Failure::NameTooLong)
+    if (result.failure == platform::Failure::NameTooLong)
         MessageBox::show(this, QString::fromStdString(m_settings.applicationName()),
                          messageText(result.message));
     showResult(m_intakeRow, result);
 }
 
-void MainWindow::showResult(int row, const RunResult& result) {
+void MainWindow::showResult(int row, const run::RunResult& result) {
     m_resultList->setResult(row, fromUtf8(markText(result.mark())), runNote(result));
-    if (result.mark() == Mark::Ok)
+    if (result.mark() == platform::Mark::Ok)
         m_resultList->setFormattedFile(row, fromFileSystemPath(result.outputPath));
 }
 

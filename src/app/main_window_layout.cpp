@@ -36,7 +36,7 @@ void MainWindow::buildLayout() {
     grid->addWidget(m_ui->modeBox, 0, 1);
     grid->addWidget(m_ui->rowsLabel, 1, 0, 1, 2);
     int row = 2;
-    for (const ElementKind kind : kWindowRowOrder) {
+    for (const engine::ElementKind kind : engine::kWindowRowOrder) {
         grid->addWidget(checkBox(kind), row, 0);
         grid->addWidget(editBox(kind), row, 1);
         editBox(kind)->setMinimumWidth(toPixels(QRect(0, 0, 60, 0), units).width());
@@ -92,7 +92,7 @@ void MainWindow::setUpMenus() {
     auto* encodings = new QActionGroup(this);
     encodings->addAction(m_ui->shiftJisAction);
     encodings->addAction(m_ui->utf8Action);
-    (m_preferences.encoding == OutputEncoding::Utf8 ? m_ui->utf8Action : m_ui->shiftJisAction)
+    (m_preferences.encoding == engine::OutputEncoding::Utf8 ? m_ui->utf8Action : m_ui->shiftJisAction)
         ->setChecked(true);
     m_ui->keepParagraphsAction->setChecked(m_preferences.reflow.keepParagraphs);
     m_ui->latinWordsAction->setChecked(m_preferences.reflow.latinWords);
@@ -103,7 +103,7 @@ void MainWindow::setUpMenus() {
     m_ui->pdfLatinWordsAction->setChecked(m_preferences.pdfReflow.latinWords);
     const auto optionsChanged = [this] {
         m_preferences.encoding =
-            m_ui->utf8Action->isChecked() ? OutputEncoding::Utf8 : OutputEncoding::Cp932;
+            m_ui->utf8Action->isChecked() ? engine::OutputEncoding::Utf8 : engine::OutputEncoding::Cp932;
         m_preferences.reflow.keepParagraphs = m_ui->keepParagraphsAction->isChecked();
         m_preferences.reflow.latinWords = m_ui->latinWordsAction->isChecked();
         // On leaves it to the kind of input: PDFs and pasted text, not text files.

@@ -17,7 +17,7 @@ void MainWindow::updatePreview() {
 
 // A box the preview could not compile gets the same red frame an intake gives it; its
 // message stands under the preview instead of in a box, which would stop the typing.
-void MainWindow::markPreviewErrors(const std::vector<PatternError>& errors) {
+void MainWindow::markPreviewErrors(const std::vector<engine::PatternError>& errors) {
     framePatternBoxes(errors);
 }
 

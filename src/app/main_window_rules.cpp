@@ -15,7 +15,7 @@ namespace zunvelo::app {
 void MainWindow::connectRuleRequests() {
     connect(m_preview, &PreviewPanel::ruleAsked, this, &MainWindow::proposeRuleFor);
     connect(m_preview, &PreviewPanel::notOfKindMarked, this,
-            [this](ElementKind kind, const std::vector<std::size_t>& lines) {
+            [this](engine::ElementKind kind, const std::vector<std::size_t>& lines) {
                 RuleMarks& marks = ruleMarks(kind);
                 for (const std::size_t line : lines) {
                     marks.marked.erase(line);
@@ -30,7 +30,7 @@ void MainWindow::connectRuleRequests() {
 }
 
 // The marks belong to the text they were made on; another text starts afresh.
-MainWindow::RuleMarks& MainWindow::ruleMarks(ElementKind kind) {
+MainWindow::RuleMarks& MainWindow::ruleMarks(engine::ElementKind kind) {
     if (m_ruleMarksText != m_preview->outcome().text) {
         m_ruleMarksText = m_preview->outcome().text;
         m_ruleMarks = {};
@@ -38,7 +38,7 @@ MainWindow::RuleMarks& MainWindow::ruleMarks(ElementKind kind) {
     return m_ruleMarks[static_cast<std::size_t>(kind)];
 }
 
-void MainWindow::proposeRuleFor(ElementKind kind, const std::vector<std::size_t>& lines) {
+void MainWindow::proposeRuleFor(engine::ElementKind kind, const std::vector<std::size_t>& lines) {
     RuleMarks& marks = ruleMarks(kind);
     if (!m_ruleMarksText) return;
     // The dialog reads the text's lines while the preview may move on to another outcome.
@@ -48,7 +48,7 @@ void MainWindow::proposeRuleFor(ElementKind kind, const std::vector<std::size_t>
         asked.marked.insert(line);
         asked.excluded.erase(line);
     }
-    RuleProposalDialog dialog(kind, splitInputLines(*text), asked.marked, asked.excluded, this);
+    RuleProposalDialog dialog(kind, engine::splitInputLines(*text), asked.marked, asked.excluded, this);
     if (dialog.run() != QDialog::Accepted || dialog.pattern().isEmpty()) return;
     if (m_ruleMarksText == text) marks = {dialog.marked(), dialog.excluded()};
     editBox(kind)->setText(dialog.pattern());

@@ -10,17 +10,17 @@ namespace zunvelo::app {
 namespace {
 
 struct MessageWords {
-    MessageId id;
+    platform::MessageId id;
     std::string_view text;  // UTF-8
 };
 
 // One entry per MessageId, in its order.
-constexpr std::array<MessageWords, kMessageIdCount> kWords{{
-    {MessageId::None, {}},
-    {MessageId::NameTooLong,
+constexpr std::array<MessageWords, platform::kMessageIdCount> kWords{{
+    {platform::MessageId::None, {}},
+    {platform::MessageId::NameTooLong,
      "整形済みテキストファイルのファイル名の長さが260文字を超えたので保存できませんでした。"},
-    {MessageId::DetectionFailed, "文字コードの自動推定ができませんでした。"},
-    {MessageId::ConversionFailed, "文字コードの変換ができませんでした。"},
+    {platform::MessageId::DetectionFailed, "文字コードの自動推定ができませんでした。"},
+    {platform::MessageId::ConversionFailed, "文字コードの変換ができませんでした。"},
 }};
 
 constexpr bool inIdOrder() {
@@ -33,7 +33,7 @@ static_assert(inIdOrder(), "one entry per MessageId, in its order");
 
 }  // namespace
 
-QString messageText(const Message& message) {
+QString messageText(const platform::Message& message) {
     return fromUtf8(kWords.at(static_cast<std::size_t>(message.id)).text);
 }
 

@@ -8,6 +8,6 @@
 namespace zunvelo::app {
 
 // Empty for no message.
-QString messageText(const Message& message);
+QString messageText(const platform::Message& message);
 
 }  // namespace zunvelo::app

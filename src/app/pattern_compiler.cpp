@@ -7,14 +7,14 @@ PatternCompiler& PatternCompiler::shared() {
     return compiler;
 }
 
-PatternCompiler::Compiled PatternCompiler::compiled(ElementKind kind, const std::u16string& text) {
+PatternCompiler::Compiled PatternCompiler::compiled(engine::ElementKind kind, const std::u16string& text) {
     {
         const std::lock_guard lock(m_mutex);
         const auto kept = m_kept.find({kind, text});
         if (kept != m_kept.end()) return kept->second;
     }
     // Compiled outside the lock: a long pattern must not keep the other threads waiting.
-    RuleSet scratch;
+    engine::RuleSet scratch;
     Compiled result;
     result.error = scratch.compileRule(kind, text);
     if (!result.error) result.rule = scratch.rule(kind);
@@ -24,10 +24,10 @@ PatternCompiler::Compiled PatternCompiler::compiled(ElementKind kind, const std:
     return result;
 }
 
-std::vector<PatternError> PatternCompiler::compileOver(RuleSet& rules,
-                                                       const PatternTexts& patterns) {
-    std::vector<PatternError> errors;
-    for (const ElementKind kind : kWindowRowOrder) {
+std::vector<engine::PatternError> PatternCompiler::compileOver(engine::RuleSet& rules,
+                                                       const engine::PatternTexts& patterns) {
+    std::vector<engine::PatternError> errors;
+    for (const engine::ElementKind kind : engine::kWindowRowOrder) {
         const std::u16string& text = patterns[static_cast<std::size_t>(kind)];
         if (text.empty()) continue;
         Compiled result = compiled(kind, text);

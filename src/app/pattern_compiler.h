@@ -20,23 +20,23 @@ public:
     // Compiles each kind's text over `rules`, as RuleSet::compileRules does: an empty text
     // keeps the kind's rule, one that does not compile keeps it too and gives its error.
     // The errors come in the window's row order.
-    std::vector<PatternError> compileOver(RuleSet& rules, const PatternTexts& patterns);
+    std::vector<engine::PatternError> compileOver(engine::RuleSet& rules, const engine::PatternTexts& patterns);
 
     // The window's one compiler, shared by its threads.
     static PatternCompiler& shared();
 
 private:
     struct Compiled {
-        std::optional<Rule> rule;
-        std::optional<PatternError> error;
+        std::optional<engine::Rule> rule;
+        std::optional<engine::PatternError> error;
     };
-    Compiled compiled(ElementKind kind, const std::u16string& text);
+    Compiled compiled(engine::ElementKind kind, const std::u16string& text);
 
     // Typing makes a new text at every key; only so many are kept.
     static constexpr std::size_t kMostKept = 256;
 
     std::mutex m_mutex;
-    std::map<std::pair<ElementKind, std::u16string>, Compiled> m_kept;
+    std::map<std::pair<engine::ElementKind, std::u16string>, Compiled> m_kept;
 };
 
 }  // namespace zunvelo::app

@@ -27,15 +27,15 @@ QString fromUtf8(const std::string& bytes) {
 // The cp932 file read back, and where in it the characters cp932 lacks stood. Every
 // character is one character in the file too ('?' or its best fit), so the two texts
 // walk in step.
-void encodeAsFile(const RunConfiguration& run, const ElementList& elements,
-                  NearestCharacters nearest, PreviewOutcome& outcome) {
-    if (run.encoding == OutputEncoding::Utf8) {
+void encodeAsFile(const run::RunConfiguration& run, const engine::ElementList& elements,
+                  engine::NearestCharacters nearest, PreviewOutcome& outcome) {
+    if (run.encoding == engine::OutputEncoding::Utf8) {
         outcome.fileText = outcome.unicodeText;
         return;
     }
     StringSink sink;
     outcome.replaced =
-        writeFormattedBytes(elements, run.mode, OutputEncoding::Cp932, sink, nullptr, {}, nearest)
+        writeFormattedBytes(elements, run.mode, engine::OutputEncoding::Cp932, sink, nullptr, {}, nearest)
             .replaced;
     std::u16string decoded;
     decode::TextDecoder decoder;
@@ -46,12 +46,12 @@ void encodeAsFile(const RunConfiguration& run, const ElementList& elements,
     }
     outcome.fileText = QString::fromStdU16String(decoded);
     if (outcome.replaced == 0) return;
-    const Cp932Encoder& table = Cp932Encoder::instance();
+    const engine::Cp932Encoder& table = engine::Cp932Encoder::instance();
     const QString& original = outcome.unicodeText;
     qsizetype at = 0;
     for (qsizetype i = 0; i < original.size(); ++i, ++at) {
         const char16_t unit = original[i].unicode();
-        if (table.encode(unit) != Cp932Encoder::kUnrepresentable) continue;
+        if (table.encode(unit) != engine::Cp932Encoder::kUnrepresentable) continue;
         // A nearest character took its place; a mark is for what became '?'.
         if (at < outcome.fileText.size() && outcome.fileText[at] != u'?') continue;
         outcome.unencodable.push_back(at);
@@ -62,8 +62,8 @@ void encodeAsFile(const RunConfiguration& run, const ElementList& elements,
 
 // The run of the source: a file is read (and decoded, or its text layer taken) by the run
 // itself, and its text kept for the edits after it.
-RunResult runSource(const PreviewJob& job, const RunConfiguration& run, RunOptions options,
-                    ElementList& elements) {
+run::RunResult runSource(const PreviewJob& job, const run::RunConfiguration& run, run::RunOptions options,
+                    engine::ElementList& elements) {
     options.explain = true;
     if (job.text) {
         // A PDF read before keeps its pages, which its joining goes by.
@@ -71,14 +71,14 @@ RunResult runSource(const PreviewJob& job, const RunConfiguration& run, RunOptio
         return formatText(*job.text, elements, run, options);
     }
     options.requestedCodePage = job.codePage;
-    return formatFile(RunSource::file(job.file), &elements, run, options);
+    return formatFile(run::RunSource::file(job.file), &elements, run, options);
 }
 
 }  // namespace
 
-std::vector<PreviewLine> previewLines(const LineFates& fates) {
+std::vector<PreviewLine> previewLines(const engine::LineFates& fates) {
     std::vector<PreviewLine> lines;
-    for (const LineFate& fate : fates) {
+    for (const engine::LineFate& fate : fates) {
         if (fate.length == 0) continue;
         PreviewLine line{fate.offset, fate.length, fate.kind, fate.by, fate.element};
         line.joinsPrevious = line.element && !lines.empty() && lines.back().element == line.element;
@@ -103,24 +103,24 @@ PreviewOutcome computePreview(const PreviewJob& job, const std::stop_token& stop
     outcome.sourceName = job.sourceName;
     try {
         // Compiled as the intake compiles them: the texts compiled last, then the boxes.
-        RunConfiguration run =
+        run::RunConfiguration run =
             settings::runConfigurationWithoutRules(job.configuration, job.preferences);
         PatternCompiler& compiler = PatternCompiler::shared();
         compiler.compileOver(run.rules, job.configuration.patterns);
         outcome.patternErrors = compiler.compileOver(run.rules, job.boxTexts);
 
         // The Lines tab and the Result tab come from this one run.
-        RunOptions options;
+        run::RunOptions options;
         options.stop = stop;
         // A file's run knows by what it reads; a text read before keeps what it was.
         options.textOrigin = job.textOrigin;
-        ElementList elements;
-        RunResult result = runSource(job, run, options, elements);
-        if (result.failure == Failure::Cancelled || stop.stop_requested()) {
+        engine::ElementList elements;
+        run::RunResult result = runSource(job, run, options, elements);
+        if (result.failure == platform::Failure::Cancelled || stop.stop_requested()) {
             outcome.cancelled = true;
             return outcome;
         }
-        if (result.failure != Failure::None) {
+        if (result.failure != platform::Failure::None) {
             outcome.failure = result.message.empty() ? QString::fromStdString(result.reason)
                                                      : messageText(result.message);
             return outcome;
@@ -130,14 +130,14 @@ PreviewOutcome computePreview(const PreviewJob& job, const std::stop_token& stop
             outcome.pages = job.pages;
             outcome.textOrigin = job.textOrigin;
         } else {
-            outcome.textOrigin = result.pdf ? TextOrigin::Pdf : TextOrigin::TextFile;
+            outcome.textOrigin = result.pdf ? run::TextOrigin::Pdf : run::TextOrigin::TextFile;
             outcome.text =
                 std::make_shared<const std::u16string>(std::move(result.explanation->text));
-            outcome.pages = std::make_shared<const TextPages>(std::move(result.explanation->pages));
+            outcome.pages = std::make_shared<const run::TextPages>(std::move(result.explanation->pages));
         }
         outcome.lines = previewLines(result.explanation->lines);
         StringSink sink;
-        writeFormattedBytes(elements, run.mode, OutputEncoding::Utf8, sink, nullptr, {},
+        writeFormattedBytes(elements, run.mode, engine::OutputEncoding::Utf8, sink, nullptr, {},
                             result.nearest);
         outcome.unicodeText = fromUtf8(sink.bytes);
         encodeAsFile(run, elements, result.nearest, outcome);

@@ -26,9 +26,9 @@ namespace zunvelo::app {
 struct PreviewJob {
     // The text, or a file to read it from (with the code page to read it with).
     std::shared_ptr<const std::u16string> text;
-    std::shared_ptr<const TextPages> pages;  // of the text, when known
+    std::shared_ptr<const run::TextPages> pages;  // of the text, when known
     // Where the text came from: pasted text from fonts, a file's as its reading found.
-    TextOrigin textOrigin = TextOrigin::Fonts;
+    run::TextOrigin textOrigin = run::TextOrigin::Fonts;
     std::filesystem::path file;
     int codePage = 0;
     QString sourceName;  // what the preview says it shows
@@ -38,7 +38,7 @@ struct PreviewJob {
     // keeps its rule).
     settings::Configuration configuration = settings::Configuration::builtIn();
     settings::Preferences preferences;
-    PatternTexts boxTexts;
+    engine::PatternTexts boxTexts;
     quint64 generation = 0;
 };
 
@@ -46,24 +46,24 @@ struct PreviewJob {
 struct PreviewLine {
     std::size_t offset = 0;  // in the source text
     std::size_t length = 0;
-    std::optional<ElementKind> kind;  // none: no rule takes it
-    FateCause by = FateCause::Empty;
+    std::optional<engine::ElementKind> kind;  // none: no rule takes it
+    engine::FateCause by = engine::FateCause::Empty;
     std::optional<std::size_t> element;  // the line of the result it went into
     bool joinsPrevious = false;          // continues the element of the row above
     bool endsElement = false;            // the last row of its element
 };
 
 // The rows for the fates of one run: every line that holds text, and where it joins.
-std::vector<PreviewLine> previewLines(const LineFates& fates);
+std::vector<PreviewLine> previewLines(const engine::LineFates& fates);
 
 struct PreviewOutcome {
     quint64 generation = 0;
     QString sourceName;
     std::shared_ptr<const std::u16string> text;  // the source, as read
-    std::shared_ptr<const TextPages> pages;      // its pages, for a PDF
-    TextOrigin textOrigin = TextOrigin::Fonts;   // of the text
+    std::shared_ptr<const run::TextPages> pages;      // its pages, for a PDF
+    run::TextOrigin textOrigin = run::TextOrigin::Fonts;   // of the text
     std::vector<PreviewLine> lines;
-    std::vector<PatternError> patternErrors;  // in the window's row order
+    std::vector<engine::PatternError> patternErrors;  // in the window's row order
     // Exactly what the formatted file would hold, decoded; and the same text without
     // anything replaced, for the clipboard.
     QString fileText;

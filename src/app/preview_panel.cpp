@@ -65,8 +65,8 @@ QString forDisplay(const QString& text, const std::vector<qsizetype>& marks,
     return shown;
 }
 
-QString encodingName(OutputEncoding encoding) {
-    return encoding == OutputEncoding::Utf8 ? QStringLiteral("UTF-8") : QStringLiteral("Shift-JIS");
+QString encodingName(engine::OutputEncoding encoding) {
+    return encoding == engine::OutputEncoding::Utf8 ? QStringLiteral("UTF-8") : QStringLiteral("Shift-JIS");
 }
 
 }  // namespace
@@ -157,7 +157,7 @@ PreviewPanel::~PreviewPanel() = default;
 
 void PreviewPanel::setConfiguration(const settings::Configuration& configuration,
                                     const settings::Preferences& preferences,
-                                    const PatternTexts& boxTexts) {
+                                    const engine::PatternTexts& boxTexts) {
     m_job.configuration = configuration;
     m_job.preferences = preferences;
     m_job.boxTexts = boxTexts;
@@ -167,7 +167,7 @@ void PreviewPanel::setConfiguration(const settings::Configuration& configuration
 void PreviewPanel::setSourceText(std::u16string text, const QString& name) {
     m_job.text = std::make_shared<const std::u16string>(std::move(text));
     m_job.pages.reset();
-    m_job.textOrigin = TextOrigin::Fonts;  // pasted
+    m_job.textOrigin = run::TextOrigin::Fonts;  // pasted
     m_job.file.clear();
     m_job.sourceName = name;
     schedule();
@@ -187,7 +187,7 @@ bool PreviewPanel::hasSource() const { return m_job.text || !m_job.file.empty();
 
 std::vector<std::u16string_view> PreviewPanel::inputLines() const {
     if (!m_outcome->text) return {};
-    return splitInputLines(*m_outcome->text);
+    return engine::splitInputLines(*m_outcome->text);
 }
 
 // A row is a line of the source by its offset; the input lines are numbered by theirs.
@@ -223,8 +223,8 @@ void PreviewPanel::showRuleMenuAt(const QPoint& position) {
     QMenu menu(this);
     menu.setObjectName(QStringLiteral("ruleMenu"));
     QMenu* notOfKind = new QMenu(tr("この種類ではない"), &menu);
-    for (const ElementKind kind : kWindowRowOrder) {
-        if (kind == ElementKind::Sentence) continue;  // it splits sentences, it takes no line
+    for (const engine::ElementKind kind : engine::kWindowRowOrder) {
+        if (kind == engine::ElementKind::Sentence) continue;  // it splits sentences, it takes no line
         const QString caption = captionOf(kind);
         menu.addAction(tr("これを %1 に").arg(caption), this,
                        [this, kind, lines] { emit ruleAsked(kind, lines); });
@@ -315,7 +315,7 @@ void PreviewPanel::showOutcome(const std::shared_ptr<const PreviewOutcome>& outc
     m_noteLabel->setText(note);
 
     QStringList errors;
-    for (const PatternError& error : outcome->patternErrors)
+    for (const engine::PatternError& error : outcome->patternErrors)
         errors << tr("正規表現を解釈できませんでした。項目：%1\n%2")
                       .arg(captionOf(error.kind), QString::fromStdString(error.describe()));
     m_errorLabel->setText(errors.join(u'\n'));

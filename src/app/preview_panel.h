@@ -34,7 +34,7 @@ public:
     // The state of the controls and the preferences, and the pattern boxes' texts (see
     // PreviewJob).
     void setConfiguration(const settings::Configuration& configuration,
-                          const settings::Preferences& preferences, const PatternTexts& boxTexts);
+                          const settings::Preferences& preferences, const engine::PatternTexts& boxTexts);
 
     void setSourceText(std::u16string text, const QString& name);
     void setSourceFile(const std::filesystem::path& file, int codePage, const QString& name);
@@ -58,11 +58,11 @@ public:
 
 signals:
     // Each outcome as it is shown: the patterns that did not compile, in row order.
-    void shown(const std::vector<zunvelo::PatternError>& patternErrors);
+    void shown(const std::vector<zunvelo::engine::PatternError>& patternErrors);
     // The user asks for a rule of `kind` from the selected lines, or marks them as not of
     // it (indices of inputLines()).
-    void ruleAsked(zunvelo::ElementKind kind, const std::vector<std::size_t>& lines);
-    void notOfKindMarked(zunvelo::ElementKind kind, const std::vector<std::size_t>& lines);
+    void ruleAsked(engine::ElementKind kind, const std::vector<std::size_t>& lines);
+    void notOfKindMarked(engine::ElementKind kind, const std::vector<std::size_t>& lines);
 
 private:
     void schedule();

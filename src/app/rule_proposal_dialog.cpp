@@ -29,13 +29,13 @@ constexpr int kLineRole = Qt::UserRole;
 // does not compile.
 std::optional<std::vector<std::size_t>> linesTakenBy(
     const QString& pattern, const std::vector<std::u16string_view>& lines) {
-    std::optional<RuleRegex> regex;
+    std::optional<engine::RuleRegex> regex;
     try {
-        regex = compilePattern(pattern.toStdU16String());
+        regex = engine::compilePattern(pattern.toStdU16String());
     } catch (const std::exception&) {
         return std::nullopt;
     }
-    U16Searcher searcher;
+    engine::U16Searcher searcher;
     std::vector<std::size_t> taken;
     for (std::size_t index = 0; index < lines.size(); ++index) {
         try {
@@ -49,7 +49,7 @@ std::optional<std::vector<std::size_t>> linesTakenBy(
 
 }  // namespace
 
-RuleProposalDialog::RuleProposalDialog(ElementKind kind, std::vector<std::u16string_view> lines,
+RuleProposalDialog::RuleProposalDialog(engine::ElementKind kind, std::vector<std::u16string_view> lines,
                                        std::set<std::size_t> marked, std::set<std::size_t> excluded,
                                        QWidget* parent)
     : QDialog(parent),
@@ -94,7 +94,7 @@ RuleProposalDialog::RuleProposalDialog(ElementKind kind, std::vector<std::u16str
 void RuleProposalDialog::propose() {
     const std::vector<std::size_t> marked(m_marked.begin(), m_marked.end());
     const std::vector<std::size_t> excluded(m_excluded.begin(), m_excluded.end());
-    const RuleProposal proposal = proposeRule(m_lines, marked, excluded);
+    const engine::RuleProposal proposal = engine::proposeRule(m_lines, marked, excluded);
     m_patternEdit->setText(QString::fromStdU16String(proposal.pattern));
     showTaking();
 }

@@ -26,7 +26,7 @@ class RuleProposalDialog : public QDialog {
 public:
     // `lines` are the text's input lines and must outlive the dialog; `marked` and
     // `excluded` index into them.
-    RuleProposalDialog(ElementKind kind, std::vector<std::u16string_view> lines,
+    RuleProposalDialog(engine::ElementKind kind, std::vector<std::u16string_view> lines,
                        std::set<std::size_t> marked, std::set<std::size_t> excluded,
                        QWidget* parent = nullptr);
 
@@ -56,7 +56,7 @@ private:
     void showTaking();
     void excludeChecked();
 
-    ElementKind m_kind;
+    engine::ElementKind m_kind;
     std::vector<std::u16string_view> m_lines;
     std::set<std::size_t> m_marked;
     std::set<std::size_t> m_excluded;

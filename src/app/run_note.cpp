@@ -11,20 +11,20 @@ namespace zunvelo::app {
 constexpr const char* kRecognisedAfreshNote =
     QT_TRANSLATE_NOOP("RunNote", "前のファイルの文字コードでは読めないため自動判別");
 
-static QString fallbackReason(Failure failure) {
+static QString fallbackReason(platform::Failure failure) {
     switch (failure) {
-    case Failure::None: return {};
-    case Failure::NameTooLong:
+    case platform::Failure::None: return {};
+    case platform::Failure::NameTooLong:
         return QCoreApplication::translate("RunNote", "出力ファイル名が長すぎます");
-    case Failure::CannotRead:
-    case Failure::TooLarge: return QCoreApplication::translate("RunNote", "読み込めません");
-    case Failure::CannotWrite: return QCoreApplication::translate("RunNote", "書き込めません");
-    case Failure::NotSupported:
+    case platform::Failure::CannotRead:
+    case platform::Failure::TooLarge: return QCoreApplication::translate("RunNote", "読み込めません");
+    case platform::Failure::CannotWrite: return QCoreApplication::translate("RunNote", "書き込めません");
+    case platform::Failure::NotSupported:
         return QCoreApplication::translate("RunNote", "対応していない文字コードです");
-    case Failure::SearchError:
+    case platform::Failure::SearchError:
         return QCoreApplication::translate("RunNote", "パターンの検索に失敗しました");
-    case Failure::Unexpected: return QCoreApplication::translate("RunNote", "処理できませんでした");
-    case Failure::Cancelled: return QStringLiteral("cancelled");
+    case platform::Failure::Unexpected: return QCoreApplication::translate("RunNote", "処理できませんでした");
+    case platform::Failure::Cancelled: return QStringLiteral("cancelled");
     }
     return {};
 }
@@ -44,14 +44,14 @@ static QString pagesText(int count) {
 // "3 文字を ? に置換（• U+2022 ×2、⟨ U+27E8 ×1）", then the characters written as close
 // ones, counted apart.
 template <typename Append>
-static void appendSubstitutions(const CharacterTally& characters, const Append& append) {
+static void appendSubstitutions(const engine::CharacterTally& characters, const Append& append) {
     if (characters.replaced > 0) {
         QString named;
-        for (const CharacterCount& count : characters.mostReplaced(kNamedCharacters)) {
+        for (const engine::CharacterCount& count : characters.mostReplaced(engine::kNamedCharacters)) {
             if (!named.isEmpty()) named += QStringLiteral("、");
             named += QString::fromStdString(countText(count));
         }
-        if (characters.replacedCharacters.size() > kNamedCharacters) named += QStringLiteral("…");
+        if (characters.replacedCharacters.size() > engine::kNamedCharacters) named += QStringLiteral("…");
         append(QCoreApplication::translate("RunNote", "%1 文字を ? に置換（%2）")
                    .arg(characters.replaced)
                    .arg(named));
@@ -64,7 +64,7 @@ static void appendSubstitutions(const CharacterTally& characters, const Append& 
                    .arg(characters.nearest));
 }
 
-QString runNote(const RunResult& result) {
+QString runNote(const run::RunResult& result) {
     QString note = codePageText(result.codePage);
     auto append = [&note](const QString& part) {
         if (part.isEmpty()) return;
@@ -75,10 +75,10 @@ QString runNote(const RunResult& result) {
     // A PDF that could not be opened has no pages to tell of.
     if (result.pdf && result.pdf->count > 0) {
         append(QStringLiteral("PDF, ") + pagesText(result.pdf->count));
-        if (result.mark() == Mark::Ok && result.pdf->withoutText > 0)
+        if (result.mark() == platform::Mark::Ok && result.pdf->withoutText > 0)
             append(pagesText(result.pdf->withoutText) + QStringLiteral(" without text"));
     }
-    if (result.mark() == Mark::Failed) {
+    if (result.mark() == platform::Mark::Failed) {
         if (!result.message.empty())
             append(messageText(result.message));
         else
@@ -87,7 +87,7 @@ QString runNote(const RunResult& result) {
     } else {
         appendSubstitutions(result.characters, append);
     }
-    if (result.mark() == Mark::Ok) append(QString::fromStdString(result.notice));
+    if (result.mark() == platform::Mark::Ok) append(QString::fromStdString(result.notice));
     return note;
 }
 

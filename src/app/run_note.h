@@ -8,6 +8,6 @@
 
 namespace zunvelo::app {
 
-QString runNote(const RunResult& result);
+QString runNote(const run::RunResult& result);
 
 }  // namespace zunvelo::app

@@ -13,7 +13,7 @@ namespace zunvelo::app {
 
 // The decoder runs on the intake's thread; boxes and cursors belong to the window's.
 // A message is waited for, as its box is; the cursor is not.
-void WindowDecoderHost::showMessage(const Message& message) {
+void WindowDecoderHost::showMessage(const platform::Message& message) {
     const QString text = messageText(message);
     const auto show = [this, text] { MessageBox::show(m_owner, QString(), text); };
     if (QThread::currentThread() == m_owner->thread())

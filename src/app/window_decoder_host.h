@@ -11,7 +11,7 @@ class WindowDecoderHost : public decode::DecoderHost {
 public:
     explicit WindowDecoderHost(QWidget* owner) : m_owner(owner) {}
 
-    void showMessage(const Message& message) override;
+    void showMessage(const platform::Message& message) override;
     void beginWaitCursor() override;
     void endWaitCursor() override;
 

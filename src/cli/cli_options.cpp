@@ -47,14 +47,14 @@ std::optional<std::size_t> parseByteCount(std::string_view text) {
 }
 
 // "KIND=VALUE" -> the kind and the value; the value may itself hold '='.
-std::variant<std::pair<ElementKind, std::string_view>, UsageError> splitKindValue(
+std::variant<std::pair<engine::ElementKind, std::string_view>, UsageError> splitKindValue(
     std::string_view option, std::string_view argument) {
     const std::size_t equals = argument.find('=');
     if (equals == std::string_view::npos)
         return UsageError{std::string(option) + " expects KIND=VALUE, got '" +
                           std::string(argument) + "'"};
     const std::string_view name = argument.substr(0, equals);
-    const std::optional<ElementKind> kind = findKindByName(name);
+    const std::optional<engine::ElementKind> kind = engine::findKindByName(name);
     if (!kind)
         return UsageError{"unknown kind '" + std::string(name) + "' in " + std::string(option)};
     return std::pair{*kind, argument.substr(equals + 1)};
@@ -100,14 +100,14 @@ bool setSwitch(CliOptions& options, std::string_view name) {
     // A PDF starts with both on; the flags set text files and PDFs alike.
     struct ReflowFlag {
         std::string_view name;
-        bool ReflowOptions::*field;
+        bool engine::ReflowOptions::*field;
         bool on;
     };
     static constexpr std::array<ReflowFlag, 4> kReflowFlags{{
-        {"--keep-paragraphs", &ReflowOptions::keepParagraphs, true},
-        {"--no-keep-paragraphs", &ReflowOptions::keepParagraphs, false},
-        {"--latin-words", &ReflowOptions::latinWords, true},
-        {"--no-latin-words", &ReflowOptions::latinWords, false},
+        {"--keep-paragraphs", &engine::ReflowOptions::keepParagraphs, true},
+        {"--no-keep-paragraphs", &engine::ReflowOptions::keepParagraphs, false},
+        {"--latin-words", &engine::ReflowOptions::latinWords, true},
+        {"--no-latin-words", &engine::ReflowOptions::latinWords, false},
     }};
     for (const ReflowFlag& flag : kReflowFlags) {
         if (flag.name != name) continue;
@@ -209,9 +209,9 @@ std::optional<UsageError> Parser::option(std::string_view name,
 
 std::optional<UsageError> Parser::setMode(std::string_view, std::string_view value) {
     if (equalsIgnoringCase(value, "normal"))
-        options.mode = OutputMode::Normal;
+        options.mode = engine::OutputMode::Normal;
     else if (equalsIgnoringCase(value, "extended"))
-        options.mode = OutputMode::Extended;
+        options.mode = engine::OutputMode::Extended;
     else
         return UsageError{"--mode expects normal or extended, got '" + std::string(value) + "'"};
     return std::nullopt;
@@ -231,16 +231,16 @@ std::optional<UsageError> Parser::setRule(std::string_view name, std::string_vie
     auto split = splitKindValue(name, value);
     if (auto* error = std::get_if<UsageError>(&split)) return *error;
     const auto [kind, pattern] = std::get<0>(split);
-    options.ruleOverrides.emplace_back(kind, fromUtf8(pattern));
+    options.ruleOverrides.emplace_back(kind, engine::fromUtf8(pattern));
     return std::nullopt;
 }
 
 std::optional<UsageError> Parser::setEncoding(std::string_view, std::string_view value) {
     if (equalsIgnoringCase(value, "auto")) {
         options.codePage = decode::kAutomaticCodePage;
-    } else if (const std::optional<OutputEncoding> named = parseOutputEncoding(value)) {
+    } else if (const std::optional<engine::OutputEncoding> named = parseOutputEncoding(value)) {
         // The names --output-encoding takes mean the same code pages here.
-        options.codePage = *named == OutputEncoding::Utf8 ? 65001 : 932;
+        options.codePage = *named == engine::OutputEncoding::Utf8 ? 65001 : 932;
     } else {
         const std::optional<long long> number = parseWholeNumber(value);
         if (!number || *number < 0 || *number > 0x7FFFFFFF ||
@@ -254,7 +254,7 @@ std::optional<UsageError> Parser::setEncoding(std::string_view, std::string_view
 }
 
 std::optional<UsageError> Parser::setOutputEncoding(std::string_view, std::string_view value) {
-    const std::optional<OutputEncoding> encoding = parseOutputEncoding(value);
+    const std::optional<engine::OutputEncoding> encoding = parseOutputEncoding(value);
     if (!encoding)
         return UsageError{"--output-encoding expects 932 or 65001, got '" + std::string(value) +
                           "'"};
@@ -277,8 +277,8 @@ std::optional<UsageError> Parser::setSettings(std::string_view, std::string_view
 }
 
 std::optional<UsageError> Parser::setPropose(std::string_view, std::string_view value) {
-    options.propose = findKindByName(value);
-    if (!options.propose || *options.propose == ElementKind::Sentence)
+    options.propose = engine::findKindByName(value);
+    if (!options.propose || *options.propose == engine::ElementKind::Sentence)
         return UsageError{"--propose expects a kind from Content to Paragraph, got '" +
                           std::string(value) + "'"};
     return std::nullopt;
@@ -384,7 +384,7 @@ std::optional<UsageError> Parser::checkFiles() const {
 
 }  // namespace
 
-std::optional<OutputEncoding> parseOutputEncoding(std::string_view name) {
+std::optional<engine::OutputEncoding> parseOutputEncoding(std::string_view name) {
     static constexpr std::array kCp932{"932",  "cp932",       "shift_jis", "shift-jis",
                                        "sjis", "windows-31j", "ms932"};
     static constexpr std::array kUtf8{"65001", "utf-8", "utf8"};
@@ -392,8 +392,8 @@ std::optional<OutputEncoding> parseOutputEncoding(std::string_view name) {
         return std::ranges::any_of(names,
                                    [&](std::string_view n) { return equalsIgnoringCase(name, n); });
     };
-    if (named(kCp932)) return OutputEncoding::Cp932;
-    if (named(kUtf8)) return OutputEncoding::Utf8;
+    if (named(kCp932)) return engine::OutputEncoding::Cp932;
+    if (named(kUtf8)) return engine::OutputEncoding::Utf8;
     return std::nullopt;
 }
 

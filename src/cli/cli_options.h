@@ -26,11 +26,11 @@ struct CliOptions {
     std::optional<std::filesystem::path> settingsFile;  // start from this rule set file
     std::optional<std::string> preset;                  // or from this ready rule set
     bool listPresets = false;
-    std::optional<OutputMode> mode;
-    ReflowOptions reflow;                                    // both off unless asked for
-    ReflowOptions pdfReflow{true, true};                     // for PDFs: both on unless turned off
-    std::vector<std::pair<ElementKind, bool>> useOverrides;  // in command-line order
-    std::vector<std::pair<ElementKind, std::u16string>> ruleOverrides;  // in command-line order
+    std::optional<engine::OutputMode> mode;
+    engine::ReflowOptions reflow;                                    // both off unless asked for
+    engine::ReflowOptions pdfReflow{true, true};                     // for PDFs: both on unless turned off
+    std::vector<std::pair<engine::ElementKind, bool>> useOverrides;  // in command-line order
+    std::vector<std::pair<engine::ElementKind, std::u16string>> ruleOverrides;  // in command-line order
     int codePage = 50001;  // requested for every file anew
     bool detect = false;
     bool jsonl = false;          // JSON Lines records on standard input instead of FILEs
@@ -40,7 +40,7 @@ struct CliOptions {
     std::optional<std::filesystem::path> pathsUnder;
     bool allowPaths = false;
     bool explain = false;  // each input line's fate instead of the formatted text
-    OutputEncoding outputEncoding = OutputEncoding::Cp932;
+    engine::OutputEncoding outputEncoding = engine::OutputEncoding::Cp932;
     std::optional<bool> nearestCharacters;            // unset: on for a PDF
     std::optional<std::filesystem::path> outputPath;  // "-" is standard output
     std::optional<std::size_t> inputLimit;            // bytes; the machine's default when not given
@@ -48,7 +48,7 @@ struct CliOptions {
     std::vector<std::filesystem::path> files;  // "-" is standard input
     // --propose KIND: a rule for KIND from the 1-based input lines of --lines, none of
     // those of --not-lines, instead of formatting.
-    std::optional<ElementKind> propose;
+    std::optional<engine::ElementKind> propose;
     std::vector<std::size_t> proposeLines;
     std::vector<std::size_t> proposeNotLines;
 
@@ -65,6 +65,6 @@ std::variant<CliOptions, UsageError> parseCommandLine(std::span<const char* cons
                                                       unsigned defaultJobs);
 
 // "932", "cp932", "shift_jis", "65001", "utf-8" ... letter case ignored.
-std::optional<OutputEncoding> parseOutputEncoding(std::string_view name);
+std::optional<engine::OutputEncoding> parseOutputEncoding(std::string_view name);
 
 }  // namespace zunvelo::cli

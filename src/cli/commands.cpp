@@ -62,13 +62,13 @@ public:
         m_path = path;
     }
 
-    RunResult format(const RunSource& source, const RunConfiguration& configuration,
-                     const RunOptions& options) {
+    run::RunResult format(const run::RunSource& source, const run::RunConfiguration& configuration,
+                     const run::RunOptions& options) {
         if (!m_sink) return formatFile(source, m_path, configuration, options);
-        RunResult result =
+        run::RunResult result =
             formatFile(source, static_cast<platform::ByteSink*>(&*m_sink), configuration, options);
-        if (!m_sink->finish() && result.mark() == Mark::Ok)
-            setFailure(result, Failure::CannotWrite, m_sink->error());
+        if (!m_sink->finish() && result.mark() == platform::Mark::Ok)
+            setFailure(result, platform::Failure::CannotWrite, m_sink->error());
         return result;
     }
 
@@ -78,8 +78,8 @@ private:
 };
 
 // Does one file on a worker thread; made once per thread, with what that thread keeps.
-using FileWork = std::function<RunResult(std::size_t index)>;
-using LineOf = std::string (*)(std::string_view path, const RunResult& result);
+using FileWork = std::function<run::RunResult(std::size_t index)>;
+using LineOf = std::string (*)(std::string_view path, const run::RunResult& result);
 
 struct Batch {
     std::function<FileWork()> makeWorker;
@@ -100,7 +100,7 @@ struct BatchOutput {
     CheckedOutput& report;
     CheckedOutput& explained;
 
-    void write(std::size_t index, RunResult& result) const {
+    void write(std::size_t index, run::RunResult& result) const {
         if (batch.explains && result.explanation) {
             const std::string file = options.files.size() > 1
                                          ? platform::displayPath(options.files[index])
@@ -109,7 +109,7 @@ struct BatchOutput {
             result.explanation.reset();
         }
         report.write(batch.line(platform::displayPath(options.files[index]), result));
-        if (result.mark() == Mark::Ok && !result.notice.empty())
+        if (result.mark() == platform::Mark::Ok && !result.notice.empty())
             printMessage(stderr, "warning: " + result.notice);
     }
 };
@@ -118,7 +118,7 @@ struct BatchOutput {
 // order. Returns the exit status: 1 when a file failed or the report or progress line could
 // not be written.
 int runBatch(const CliOptions& options, std::FILE* reportStream, const Batch& batch) {
-    std::vector<RunResult> results(options.files.size());
+    std::vector<run::RunResult> results(options.files.size());
     CheckedOutput report(reportStream, "the report");
     CheckedOutput explained(stdout, "the explanation");
     ProgressLine progress(stderr, options.files.size(), platform::isTerminal(stderr));
@@ -130,12 +130,12 @@ int runBatch(const CliOptions& options, std::FILE* reportStream, const Batch& ba
     std::size_t uncommitted = 0;
     const BatchOutput output{options, batch, report, explained};
     const auto commitWaiting = [&] {
-        std::vector<RunResult*> group;
+        std::vector<run::RunResult*> group;
         group.reserve(waiting.size());
         for (const std::size_t index : waiting) group.push_back(&results[index]);
         commitFormattedFiles(group);
         for (const std::size_t index : waiting) {
-            anyFailed |= results[index].mark() == Mark::Failed;
+            anyFailed |= results[index].mark() == platform::Mark::Failed;
             output.write(index, results[index]);
         }
         waiting.clear();
@@ -156,7 +156,7 @@ int runBatch(const CliOptions& options, std::FILE* reportStream, const Batch& ba
         .fail =
             [&](std::size_t index, const std::exception_ptr& error) {
                 // Out of memory, above all: this file fails and the others go on.
-                results[index] = RunResult::failed(Failure::Unexpected,
+                results[index] = run::RunResult::failed(platform::Failure::Unexpected,
                                                    std::string(batch.failedAction) + " '" +
                                                        platform::displayPath(options.files[index]) +
                                                        "': " + exceptionText(error));
@@ -198,7 +198,7 @@ fs::path fullPath(const fs::path& file) {
 }
 
 // The bytes a run will hold of its input: none for a file the limit refuses unread.
-std::size_t inputBytes(const RunSource& source, std::size_t limit) {
+std::size_t inputBytes(const run::RunSource& source, std::size_t limit) {
     if (source.inMemory) return source.bytes.size();
     std::error_code error;
     const std::uintmax_t size = fs::file_size(source.path, error);
@@ -216,7 +216,7 @@ int formatFiles(const CliOptions& options, const RunSettings& settings) {
     if (options.outputPath) explicitTarget.emplace(*options.outputPath);
 
     // Each file is decided on its own: nothing carries over from the one before.
-    RunOptions runOptions;
+    run::RunOptions runOptions;
     runOptions.requestedCodePage = options.codePage;
     runOptions.host = &host;
     runOptions.commitLater = true;  // see runBatch
@@ -234,25 +234,25 @@ int formatFiles(const CliOptions& options, const RunSettings& settings) {
         // Each worker searches with its own compiled rules: a shared compiled pattern's
         // counter, touched by every search, would keep the cores waiting on each other.
         auto configuration =
-            std::make_shared<const RunConfiguration>(settings.configuration.forAnotherThread());
-        return [&, configuration](std::size_t index) -> RunResult {
+            std::make_shared<const run::RunConfiguration>(settings.configuration.forAnotherThread());
+        return [&, configuration](std::size_t index) -> run::RunResult {
             const fs::path& file = options.files[index];
-            RunSource source = RunSource::file(fullPath(file));
+            run::RunSource source = run::RunSource::file(fullPath(file));
             if (isStandardStream(file)) {
                 if (!standardInput->outcome.ok())
-                    return RunResult::failed(standardInput->outcome.failure,
+                    return run::RunResult::failed(standardInput->outcome.failure,
                                              standardInput->outcome.reason);
-                source = RunSource::memory(standardInput->bytes, file);
+                source = run::RunSource::memory(standardInput->bytes, file);
             }
             const InputBudget::Hold hold(budget,
                                          inputBytes(source, settings.configuration.inputLimit));
             if (options.explain) {
                 // Explaining writes no formatted file: the elements are only counted.
-                ElementList elements;
+                engine::ElementList elements;
                 return formatFile(source, &elements, *configuration, runOptions);
             }
             if (explicitTarget) return explicitTarget->format(source, *configuration, runOptions);
-            return formatFile(source, BesideInput{}, *configuration, runOptions);
+            return formatFile(source, run::BesideInput{}, *configuration, runOptions);
         };
     };
     // With the formatted text or the explanation on standard output, the report must not
@@ -267,14 +267,14 @@ int detectCodePages(const CliOptions& options) {
     StderrHost host;
     const std::optional<platform::FileBytes> standardInput = readStandardInputIfNamed(options);
     // Detection keeps nothing from file to file: no run, no rules.
-    const auto detect = [&](std::size_t index) -> RunResult {
+    const auto detect = [&](std::size_t index) -> run::RunResult {
         const fs::path& file = options.files[index];
         std::optional<platform::FileBytes> read;
         if (!isStandardStream(file)) read = platform::readWholeFile(file, inputLimit(options));
         const platform::FileBytes& input = read ? *read : *standardInput;
         if (!input.outcome.ok())
-            return RunResult::failed(input.outcome.failure, input.outcome.reason);
-        RunResult result;
+            return run::RunResult::failed(input.outcome.failure, input.outcome.reason);
+        run::RunResult result;
         if (decode::PdfTextReader::isPdf(input.bytes)) {
             result.pdf.emplace();  // no pages counted: detection opens nothing
             return result;
@@ -367,7 +367,7 @@ int formatRecords(const CliOptions& options, const RunSettings& settings) {
         .makeWorker = [&]() -> std::function<void(std::size_t)> {
             // Each thread searches with its own compiled rules, as for files.
             auto configuration =
-                std::make_shared<const RunConfiguration>(settings.configuration.forAnotherThread());
+                std::make_shared<const run::RunConfiguration>(settings.configuration.forAnotherThread());
             return [&, configuration](std::size_t index) {
                 RecordSlot& slot = slots[index % window];
                 switch (slot.status) {
@@ -395,7 +395,7 @@ int formatRecords(const CliOptions& options, const RunSettings& settings) {
         .deliver =
             [&](std::size_t index) {
                 JsonRecord& record = slots[index % window].record;
-                anyFailed |= record.mark == Mark::Failed;
+                anyFailed |= record.mark == platform::Mark::Failed;
                 if (!output.write(record.json)) outputFailed = true;
                 record = {};
             },

@@ -57,8 +57,8 @@ std::string completionScript(std::string_view templateText, std::string_view hel
         if (option.takesValue) valued.push_back(option.name);
     }
     std::vector<std::string> kinds;
-    kinds.reserve(kElementKinds.size());
-    for (const ElementKindInfo& info : kElementKinds) kinds.emplace_back(info.name);
+    kinds.reserve(engine::kElementKinds.size());
+    for (const engine::ElementKindInfo& info : engine::kElementKinds) kinds.emplace_back(info.name);
     std::vector<std::string> codePages;
     codePages.reserve(decode::codePageList().size());
     for (const decode::CodePageEntry& entry : decode::codePageList())

@@ -12,9 +12,9 @@ namespace zunvelo::cli {
 
 // One object per line, each ended by a line feed; `file`, when not empty, is named in
 // each of them.
-std::string explanationLines(const RunExplanation& explanation, std::string_view file = {});
+std::string explanationLines(const run::RunExplanation& explanation, std::string_view file = {});
 
 // The same objects as one JSON array.
-std::string explanationArray(const RunExplanation& explanation);
+std::string explanationArray(const run::RunExplanation& explanation);
 
 }  // namespace zunvelo::cli

@@ -200,15 +200,15 @@ public:
     void write(const char*, std::size_t) override {}
 };
 
-std::string elementsJson(const ElementList& elements) {
+std::string elementsJson(const engine::ElementList& elements) {
     std::string json = "[";
-    for (const ElementRecord& element : elements) {
+    for (const engine::ElementRecord& element : elements) {
         if (json.size() > 1) json += ',';
         json += "{\"kind\":";
         json +=
             jsonString(element.kind ? std::string(kindInfo(*element.kind).name) : std::string());
         json += ",\"text\":";
-        json += jsonString(toUtf8(element.text));
+        json += jsonString(engine::toUtf8(element.text));
         json += '}';
     }
     json += ']';
@@ -217,17 +217,17 @@ std::string elementsJson(const ElementList& elements) {
 
 // Fields only for what was substituted: a record of characters cp932 holds keeps exactly
 // the fields it always had.
-std::string substitutionsJson(const CharacterTally& characters) {
+std::string substitutionsJson(const engine::CharacterTally& characters) {
     // Enough to see what a file lacks; a Korean text would list thousands.
     constexpr std::size_t kListedCharacters = 50;
     std::string json;
     if (characters.replaced > 0) {
         Json list = Json::array();
-        for (const CharacterCount& count : characters.mostReplaced(kListedCharacters)) {
+        for (const engine::CharacterCount& count : characters.mostReplaced(kListedCharacters)) {
             std::string text;
-            appendUtf8(text, count.character);
+            engine::appendUtf8(text, count.character);
             list.push_back(
-                {{"char", text}, {"code", codeText(count.character)}, {"count", count.count}});
+                {{"char", text}, {"code", engine::codeText(count.character)}, {"count", count.count}});
         }
         json +=
             ",\"replacedCharacters\":" + list.dump(-1, ' ', false, Json::error_handler_t::replace);
@@ -251,7 +251,7 @@ std::string passedBack(const RecordReader& record) {
 JsonRecord failed(const std::string& id, int codePage, std::string_view reason,
                   const std::string& others) {
     JsonRecord record;
-    record.mark = Mark::Failed;
+    record.mark = platform::Mark::Failed;
     record.json = "{\"id\":" + id + ",\"mark\":\"x\",\"codePage\":" + std::to_string(codePage) +
                   ",\"reason\":" + jsonString(std::string(reason)) + others + "}\n";
     return record;
@@ -264,7 +264,7 @@ std::string onLine(std::size_t lineNumber, std::string_view problem) {
 }  // namespace
 
 JsonRecord formatJsonRecord(std::string_view line, std::size_t lineNumber,
-                            const RunConfiguration& configuration,
+                            const run::RunConfiguration& configuration,
                             const JsonRecordOptions& options) {
     HugeJsonNumbers numbers;
     const std::optional<std::string> protectedLine = numbers.protect(line);
@@ -282,14 +282,14 @@ JsonRecord formatJsonRecord(std::string_view line, std::size_t lineNumber,
         return failed(record.id, 0, onLine(lineNumber, "a record needs \"text\" or \"path\""),
                       others);
 
-    ElementList elements;
-    RunResult result;
-    RunOptions run = options.run;
+    engine::ElementList elements;
+    run::RunResult result;
+    run::RunOptions run = options.run;
     run.explain = record.explain;
     if (record.text) {
         // A record's text is formatted as the same text in a file would be.
-        run.textOrigin = TextOrigin::TextFile;
-        result = formatText(fromUtf8(*record.text), elements, configuration, run);
+        run.textOrigin = run::TextOrigin::TextFile;
+        result = formatText(engine::fromUtf8(*record.text), elements, configuration, run);
         std::string().swap(*record.text);
         result.codePage = kRecordTextCodePage;
     } else {
@@ -298,18 +298,18 @@ JsonRecord formatJsonRecord(std::string_view line, std::size_t lineNumber,
         const RecordFile file = checkRecordPath(named, options.paths);
         if (!file.refusal.empty())
             return failed(record.id, 0, onLine(lineNumber, file.refusal), others);
-        result = formatFile(RunSource::file(file.file), &elements, configuration, run);
+        result = formatFile(run::RunSource::file(file.file), &elements, configuration, run);
     }
-    if (result.mark() == Mark::Failed)
+    if (result.mark() == platform::Mark::Failed)
         return failed(record.id, result.codePage, failureText(result), others);
 
     // The formatted file's text as Unicode; the counts are what its cp932 bytes would lack.
     StringSink text;
-    writeFormattedBytes(elements, configuration.mode, OutputEncoding::Utf8, text, nullptr, {},
+    writeFormattedBytes(elements, configuration.mode, engine::OutputEncoding::Utf8, text, nullptr, {},
                         result.nearest);
     DiscardingSink cp932;
-    const CharacterTally characters = writeFormattedBytes(
-        elements, configuration.mode, OutputEncoding::Cp932, cp932, nullptr, {}, result.nearest);
+    const engine::CharacterTally characters = writeFormattedBytes(
+        elements, configuration.mode, engine::OutputEncoding::Cp932, cp932, nullptr, {}, result.nearest);
 
     JsonRecord out;
     out.json = "{\"id\":" + record.id + ",\"mark\":\"o\",\"text\":" + jsonString(text.bytes);

@@ -14,7 +14,7 @@
 namespace zunvelo::cli {
 
 struct JsonRecordOptions {
-    RunOptions run;  // how each record's run is carried out, as for a FILE
+    run::RunOptions run;  // how each record's run is carried out, as for a FILE
     bool withElements = false;
     RecordPaths paths;  // which files "path" records may have read
 };
@@ -22,7 +22,7 @@ struct JsonRecordOptions {
 // An output line: one JSON object and a line feed.
 struct JsonRecord {
     std::string json;
-    Mark mark = Mark::Ok;
+    platform::Mark mark = platform::Mark::Ok;
 };
 
 // Formats the record on input line `lineNumber` (given without its line feed). A line
@@ -30,7 +30,7 @@ struct JsonRecord {
 // without "text" or "path". A record with "explain": true gets "lines" as well.
 // Throws only when memory runs out.
 JsonRecord formatJsonRecord(std::string_view line, std::size_t lineNumber,
-                            const RunConfiguration& configuration,
+                            const run::RunConfiguration& configuration,
                             const JsonRecordOptions& options);
 
 // An "x" record with a null id: for a line that could not be read at all.

@@ -10,9 +10,9 @@
 namespace zunvelo::cli {
 
 // "English (日本語。)"; empty for no message.
-std::string messageText(const Message& message);
+std::string messageText(const platform::Message& message);
 
 // Why a file failed: its message in words, or else its reason.
-std::string failureText(const RunResult& result);
+std::string failureText(const run::RunResult& result);
 
 }  // namespace zunvelo::cli

@@ -33,29 +33,29 @@ int proposeRuleForFile(const CliOptions& options) {
         file == kStandardStream ? std::string("standard input") : platform::displayPath(file);
     const std::size_t limit = options.inputLimit.value_or(platform::defaultInputLimit());
     StderrHost host;
-    RunOptions runOptions;
+    run::RunOptions runOptions;
     runOptions.requestedCodePage = options.codePage;
     runOptions.host = &host;
 
     std::u16string text;
     std::optional<platform::FileBytes> standardInput;
-    RunResult read;
+    run::RunResult read;
     if (file == kStandardStream) {
         standardInput = platform::readWholeStream(stdin, "standard input", limit);
         if (!standardInput->outcome.ok()) {
             fail(standardInput->outcome.reason);
             return 1;
         }
-        read = readText(RunSource::memory(standardInput->bytes, file), limit, runOptions, text);
+        read = readText(run::RunSource::memory(standardInput->bytes, file), limit, runOptions, text);
     } else {
-        read = readText(RunSource::file(file), limit, runOptions, text);
+        read = readText(run::RunSource::file(file), limit, runOptions, text);
     }
-    if (read.failure != Failure::None) {
+    if (read.failure != platform::Failure::None) {
         fail(read.reason);
         return 1;
     }
 
-    const std::vector<std::u16string_view> lines = splitInputLines(text);
+    const std::vector<std::u16string_view> lines = engine::splitInputLines(text);
     for (const auto* numbers : {&options.proposeLines, &options.proposeNotLines})
         for (const std::size_t number : *numbers)
             if (number > lines.size()) {
@@ -63,13 +63,13 @@ int proposeRuleForFile(const CliOptions& options) {
                      std::to_string(lines.size()) + " lines of " + label);
                 return 2;
             }
-    const RuleProposal proposal =
-        proposeRule(lines, toIndices(options.proposeLines), toIndices(options.proposeNotLines));
+    const engine::RuleProposal proposal =
+        engine::proposeRule(lines, toIndices(options.proposeLines), toIndices(options.proposeNotLines));
     if (proposal.pattern.empty()) {
         fail("no rule takes every line of --lines and none of --not-lines in " + label);
         return 1;
     }
-    std::string out = toUtf8(proposal.pattern) + "\n";
+    std::string out = engine::toUtf8(proposal.pattern) + "\n";
     for (const std::size_t index : proposal.taken) out += std::to_string(index + 1) + "\n";
     std::fwrite(out.data(), 1, out.size(), stdout);
     return 0;

@@ -111,13 +111,13 @@ std::string printableName(std::string_view name) {
 }
 
 // "• U+2022 ×3, – U+2013 ×2; best-fit 12; nearest 40": what the file lacks, by name.
-std::string substitutionText(const CharacterTally& characters) {
+std::string substitutionText(const engine::CharacterTally& characters) {
     std::string text;
-    for (const CharacterCount& count : characters.mostReplaced(kNamedCharacters)) {
+    for (const engine::CharacterCount& count : characters.mostReplaced(engine::kNamedCharacters)) {
         if (!text.empty()) text += ", ";
         text += countText(count);
     }
-    if (characters.replacedCharacters.size() > kNamedCharacters) text += ", ...";
+    if (characters.replacedCharacters.size() > engine::kNamedCharacters) text += ", ...";
     const auto part = [&text](const char* name, std::size_t count) {
         if (count == 0) return;
         if (!text.empty()) text += "; ";
@@ -130,12 +130,12 @@ std::string substitutionText(const CharacterTally& characters) {
 
 }  // namespace
 
-std::string reportLine(std::string_view path, const RunResult& result) {
-    const Mark mark = result.mark();
+std::string reportLine(std::string_view path, const run::RunResult& result) {
+    const platform::Mark mark = result.mark();
     std::string line(markText(mark));
     line += '\t';
     line += printableName(path);
-    if (mark == Mark::Failed) {
+    if (mark == platform::Mark::Failed) {
         line += '\t';
         line += oneLine(failureText(result));
     } else if (result.characters.anySubstituted()) {
@@ -150,8 +150,8 @@ std::string reportLine(std::string_view path, const RunResult& result) {
     return line;
 }
 
-std::string detectionLine(std::string_view path, const RunResult& result) {
-    if (result.mark() == Mark::Failed) return reportLine(path, result);
+std::string detectionLine(std::string_view path, const run::RunResult& result) {
+    if (result.mark() == platform::Mark::Failed) return reportLine(path, result);
     std::string line = result.pdf ? "PDF" : std::to_string(result.codePage);
     line += '\t';
     line += printableName(path);

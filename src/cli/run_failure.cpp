@@ -4,7 +4,7 @@
 
 namespace zunvelo::cli {
 
-void setFailure(RunResult& result, Failure failure, std::string reason) {
+void setFailure(run::RunResult& result, platform::Failure failure, std::string reason) {
     result.failure = failure;
     result.reason = std::move(reason);
 }

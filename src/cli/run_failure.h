@@ -9,7 +9,7 @@
 namespace zunvelo::cli {
 
 // Makes `result` a failure with its reason, keeping what it already says (code page ...).
-void setFailure(RunResult& result, Failure failure, std::string reason);
+void setFailure(run::RunResult& result, platform::Failure failure, std::string reason);
 
 // The words for an exception caught where no better reason is known.
 std::string exceptionText(const std::exception_ptr& error);

@@ -21,7 +21,7 @@ std::variant<RunSettings, UsageError> buildRunSettings(const settings::Configura
         settings::buildRunConfiguration(start, settings::Preferences{}, overrides);
     if (built.overrideError) return UsageError{"--rule " + built.overrideError->describe()};
     RunSettings settings{std::move(built.run), {}};
-    for (const PatternError& error : built.patternErrors)
+    for (const engine::PatternError& error : built.patternErrors)
         settings.warnings.push_back("saved pattern ignored: " + error.describe());
     return settings;
 }

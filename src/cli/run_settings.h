@@ -14,7 +14,7 @@
 namespace zunvelo::cli {
 
 struct RunSettings {
-    RunConfiguration configuration;
+    run::RunConfiguration configuration;
     std::vector<std::string> warnings;  // saved patterns that did not compile
 };
 

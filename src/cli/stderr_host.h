@@ -13,7 +13,7 @@ namespace zunvelo::cli {
 
 class StderrHost : public decode::DecoderHost {
 public:
-    void showMessage(const Message& message) override {
+    void showMessage(const platform::Message& message) override {
         const std::string line = "zunvelo-cli: " + messageText(message) + "\n";
         const std::lock_guard lock(m_mutex);
         std::fputs(line.c_str(), stderr);

@@ -10,7 +10,7 @@ namespace zunvelo::decode {
 class DecoderHost {
 public:
     virtual ~DecoderHost() = default;
-    virtual void showMessage(const Message& message) = 0;
+    virtual void showMessage(const platform::Message& message) = 0;
     virtual void beginWaitCursor() {}
     virtual void endWaitCursor() {}
 };

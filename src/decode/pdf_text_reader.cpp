@@ -22,13 +22,13 @@ namespace {
 // Thrown from inside a page when the whole reading has taken too long.
 struct OutOfTime {};
 
-Outcome damaged(std::string why) {
+platform::Outcome damaged(std::string why) {
     if (why.empty()) why = reasons::kPdfNotOpened;
-    return Outcome::fail(Failure::CannotRead, std::string(reasons::kPdfDamaged) + ": " + why);
+    return platform::Outcome::fail(platform::Failure::CannotRead, std::string(reasons::kPdfDamaged) + ": " + why);
 }
 
 // A page the page tree names but cannot give: the tree says more pages than it holds.
-Outcome missingPage(int index, int count, const std::string& said) {
+platform::Outcome missingPage(int index, int count, const std::string& said) {
     std::string why = "page " + std::to_string(index + 1) + " of " + std::to_string(count) + " " +
                       std::string(reasons::kPdfPageMissing);
     if (!said.empty()) why += " (" + said + ")";
@@ -51,8 +51,8 @@ void keepText(std::vector<PageWord>& words, bool& unmapped) {
     std::erase_if(words, [](const PageWord& word) { return word.text.empty(); });
 }
 
-Outcome outOfTime(int index, int count) {
-    return Outcome::fail(Failure::CannotRead, "the PDF took too long to read (stopped at page " +
+platform::Outcome outOfTime(int index, int count) {
+    return platform::Outcome::fail(platform::Failure::CannotRead, "the PDF took too long to read (stopped at page " +
                                                   std::to_string(index + 1) + " of " +
                                                   std::to_string(count) + ")");
 }
@@ -80,19 +80,19 @@ struct Stopped {};
 
 PdfTextReader::PdfTextReader(DecoderHost* host) : m_host(host) {}
 
-Outcome PdfTextReader::readBytes(std::span<const std::byte> bytes, std::u16string& text,
+platform::Outcome PdfTextReader::readBytes(std::span<const std::byte> bytes, std::u16string& text,
                                  std::size_t textLimit) {
     WaitCursor waitCursor(m_host);
     m_pages = {};
     if (bytes.size() > std::size_t(std::numeric_limits<int>::max()))
-        return Outcome::fail(Failure::TooLarge, "the PDF is too large to be read");
+        return platform::Outcome::fail(platform::Failure::TooLarge, "the PDF is too large to be read");
     const std::unique_ptr<PdfPageSource> source = PdfPageSource::openBytes(bytes);
-    if (Outcome failed = opened(*source); !failed.ok()) return failed;
+    if (platform::Outcome failed = opened(*source); !failed.ok()) return failed;
     return readPages(
         *source, [bytes] { return PdfPageSource::openBytes(bytes); }, text, textLimit);
 }
 
-Outcome PdfTextReader::readFile(const std::filesystem::path& path, std::u16string& text,
+platform::Outcome PdfTextReader::readFile(const std::filesystem::path& path, std::u16string& text,
                                 std::size_t textLimit) {
     // poppler opens files by a narrow name; a name without one is read into memory instead.
     std::string name;
@@ -108,21 +108,21 @@ Outcome PdfTextReader::readFile(const std::filesystem::path& path, std::u16strin
     // poppler reads the file as it needs it, as its own extractor does, so a PDF heavy with
     // fonts and pictures costs no memory for them.
     const std::unique_ptr<PdfPageSource> source = PdfPageSource::openFile(name);
-    if (Outcome failed = opened(*source); !failed.ok()) return failed;
+    if (platform::Outcome failed = opened(*source); !failed.ok()) return failed;
     return readPages(
         *source, [name] { return PdfPageSource::openFile(name); }, text, textLimit);
 }
 
-Outcome PdfTextReader::opened(const PdfPageSource& source) const {
+platform::Outcome PdfTextReader::opened(const PdfPageSource& source) const {
     // A locked document must not be asked anything else: poppler has no pages to give.
-    if (source.locked()) return Outcome::fail(Failure::CannotRead, std::string(kPdfLockedReason));
+    if (source.locked()) return platform::Outcome::fail(platform::Failure::CannotRead, std::string(kPdfLockedReason));
     if (!source.opened()) return damaged(source.message());
     return {};
 }
 
 struct PdfTextReader::PageResult {
     LaidPage page;
-    Outcome outcome;  // a failure stops the reading at this page
+    platform::Outcome outcome;  // a failure stops the reading at this page
     bool unmapped = false;
 };
 
@@ -161,7 +161,7 @@ PdfTextReader::PageResult PdfTextReader::readOnWorker(PdfPageSource& own, int in
             result = readPage(own, index, check);
     } catch (const Stopped&) {
         // Left for a failure told already: this page is never taken.
-        result.outcome = Outcome::fail(Failure::Cancelled, "stopped");
+        result.outcome = platform::Outcome::fail(platform::Failure::Cancelled, "stopped");
     }
     return result;
 }
@@ -243,7 +243,7 @@ void PdfTextReader::readInParallel(const Opener& open,
     }
 }
 
-Outcome PdfTextReader::readPages(PdfPageSource& source, const Opener& open, std::u16string& text,
+platform::Outcome PdfTextReader::readPages(PdfPageSource& source, const Opener& open, std::u16string& text,
                                  std::size_t textLimit) {
     const auto deadline = std::chrono::steady_clock::now() + m_timeLimit;
     m_pages.count = source.pageCount();
@@ -259,7 +259,7 @@ Outcome PdfTextReader::readPages(PdfPageSource& source, const Opener& open, std:
     std::vector<LaidPage> pages;
     std::size_t total = 0;
     int unmapped = 0;
-    Outcome failure;
+    platform::Outcome failure;
     // Pages are taken in order whichever thread read them, so what is counted and where
     // the reading stops are the same on one thread and on many.
     const auto take = [&](int, PageResult& result) {
@@ -270,7 +270,7 @@ Outcome PdfTextReader::readPages(PdfPageSource& source, const Opener& open, std:
         unmapped += result.unmapped ? 1 : 0;
         total += result.page.text.size() + result.page.lines.size();
         if (total * sizeof(char16_t) > textLimit) {
-            failure = Outcome::fail(Failure::TooLarge, "the text of the PDF is too large");
+            failure = platform::Outcome::fail(platform::Failure::TooLarge, "the text of the PDF is too large");
             return false;
         }
         if (result.page.lines.empty()) ++m_pages.withoutText;
@@ -284,7 +284,7 @@ Outcome PdfTextReader::readPages(PdfPageSource& source, const Opener& open, std:
     }
     if (!failure.ok()) return failure;
     if (m_pages.withoutText == m_pages.count)
-        return Outcome::fail(Failure::CannotRead,
+        return platform::Outcome::fail(platform::Failure::CannotRead,
                              std::string(unmapped > 0 ? reasons::kPdfUnmapped : kPdfNoTextReason));
     markFurniture(pages);
     markBlockStarts(pages);

@@ -51,10 +51,10 @@ public:
     // Appends the text of every page to `text`. Failures come back as CannotRead with a
     // reason (password, damage, no text layer, time), or TooLarge when the text would
     // exceed `textLimit` bytes as UTF-16; `text` is then left as it was.
-    Outcome readBytes(std::span<const std::byte> bytes, std::u16string& text,
+    platform::Outcome readBytes(std::span<const std::byte> bytes, std::u16string& text,
                       std::size_t textLimit);
     // The same for a file, which poppler reads as it needs it.
-    Outcome readFile(const std::filesystem::path& path, std::u16string& text,
+    platform::Outcome readFile(const std::filesystem::path& path, std::u16string& text,
                      std::size_t textLimit);
 
     // What the last read found; a failed read may have counted pages too.
@@ -85,7 +85,7 @@ private:
     using Opener = std::function<std::unique_ptr<PdfPageSource>()>;
     struct PageResult;
 
-    Outcome readPages(PdfPageSource& source, const Opener& open, std::u16string& text,
+    platform::Outcome readPages(PdfPageSource& source, const Opener& open, std::u16string& text,
                       std::size_t textLimit);
     PageResult readPage(PdfPageSource& source, int index, const std::function<void()>& check) const;
     // A page read on a worker thread from its own copy of the document, or none when
@@ -99,7 +99,7 @@ private:
     // returns false to stop the reading.
     void readInParallel(const Opener& open, std::chrono::steady_clock::time_point deadline,
                         const std::function<bool(int, PageResult&)>& take);
-    Outcome opened(const PdfPageSource& source) const;
+    platform::Outcome opened(const PdfPageSource& source) const;
 
     DecoderHost* m_host;
     PdfPages m_pages;

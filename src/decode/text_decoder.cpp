@@ -59,7 +59,7 @@ int TextDecoder::automaticCodePage(std::span<const std::byte> bytes) const {
     // Detection runs on the file's first bytes, the mark included, even when a mark decides.
     const std::optional<std::vector<int>> candidates =
         m_service->detectCandidates(bytes.first(std::min(bytes.size(), kDetectionWindow)));
-    if (!candidates && m_host) m_host->showMessage({MessageId::DetectionFailed, {}, 0});
+    if (!candidates && m_host) m_host->showMessage({platform::MessageId::DetectionFailed, {}, 0});
     return chooseAutomaticCodePage(
         markCodePage, candidates ? std::span<const int>(*candidates) : std::span<const int>());
 }
@@ -75,23 +75,23 @@ int TextDecoder::recognisedCodePage(std::span<const std::byte> bytes) {
     return m_codePage;
 }
 
-Outcome TextDecoder::readTextFile(const std::filesystem::path& path, std::u16string& text,
+platform::Outcome TextDecoder::readTextFile(const std::filesystem::path& path, std::u16string& text,
                                   int requestedCodePage, std::size_t inputLimit) {
     WaitCursor waitCursor(m_host);
     platform::FileBytes file = platform::readWholeFile(path, inputLimit);
     if (!file.outcome.ok()) return std::move(file.outcome);
-    Outcome outcome = decode(file.bytes, text, requestedCodePage);
+    platform::Outcome outcome = decode(file.bytes, text, requestedCodePage);
     if (!outcome.ok()) outcome.reason = platform::displayPath(path) + ": " + outcome.reason;
     return outcome;
 }
 
-Outcome TextDecoder::decodeBytes(std::span<const std::byte> bytes, std::u16string& text,
+platform::Outcome TextDecoder::decodeBytes(std::span<const std::byte> bytes, std::u16string& text,
                                  int requestedCodePage) {
     WaitCursor waitCursor(m_host);
     return decode(bytes, text, requestedCodePage);
 }
 
-Outcome TextDecoder::decode(std::span<const std::byte> bytes, std::u16string& text,
+platform::Outcome TextDecoder::decode(std::span<const std::byte> bytes, std::u16string& text,
                             int requestedCodePage) {
     m_recognisedAfresh = false;
     const std::size_t textStart = text.size();
@@ -114,7 +114,7 @@ Outcome TextDecoder::decode(std::span<const std::byte> bytes, std::u16string& te
         return outcomeOf(reading.status, m_codePage);
     } catch (const std::bad_alloc&) {
         text.resize(textStart);
-        return Outcome::fail(Failure::TooLarge, "the text is too large to be held in memory");
+        return platform::Outcome::fail(platform::Failure::TooLarge, "the text is too large to be held in memory");
     }
 }
 
@@ -201,14 +201,14 @@ TextDecoder::Reading TextDecoder::convert(std::span<const std::byte> bytes, int 
     return reading;
 }
 
-Outcome TextDecoder::outcomeOf(ConversionStatus status, int codePage) const {
+platform::Outcome TextDecoder::outcomeOf(ConversionStatus status, int codePage) const {
     switch (status) {
     case ConversionStatus::Converted: return {};
     case ConversionStatus::NotSupported:
-        return Outcome::fail(Failure::NotSupported, notSupportedReason(codePage));
+        return platform::Outcome::fail(platform::Failure::NotSupported, notSupportedReason(codePage));
     case ConversionStatus::ConverterUnavailable:
-        if (m_host) m_host->showMessage({MessageId::ConversionFailed, {}, codePage});
-        return Outcome::fail(Failure::NotSupported, "code page " + std::to_string(codePage) +
+        if (m_host) m_host->showMessage({platform::MessageId::ConversionFailed, {}, codePage});
+        return platform::Outcome::fail(platform::Failure::NotSupported, "code page " + std::to_string(codePage) +
                                                         ": the converter could not be opened");
     }
     return {};

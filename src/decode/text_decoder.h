@@ -25,12 +25,12 @@ public:
 
     // Appends the decoded text to `text`; codePage() then tells the code page used. A file
     // of more than `inputLimit` bytes is TooLarge.
-    Outcome readTextFile(const std::filesystem::path& path, std::u16string& text,
+    platform::Outcome readTextFile(const std::filesystem::path& path, std::u16string& text,
                          int requestedCodePage,
                          std::size_t inputLimit = platform::defaultInputLimit());
 
     // The same for bytes already in memory (standard input).
-    Outcome decodeBytes(std::span<const std::byte> bytes, std::u16string& text,
+    platform::Outcome decodeBytes(std::span<const std::byte> bytes, std::u16string& text,
                         int requestedCodePage);
 
     // The code page that automatic recognition (50001) chooses for these bytes by their
@@ -64,12 +64,12 @@ private:
         std::size_t badSequences = 0;
     };
 
-    Outcome decode(std::span<const std::byte> bytes, std::u16string& text, int requestedCodePage);
+    platform::Outcome decode(std::span<const std::byte> bytes, std::u16string& text, int requestedCodePage);
     Reading recognise(std::span<const std::byte> bytes, std::u16string& text);
     Reading recogniseLater(std::span<const std::byte> bytes, std::u16string& text);
     int pageForStretch(std::span<const std::byte> stretch) const;
     Reading convert(std::span<const std::byte> bytes, int codePage, std::u16string& text) const;
-    Outcome outcomeOf(ConversionStatus status, int codePage) const;
+    platform::Outcome outcomeOf(ConversionStatus status, int codePage) const;
 
     DecoderHost* m_host;
     const CodePageService* m_service;

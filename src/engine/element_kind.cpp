@@ -1,6 +1,6 @@
 #include "engine/element_kind.h"
 
-namespace zunvelo {
+namespace zunvelo::engine {
 
 namespace {
 
@@ -31,4 +31,4 @@ UseStates defaultUseStates() {
     return uses;
 }
 
-}  // namespace zunvelo
+}  // namespace zunvelo::engine

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string_view>
 
-namespace zunvelo {
+namespace zunvelo::engine {
 
 // In classification test order; Sentence is last and never classifies a line.
 // clang-format off
@@ -72,4 +72,4 @@ using UseStates = std::array<bool, kElementKindCount>;
 
 UseStates defaultUseStates();
 
-}  // namespace zunvelo
+}  // namespace zunvelo::engine

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace zunvelo {
+namespace zunvelo::engine {
 
 // One element of the formatted text. No kind marks text that no rule took and, after
 // sentence splitting, every sentence of an element but the first.
@@ -25,4 +25,4 @@ inline std::u16string_view tagOf(const ElementRecord& record) {
     return record.kind ? kindInfo(*record.kind).tag : std::u16string_view();
 }
 
-}  // namespace zunvelo
+}  // namespace zunvelo::engine

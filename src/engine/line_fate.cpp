@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace zunvelo {
+namespace zunvelo::engine {
 
 LineFates linesOf(std::u16string_view text, std::span<const std::size_t> pageStarts) {
     LineFates fates;
@@ -51,4 +51,4 @@ std::string_view reasonWord(ParagraphReason reason) {
     return {};
 }
 
-}  // namespace zunvelo
+}  // namespace zunvelo::engine

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-namespace zunvelo {
+namespace zunvelo::engine {
 
 // What decided a line's place.
 enum class FateCause {
@@ -63,4 +63,4 @@ LineFates linesOf(std::u16string_view text, std::span<const std::size_t> pageSta
 std::string_view causeWord(FateCause cause);
 std::string_view reasonWord(ParagraphReason reason);
 
-}  // namespace zunvelo
+}  // namespace zunvelo::engine

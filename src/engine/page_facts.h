@@ -10,10 +10,10 @@
 #include <optional>
 #include <span>
 
-namespace zunvelo {
+namespace zunvelo::engine {
 
 struct PageLineFacts {
-    PageRole role = PageRole::Body;
+    platform::PageRole role = platform::PageRole::Body;
     bool startsBlock = false;
 };
 
@@ -21,28 +21,28 @@ struct PageLineFacts {
 using PageFacts = std::span<const PageLineFacts>;
 
 // The kind a line of this role gets when no rule takes it; none for running text.
-constexpr std::optional<ElementKind> kindOfRole(PageRole role) {
+constexpr std::optional<ElementKind> kindOfRole(platform::PageRole role) {
     switch (role) {
-    case PageRole::Header: return ElementKind::Header;
-    case PageRole::Footer: return ElementKind::Footer;
-    case PageRole::Footnote: return ElementKind::Footnote;
-    case PageRole::Heading: return ElementKind::Section;
-    case PageRole::Title: return ElementKind::Title;
-    case PageRole::FigureCaption: return ElementKind::FigCaption;
-    case PageRole::TableCaption: return ElementKind::TabCaption;
-    case PageRole::Body:
-    case PageRole::Equation:
-    case PageRole::TableRow: return std::nullopt;
+    case platform::PageRole::Header: return ElementKind::Header;
+    case platform::PageRole::Footer: return ElementKind::Footer;
+    case platform::PageRole::Footnote: return ElementKind::Footnote;
+    case platform::PageRole::Heading: return ElementKind::Section;
+    case platform::PageRole::Title: return ElementKind::Title;
+    case platform::PageRole::FigureCaption: return ElementKind::FigCaption;
+    case platform::PageRole::TableCaption: return ElementKind::TabCaption;
+    case platform::PageRole::Body:
+    case platform::PageRole::Equation:
+    case platform::PageRole::TableRow: return std::nullopt;
     }
     return std::nullopt;
 }
 
 // Lines that stand aside of the running text (furniture, notes, floats) go after the
 // element they interrupt instead of cutting it in two.
-constexpr bool standsAside(PageRole role) {
-    return role == PageRole::Header || role == PageRole::Footer || role == PageRole::Footnote ||
-           role == PageRole::FigureCaption || role == PageRole::TableCaption ||
-           role == PageRole::TableRow;
+constexpr bool standsAside(platform::PageRole role) {
+    return role == platform::PageRole::Header || role == platform::PageRole::Footer || role == platform::PageRole::Footnote ||
+           role == platform::PageRole::FigureCaption || role == platform::PageRole::TableCaption ||
+           role == platform::PageRole::TableRow;
 }
 
-}  // namespace zunvelo
+}  // namespace zunvelo::engine

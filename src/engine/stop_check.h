@@ -7,7 +7,7 @@
 #include <functional>
 #include <stop_token>
 
-namespace zunvelo {
+namespace zunvelo::engine {
 
 // Thrown out of the engine's loops when the caller asked the run to stop. It is no
 // std::exception on purpose: the handlers that turn a failed search or a failed write
@@ -55,4 +55,4 @@ private:
 inline constexpr std::size_t kStopCheckStride = 4096;
 inline constexpr std::size_t kStopCheckUnits = std::size_t{1} << 18;
 
-}  // namespace zunvelo
+}  // namespace zunvelo::engine

@@ -3,7 +3,7 @@
 #include <unicode/utf16.h>
 #include <unicode/utf8.h>
 
-namespace zunvelo {
+namespace zunvelo::engine {
 
 namespace {
 
@@ -67,4 +67,4 @@ std::size_t utf16Length(std::string_view utf8) {
     return units;
 }
 
-}  // namespace zunvelo
+}  // namespace zunvelo::engine

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace zunvelo {
+namespace zunvelo::engine {
 
 // Appends one code point; a surrogate code point (a broken pair) is written as U+FFFD.
 void appendUtf8(std::string& out, char32_t codePoint);
@@ -20,4 +20,4 @@ std::u16string fromUtf8(std::string_view text);
 // sequence counts as one unit.
 std::size_t utf16Length(std::string_view utf8);
 
-}  // namespace zunvelo
+}  // namespace zunvelo::engine

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <utility>
 
-namespace zunvelo {
+namespace zunvelo::platform {
 
 enum class Failure {
     None,
@@ -48,4 +48,4 @@ constexpr Mark markOf(Failure failure) {
 
 constexpr std::string_view markText(Mark mark) { return mark == Mark::Ok ? "o" : "x"; }
 
-}  // namespace zunvelo
+}  // namespace zunvelo::platform

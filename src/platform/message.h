@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <string>
 
-namespace zunvelo {
+namespace zunvelo::platform {
 
 enum class MessageId {
     None,
@@ -26,4 +26,4 @@ struct Message {
     bool empty() const { return id == MessageId::None; }
 };
 
-}  // namespace zunvelo
+}  // namespace zunvelo::platform

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-namespace zunvelo {
+namespace zunvelo::platform {
 
 enum class PageRole : std::uint8_t {
     Body,
@@ -19,4 +19,4 @@ enum class PageRole : std::uint8_t {
     TableRow,
 };
 
-}  // namespace zunvelo
+}  // namespace zunvelo::platform

@@ -19,7 +19,7 @@
 #include <type_traits>
 #include <vector>
 
-namespace zunvelo {
+namespace zunvelo::run {
 namespace {
 
 // The share of a file's run that each step takes, roughly as a large file spends its
@@ -39,29 +39,29 @@ constexpr RunSteps kTextSteps{{0, 0.1}, {0.1, 0.2}, {0.2, 0.8}, {0.8, 0.85}, {0.
 constexpr RunSteps kPdfSteps{{0, 0.1}, {0.1, 0.8}, {0.8, 0.95}, {0.95, 0.97}, {0.97, 1}};
 
 // Without a stop to ask for or a hook to tell, the loops run without any check at all.
-std::optional<StopCheck> stopCheckFor(const RunOptions& options) {
+std::optional<engine::StopCheck> stopCheckFor(const RunOptions& options) {
     if (!options.stop.stop_possible() && !options.progress) return std::nullopt;
-    return StopCheck(options.stop, &options.progress);
+    return engine::StopCheck(options.stop, &options.progress);
 }
 
-std::optional<StopCheck> stepOf(const std::optional<StopCheck>& check, RunStep step) {
+std::optional<engine::StopCheck> stepOf(const std::optional<engine::StopCheck>& check, RunStep step) {
     if (!check) return std::nullopt;
     return check->step(step.begin, step.end);
 }
 
-const StopCheck* pointerTo(const std::optional<StopCheck>& check) {
+const engine::StopCheck* pointerTo(const std::optional<engine::StopCheck>& check) {
     return check ? &*check : nullptr;
 }
 
 // Asks for a stop and tells that `step` is done.
-void endStep(const std::optional<StopCheck>& check, RunStep step) {
+void endStep(const std::optional<engine::StopCheck>& check, RunStep step) {
     if (check) check->step(step.begin, step.end).check(1);
 }
 
 // What of the configuration depends on where the text came from, settled for it.
 struct Settled {
-    ReflowOptions reflow;
-    NearestCharacters nearest = NearestCharacters::Off;
+    engine::ReflowOptions reflow;
+    engine::NearestCharacters nearest = engine::NearestCharacters::Off;
 };
 
 Settled settledFor(const RunConfiguration& configuration, TextOrigin origin) {
@@ -79,24 +79,24 @@ Settled settledFor(const RunConfiguration& configuration, TextOrigin origin) {
         if (!settled.reflow.joinJapaneseSpaces)
             settled.reflow.joinJapaneseSpaces = fromFonts || settled.reflow.latinWords;
     }
-    settled.nearest = configuration.nearestCharacters.value_or(fromFonts) ? NearestCharacters::On
-                                                                          : NearestCharacters::Off;
+    settled.nearest = configuration.nearestCharacters.value_or(fromFonts) ? engine::NearestCharacters::On
+                                                                          : engine::NearestCharacters::Off;
     return settled;
 }
 
-OutputResult writeTo(const RunSource& source, const RunTarget& target, const ElementList& list,
-                     const RunConfiguration& configuration, NearestCharacters nearest,
-                     const RunOptions& options, FormattedName name, const StopCheck* check) {
-    const OutputMode mode = configuration.mode;
-    const OutputEncoding encoding = configuration.encoding;
-    const Commit commit = options.commitLater ? Commit::Later : Commit::Now;
-    EncodingThreads threads;
+engine::OutputResult writeTo(const RunSource& source, const run::RunTarget& target, const engine::ElementList& list,
+                     const RunConfiguration& configuration, engine::NearestCharacters nearest,
+                     const RunOptions& options, engine::FormattedName name, const engine::StopCheck* check) {
+    const engine::OutputMode mode = configuration.mode;
+    const engine::OutputEncoding encoding = configuration.encoding;
+    const engine::Commit commit = options.commitLater ? engine::Commit::Later : engine::Commit::Now;
+    engine::EncodingThreads threads;
     threads.workers = options.workers;
     if (const auto* explicitPath = std::get_if<std::filesystem::path>(&target))
         return writeFormattedFileTo(*explicitPath, list, mode, encoding, commit, check, threads,
                                     nearest);
     if (platform::ByteSink* const* sink = std::get_if<platform::ByteSink*>(&target)) {
-        OutputResult result;
+        engine::OutputResult result;
         result.characters =
             writeFormattedBytes(list, mode, encoding, **sink, check, threads, nearest);
         if (check != nullptr) check->check(1);
@@ -107,8 +107,8 @@ OutputResult writeTo(const RunSource& source, const RunTarget& target, const Ele
 }
 
 // The file a target names; none for a sink.
-std::optional<std::filesystem::path> targetFile(const RunSource& source, const RunTarget& target,
-                                                FormattedName name) {
+std::optional<std::filesystem::path> targetFile(const RunSource& source, const run::RunTarget& target,
+                                                engine::FormattedName name) {
     if (const auto* explicitPath = std::get_if<std::filesystem::path>(&target))
         return *explicitPath;
     if (std::holds_alternative<BesideInput>(target)) return formattedPath(source.path, name);
@@ -124,18 +124,18 @@ bool isSpecialFile(const std::filesystem::path& path) {
 }
 
 // Why the file's target cannot be written whatever the input holds; nothing when it can.
-std::optional<RunResult> refusedTarget(const RunSource& source, const RunTarget& target,
-                                       FormattedName name) {
+std::optional<RunResult> refusedTarget(const RunSource& source, const run::RunTarget& target,
+                                       engine::FormattedName name) {
     if (source.inMemory) return std::nullopt;
     // A device or a pipe has no folder of the user's around it: '/dev/null.整形済' would
     // be a file nobody asked for.
     if (std::holds_alternative<BesideInput>(target) && isSpecialFile(source.path))
-        return RunResult::failed(Failure::CannotWrite,
+        return RunResult::failed(platform::Failure::CannotWrite,
                                  "cannot write beside '" + platform::displayPath(source.path) +
                                      "': the formatted file goes only beside a regular file");
     const std::optional<std::filesystem::path> file = targetFile(source, target, name);
     if (file && platform::isSameFile(source.path, *file))
-        return RunResult::failed(Failure::CannotWrite, "cannot write '" +
+        return RunResult::failed(platform::Failure::CannotWrite, "cannot write '" +
                                                            platform::displayPath(*file) +
                                                            "': the output would replace the input");
     return std::nullopt;
@@ -146,7 +146,7 @@ std::string namedReason(const RunSource& source, const std::string& reason) {
 }
 
 // A PDF is asked for a stop, and tells its progress, page by page.
-void tellPages(decode::PdfTextReader& reader, const std::optional<StopCheck>& check) {
+void tellPages(decode::PdfTextReader& reader, const std::optional<engine::StopCheck>& check) {
     if (!check) return;
     reader.setPageHook(
         [step = check->step(kPdfSteps.decode.begin, kPdfSteps.decode.end)](int done, int count) {
@@ -182,9 +182,9 @@ void keepPages(const decode::PdfTextReader& reader, TextPages& pages) {
 
 // Turns the input into text, from its text layer when it is a PDF. `pdf` tells which it
 // was; `codePage` stays 0 for a PDF.
-Outcome readInput(const RunSource& source, const RunOptions& options, std::size_t inputLimit,
+platform::Outcome readInput(const RunSource& source, const RunOptions& options, std::size_t inputLimit,
                   std::u16string& text, int& codePage, bool& recognisedAfresh,
-                  std::optional<decode::PdfPages>& pdf, const std::optional<StopCheck>& check,
+                  std::optional<decode::PdfPages>& pdf, const std::optional<engine::StopCheck>& check,
                   TextPages& pages) {
     // One wait cursor for the whole reading, the file and its decoding alike.
     decode::WaitCursor waitCursor(options.host);
@@ -203,7 +203,7 @@ Outcome readInput(const RunSource& source, const RunOptions& options, std::size_
             decode::PdfTextReader reader(options.host);
             reader.setThreads(options.workers);
             tellPages(reader, check);
-            Outcome outcome = reader.readFile(source.path, text, inputLimit);
+            platform::Outcome outcome = reader.readFile(source.path, text, inputLimit);
             pdf = reader.pages();
             keepPages(reader, pages);
             if (!outcome.ok()) outcome.reason = namedReason(source, outcome.reason);
@@ -213,7 +213,7 @@ Outcome readInput(const RunSource& source, const RunOptions& options, std::size_
         bytes = file.bytes;
     }
     endStep(check, kTextSteps.read);
-    Outcome outcome;
+    platform::Outcome outcome;
     if (decode::PdfTextReader::isPdf(bytes) || isNamedPdf(source.path)) {
         decode::PdfTextReader reader(options.host);
         reader.setThreads(options.workers);
@@ -240,38 +240,38 @@ Outcome readInput(const RunSource& source, const RunOptions& options, std::size_
 // way: the records now hold it, and the peak of a large file stays at about twice its
 // UTF-16 size instead of three times. Explaining keeps it, for the fates to point into.
 std::optional<RunResult> buildElements(std::u16string& text, const RunConfiguration& configuration,
-                                       const ReflowOptions& reflow, const RunOptions& options,
-                                       ElementList& elements,
+                                       const engine::ReflowOptions& reflow, const RunOptions& options,
+                                       engine::ElementList& elements,
                                        std::optional<RunExplanation>& explanation,
-                                       const std::optional<StopCheck>& check, RunStep classifyStep,
+                                       const std::optional<engine::StopCheck>& check, RunStep classifyStep,
                                        RunStep splitStep, const TextPages& pages) {
-    const std::optional<StopCheck> classifyCheck = stepOf(check, classifyStep);
-    const std::optional<StopCheck> splitCheck = stepOf(check, splitStep);
-    LineFates fates;
-    LineFates* const kept = options.explain ? &fates : nullptr;
-    Classifier classifier(configuration.rules, configuration.uses);
+    const std::optional<engine::StopCheck> classifyCheck = stepOf(check, classifyStep);
+    const std::optional<engine::StopCheck> splitCheck = stepOf(check, splitStep);
+    engine::LineFates fates;
+    engine::LineFates* const kept = options.explain ? &fates : nullptr;
+    engine::Classifier classifier(configuration.rules, configuration.uses);
     classifier.setWorkers(options.workers);
     classifier.setStopCheck(pointerTo(classifyCheck));
-    classifier.setReflow(reflow, reflow.latinWords ? &HunspellWordCheck::installed() : nullptr,
+    classifier.setReflow(reflow, reflow.latinWords ? &engine::HunspellWordCheck::installed() : nullptr,
                          pages.starts);
     // The page's facts are part of reflowing: with both options off a PDF's lines join
     // plainly, as they always did.
     if (reflow.keepParagraphs || reflow.latinWords) classifier.setPageFacts(pages.lines);
     classifier.setFates(kept);
-    Classification classified = classifier.classifyText(text);
+    engine::Classification classified = classifier.classifyText(text);
     endStep(check, classifyStep);
     if (options.explain)
         explanation.emplace();
     else
         std::u16string().swap(text);
-    std::optional<SearchError> searchError = std::move(classified.error);
+    std::optional<engine::SearchError> searchError = std::move(classified.error);
     const bool splitsSentences =
-        configuration.uses[static_cast<std::size_t>(ElementKind::Sentence)];
+        configuration.uses[static_cast<std::size_t>(engine::ElementKind::Sentence)];
     if (!searchError && splitsSentences)
         searchError =
-            splitSentences(classified.elements, configuration.rules.rule(ElementKind::Sentence),
+            splitSentences(classified.elements, configuration.rules.rule(engine::ElementKind::Sentence),
                            pointerTo(splitCheck), kept);
-    if (searchError) return RunResult::failed(Failure::SearchError, searchError->message);
+    if (searchError) return RunResult::failed(platform::Failure::SearchError, searchError->message);
     endStep(check, splitStep);
     elements = std::move(classified.elements);
     if (explanation) {
@@ -282,24 +282,24 @@ std::optional<RunResult> buildElements(std::u16string& text, const RunConfigurat
     return std::nullopt;
 }
 
-RunResult run(const RunSource& source, const RunTarget& target,
+RunResult run(const RunSource& source, const run::RunTarget& target,
               const RunConfiguration& configuration, const RunOptions& options, int& codePage,
               bool& recognisedAfresh) {
     if (std::optional<RunResult> refused =
-            refusedTarget(source, target, FormattedName::KeepExtension))
+            refusedTarget(source, target, engine::FormattedName::KeepExtension))
         return *refused;
 
-    const std::optional<StopCheck> check = stopCheckFor(options);
+    const std::optional<engine::StopCheck> check = stopCheckFor(options);
     if (check) check->check(0);
     std::u16string text;
     std::optional<decode::PdfPages> pdf;
     TextPages pages;
-    const Outcome decoded = readInput(source, options, configuration.inputLimit, text, codePage,
+    const platform::Outcome decoded = readInput(source, options, configuration.inputLimit, text, codePage,
                                       recognisedAfresh, pdf, check, pages);
-    const FormattedName name = pdf ? FormattedName::TextExtension : FormattedName::KeepExtension;
+    const engine::FormattedName name = pdf ? engine::FormattedName::TextExtension : engine::FormattedName::KeepExtension;
     const RunSteps& steps = pdf ? kPdfSteps : kTextSteps;
     const Settled settled = settledFor(configuration, pdf ? TextOrigin::Pdf : TextOrigin::TextFile);
-    const auto failed = [&](Failure failure, std::string reason) {
+    const auto failed = [&](platform::Failure failure, std::string reason) {
         RunResult result = RunResult::failed(failure, std::move(reason), codePage);
         result.pdf = pdf;
         return result;
@@ -316,13 +316,13 @@ RunResult run(const RunSource& source, const RunTarget& target,
         }
     }
 
-    ElementList elements;
+    engine::ElementList elements;
     std::optional<RunExplanation> explanation;
     if (std::optional<RunResult> built =
             buildElements(text, configuration, settled.reflow, options, elements, explanation,
                           check, steps.classify, steps.split, pages))
         return failed(built->failure, built->reason);
-    if (ElementList* const* caller = std::get_if<ElementList*>(&target)) {
+    if (engine::ElementList* const* caller = std::get_if<engine::ElementList*>(&target)) {
         endStep(check, steps.write);
         **caller = std::move(elements);
         RunResult result;
@@ -333,8 +333,8 @@ RunResult run(const RunSource& source, const RunTarget& target,
         return result;
     }
 
-    const std::optional<StopCheck> writeCheck = stepOf(check, steps.write);
-    OutputResult output = writeTo(source, target, elements, configuration, settled.nearest, options,
+    const std::optional<engine::StopCheck> writeCheck = stepOf(check, steps.write);
+    engine::OutputResult output = writeTo(source, target, elements, configuration, settled.nearest, options,
                                   name, pointerTo(writeCheck));
     RunResult result;
     result.nearest = settled.nearest;
@@ -357,18 +357,18 @@ template <typename Body>
 RunResult guarded(const Body& body, const int& codePage) {
     try {
         return body();
-    } catch (const StopRequested&) {
-        return RunResult::failed(Failure::Cancelled, "cancelled");
+    } catch (const engine::StopRequested&) {
+        return RunResult::failed(platform::Failure::Cancelled, "cancelled");
     } catch (const std::bad_alloc&) {
-        return RunResult::failed(Failure::Unexpected, "out of memory", codePage);
+        return RunResult::failed(platform::Failure::Unexpected, "out of memory", codePage);
     } catch (const std::exception& error) {
-        return RunResult::failed(Failure::Unexpected, error.what(), codePage);
+        return RunResult::failed(platform::Failure::Unexpected, error.what(), codePage);
     }
 }
 
 }  // namespace
 
-RunResult formatFile(const RunSource& source, const RunTarget& target,
+RunResult formatFile(const RunSource& source, const run::RunTarget& target,
                      const RunConfiguration& configuration, const RunOptions& options) {
     int codePage = 0;
     bool recognisedAfresh = false;
@@ -379,12 +379,12 @@ RunResult formatFile(const RunSource& source, const RunTarget& target,
     return result;
 }
 
-RunResult formatText(std::u16string text, ElementList& elements,
+RunResult formatText(std::u16string text, engine::ElementList& elements,
                      const RunConfiguration& configuration, const RunOptions& options) {
     return guarded(
         [&] {
             const Settled settled = settledFor(configuration, options.textOrigin);
-            const std::optional<StopCheck> check = stopCheckFor(options);
+            const std::optional<engine::StopCheck> check = stopCheckFor(options);
             if (check) check->check(0);
             RunResult result;
             const TextPages none;
@@ -403,11 +403,11 @@ RunResult readText(const RunSource& source, std::size_t inputLimit, const RunOpt
     int codePage = 0;
     return guarded(
         [&] {
-            const std::optional<StopCheck> check = stopCheckFor(options);
+            const std::optional<engine::StopCheck> check = stopCheckFor(options);
             std::optional<decode::PdfPages> pdf;
             TextPages pages;
             bool recognisedAfresh = false;
-            const Outcome read = readInput(source, options, inputLimit, text, codePage,
+            const platform::Outcome read = readInput(source, options, inputLimit, text, codePage,
                                            recognisedAfresh, pdf, check, pages);
             RunResult result = RunResult::failed(read.failure, read.reason, codePage);
             result.pdf = pdf;
@@ -426,11 +426,11 @@ void commitFormattedFiles(std::span<RunResult* const> results) {
         if (!result->uncommitted) continue;
         const std::string& error = result->uncommitted->error();
         if (!error.empty()) {
-            result->failure = Failure::CannotWrite;
-            result->reason = cannotWriteReason(result->outputPath, error);
+            result->failure = platform::Failure::CannotWrite;
+            result->reason = engine::cannotWriteReason(result->outputPath, error);
         }
         result->uncommitted.reset();
     }
 }
 
-}  // namespace zunvelo
+}  // namespace zunvelo::run

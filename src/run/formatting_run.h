@@ -24,27 +24,27 @@
 #include <variant>
 #include <vector>
 
-namespace zunvelo {
+namespace zunvelo::run {
 
 // What the reader of a PDF knew of its text's pages: where each begins in the text, and
 // what each line is on its page. Empty for other texts.
 struct TextPages {
     std::vector<std::size_t> starts;
-    std::vector<PageLineFacts> lines;
+    std::vector<engine::PageLineFacts> lines;
 };
 
 // Why each line went where it went (RunOptions::explain): every input line's fate, its
 // element the line of the formatted text, and the decoded text the fates point into.
 struct RunExplanation {
     std::u16string text;
-    LineFates lines;
+    engine::LineFates lines;
     TextPages pages;
 };
 
 struct RunResult {
-    Failure failure = Failure::None;
+    platform::Failure failure = platform::Failure::None;
     std::string reason;  // UTF-8, for "x"
-    Message message;     // for "x" when the front end words why (then no reason)
+    platform::Message message;     // for "x" when the front end words why (then no reason)
     int codePage = 0;    // the code page the file was decoded with; 0 if none was chosen
                          // or the input was a PDF
     // The code page carried over from the file before could not read this one cleanly, so
@@ -52,8 +52,8 @@ struct RunResult {
     bool recognisedAfresh = false;
     std::optional<decode::PdfPages> pdf;  // the pages of a PDF input
     // Whether nearest characters were (or, with elements handed back, are to be) written.
-    NearestCharacters nearest = NearestCharacters::Off;
-    CharacterTally characters;  // characters written as '?', best-fit or nearest
+    engine::NearestCharacters nearest = engine::NearestCharacters::Off;
+    engine::CharacterTally characters;  // characters written as '?', best-fit or nearest
     std::filesystem::path outputPath;
     std::string notice;  // with "o": what the user should know all the same (an owner lost)
     // With RunOptions::commitLater, the formatted file still to be committed by
@@ -62,9 +62,9 @@ struct RunResult {
     // With RunOptions::explain, once the elements are built.
     std::optional<RunExplanation> explanation;
 
-    Mark mark() const { return markOf(failure); }
+    platform::Mark mark() const { return markOf(failure); }
 
-    static RunResult failed(Failure failure, std::string reason, int codePage = 0) {
+    static RunResult failed(platform::Failure failure, std::string reason, int codePage = 0) {
         RunResult result;
         result.failure = failure;
         result.reason = std::move(reason);
@@ -91,7 +91,7 @@ struct RunSource {
 // caller that writes them its own way (JSON records).
 struct BesideInput {};
 using RunTarget =
-    std::variant<BesideInput, std::filesystem::path, platform::ByteSink*, ElementList*>;
+    std::variant<BesideInput, std::filesystem::path, platform::ByteSink*, engine::ElementList*>;
 
 // Where the text of an input came from: a PDF's, pasted text (both from fonts), or a
 // text file. What the configuration leaves unset of nearest characters and of the spaces
@@ -135,13 +135,13 @@ struct RunOptions {
 // the reason; this never throws. Nor is anything written when the target is the input
 // file itself (links followed), or when the formatted file would go beside an input that
 // is no regular file (a pipe or a device).
-RunResult formatFile(const RunSource& source, const RunTarget& target,
+RunResult formatFile(const RunSource& source, const run::RunTarget& target,
                      const RunConfiguration& configuration, const RunOptions& options = {});
 
 // The same run for text that is already decoded: classify and split, then hand the
 // elements to `elements`; nothing is written and no code page is chosen. The text is
 // settled as RunOptions::textOrigin says. Never throws.
-RunResult formatText(std::u16string text, ElementList& elements,
+RunResult formatText(std::u16string text, engine::ElementList& elements,
                      const RunConfiguration& configuration, const RunOptions& options = {});
 
 // Only the reading of a run: the input's text, decoded or taken from a PDF's pages as
@@ -155,4 +155,4 @@ RunResult readText(const RunSource& source, std::size_t inputLimit, const RunOpt
 // into "x" with the reason. Never throws.
 void commitFormattedFiles(std::span<RunResult* const> results);
 
-}  // namespace zunvelo
+}  // namespace zunvelo::run

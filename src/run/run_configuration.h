@@ -13,16 +13,16 @@
 #include <cstddef>
 #include <optional>
 
-namespace zunvelo {
+namespace zunvelo::run {
 
 struct RunConfiguration {
-    RuleSet rules;
-    UseStates uses{};  // each kind's use state; Sentence's decides the splitting
-    OutputMode mode = OutputMode::Normal;
-    ReflowOptions reflow;  // both off: the plain join
+    engine::RuleSet rules;
+    engine::UseStates uses{};  // each kind's use state; Sentence's decides the splitting
+    engine::OutputMode mode = engine::OutputMode::Normal;
+    engine::ReflowOptions reflow;  // both off: the plain join
     // The same for a PDF, whose pages show where paragraphs end: both on unless turned off.
-    ReflowOptions pdfReflow{true, true};
-    OutputEncoding encoding = OutputEncoding::Cp932;
+    engine::ReflowOptions pdfReflow{true, true};
+    engine::OutputEncoding encoding = engine::OutputEncoding::Cp932;
     // Write nearest characters for those the output cannot hold (NearestRewriter). Unset:
     // on for a PDF and for text given as it is (pasted), whose odd characters come from
     // fonts; off for a text file, whose bytes stay as they always were.
@@ -45,4 +45,4 @@ struct RunConfiguration {
     }
 };
 
-}  // namespace zunvelo
+}  // namespace zunvelo::run

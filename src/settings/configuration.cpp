@@ -15,7 +15,7 @@ QString toQString(std::u16string_view text) {
 
 Configuration Configuration::builtIn() {
     Configuration configuration;
-    for (const ElementKindInfo& info : kElementKinds) {
+    for (const engine::ElementKindInfo& info : engine::kElementKinds) {
         const auto index = static_cast<std::size_t>(info.kind);
         configuration.uses[index] = info.defaultUse;
         configuration.patterns[index] = info.defaultPattern;
@@ -23,10 +23,10 @@ Configuration Configuration::builtIn() {
     return configuration;
 }
 
-RunConfiguration runConfigurationWithoutRules(const Configuration& saved,
+run::RunConfiguration runConfigurationWithoutRules(const Configuration& saved,
                                               const Preferences& preferences,
                                               const RunOverrides& overrides) {
-    RunConfiguration run;
+    run::RunConfiguration run;
     run.mode = overrides.mode.value_or(saved.outputMode());
     run.uses = saved.uses;
     for (const auto& [kind, used] : overrides.uses) run.uses[static_cast<std::size_t>(kind)] = used;
@@ -43,14 +43,14 @@ BuiltConfiguration buildRunConfiguration(const Configuration& saved, const Prefe
                                          const RunOverrides& overrides) {
     BuiltConfiguration built;
     built.run = runConfigurationWithoutRules(saved, preferences, overrides);
-    RunConfiguration& run = built.run;
+    run::RunConfiguration& run = built.run;
 
-    RuleSet scratch;
+    engine::RuleSet scratch;
     for (const auto& [kind, pattern] : overrides.rules) {
         built.overrideError = scratch.compileRule(kind, pattern);
         if (built.overrideError) return built;
     }
-    PatternTexts patterns = saved.patterns;
+    engine::PatternTexts patterns = saved.patterns;
     for (const auto& [kind, pattern] : overrides.rules) {
         if (!pattern.empty()) patterns[static_cast<std::size_t>(kind)] = pattern;
     }
@@ -58,15 +58,15 @@ BuiltConfiguration buildRunConfiguration(const Configuration& saved, const Prefe
     return built;
 }
 
-std::u16string_view modeText(std::optional<OutputMode> mode) {
+std::u16string_view modeText(std::optional<engine::OutputMode> mode) {
     return mode ? kModeEntries[static_cast<std::size_t>(*mode)] : std::u16string_view();
 }
 
-std::optional<OutputMode> modeFromSavedText(std::u16string_view savedText) {
+std::optional<engine::OutputMode> modeFromSavedText(std::u16string_view savedText) {
     const QString saved = toQString(savedText);
     for (std::size_t index = 0; index < kModeEntries.size(); ++index) {
         if (toQString(kModeEntries[index]).startsWith(saved, Qt::CaseInsensitive))
-            return static_cast<OutputMode>(index);
+            return static_cast<engine::OutputMode>(index);
     }
     return std::nullopt;
 }

@@ -28,11 +28,11 @@ inline constexpr std::array<std::u16string_view, 2> kModeEntries{
 struct Configuration {
     // Empty when the saved text named neither mode: the output is then normal and the
     // mode is saved back as an empty text, as the mode box without a selection does.
-    std::optional<OutputMode> mode = OutputMode::Normal;
-    UseStates uses{};
-    PatternTexts patterns;  // indexed by ElementKind
+    std::optional<engine::OutputMode> mode = engine::OutputMode::Normal;
+    engine::UseStates uses{};
+    engine::PatternTexts patterns;  // indexed by ElementKind
 
-    OutputMode outputMode() const { return mode.value_or(OutputMode::Normal); }
+    engine::OutputMode outputMode() const { return mode.value_or(engine::OutputMode::Normal); }
 
     // The kinds table's defaults, normal mode.
     static Configuration builtIn();
@@ -43,22 +43,22 @@ struct Preferences;
 // What a command line changes of the saved settings and the preferences; nothing by
 // default.
 struct RunOverrides {
-    std::optional<OutputMode> mode;
-    std::vector<std::pair<ElementKind, bool>> uses;             // in command-line order
-    std::vector<std::pair<ElementKind, std::u16string>> rules;  // in command-line order
-    std::optional<ReflowOptions> reflow;
-    std::optional<ReflowOptions> pdfReflow;
-    std::optional<OutputEncoding> encoding;
+    std::optional<engine::OutputMode> mode;
+    std::vector<std::pair<engine::ElementKind, bool>> uses;             // in command-line order
+    std::vector<std::pair<engine::ElementKind, std::u16string>> rules;  // in command-line order
+    std::optional<engine::ReflowOptions> reflow;
+    std::optional<engine::ReflowOptions> pdfReflow;
+    std::optional<engine::OutputEncoding> encoding;
     std::optional<bool> nearestCharacters;
     std::optional<std::size_t> inputLimit;
 };
 
 struct BuiltConfiguration {
-    RunConfiguration run;
+    run::RunConfiguration run;
     // The saved (or typed) patterns that did not compile: their kinds stay unset.
-    std::vector<PatternError> patternErrors;
+    std::vector<engine::PatternError> patternErrors;
     // The first override pattern that did not compile; `run` is then not to be used.
-    std::optional<PatternError> overrideError;
+    std::optional<engine::PatternError> overrideError;
 };
 
 // The one way a run's configuration is made: the saved settings, with the preferences'
@@ -70,15 +70,15 @@ BuiltConfiguration buildRunConfiguration(const Configuration& saved, const Prefe
 
 // The same without compiling a pattern: its rules are unset, for a caller that compiles
 // them its own way (the window, through its compiler that keeps what each text gave).
-RunConfiguration runConfigurationWithoutRules(const Configuration& saved,
+run::RunConfiguration runConfigurationWithoutRules(const Configuration& saved,
                                               const Preferences& preferences,
                                               const RunOverrides& overrides = {});
 
 // The saved text of a mode: its entry's full text, empty for none.
-std::u16string_view modeText(std::optional<OutputMode> mode);
+std::u16string_view modeText(std::optional<engine::OutputMode> mode);
 
 // The first entry that begins with the saved text, letter case ignored (so "通常", the
 // value a fresh store reads, and texts saved by older versions still select one).
-std::optional<OutputMode> modeFromSavedText(std::u16string_view savedText);
+std::optional<engine::OutputMode> modeFromSavedText(std::u16string_view savedText);
 
 }  // namespace zunvelo::settings

@@ -46,13 +46,13 @@ bool readFlag(const QSettings& store, const QString& key, bool fallback) {
     return fallback;
 }
 
-QString kindName(const ElementKindInfo& info) {
+QString kindName(const engine::ElementKindInfo& info) {
     return QString::fromLatin1(info.name.data(), static_cast<qsizetype>(info.name.size()));
 }
 
 void readTypedPatterns(QSettings& store, Preferences& preferences) {
     store.beginGroup(kTypedPatternGroup);
-    for (const ElementKindInfo& info : kElementKinds) {
+    for (const engine::ElementKindInfo& info : engine::kElementKinds) {
         const QVariant text = store.value(kindName(info));
         if (text.typeId() != QMetaType::QString) continue;
         TypedPattern& typed = preferences.typedPatterns[static_cast<std::size_t>(info.kind)];
@@ -64,7 +64,7 @@ void readTypedPatterns(QSettings& store, Preferences& preferences) {
 
 void writeTypedPatterns(QSettings& store, const Preferences& preferences) {
     store.beginGroup(kTypedPatternGroup);
-    for (const ElementKindInfo& info : kElementKinds) {
+    for (const engine::ElementKindInfo& info : engine::kElementKinds) {
         const TypedPattern& typed = preferences.typedPatterns[static_cast<std::size_t>(info.kind)];
         if (typed.text.empty()) {
             store.remove(kindName(info));
@@ -105,7 +105,7 @@ Preferences PreferencesStore::load() const {
     if (store->status() != QSettings::NoError) return preferences;
     preferences.previewShown = readFlag(*store, kPreviewShownKey, preferences.previewShown);
     if (store->value(kEncodingKey).toString().trimmed().toLower() == kUtf8Text)
-        preferences.encoding = OutputEncoding::Utf8;
+        preferences.encoding = engine::OutputEncoding::Utf8;
     preferences.reflow.keepParagraphs = readFlag(*store, kKeepParagraphsKey, false);
     preferences.reflow.latinWords = readFlag(*store, kLatinWordsKey, false);
     // A switch that is on leaves the choice to the kind of input.
@@ -130,7 +130,7 @@ void PreferencesStore::save(const Preferences& preferences) const {
     const auto store = openStore(m_applicationName);
     store->setValue(kPreviewShownKey, preferences.previewShown);
     store->setValue(kEncodingKey,
-                    preferences.encoding == OutputEncoding::Utf8 ? kUtf8Text : kCp932Text);
+                    preferences.encoding == engine::OutputEncoding::Utf8 ? kUtf8Text : kCp932Text);
     store->setValue(kKeepParagraphsKey, preferences.reflow.keepParagraphs);
     store->setValue(kLatinWordsKey, preferences.reflow.latinWords);
     store->setValue(kJoinJapaneseSpacesKey, preferences.reflow.joinJapaneseSpaces.value_or(true));

@@ -28,17 +28,17 @@ struct TypedPattern {
 
 struct Preferences {
     bool previewShown = true;
-    OutputEncoding encoding = OutputEncoding::Cp932;
-    ReflowOptions reflow;  // its joinJapaneseSpaces: unset, or false when the entry is off
+    engine::OutputEncoding encoding = engine::OutputEncoding::Cp932;
+    engine::ReflowOptions reflow;  // its joinJapaneseSpaces: unset, or false when the entry is off
     // For PDFs, whose pages show their paragraphs: both on unless turned off. The Japanese
     // spaces follow reflow's entry, which is one for all inputs.
-    ReflowOptions pdfReflow{true, true};
+    engine::ReflowOptions pdfReflow{true, true};
     // Unset: nearest characters where the input's kind has them on (PDFs, pasted text);
     // false: never.
     std::optional<bool> nearestCharacters;
     QSize windowSize;                                             // empty: the template's size
     QByteArray splitterState;                                     // empty: the layout's own split
-    std::array<TypedPattern, kElementKindCount> typedPatterns{};  // by ElementKind
+    std::array<TypedPattern, engine::kElementKindCount> typedPatterns{};  // by ElementKind
     // The window's language: "ja", "en", or empty for the system's.
     std::string language;
     // A ready rule set stands in the boxes, and the user's own rules wait in their store

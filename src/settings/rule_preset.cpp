@@ -6,7 +6,7 @@
 namespace zunvelo::settings {
 namespace {
 
-using K = ElementKind;
+using K = engine::ElementKind;
 using Rule = RulePreset::Rule;
 
 // Numbered headings are short and hold no sentence end: "1. はじめに", "2.1 実験方法",
@@ -144,7 +144,7 @@ constexpr std::array kPresets{
 
 }  // namespace
 
-Configuration RulePreset::configuration(std::optional<OutputMode> mode) const {
+Configuration RulePreset::configuration(std::optional<engine::OutputMode> mode) const {
     Configuration configuration = Configuration::builtIn();
     configuration.mode = mode;
     for (const Rule& rule : rules) {

@@ -15,14 +15,14 @@ struct RulePreset {
     std::string_view english;      // and in the English one
     // Kind by kind: whether it is used, and its pattern.
     struct Rule {
-        ElementKind kind;
+        engine::ElementKind kind;
         bool use;
         std::u16string_view pattern;
     };
     std::span<const Rule> rules;  // every kind once
 
     // The rule set as saved settings would give it; the mode stays as it is.
-    Configuration configuration(std::optional<OutputMode> mode = OutputMode::Normal) const;
+    Configuration configuration(std::optional<engine::OutputMode> mode = engine::OutputMode::Normal) const;
 };
 
 std::span<const RulePreset> rulePresets();

@@ -39,7 +39,7 @@ QString sectionKey(std::string_view section, const char* valueName) {
            QLatin1Char('/') + QLatin1String(valueName);
 }
 
-QString kindKey(ElementKind kind, const char* valueName) {
+QString kindKey(engine::ElementKind kind, const char* valueName) {
     return sectionKey(kindInfo(kind).name, valueName);
 }
 
@@ -199,8 +199,8 @@ Configuration SettingsStore::load(std::vector<SettingsProblem>& problems) const 
     std::optional<std::u16string> mode = readText(savedMode);
     if (!mode && savedMode.isValid()) wrongType(modeKey, QStringLiteral("通常"));
     configuration.mode = modeFromSavedText(mode.value_or(u"通常"));
-    for (const ElementKind kind : kWindowRowOrder) {
-        const ElementKindInfo& info = kindInfo(kind);
+    for (const engine::ElementKind kind : engine::kWindowRowOrder) {
+        const engine::ElementKindInfo& info = kindInfo(kind);
         const auto index = static_cast<std::size_t>(kind);
         const QString useKey = kindKey(kind, "Use");
         const QVariant savedUse = store->value(useKey);
@@ -241,7 +241,7 @@ bool SettingsStore::save(const Configuration& configuration) const {
     // A rule set file holds the rule set alone: what stood in it before goes.
     if (!m_file.empty()) store->clear();
     store->setValue(sectionKey("Mode", "Selected"), toQString(modeText(configuration.mode)));
-    for (const ElementKind kind : kWindowRowOrder) {
+    for (const engine::ElementKind kind : engine::kWindowRowOrder) {
         const auto index = static_cast<std::size_t>(kind);
         store->setValue(kindKey(kind, "Use"), configuration.uses[index] ? 1 : 0);
         store->setValue(kindKey(kind, "RegularExpression"),
@@ -251,7 +251,7 @@ bool SettingsStore::save(const Configuration& configuration) const {
     return store->status() == QSettings::NoError;
 }
 
-void SettingsStore::saveMode(std::optional<OutputMode> mode) const {
+void SettingsStore::saveMode(std::optional<engine::OutputMode> mode) const {
     if (!isPlainStore(storeFileName(m_applicationName, m_file), m_file.empty())) return;
     const auto store = openStore(m_applicationName, m_file);
     store->setValue(sectionKey("Mode", "Selected"), toQString(modeText(mode)));

@@ -55,7 +55,7 @@ public:
     bool save(const Configuration& configuration) const;
 
     // Writes the mode alone, as each intake does.
-    void saveMode(std::optional<OutputMode> mode) const;
+    void saveMode(std::optional<engine::OutputMode> mode) const;
 
     // Where the values are kept: the INI file, or the registry key on Windows.
     std::string fileName() const;

@@ -305,9 +305,9 @@ void FileIntakeTest::anInvalidPatternIsReportedAndTheIntakeGoesOn() {
     const QString paper = world.copyFixture(QStringLiteral("paper-utf8.txt"));
     world.open();
     takeIn(*world.window, {paper});  // the default Section pattern is now its rule
-    const QString previous = world.edit(ElementKind::Section)->text();
+    const QString previous = world.edit(engine::ElementKind::Section)->text();
 
-    QLineEdit* section = world.edit(ElementKind::Section);
+    QLineEdit* section = world.edit(engine::ElementKind::Section);
     section->setText(QStringLiteral("([0-9]"));
     takeIn(*world.window, {paper});
 
@@ -335,7 +335,7 @@ void FileIntakeTest::anInvalidFirstPatternSaysTheKindHasNoRule() {
     WindowFixture world;
     const QString paper = world.copyFixture(QStringLiteral("paper-utf8.txt"));
     world.open();
-    world.edit(ElementKind::FigCaption)->setText(QStringLiteral("図[0-9"));
+    world.edit(engine::ElementKind::FigCaption)->setText(QStringLiteral("図[0-9"));
     takeIn(*world.window, {paper});
     QCOMPARE(world.messages().size(), size_t(1));
     QVERIFY(world.messages()[0].text.contains(QStringLiteral("規則のないまま")));
@@ -350,7 +350,7 @@ void FileIntakeTest::noSecondIntakeStartsInsideTheFirst() {
     MainWindow& window = world.open();
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    world.edit(ElementKind::Title)->setText(QStringLiteral("[unclosed"));
+    world.edit(engine::ElementKind::Title)->setText(QStringLiteral("[unclosed"));
 
     // Each message box spins an event loop; whatever arrives meanwhile must wait. An Open
     // that got through would list c.
@@ -429,8 +429,8 @@ void FileIntakeTest::theDecodersMessagesAreShownByTheWindowAndWaitedFor() {
     bool returned = false;
     std::jthread decoder([&] {
         host.beginWaitCursor();
-        host.showMessage({MessageId::DetectionFailed, {}, 0});
-        host.showMessage({MessageId::ConversionFailed, {}, 932});
+        host.showMessage({platform::MessageId::DetectionFailed, {}, 0});
+        host.showMessage({platform::MessageId::ConversionFailed, {}, 932});
         answeredBeforeReturn = world.messages().size();
         host.endWaitCursor();
         QMetaObject::invokeMethod(&window, [&returned] { returned = true; });
@@ -536,10 +536,10 @@ void FileIntakeTest::theCommandLineToolWritesTheSameBytes() {
     world.copyFixture(QStringLiteral("paper-sjis.txt"), QStringLiteral("c/paper.txt"));
     world.open();
     world.modeBox()->setCurrentIndex(1);
-    world.check(ElementKind::Title)->setChecked(true);
-    world.edit(ElementKind::Title)->setText(QStringLiteral("^本研究"));
-    world.check(ElementKind::Sentence)->setChecked(true);
-    world.edit(ElementKind::Sentence)->setText(QStringLiteral("[^。]+。"));
+    world.check(engine::ElementKind::Title)->setChecked(true);
+    world.edit(engine::ElementKind::Title)->setText(QStringLiteral("^本研究"));
+    world.check(engine::ElementKind::Sentence)->setChecked(true);
+    world.edit(engine::ElementKind::Sentence)->setText(QStringLiteral("[^。]+。"));
     takeIn(*world.window, {input});
     QCOMPARE(world.rows(), QStringList({row(input, "o")}));
     world.window->saveAndAccept();

@@ -43,9 +43,9 @@ void LayoutTest::everyCaptionIsWholeAtTheSmallestSize() {
         QTRY_COMPARE(window.size(), window.minimumSize());
         verifyCaptionsWhole(window);
         // Every control keeps room to be used.
-        for (const ElementKind kind : kWindowRowOrder)
+        for (const engine::ElementKind kind : engine::kWindowRowOrder)
             QVERIFY(world.edit(kind)->width() >= world.edit(kind)->minimumSizeHint().width());
-        QVERIFY(world.resultList()->height() > world.edit(ElementKind::Title)->height());
+        QVERIFY(world.resultList()->height() > world.edit(engine::ElementKind::Title)->height());
         QVERIFY(world.resultList()->geometry().bottom() <
                 world.resultList()->parentWidget()->height());
         QVERIFY(!window.findChild<QWidget*>(QStringLiteral("previewPanel"))->isVisible() ||
@@ -59,14 +59,14 @@ void LayoutTest::editBoxesGrowWithTheWidthAndTheListWithTheHeight() {
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QWidget* preview = window.findChild<QWidget*>(QStringLiteral("previewPanel"));
-    const int editWidth = world.edit(ElementKind::Title)->width();
+    const int editWidth = world.edit(engine::ElementKind::Title)->width();
     const int listHeight = world.resultList()->height();
     const int previewHeight = preview->height();
     window.resize(window.width() + 300, window.height() + 200);
-    QTRY_VERIFY(world.edit(ElementKind::Title)->width() > editWidth);
+    QTRY_VERIFY(world.edit(engine::ElementKind::Title)->width() > editWidth);
     QVERIFY(world.resultList()->height() >= listHeight + 150);
     QVERIFY(preview->height() >= previewHeight + 150);
-    QCOMPARE(world.edit(ElementKind::Sentence)->width(), world.edit(ElementKind::Title)->width());
+    QCOMPARE(world.edit(engine::ElementKind::Sentence)->width(), world.edit(engine::ElementKind::Title)->width());
     verifyCaptionsWhole(window);
 }
 

@@ -22,7 +22,7 @@ namespace {
 const QString kNormalMode = QStringLiteral("通常整形（不要な改行を削除する）");
 const QString kExtendedMode = QStringLiteral("拡張整形（通常整形に加え、文の属性を出力します）");
 
-QString section(ElementKind kind) {
+QString section(engine::ElementKind kind) {
     return QString::fromLatin1(kindInfo(kind).name.data(),
                                static_cast<qsizetype>(kindInfo(kind).name.size()));
 }
@@ -37,7 +37,7 @@ void MainWindowTest::firstStartShowsTheDefaults() {
     QCOMPARE(world.modeBox()->count(), 2);
     QCOMPARE(world.modeBox()->itemText(1), kExtendedMode);
     QCOMPARE(world.modeBox()->currentText(), kNormalMode);
-    for (const ElementKindInfo& info : kElementKinds) {
+    for (const engine::ElementKindInfo& info : engine::kElementKinds) {
         const QString what = section(info.kind);
         QVERIFY2(world.check(info.kind)->isChecked() == info.defaultUse, qPrintable(what));
         QCOMPARE(world.check(info.kind)->text(), captionOf(info.kind));
@@ -45,11 +45,11 @@ void MainWindowTest::firstStartShowsTheDefaults() {
                      QString::fromStdU16String(std::u16string(info.defaultPattern)),
                  qPrintable(what));
     }
-    QCOMPARE(world.check(ElementKind::Section)->isChecked(), true);
+    QCOMPARE(world.check(engine::ElementKind::Section)->isChecked(), true);
     // The captions are Japanese: the window's font must hold their glyphs itself.
     for (const char32_t ch : {U'識', U'拡', U'ー', U'（'})
         QVERIFY(QFontMetrics(world.modeBox()->font()).inFontUcs4(ch));
-    QCOMPARE(world.check(ElementKind::Sentence)->isChecked(), false);
+    QCOMPARE(world.check(engine::ElementKind::Sentence)->isChecked(), false);
 
     QTreeWidget* list = world.resultList();
     QCOMPARE(list->topLevelItemCount(), 0);
@@ -59,7 +59,7 @@ void MainWindowTest::firstStartShowsTheDefaults() {
 
     window.show();
     QVERIFY(QTest::qWaitForWindowActive(&window));
-    QCOMPARE(QApplication::focusWidget(), world.edit(ElementKind::Title));
+    QCOMPARE(QApplication::focusWidget(), world.edit(engine::ElementKind::Title));
     QCOMPARE(window.pos(), QPoint(0, 0));
     QCOMPARE(window.requestedCodePage(), 50001);
 }
@@ -86,11 +86,11 @@ void MainWindowTest::storedValuesAreLoaded() {
     world.open();
 
     QCOMPARE(world.modeBox()->currentIndex(), expectedIndex);
-    QVERIFY(world.check(ElementKind::Title)->isChecked());
-    QVERIFY(world.check(ElementKind::Section)->isChecked());
-    QVERIFY(!world.check(ElementKind::Footer)->isChecked());
-    QCOMPARE(world.edit(ElementKind::Section)->text(), QString());  // stored empty stays empty
-    QCOMPARE(world.edit(ElementKind::Keyword)->text(), QStringLiteral("^キーワード[:：]"));
+    QVERIFY(world.check(engine::ElementKind::Title)->isChecked());
+    QVERIFY(world.check(engine::ElementKind::Section)->isChecked());
+    QVERIFY(!world.check(engine::ElementKind::Footer)->isChecked());
+    QCOMPARE(world.edit(engine::ElementKind::Section)->text(), QString());  // stored empty stays empty
+    QCOMPARE(world.edit(engine::ElementKind::Keyword)->text(), QStringLiteral("^キーワード[:：]"));
 
     // The next compilation stores what the box shows: the full item text or nothing.
     takeIn(*world.window, {});
@@ -144,8 +144,8 @@ void MainWindowTest::savedSettingsThatCannotBeUsedAreToldOnceAtStart() {
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QTRY_COMPARE(world.messages().size(), size_t(1));
     QCOMPARE(world.messages()[0].text, text.arg(file));
-    QVERIFY(world.check(ElementKind::Section)->isChecked());  // the built-in value
-    QVERIFY(world.check(ElementKind::Footer)->isChecked());
+    QVERIFY(world.check(engine::ElementKind::Section)->isChecked());  // the built-in value
+    QVERIFY(world.check(engine::ElementKind::Footer)->isChecked());
 
     // Once: neither an intake nor the saving on closing tells it again.
     takeIn(*world.window, {});
@@ -173,16 +173,16 @@ void MainWindowTest::everyWayOfClosingSavesTheSameValues() {
     QVERIFY(QTest::qWaitForWindowActive(&window));
 
     world.modeBox()->setCurrentIndex(1);
-    world.check(ElementKind::Title)->click();
-    world.check(ElementKind::Section)->click();
-    world.edit(ElementKind::Author)->setFocus();
-    QTest::keyClicks(world.edit(ElementKind::Author), QStringLiteral("^By [A-Z]"));
-    world.edit(ElementKind::Footer)->clear();  // never compiled: the empty text is saved
+    world.check(engine::ElementKind::Title)->click();
+    world.check(engine::ElementKind::Section)->click();
+    world.edit(engine::ElementKind::Author)->setFocus();
+    QTest::keyClicks(world.edit(engine::ElementKind::Author), QStringLiteral("^By [A-Z]"));
+    world.edit(engine::ElementKind::Footer)->clear();  // never compiled: the empty text is saved
 
     if (way == u"enter")
-        QTest::keyClick(world.edit(ElementKind::Author), Qt::Key_Return);
+        QTest::keyClick(world.edit(engine::ElementKind::Author), Qt::Key_Return);
     else if (way == u"escape")
-        QTest::keyClick(world.edit(ElementKind::Author), Qt::Key_Escape);
+        QTest::keyClick(world.edit(engine::ElementKind::Author), Qt::Key_Escape);
     else if (way == u"close")
         window.close();
     else
@@ -197,8 +197,8 @@ void MainWindowTest::everyWayOfClosingSavesTheSameValues() {
              QStringLiteral("^By [A-Z]"));
     QCOMPARE(world.stored(QStringLiteral("Footer/RegularExpression")).toString(), QString());
     QCOMPARE(world.stored(QStringLiteral("Header/RegularExpression")).toString(),
-             world.edit(ElementKind::Header)->text());
-    for (const ElementKindInfo& info : kElementKinds) {
+             world.edit(engine::ElementKind::Header)->text());
+    for (const engine::ElementKindInfo& info : engine::kElementKinds) {
         QVERIFY2(world.stored(section(info.kind) + QStringLiteral("/Use")).isValid(),
                  qPrintable(section(info.kind)));
         QVERIFY2(world.stored(section(info.kind) + QStringLiteral("/RegularExpression")).isValid(),
@@ -210,21 +210,21 @@ void MainWindowTest::theSavedPatternIsTheRulesText() {
     WindowFixture world;
     const QString paper = world.copyFixture(QStringLiteral("paper-utf8.txt"));
     world.open();
-    world.edit(ElementKind::Chapter)->setText(QStringLiteral("^[0-9]+\\. "));
+    world.edit(engine::ElementKind::Chapter)->setText(QStringLiteral("^[0-9]+\\. "));
     takeIn(*world.window, {paper});  // compiles the box into the Chapter rule
-    world.edit(ElementKind::Chapter)->clear();
-    world.edit(ElementKind::Section)->clear();  // its default was compiled at the drop too
+    world.edit(engine::ElementKind::Chapter)->clear();
+    world.edit(engine::ElementKind::Section)->clear();  // its default was compiled at the drop too
     world.window->saveAndAccept();
 
     QCOMPARE(world.stored(QStringLiteral("Chapter/RegularExpression")).toString(),
              QStringLiteral("^[0-9]+\\. "));
     QCOMPARE(
         world.stored(QStringLiteral("Section/RegularExpression")).toString(),
-        QString::fromStdU16String(std::u16string(kindInfo(ElementKind::Section).defaultPattern)));
+        QString::fromStdU16String(std::u16string(kindInfo(engine::ElementKind::Section).defaultPattern)));
 
     // ... and it is back in the box at the next start.
     world.open();
-    QCOMPARE(world.edit(ElementKind::Chapter)->text(), QStringLiteral("^[0-9]+\\. "));
+    QCOMPARE(world.edit(engine::ElementKind::Chapter)->text(), QStringLiteral("^[0-9]+\\. "));
 }
 
 void MainWindowTest::aTypedPatternThatDidNotCompileComesBackAtTheNextStart_data() {
@@ -241,9 +241,9 @@ void MainWindowTest::aTypedPatternThatDidNotCompileComesBackAtTheNextStart() {
         window.show();
         QVERIFY(QTest::qWaitForWindowActive(&window));
         if (way == u"enter")
-            QTest::keyClick(world.edit(ElementKind::Author), Qt::Key_Return);
+            QTest::keyClick(world.edit(engine::ElementKind::Author), Qt::Key_Return);
         else if (way == u"escape")
-            QTest::keyClick(world.edit(ElementKind::Author), Qt::Key_Escape);
+            QTest::keyClick(world.edit(engine::ElementKind::Author), Qt::Key_Escape);
         else
             window.close();
         QVERIFY(!window.isVisible());
@@ -251,11 +251,11 @@ void MainWindowTest::aTypedPatternThatDidNotCompileComesBackAtTheNextStart() {
     const QString typed = QStringLiteral("^By ([A-Z");
     const QString paper = world.copyFixture(QStringLiteral("paper-utf8.txt"));
     world.open();
-    world.edit(ElementKind::Author)->setText(QStringLiteral("^By [A-Z]"));
+    world.edit(engine::ElementKind::Author)->setText(QStringLiteral("^By [A-Z]"));
     takeIn(*world.window, {paper});  // compiles the rule before
-    world.edit(ElementKind::Author)->setFocus();
-    world.edit(ElementKind::Author)->clear();
-    QTest::keyClicks(world.edit(ElementKind::Author), typed);
+    world.edit(engine::ElementKind::Author)->setFocus();
+    world.edit(engine::ElementKind::Author)->clear();
+    QTest::keyClicks(world.edit(engine::ElementKind::Author), typed);
     closeBy(*world.window);
     QCOMPARE(world.messages().size(), 1u);  // told at closing, as before
     // The rule keeps the text before; the sixteen sections hold nothing else.
@@ -263,7 +263,7 @@ void MainWindowTest::aTypedPatternThatDidNotCompileComesBackAtTheNextStart() {
              QStringLiteral("^By [A-Z]"));
 
     MainWindow& window = world.open();
-    QLineEdit* box = world.edit(ElementKind::Author);
+    QLineEdit* box = world.edit(engine::ElementKind::Author);
     QCOMPARE(box->text(), typed);
     QVERIFY(!box->styleSheet().isEmpty());
     QVERIFY(!box->toolTip().isEmpty());
@@ -275,8 +275,8 @@ void MainWindowTest::aTypedPatternThatDidNotCompileComesBackAtTheNextStart() {
     box->setText(QStringLiteral("^By [A-Z][a-z]"));
     closeBy(window);
     world.open();
-    QCOMPARE(world.edit(ElementKind::Author)->text(), QStringLiteral("^By [A-Z][a-z]"));
-    QVERIFY(world.edit(ElementKind::Author)->styleSheet().isEmpty());
+    QCOMPARE(world.edit(engine::ElementKind::Author)->text(), QStringLiteral("^By [A-Z][a-z]"));
+    QVERIFY(world.edit(engine::ElementKind::Author)->styleSheet().isEmpty());
     QCOMPARE(world.stored(QStringLiteral("Author/RegularExpression")).toString(),
              QStringLiteral("^By [A-Z][a-z]"));
 }
@@ -290,7 +290,7 @@ void MainWindowTest::controlsKeepTheirOrderAndTabOrder() {
     // The rows stand one under the other in the order of the kinds, edit boxes to the
     // right of their check boxes, the list below them all.
     int lastY = -1;
-    for (const ElementKind kind : kWindowRowOrder) {
+    for (const engine::ElementKind kind : engine::kWindowRowOrder) {
         const QRect box = world.check(kind)->geometry();
         const QRect edit = world.edit(kind)->geometry();
         QVERIFY(box.top() > lastY);
@@ -307,7 +307,7 @@ void MainWindowTest::controlsKeepTheirOrderAndTabOrder() {
                                  1017, 1018, 1019, 1020, 1021, 1022, 1023, 1024, 1025, 1026, 1027,
                                  1029, 1028, 1031, 1032, 1033, 1034, 1035, 1050, 1052, 1051};
     QList<int> chain;
-    QWidget* start = world.edit(ElementKind::Title);
+    QWidget* start = world.edit(engine::ElementKind::Title);
     QWidget* widget = start;
     do {
         const QVariant id = widget->property(kControlIdProperty);

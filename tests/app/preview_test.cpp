@@ -86,10 +86,10 @@ void PreviewTest::thePreviewFollowsAnEdit() {
     QVERIFY(resultView(world)->toPlainText().contains(QStringLiteral("残る不要")));
 
     // Typed, as a user does: the line is taken by the new rule, and the result follows.
-    world.edit(ElementKind::Title)->setFocus();
-    QTest::keyClicks(world.edit(ElementKind::Title), QStringLiteral("^"));
-    world.edit(ElementKind::Title)->insert(QStringLiteral("本研究"));
-    world.check(ElementKind::Title)->click();
+    world.edit(engine::ElementKind::Title)->setFocus();
+    QTest::keyClicks(world.edit(engine::ElementKind::Title), QStringLiteral("^"));
+    world.edit(engine::ElementKind::Title)->insert(QStringLiteral("本研究"));
+    world.check(engine::ElementKind::Title)->click();
     QTRY_COMPARE(lineKind(world, 2), QStringLiteral("Title"));
     QTRY_VERIFY(resultView(world)->toPlainText().contains(
         QStringLiteral("\n本研究では、論文から取り出したテキストに残る\n不要")));
@@ -136,14 +136,14 @@ void PreviewTest::aPdfKeepsItsPagesForTheEditsAfterIt() {
     PreviewJob job;
     job.file = std::filesystem::path(ZUNVELO_PDF_FIXTURES) / "paper.pdf";
     job.preferences.reflow.keepParagraphs = true;
-    job.preferences.encoding = OutputEncoding::Utf8;
+    job.preferences.encoding = engine::OutputEncoding::Utf8;
     const PreviewOutcome read = computePreview(job);
     QVERIFY2(read.failure.isEmpty(), qPrintable(read.failure));
     QVERIFY(read.text && read.pages && read.pages->starts.size() == 2);
-    QCOMPARE(read.textOrigin, TextOrigin::Pdf);
+    QCOMPARE(read.textOrigin, run::TextOrigin::Pdf);
     // The Lines tab tells what the page decided (its running head) from what a rule took.
     QVERIFY(std::any_of(read.lines.begin(), read.lines.end(), [](const PreviewLine& line) {
-        return line.by == FateCause::Page && line.kind;
+        return line.by == engine::FateCause::Page && line.kind;
     }));
 
     PreviewJob edited = job;
@@ -161,7 +161,7 @@ void PreviewTest::aBrokenPatternIsMarkedWithoutABox() {
     MainWindow& window = world.open();
     window.show();
     pasteSample(world);
-    QLineEdit* box = world.edit(ElementKind::Chapter);
+    QLineEdit* box = world.edit(engine::ElementKind::Chapter);
     box->setFocus();
     QTest::keyClicks(box, QStringLiteral("^(A"));
     QTRY_VERIFY(!box->styleSheet().isEmpty());
@@ -256,9 +256,9 @@ void PreviewTest::pasteFormatsAndCopyCopiesAgain() {
 
     // In an edit box Ctrl+V stays the box's own paste.
     clipboard->setText(QStringLiteral("^第"));
-    world.edit(ElementKind::Chapter)->setFocus();
-    QTest::keyClick(world.edit(ElementKind::Chapter), Qt::Key_V, Qt::ControlModifier);
-    QCOMPARE(world.edit(ElementKind::Chapter)->text(), QStringLiteral("^第"));
+    world.edit(engine::ElementKind::Chapter)->setFocus();
+    QTest::keyClick(world.edit(engine::ElementKind::Chapter), Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(world.edit(engine::ElementKind::Chapter)->text(), QStringLiteral("^第"));
     QCOMPARE(world.rows(), QStringList{QStringLiteral("clipboard|o")});
 
     clipboard->setText(QStringLiteral("something else"));
@@ -403,7 +403,7 @@ void PreviewTest::preferencesLeaveTheSavedSectionsAlone() {
     // The rules' file holds the mode and each kind's two values, nothing more.
     QSettings rules(QStringLiteral("zunvelo"), QStringLiteral("app_tests"));
     QStringList expected{QStringLiteral("Mode/Selected")};
-    for (const ElementKindInfo& info : kElementKinds) {
+    for (const engine::ElementKindInfo& info : engine::kElementKinds) {
         const QString name = QString::fromLatin1(info.name.data(), info.name.size());
         expected << name + QStringLiteral("/RegularExpression") << name + QStringLiteral("/Use");
     }

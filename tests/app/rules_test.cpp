@@ -81,7 +81,7 @@ void RulesTest::aRuleFromMarkedLinesGoesIntoTheBox() {
     MainWindow& window = world.open();
     window.show();
     pasteChapters(world);
-    QVERIFY(!world.check(ElementKind::Chapter)->isChecked());
+    QVERIFY(!world.check(engine::ElementKind::Chapter)->isChecked());
 
     QString proposed;
     std::vector<std::size_t> others;
@@ -99,9 +99,9 @@ void RulesTest::aRuleFromMarkedLinesGoesIntoTheBox() {
     QVERIFY(!proposed.isEmpty());
     QCOMPARE(others, std::vector<std::size_t>{3});
     QVERIFY(afterRound.empty());
-    const QString accepted = world.edit(ElementKind::Chapter)->text();
+    const QString accepted = world.edit(engine::ElementKind::Chapter)->text();
     QVERIFY(!accepted.isEmpty());
-    QVERIFY(world.check(ElementKind::Chapter)->isChecked());
+    QVERIFY(world.check(engine::ElementKind::Chapter)->isChecked());
     QTRY_COMPARE(lineKind(world, 0), QStringLiteral("Chapter"));
     QVERIFY(lineKind(world, 3) != QStringLiteral("Chapter"));
 
@@ -122,7 +122,7 @@ void RulesTest::aCancelledProposalLeavesTheBoxAlone() {
     MainWindow& window = world.open();
     window.show();
     pasteChapters(world);
-    world.edit(ElementKind::Title)->setText(QStringLiteral("^mine$"));
+    world.edit(engine::ElementKind::Title)->setText(QStringLiteral("^mine$"));
     QString summary;
     RuleProposalDialog::answerNextWith([&](RuleProposalDialog& dialog) {
         dialog.setPattern(QStringLiteral("^(第"));
@@ -131,8 +131,8 @@ void RulesTest::aCancelledProposalLeavesTheBoxAlone() {
     });
     chooseFromRuleMenu(world, {0, 3}, QStringLiteral("これを Title に"));
     QCOMPARE(summary, RuleProposalDialog::tr("この正規表現は解釈できません。"));
-    QCOMPARE(world.edit(ElementKind::Title)->text(), QStringLiteral("^mine$"));
-    QVERIFY(!world.check(ElementKind::Title)->isChecked());
+    QCOMPARE(world.edit(engine::ElementKind::Title)->text(), QStringLiteral("^mine$"));
+    QVERIFY(!world.check(engine::ElementKind::Title)->isChecked());
 }
 
 // Marked "not this kind" first, the second heading stays out of the rule the first gives.
@@ -164,14 +164,14 @@ void RulesTest::linesMarkedNotOfAKindStayOutOfItsRule() {
 void RulesTest::aReadyRuleSetKeepsTheUsersOwnToBringBack() {
     WindowFixture world;
     world.open();
-    world.edit(ElementKind::Title)->setText(QStringLiteral("^mine$"));
-    world.check(ElementKind::Title)->setChecked(true);
+    world.edit(engine::ElementKind::Title)->setText(QStringLiteral("^mine$"));
+    world.check(engine::ElementKind::Title)->setChecked(true);
     QAction* ownRules = world.action(QStringLiteral("ownRulesAction"));
     QVERIFY(!ownRules->isEnabled());
 
     world.action(QStringLiteral("preset-manual"))->trigger();
     const settings::Configuration manual = settings::findRulePreset("manual")->configuration();
-    for (const ElementKind kind : kWindowRowOrder) {
+    for (const engine::ElementKind kind : engine::kWindowRowOrder) {
         const auto index = static_cast<std::size_t>(kind);
         QCOMPARE(world.check(kind)->isChecked(), manual.uses[index]);
         if (!manual.patterns[index].empty())
@@ -185,9 +185,9 @@ void RulesTest::aReadyRuleSetKeepsTheUsersOwnToBringBack() {
     world.open();
     QVERIFY(world.action(QStringLiteral("ownRulesAction"))->isEnabled());
     world.action(QStringLiteral("ownRulesAction"))->trigger();
-    QCOMPARE(world.edit(ElementKind::Title)->text(), QStringLiteral("^mine$"));
-    QVERIFY(world.check(ElementKind::Title)->isChecked());
-    QCOMPARE(world.edit(ElementKind::Chapter)->text(), QString());
+    QCOMPARE(world.edit(engine::ElementKind::Title)->text(), QStringLiteral("^mine$"));
+    QVERIFY(world.check(engine::ElementKind::Title)->isChecked());
+    QCOMPARE(world.edit(engine::ElementKind::Chapter)->text(), QString());
     QVERIFY(!world.action(QStringLiteral("ownRulesAction"))->isEnabled());
     QVERIFY(world.messages().empty());
 }
@@ -195,8 +195,8 @@ void RulesTest::aReadyRuleSetKeepsTheUsersOwnToBringBack() {
 void RulesTest::aRuleSetFileTravelsAndABadOneChangesNothing() {
     WindowFixture world;
     world.open();
-    world.edit(ElementKind::Footnote)->setText(QStringLiteral("^＊ "));
-    world.check(ElementKind::Footnote)->setChecked(true);
+    world.edit(engine::ElementKind::Footnote)->setText(QStringLiteral("^＊ "));
+    world.check(engine::ElementKind::Footnote)->setChecked(true);
     world.modeBox()->setCurrentIndex(1);
     const QString file = world.folder() + QStringLiteral("/研究室の規則.ini");
     RuleFileDialog::setNextFileName(file);
@@ -208,17 +208,17 @@ void RulesTest::aRuleSetFileTravelsAndABadOneChangesNothing() {
              QStringLiteral("^＊ "));
     QCOMPARE(saved.value(QStringLiteral("Footnote/Use")).toInt(), 1);
 
-    world.edit(ElementKind::Footnote)->setText(QStringLiteral("changed"));
-    world.check(ElementKind::Footnote)->setChecked(false);
+    world.edit(engine::ElementKind::Footnote)->setText(QStringLiteral("changed"));
+    world.check(engine::ElementKind::Footnote)->setChecked(false);
     world.modeBox()->setCurrentIndex(0);
     RuleFileDialog::setNextFileName(file);
     world.action(QStringLiteral("loadRulesAction"))->trigger();
-    QCOMPARE(world.edit(ElementKind::Footnote)->text(), QStringLiteral("^＊ "));
-    QVERIFY(world.check(ElementKind::Footnote)->isChecked());
+    QCOMPARE(world.edit(engine::ElementKind::Footnote)->text(), QStringLiteral("^＊ "));
+    QVERIFY(world.check(engine::ElementKind::Footnote)->isChecked());
     QCOMPARE(world.modeBox()->currentIndex(), 1);
 
     // A name that is no file, and a folder to save into: told with the name, nothing changes.
-    world.edit(ElementKind::Footnote)->setText(QStringLiteral("kept"));
+    world.edit(engine::ElementKind::Footnote)->setText(QStringLiteral("kept"));
     RuleFileDialog::setNextFileName(world.folder() + QStringLiteral("/none.ini"));
     world.action(QStringLiteral("loadRulesAction"))->trigger();
     RuleFileDialog::setNextFileName(world.folder());
@@ -226,7 +226,7 @@ void RulesTest::aRuleSetFileTravelsAndABadOneChangesNothing() {
     QCOMPARE(world.messages().size(), std::size_t{2});
     QVERIFY(world.messages()[0].text.contains(QStringLiteral("none.ini")));
     QVERIFY(world.messages()[1].text.contains(QDir::toNativeSeparators(world.folder())));
-    QCOMPARE(world.edit(ElementKind::Footnote)->text(), QStringLiteral("kept"));
+    QCOMPARE(world.edit(engine::ElementKind::Footnote)->text(), QStringLiteral("kept"));
 }
 
 // The guide shows the built-in Section rule's closing space, and so does its box; About
@@ -250,8 +250,8 @@ void RulesTest::helpTellsTheKindsTheKeysAndTheLibraries() {
     QVERIFY(guide.contains(QStringLiteral("References")));
     QVERIFY(pageOf(QStringLiteral("keysAction")).contains(QStringLiteral("Esc")));
     QVERIFY(pageOf(QStringLiteral("aboutAction")).contains(QLatin1String(kVersion)));
-    QVERIFY(world.edit(ElementKind::Section)->toolTip().endsWith(QStringLiteral("?␣")));
-    QVERIFY(world.edit(ElementKind::Title)->toolTip().isEmpty());
+    QVERIFY(world.edit(engine::ElementKind::Section)->toolTip().endsWith(QStringLiteral("?␣")));
+    QVERIFY(world.edit(engine::ElementKind::Title)->toolTip().isEmpty());
 
     pasteChapters(world);
     QVERIFY(!hint->isVisible());
@@ -269,7 +269,7 @@ void RulesTest::theWindowSpeaksEnglishWhenAsked() {
     QCOMPARE(menus, (QStringList{"&File", "&Edit", "&View", "&Options", "&Rules", "&Help"}));
     QCOMPARE(world.action(QStringLiteral("preset-arxiv"))->text(),
              QStringLiteral("arXiv preprint"));
-    QCOMPARE(world.check(ElementKind::FigCaption)->text(), QStringLiteral("Caption (Figure)"));
+    QCOMPARE(world.check(engine::ElementKind::FigCaption)->text(), QStringLiteral("Caption (Figure)"));
 
     // The mode reads in English; what is saved stays the specified Japanese text.
     QCOMPARE(world.modeBox()->itemText(0),

@@ -125,8 +125,8 @@ public:
     // Where QSettings keeps this test's store: <folder>/zunvelo/app_tests.conf.
     QString settingsFolder() const { return m_settingsDir.path(); }
 
-    QLineEdit* edit(ElementKind kind) const { return find<QLineEdit>(editBoxName(kind)); }
-    QCheckBox* check(ElementKind kind) const { return find<QCheckBox>(checkBoxName(kind)); }
+    QLineEdit* edit(engine::ElementKind kind) const { return find<QLineEdit>(editBoxName(kind)); }
+    QCheckBox* check(engine::ElementKind kind) const { return find<QCheckBox>(checkBoxName(kind)); }
     QComboBox* modeBox() const { return find<QComboBox>(QStringLiteral("modeBox")); }
     QTreeWidget* resultList() const { return find<QTreeWidget>(QStringLiteral("resultList")); }
     QAction* action(const QString& name) const { return find<QAction>(name); }

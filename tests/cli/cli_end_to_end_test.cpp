@@ -28,7 +28,7 @@
 #include <string>
 #include <vector>
 
-namespace zunvelo {
+namespace zunvelo::cli {
 namespace {
 
 namespace fs = std::filesystem;
@@ -314,10 +314,10 @@ TEST_F(CliEndToEnd, SavedSettingsAreUsedAndNeverWritten) {
     EXPECT_FALSE(fs::exists(settingsFile));
 
     settings::Configuration saved = settings::Configuration::builtIn();
-    saved.mode = OutputMode::Extended;
-    saved.uses[static_cast<std::size_t>(ElementKind::Section)] = false;
-    saved.patterns[static_cast<std::size_t>(ElementKind::Footer)] = u"^--[0-9]+--$";
-    saved.patterns[static_cast<std::size_t>(ElementKind::Header)] =
+    saved.mode = engine::OutputMode::Extended;
+    saved.uses[static_cast<std::size_t>(engine::ElementKind::Section)] = false;
+    saved.patterns[static_cast<std::size_t>(engine::ElementKind::Footer)] = u"^--[0-9]+--$";
+    saved.patterns[static_cast<std::size_t>(engine::ElementKind::Header)] =
         u"[";  // does not compile: the kind stays unset
     settings::SettingsStore("zunvelo").save(saved);
     ASSERT_TRUE(fs::exists(settingsFile));
@@ -338,11 +338,11 @@ TEST_F(CliEndToEnd, ARuleSetFileStandsInForTheSavedSettings) {
     const fs::path windowSettings =
         fs::path(std::getenv("XDG_CONFIG_HOME")) / "zunvelo/zunvelo.conf";
     settings::Configuration saved = settings::Configuration::builtIn();
-    saved.uses[static_cast<std::size_t>(ElementKind::Footer)] = false;
+    saved.uses[static_cast<std::size_t>(engine::ElementKind::Footer)] = false;
     settings::SettingsStore("zunvelo").save(saved);
     settings::Configuration lab = settings::Configuration::builtIn();
-    lab.mode = OutputMode::Extended;
-    lab.uses[static_cast<std::size_t>(ElementKind::Section)] = false;
+    lab.mode = engine::OutputMode::Extended;
+    lab.uses[static_cast<std::size_t>(engine::ElementKind::Section)] = false;
     settings::SettingsStore::atFile(m_dir / "lab rules.ini").save(lab);
     write("paper.txt", sjis(kPaperUtf8));
     fs::create_directory(m_dir / "folder");
@@ -947,4 +947,4 @@ TEST_F(CliEndToEnd, BadPdfsGetXWithTheirReasonAndWriteNothing) {
 }
 
 }  // namespace
-}  // namespace zunvelo
+}  // namespace zunvelo::cli

@@ -25,13 +25,13 @@ TEST(CliOptions, ReadsValuesGluedOrSeparateAndKeepsFilesInOrder) {
     const CliOptions options =
         parsed({"b.txt", "--mode=extended", "--use", "section=0", "--rule", "Title=^a=b$",
                 "--encoding", "932", "--output-encoding=UTF-8", "-j2", "a.txt", "--", "-c.txt"});
-    EXPECT_EQ(options.mode, OutputMode::Extended);
+    EXPECT_EQ(options.mode, engine::OutputMode::Extended);
     ASSERT_EQ(options.useOverrides.size(), 1u);
-    EXPECT_EQ(options.useOverrides[0], (std::pair{ElementKind::Section, false}));
+    EXPECT_EQ(options.useOverrides[0], (std::pair{engine::ElementKind::Section, false}));
     ASSERT_EQ(options.ruleOverrides.size(), 1u);
-    EXPECT_EQ(options.ruleOverrides[0], (std::pair{ElementKind::Title, std::u16string(u"^a=b$")}));
+    EXPECT_EQ(options.ruleOverrides[0], (std::pair{engine::ElementKind::Title, std::u16string(u"^a=b$")}));
     EXPECT_EQ(options.codePage, 932);
-    EXPECT_EQ(options.outputEncoding, OutputEncoding::Utf8);
+    EXPECT_EQ(options.outputEncoding, engine::OutputEncoding::Utf8);
     EXPECT_EQ(options.jobs, 2u);
     EXPECT_EQ(options.files, (std::vector<std::filesystem::path>{"b.txt", "a.txt", "-c.txt"}));
 }
@@ -39,21 +39,21 @@ TEST(CliOptions, ReadsValuesGluedOrSeparateAndKeepsFilesInOrder) {
 TEST(CliOptions, DefaultsAreAutomaticCp932AndOneJobPerCore) {
     const CliOptions options = parsed({"a.txt"});
     EXPECT_EQ(options.codePage, 50001);
-    EXPECT_EQ(options.outputEncoding, OutputEncoding::Cp932);
+    EXPECT_EQ(options.outputEncoding, engine::OutputEncoding::Cp932);
     EXPECT_EQ(options.jobs, 4u);
     // Threads beyond four only slowed a run down.
     const auto many = parseCommandLine(std::vector<const char*>{"a.txt"}, 15);
     EXPECT_EQ(std::get<CliOptions>(many).jobs, 4u);
     EXPECT_FALSE(options.mode);
     EXPECT_FALSE(options.useDefaults);
-    EXPECT_EQ(options.reflow, ReflowOptions{});
+    EXPECT_EQ(options.reflow, engine::ReflowOptions{});
 }
 
 TEST(CliOptions, TheReflowOptionsAreFlags) {
     EXPECT_EQ(parsed({"--keep-paragraphs", "a.txt"}).reflow,
-              (ReflowOptions{.keepParagraphs = true, .latinWords = false}));
+              (engine::ReflowOptions{.keepParagraphs = true, .latinWords = false}));
     EXPECT_EQ(parsed({"--latin-words", "--keep-paragraphs", "a.txt"}).reflow,
-              (ReflowOptions{.keepParagraphs = true, .latinWords = true}));
+              (engine::ReflowOptions{.keepParagraphs = true, .latinWords = true}));
 }
 
 TEST(CliOptions, StandardStreamsAndOutputPath) {
@@ -84,9 +84,9 @@ TEST(CliOptions, TheInputLimitIsABytesCountWithAnOptionalUnit) {
 
 TEST(CliOptions, OutputEncodingNames) {
     for (const char* name : {"932", "cp932", "Shift_JIS", "sjis", "windows-31j"})
-        EXPECT_EQ(parseOutputEncoding(name), OutputEncoding::Cp932) << name;
+        EXPECT_EQ(parseOutputEncoding(name), engine::OutputEncoding::Cp932) << name;
     for (const char* name : {"65001", "utf-8", "UTF8"})
-        EXPECT_EQ(parseOutputEncoding(name), OutputEncoding::Utf8) << name;
+        EXPECT_EQ(parseOutputEncoding(name), engine::OutputEncoding::Utf8) << name;
     EXPECT_FALSE(parseOutputEncoding("1200"));
 }
 
@@ -149,7 +149,7 @@ TEST(CliOptions, RecordsNeedNoFileAndKeepTheRunOptions) {
     EXPECT_TRUE(options.jsonlElements);
     EXPECT_EQ(options.jobs, 3u);
     EXPECT_EQ(options.codePage, 932);
-    EXPECT_EQ(options.mode, OutputMode::Extended);
+    EXPECT_EQ(options.mode, engine::OutputMode::Extended);
 }
 
 TEST(CliOptions, HelpAndVersionNeedNoFile) {

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-namespace zunvelo {
+namespace zunvelo::cli {
 namespace {
 
 using Json = nlohmann::json;
@@ -109,4 +109,4 @@ TEST_F(ExplainEndToEnd, OptionsThatDoNotFitAreUsageErrors) {
 }
 
 }  // namespace
-}  // namespace zunvelo
+}  // namespace zunvelo::cli

@@ -39,12 +39,12 @@ protected:
     // What the run writes for the same text as a file, in UTF-8.
     std::string fileText(const std::u16string& text) {
         const std::filesystem::path input =
-            m_folder.write("same.txt", "\xEF\xBB\xBF" + toUtf8(text));
+            m_folder.write("same.txt", "\xEF\xBB\xBF" + engine::toUtf8(text));
         MemorySink sink;
-        RunConfiguration configuration = m_settings.configuration.forAnotherThread();
-        configuration.encoding = OutputEncoding::Utf8;
-        EXPECT_EQ(formatFile(RunSource::file(input), &sink, configuration, m_options.run).mark(),
-                  Mark::Ok);
+        run::RunConfiguration configuration = m_settings.configuration.forAnotherThread();
+        configuration.encoding = engine::OutputEncoding::Utf8;
+        EXPECT_EQ(formatFile(run::RunSource::file(input), &sink, configuration, m_options.run).mark(),
+                  platform::Mark::Ok);
         return sink.bytes;
     }
 
@@ -80,7 +80,7 @@ TEST_F(JsonRecordTest, IdsOfEveryTypeAndOtherFieldsComeBackUntouched) {
     for (const auto& [in, out] : ids) {
         SCOPED_TRACE(in);
         const JsonRecord record = format(R"({"id": )" + in + R"(, "text": "a"})");
-        EXPECT_EQ(record.mark, Mark::Ok);
+        EXPECT_EQ(record.mark, platform::Mark::Ok);
         EXPECT_TRUE(record.json.starts_with(R"({"id":)" + out + R"(,"mark":"o",)")) << record.json;
     }
     EXPECT_TRUE(format(R"({"text": "a"})").json.starts_with(R"({"id":null,)"));
@@ -95,10 +95,10 @@ TEST_F(JsonRecordTest, IdsOfEveryTypeAndOtherFieldsComeBackUntouched) {
 TEST_F(JsonRecordTest, TheTextIsTheFormattedFileAsUnicodeWithNothingReplaced) {
     // A heading, running lines, a footer; a character outside the BMP and one cp932 lacks.
     const std::u16string text = u"1. 序論\n本文\nです。\n--3--\n😀 と 𠮷 と ①\n";
-    for (const OutputMode mode : {OutputMode::Normal, OutputMode::Extended}) {
+    for (const engine::OutputMode mode : {engine::OutputMode::Normal, engine::OutputMode::Extended}) {
         SCOPED_TRACE(static_cast<int>(mode));
         m_settings.configuration.mode = mode;
-        const Json record = formatted(Json{{"id", 1}, {"text", toUtf8(text)}}.dump());
+        const Json record = formatted(Json{{"id", 1}, {"text", engine::toUtf8(text)}}.dump());
         EXPECT_EQ(record["mark"], "o");
         EXPECT_EQ(record["text"], fileText(text));
         EXPECT_EQ(record["replaced"], 2) << "😀 and 𠮷; ① is in cp932";
@@ -109,7 +109,7 @@ TEST_F(JsonRecordTest, TheTextIsTheFormattedFileAsUnicodeWithNothingReplaced) {
         EXPECT_FALSE(record.contains("elements"));
     }
     EXPECT_NE(
-        formatted(Json{{"text", toUtf8(text)}}.dump())["text"].get<std::string>().find("😀 と 𠮷"),
+        formatted(Json{{"text", engine::toUtf8(text)}}.dump())["text"].get<std::string>().find("😀 と 𠮷"),
         std::string::npos);
 }
 
@@ -137,7 +137,7 @@ TEST_F(JsonRecordTest, AFileByPathIsReadAsAFileArgumentIs) {
 
     const std::string missing = (m_folder.path() / "gone.txt").string();
     const JsonRecord failed = format(Json{{"id", 7}, {"path", missing}}.dump());
-    EXPECT_EQ(failed.mark, Mark::Failed);
+    EXPECT_EQ(failed.mark, platform::Mark::Failed);
     const Json record = Json::parse(failed.json);
     EXPECT_EQ(record["id"], 7);
     EXPECT_EQ(record["mark"], "x");
@@ -190,7 +190,7 @@ TEST_F(JsonRecordTest, ALineThatIsNoRecordGetsXWithItsLineNumber) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line.substr(0, 60));
         const JsonRecord record = format(c.line);
-        EXPECT_EQ(record.mark, Mark::Failed);
+        EXPECT_EQ(record.mark, platform::Mark::Failed);
         const Json json = Json::parse(record.json);
         EXPECT_EQ(json["id"], c.id);
         EXPECT_EQ(json["mark"], "x");

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-namespace zunvelo {
+namespace zunvelo::cli {
 namespace {
 
 namespace fs = std::filesystem;
@@ -191,4 +191,4 @@ TEST_F(JsonlEndToEnd, RecordsThatCannotBeWrittenEndTheRunWithAMessage) {
 }
 
 }  // namespace
-}  // namespace zunvelo
+}  // namespace zunvelo::cli

@@ -10,10 +10,10 @@
 namespace zunvelo::cli {
 namespace {
 
-using enum Failure;
+using enum platform::Failure;
 
-RunResult result(Failure failure, std::size_t replaced = 0, std::string reason = {}) {
-    RunResult r;
+run::RunResult result(platform::Failure failure, std::size_t replaced = 0, std::string reason = {}) {
+    run::RunResult r;
     r.failure = failure;
     r.characters.replaced = replaced;
     r.reason = std::move(reason);
@@ -33,7 +33,7 @@ TEST(ReportLine, MarkPathAndReasonOrCount) {
 }
 
 TEST(ReportLine, NamesTheMostFrequentCharactersWrittenAsQuestionMarks) {
-    RunResult r = result(None);
+    run::RunResult r = result(None);
     // An invisible one by its code alone; six kinds of character, five named.
     for (const char32_t c :
          {U'\u200C', U'\u200C', U'\u200C', U'•', U'•', U'ﬁ', U'⟨', U'⟩', U'\U0001D465'})
@@ -50,8 +50,8 @@ TEST(ReportLine, NamesTheMostFrequentCharactersWrittenAsQuestionMarks) {
 
 // The tool words a message itself, its English first and the window's Japanese beside it.
 TEST(ReportLine, AMessageComesInEnglishAndJapanese) {
-    RunResult tooLong = result(NameTooLong);
-    tooLong.message = {MessageId::NameTooLong, "a.整形済.txt", 0};
+    run::RunResult tooLong = result(NameTooLong);
+    tooLong.message = {platform::MessageId::NameTooLong, "a.整形済.txt", 0};
     EXPECT_EQ(reportLine("a.txt", tooLong),
               "x\ta.txt\tthe formatted file's name would be longer than 260 characters, so it "
               "was not saved "
@@ -61,15 +61,15 @@ TEST(ReportLine, AMessageComesInEnglishAndJapanese) {
 
 TEST(MessageText, EveryMessageHasItsEnglishThenItsJapanese) {
     const struct {
-        MessageId id;
+        platform::MessageId id;
         std::string text;
     } cases[] = {
-        {MessageId::NameTooLong,
+        {platform::MessageId::NameTooLong,
          "the formatted file's name would be longer than 260 characters, so it was not saved "
          "(整形済みテキストファイルのファイル名の長さが260文字を超えたので保存できませんでした。)"},
-        {MessageId::DetectionFailed, "the code page could not be detected automatically "
+        {platform::MessageId::DetectionFailed, "the code page could not be detected automatically "
                                      "(文字コードの自動推定ができませんでした。)"},
-        {MessageId::ConversionFailed, "the text could not be converted from its code page "
+        {platform::MessageId::ConversionFailed, "the text could not be converted from its code page "
                                       "(文字コードの変換ができませんでした。)"},
     };
     for (const auto& c : cases) EXPECT_EQ(messageText({c.id, {}, 932}), c.text);
@@ -81,9 +81,9 @@ TEST(MessageText, EveryMessageHasItsEnglishThenItsJapanese) {
 
 TEST(ReportLine, TheMarkComesFromTheFailureAlone) {
     // A line can never say "x" without a failure, nor "o" with one.
-    for (const Failure failure : {None, NameTooLong, CannotRead, TooLarge, NotSupported,
+    for (const platform::Failure failure : {None, NameTooLong, CannotRead, TooLarge, NotSupported,
                                   CannotWrite, SearchError, Unexpected}) {
-        const RunResult r = result(failure, 0, "why");
+        const run::RunResult r = result(failure, 0, "why");
         SCOPED_TRACE(static_cast<int>(failure));
         const bool failed = failure != None;
         EXPECT_EQ(reportLine("a.txt", r), failed ? "x\ta.txt\twhy\n" : "o\ta.txt\n");

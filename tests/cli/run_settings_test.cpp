@@ -6,47 +6,47 @@
 namespace zunvelo::cli {
 namespace {
 
-std::size_t at(ElementKind kind) { return static_cast<std::size_t>(kind); }
+std::size_t at(engine::ElementKind kind) { return static_cast<std::size_t>(kind); }
 
 using settings::Configuration;
 
 TEST(RunSettings, TheConfigurationsModeHoldsUnlessTheCommandLineNamesOne) {
     Configuration start = Configuration::builtIn();
-    start.mode = OutputMode::Extended;
+    start.mode = engine::OutputMode::Extended;
     EXPECT_EQ(std::get<RunSettings>(buildRunSettings(start, CliOptions{})).configuration.mode,
-              OutputMode::Extended);
+              engine::OutputMode::Extended);
     start.mode = std::nullopt;  // a saved text that named neither entry
     EXPECT_EQ(std::get<RunSettings>(buildRunSettings(start, CliOptions{})).configuration.mode,
-              OutputMode::Normal);
+              engine::OutputMode::Normal);
     CliOptions options;
-    options.mode = OutputMode::Extended;
+    options.mode = engine::OutputMode::Extended;
     EXPECT_EQ(std::get<RunSettings>(buildRunSettings(start, options)).configuration.mode,
-              OutputMode::Extended);
+              engine::OutputMode::Extended);
 }
 
 TEST(RunSettings, OverridesApplyInOrderAndAnEmptyRuleKeepsThePattern) {
     CliOptions options;
-    options.mode = OutputMode::Extended;
-    options.useOverrides = {{ElementKind::Title, true}, {ElementKind::Section, false}};
-    options.ruleOverrides = {{ElementKind::Title, u"^first"},
-                             {ElementKind::Title, u"^second"},
-                             {ElementKind::Section, u""}};
+    options.mode = engine::OutputMode::Extended;
+    options.useOverrides = {{engine::ElementKind::Title, true}, {engine::ElementKind::Section, false}};
+    options.ruleOverrides = {{engine::ElementKind::Title, u"^first"},
+                             {engine::ElementKind::Title, u"^second"},
+                             {engine::ElementKind::Section, u""}};
     const auto built = buildRunSettings(Configuration::builtIn(), options);
     ASSERT_TRUE(std::holds_alternative<RunSettings>(built));
     const RunSettings& settings = std::get<RunSettings>(built);
-    EXPECT_EQ(settings.configuration.mode, OutputMode::Extended);
-    EXPECT_TRUE(settings.configuration.uses[at(ElementKind::Title)]);
-    EXPECT_FALSE(settings.configuration.uses[at(ElementKind::Section)]);
-    EXPECT_EQ(settings.configuration.rules.rule(ElementKind::Title).text, u"^second");
-    EXPECT_EQ(settings.configuration.rules.rule(ElementKind::Section).text,
-              kindInfo(ElementKind::Section).defaultPattern);
-    EXPECT_FALSE(settings.configuration.rules.rule(ElementKind::Content).isSet());
+    EXPECT_EQ(settings.configuration.mode, engine::OutputMode::Extended);
+    EXPECT_TRUE(settings.configuration.uses[at(engine::ElementKind::Title)]);
+    EXPECT_FALSE(settings.configuration.uses[at(engine::ElementKind::Section)]);
+    EXPECT_EQ(settings.configuration.rules.rule(engine::ElementKind::Title).text, u"^second");
+    EXPECT_EQ(settings.configuration.rules.rule(engine::ElementKind::Section).text,
+              kindInfo(engine::ElementKind::Section).defaultPattern);
+    EXPECT_FALSE(settings.configuration.rules.rule(engine::ElementKind::Content).isSet());
 }
 
 TEST(RunSettings, AnInvalidCommandLinePatternIsAUsageErrorWithItsPosition) {
     CliOptions options;
     // Even one that a later --rule of the same kind would replace.
-    options.ruleOverrides = {{ElementKind::Footer, u"a(b"}, {ElementKind::Footer, u"ok"}};
+    options.ruleOverrides = {{engine::ElementKind::Footer, u"a(b"}, {engine::ElementKind::Footer, u"ok"}};
     const auto built = buildRunSettings(Configuration::builtIn(), options);
     ASSERT_TRUE(std::holds_alternative<UsageError>(built));
     const std::string& message = std::get<UsageError>(built).message;
@@ -56,11 +56,11 @@ TEST(RunSettings, AnInvalidCommandLinePatternIsAUsageErrorWithItsPosition) {
 
 TEST(RunSettings, AnInvalidSavedPatternLeavesItsKindUnsetWithAWarning) {
     Configuration start = Configuration::builtIn();
-    start.patterns[at(ElementKind::Header)] = u"[";
+    start.patterns[at(engine::ElementKind::Header)] = u"[";
     const auto built = buildRunSettings(start, CliOptions{});
     ASSERT_TRUE(std::holds_alternative<RunSettings>(built));
     const RunSettings& settings = std::get<RunSettings>(built);
-    EXPECT_FALSE(settings.configuration.rules.rule(ElementKind::Header).isSet());
+    EXPECT_FALSE(settings.configuration.rules.rule(engine::ElementKind::Header).isSet());
     ASSERT_EQ(settings.warnings.size(), 1u);
     EXPECT_NE(settings.warnings[0].find("Header"), std::string::npos);
 }

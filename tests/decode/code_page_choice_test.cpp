@@ -42,11 +42,11 @@ public:
 
 class RecordingHost : public DecoderHost {
 public:
-    std::vector<Message> messages;
+    std::vector<platform::Message> messages;
     int cursorDepth = 0;
     int cursorShown = 0;
 
-    void showMessage(const Message& message) override { messages.push_back(message); }
+    void showMessage(const platform::Message& message) override { messages.push_back(message); }
     void beginWaitCursor() override {
         ++cursorDepth;
         ++cursorShown;
@@ -141,13 +141,13 @@ TEST(ServiceFailures, WithoutTheServiceBothMessagesAppearDetectionFirstAndNothin
     RecordingHost host;
     TextDecoder decoder(&host, &service);
     std::u16string text;
-    const Outcome status = decoder.decodeBytes(bytesOf("abc"sv), text, 50001);
+    const platform::Outcome status = decoder.decodeBytes(bytesOf("abc"sv), text, 50001);
     EXPECT_FALSE(status.ok());
     EXPECT_EQ(decoder.codePage(), 1200);
     EXPECT_TRUE(text.empty());
     ASSERT_EQ(host.messages.size(), 2u);
-    EXPECT_EQ(host.messages[0].id, MessageId::DetectionFailed);
-    EXPECT_EQ(host.messages[1].id, MessageId::ConversionFailed);
+    EXPECT_EQ(host.messages[0].id, platform::MessageId::DetectionFailed);
+    EXPECT_EQ(host.messages[1].id, platform::MessageId::ConversionFailed);
     EXPECT_EQ(host.messages[1].codePage, 1200);
     EXPECT_EQ(host.cursorShown, 1);
     EXPECT_EQ(host.cursorDepth, 0);
@@ -159,8 +159,8 @@ TEST(ServiceFailures, AnUnsupportedPageIsAnErrorNamingThePage) {
     RecordingHost host;
     TextDecoder decoder(&host, &service);
     std::u16string text;
-    const Outcome status = decoder.decodeBytes(bytesOf("abc"sv), text, 10001);
-    EXPECT_EQ(status.failure, Failure::NotSupported);
+    const platform::Outcome status = decoder.decodeBytes(bytesOf("abc"sv), text, 10001);
+    EXPECT_EQ(status.failure, platform::Failure::NotSupported);
     EXPECT_NE(status.reason.find("10001"), std::string::npos);
     EXPECT_NE(status.reason.find("not supported"), std::string::npos);
     EXPECT_TRUE(host.messages.empty());

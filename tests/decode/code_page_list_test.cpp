@@ -45,7 +45,7 @@ TEST(CodePageList, EveryEntryConverts) {
         EXPECT_NE(entry.family, ConverterFamily::None);
         TextDecoder decoder;
         std::u16string text;
-        const Outcome status = decoder.decodeBytes(sample, text, entry.codePage);
+        const platform::Outcome status = decoder.decodeBytes(sample, text, entry.codePage);
         if (!status.ok() && test::systemPageUnderWine(entry.codePage)) {
             lacking += " " + std::to_string(entry.codePage);
             continue;

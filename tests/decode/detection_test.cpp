@@ -37,7 +37,7 @@ class AutomaticRecognitionTest : public ::testing::TestWithParam<SampleCase> {};
 TEST_P(AutomaticRecognitionTest, FindsThePageAndReadsTheJapaneseText) {
     TextDecoder decoder;
     std::u16string text;
-    const Outcome status = decoder.readTextFile(fixturePath(GetParam().fixture), text, 50001);
+    const platform::Outcome status = decoder.readTextFile(fixturePath(GetParam().fixture), text, 50001);
     ASSERT_TRUE(status.ok()) << status.reason;
     EXPECT_EQ(decoder.codePage(), GetParam().codePage);
     EXPECT_EQ(codeUnits(text), codeUnits(kJapaneseSample));
@@ -502,7 +502,7 @@ TEST_P(AutoSelectTest, DetectsWithinTheLanguageAndKeepsTheRequestedNumber) {
     const AutoSelectCase& c = GetParam();
     TextDecoder decoder;
     std::u16string text;
-    const Outcome status = decoder.readTextFile(fixturePath(c.fixture), text, c.codePage);
+    const platform::Outcome status = decoder.readTextFile(fixturePath(c.fixture), text, c.codePage);
     ASSERT_TRUE(status.ok()) << status.reason;
     EXPECT_EQ(decoder.codePage(), c.codePage);
     EXPECT_EQ(codeUnits(text), codeUnits(c.text));

@@ -64,8 +64,8 @@ TEST_F(FileReadingTest, AFileThatCannotBeReadIsAnErrorWithTheSystemsReason) {
         SCOPED_TRACE(c.path.string());
         TextDecoder decoder;
         std::u16string text;
-        const Outcome status = decoder.readTextFile(c.path, text, 50001);
-        EXPECT_EQ(status.failure, Failure::CannotRead);
+        const platform::Outcome status = decoder.readTextFile(c.path, text, 50001);
+        EXPECT_EQ(status.failure, platform::Failure::CannotRead);
         EXPECT_NE(status.reason.find(c.path.string()), std::string::npos) << status.reason;
         EXPECT_NE(status.reason.find(c.reason), std::string::npos) << status.reason;
         EXPECT_TRUE(text.empty());
@@ -83,8 +83,8 @@ TEST_F(FileReadingTest, AFileWithoutReadPermissionIsAnError) {
     fs::permissions(locked, fs::perms::none);
     TextDecoder decoder;
     std::u16string text;
-    const Outcome status = decoder.readTextFile(locked, text, 932);
-    EXPECT_EQ(status.failure, Failure::CannotRead);
+    const platform::Outcome status = decoder.readTextFile(locked, text, 932);
+    EXPECT_EQ(status.failure, platform::Failure::CannotRead);
     EXPECT_NE(status.reason.find("Permission denied"), std::string::npos) << status.reason;
 }
 
@@ -96,8 +96,8 @@ TEST_F(FileReadingTest, AFileWithoutReadPermissionIsAnError) {
     ::setrlimit(RLIMIT_AS, &limit);
     TextDecoder decoder;
     std::u16string text;
-    const Outcome status = decoder.readTextFile(path, text, 932);
-    const bool refused = status.failure == Failure::TooLarge &&
+    const platform::Outcome status = decoder.readTextFile(path, text, 932);
+    const bool refused = status.failure == platform::Failure::TooLarge &&
                          status.reason.find("5368709121") != std::string::npos && text.empty();
     std::_Exit(refused ? 0 : 1);
 }
@@ -122,15 +122,15 @@ TEST_F(FileReadingTest, ANameInJapaneseIsReadAndNamedInErrors) {
     ASSERT_TRUE(decoder.readTextFile(named, text, 932).ok());
     EXPECT_EQ(text, u"あ");
 
-    const Outcome status = decoder.readTextFile(m_dir / fs::u8path("無い.txt"), text, 932);
+    const platform::Outcome status = decoder.readTextFile(m_dir / fs::u8path("無い.txt"), text, 932);
     EXPECT_NE(status.reason.find("無い.txt"), std::string::npos) << status.reason;
 }
 
 TEST_F(FileReadingTest, AnUnsupportedPageNamesTheFile) {
     TextDecoder decoder;
     std::u16string text;
-    const Outcome status = decoder.readTextFile(test::fixturePath("ascii.txt"), text, 12345);
-    EXPECT_EQ(status.failure, Failure::NotSupported);
+    const platform::Outcome status = decoder.readTextFile(test::fixturePath("ascii.txt"), text, 12345);
+    EXPECT_EQ(status.failure, platform::Failure::NotSupported);
     EXPECT_NE(status.reason.find("ascii.txt"), std::string::npos) << status.reason;
     EXPECT_NE(status.reason.find("12345"), std::string::npos) << status.reason;
 }

@@ -12,7 +12,7 @@
 #include <vector>
 
 using namespace zunvelo::decode;
-using zunvelo::PageRole;
+using zunvelo::platform::PageRole;
 
 namespace {
 

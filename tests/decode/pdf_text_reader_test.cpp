@@ -107,19 +107,19 @@ TEST(PdfTextReaderTest, RecognizesTheHeaderAfterAtMostTheAllowedJunk) {
 TEST(PdfTextReaderTest, BadPdfsFailWithTheirReasonLeaveTheTextAndStayOffTheConsole) {
     const struct {
         const char* file;
-        Failure failure;
+        platform::Failure failure;
         std::string reason;  // the reason, or its beginning when poppler adds its own words
         bool exact;
     } cases[] = {
-        {"encrypted.pdf", Failure::CannotRead, std::string(kPdfLockedReason), true},
-        {"scanned.pdf", Failure::CannotRead, std::string(kPdfNoTextReason), true},
-        {"truncated.pdf", Failure::CannotRead, "the PDF is damaged or truncated: ", false},
+        {"encrypted.pdf", platform::Failure::CannotRead, std::string(kPdfLockedReason), true},
+        {"scanned.pdf", platform::Failure::CannotRead, std::string(kPdfNoTextReason), true},
+        {"truncated.pdf", platform::Failure::CannotRead, "the PDF is damaged or truncated: ", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
         std::u16string text = u"kept";
         testing::internal::CaptureStderr();
-        const Outcome outcome = PdfTextReader().readBytes(pdfBytes(c.file), text, 1 << 20);
+        const platform::Outcome outcome = PdfTextReader().readBytes(pdfBytes(c.file), text, 1 << 20);
         EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
         EXPECT_EQ(outcome.failure, c.failure);
         if (c.exact) {
@@ -210,8 +210,8 @@ TEST(PdfTextReaderTest, DamageAndFontsWithoutCharactersAreToldFromScans) {
         SCOPED_TRACE(c.what);
         PdfTextReader reader;
         std::u16string text = u"kept";
-        const Outcome outcome = reader.readBytes(c.pdf, text, 1 << 20);
-        EXPECT_EQ(outcome.failure, Failure::CannotRead);
+        const platform::Outcome outcome = reader.readBytes(c.pdf, text, 1 << 20);
+        EXPECT_EQ(outcome.failure, platform::Failure::CannotRead);
         EXPECT_TRUE(outcome.reason.starts_with(c.reason)) << outcome.reason;
         EXPECT_EQ(text, u"kept");
     }
@@ -270,8 +270,8 @@ TEST(PdfTextReaderTest, WhatAPageDrawsWithCountsAgainstItsBound) {
         PdfTextReader reader;
         reader.setPageBounds({.contentBytes = 4096});
         std::u16string text;
-        const Outcome outcome = reader.readBytes(c.pdf, text, 1 << 20);
-        EXPECT_EQ(outcome.failure, Failure::CannotRead);
+        const platform::Outcome outcome = reader.readBytes(c.pdf, text, 1 << 20);
+        EXPECT_EQ(outcome.failure, platform::Failure::CannotRead);
         EXPECT_TRUE(outcome.reason.starts_with("page 1 of the PDF draws more than"))
             << outcome.reason;
     }
@@ -283,7 +283,7 @@ TEST(PdfTextReaderTest, WhatAPageDrawsWithCountsAgainstItsBound) {
                               "/ColorSpace /DeviceGray /BitsPerComponent 8 /Length 8192 "
                               ">>\nstream\n" +
                               blanks + "\nendstream";
-    const Outcome outcome =
+    const platform::Outcome outcome =
         reader.readBytes(pdf(drawsSix, kHelvetica, image, "null"), text, 1 << 20);
     ASSERT_TRUE(outcome.ok()) << outcome.reason;
     EXPECT_NE(text.find(u"Hello"), std::u16string::npos) << codeUnits(text);
@@ -314,7 +314,7 @@ TEST(PdfTextReaderTest, WhatAPageDrawsWithCountsAgainstItsBound) {
         streamOf(nearBound),
     });
     text.clear();
-    const Outcome bothRead = reader.readBytes(twoFonts, text, 1 << 20);
+    const platform::Outcome bothRead = reader.readBytes(twoFonts, text, 1 << 20);
     ASSERT_TRUE(bothRead.ok()) << bothRead.reason;
     EXPECT_NE(text.find(u"Hello"), std::u16string::npos) << codeUnits(text);
 }
@@ -322,7 +322,7 @@ TEST(PdfTextReaderTest, WhatAPageDrawsWithCountsAgainstItsBound) {
 // A stray control character on a page of text is dropped; the text around it stays.
 TEST(PdfTextReaderTest, AStrayGlyphNumberOnAPageOfTextIsDropped) {
     std::u16string text;
-    const Outcome outcome = PdfTextReader().readBytes(
+    const platform::Outcome outcome = PdfTextReader().readBytes(
         onePagePdf("BT /F1 12 Tf 72 720 Td (Plain text) Tj (\\001) Tj ( of a page.) Tj ET",
                    kHelvetica),
         text, 1 << 20);
@@ -368,13 +368,13 @@ TEST(PdfTextReaderTest, CountsScannedPagesOfAPaperThatHasText) {
 TEST(PdfTextReaderTest, StopsAtTheTextLimitAndAtTheTimeLimit) {
     const std::vector<std::byte> bytes = pdfBytes("paper.pdf");
     std::u16string text;
-    EXPECT_EQ(PdfTextReader().readBytes(bytes, text, 100).failure, Failure::TooLarge);
+    EXPECT_EQ(PdfTextReader().readBytes(bytes, text, 100).failure, platform::Failure::TooLarge);
     EXPECT_TRUE(text.empty());
 
     PdfTextReader reader;
     reader.setTimeLimit(std::chrono::milliseconds(0));
-    const Outcome outcome = reader.readBytes(bytes, text, 1 << 20);
-    EXPECT_EQ(outcome.failure, Failure::CannotRead);
+    const platform::Outcome outcome = reader.readBytes(bytes, text, 1 << 20);
+    EXPECT_EQ(outcome.failure, platform::Failure::CannotRead);
     EXPECT_EQ(outcome.reason, "the PDF took too long to read (stopped at page 1 of 2)");
     EXPECT_TRUE(text.empty());
 }
@@ -386,7 +386,7 @@ namespace zunvelo::decode {
 namespace {
 
 struct ReadResult {
-    Outcome outcome;
+    platform::Outcome outcome;
     std::u16string text;
     std::vector<std::size_t> pageStarts;
     std::vector<PdfLineFacts> facts;
@@ -430,18 +430,18 @@ TEST(PdfTextReaderThreadsTest, GiveTheSameTextFactsAndFailuresAsOneThread) {
         std::vector<std::byte> pdf;
         std::size_t limit;
         std::chrono::milliseconds time;
-        Failure failure;
+        platform::Failure failure;
     } cases[] = {
-        {"a paper", pdfBytes("paper.pdf"), 1 << 20, std::chrono::seconds(60), Failure::None},
+        {"a paper", pdfBytes("paper.pdf"), 1 << 20, std::chrono::seconds(60), platform::Failure::None},
         {"a scanned page between pages of text", pdfBytes("partly-scanned.pdf"), 1 << 20,
-         std::chrono::seconds(60), Failure::None},
+         std::chrono::seconds(60), platform::Failure::None},
         {"a page tree that says three pages and holds one",
          onePagePdf("BT /F1 12 Tf 72 720 Td (Hello) Tj ET", kHelvetica, "[3 0 R]", 3), 1 << 20,
-         std::chrono::seconds(60), Failure::CannotRead},
+         std::chrono::seconds(60), platform::Failure::CannotRead},
         {"text over the limit on the second page", pdfBytes("paper.pdf"), 2000,
-         std::chrono::seconds(60), Failure::TooLarge},
+         std::chrono::seconds(60), platform::Failure::TooLarge},
         {"no time", pdfBytes("paper.pdf"), 1 << 20, std::chrono::milliseconds(0),
-         Failure::CannotRead},
+         platform::Failure::CannotRead},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace zunvelo {
+namespace zunvelo::engine {
 namespace {
 
 // A kind's check box and edit box as the window would hand them over.
@@ -269,4 +269,4 @@ TEST(ClassifyText, SeveralWorkersStopAtTheSameFailedSearch) {
 }
 
 }  // namespace
-}  // namespace zunvelo
+}  // namespace zunvelo::engine

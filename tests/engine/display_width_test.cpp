@@ -8,7 +8,7 @@
 #include <random>
 #include <string>
 
-namespace zunvelo {
+namespace zunvelo::engine {
 namespace {
 
 TEST(DisplayWidth, ClassifiesCharactersOfEachKind) {
@@ -97,4 +97,4 @@ TEST(MeasureLine, AgreesWithTheSeparateMeasures) {
 }
 
 }  // namespace
-}  // namespace zunvelo
+}  // namespace zunvelo::engine

@@ -7,7 +7,7 @@
 
 #include <string>
 
-namespace zunvelo {
+namespace zunvelo::engine {
 namespace {
 
 bool defaultRuleTakes(ElementKind kind, const std::u16string& line) {
@@ -86,4 +86,4 @@ TEST(ElementKindTable, DefaultUseChecksSectionHeaderFooterParagraph) {
 }
 
 }  // namespace
-}  // namespace zunvelo
+}  // namespace zunvelo::engine

@@ -9,7 +9,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace zunvelo {
+namespace zunvelo::engine {
 namespace {
 
 class StringSink : public platform::ByteSink {
@@ -175,4 +175,4 @@ TEST(WriteFormattedBytes, AFailingSinkStopsTheThreads) {
 }
 
 }  // namespace
-}  // namespace zunvelo
+}  // namespace zunvelo::engine

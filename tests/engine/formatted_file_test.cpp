@@ -26,7 +26,7 @@
 #include <unistd.h>
 #endif
 
-namespace zunvelo {
+namespace zunvelo::engine {
 namespace {
 
 namespace fs = std::filesystem;
@@ -127,13 +127,13 @@ TEST_F(FormattedFileTest, WritesBesideTheInputAndReplacesAnEarlierRun) {
     writeBytes(output, "an earlier, longer formatted file\r\n");
 
     OutputResult result = writeFormattedFile(input, kList, OutputMode::Normal);
-    EXPECT_EQ(result.outcome.failure, Failure::None);
+    EXPECT_EQ(result.outcome.failure, platform::Failure::None);
     EXPECT_EQ(result.path, output);
     EXPECT_EQ(result.characters.replaced, 0u);
     EXPECT_EQ(readBytes(output), kNormalBytes);
 
     result = writeFormattedFile(input, {rec(u"", u"\uFB01")}, OutputMode::Extended);
-    EXPECT_EQ(result.outcome.failure, Failure::None);
+    EXPECT_EQ(result.outcome.failure, platform::Failure::None);
     EXPECT_EQ(result.characters.replaced, 1u);
     EXPECT_EQ(readBytes(output), "\t?\r\n");
     EXPECT_EQ(names(), std::vector<std::string>{output.filename().string()});
@@ -152,13 +152,13 @@ TEST_F(FormattedFileTest, PathLengthLimitCountsUtf16Units) {
     };
     const fs::path longest = inputOfLength(255);
     const OutputResult written = writeFormattedFile(longest, kList, OutputMode::Normal);
-    EXPECT_EQ(written.outcome.failure, Failure::None) << written.outcome.reason;
+    EXPECT_EQ(written.outcome.failure, platform::Failure::None) << written.outcome.reason;
     EXPECT_EQ(readBytes(formattedPath(longest)), kNormalBytes);
 
     const fs::path tooLong = inputOfLength(256);
     const OutputResult refused = writeFormattedFile(tooLong, kList, OutputMode::Normal);
-    EXPECT_EQ(refused.outcome.failure, Failure::NameTooLong);
-    EXPECT_EQ(refused.outcome.message.id, MessageId::NameTooLong);
+    EXPECT_EQ(refused.outcome.failure, platform::Failure::NameTooLong);
+    EXPECT_EQ(refused.outcome.message.id, platform::MessageId::NameTooLong);
     EXPECT_EQ(refused.outcome.message.file, platform::displayPath(formattedPath(tooLong)));
     EXPECT_FALSE(fs::exists(formattedPath(tooLong)));
 }
@@ -166,7 +166,7 @@ TEST_F(FormattedFileTest, PathLengthLimitCountsUtf16Units) {
 TEST_F(FormattedFileTest, MissingFolderIsReportedWithTheFileAndTheSystemReason) {
     const OutputResult result =
         writeFormattedFile(m_dir / "gone" / "paper.txt", kList, OutputMode::Normal);
-    EXPECT_EQ(result.outcome.failure, Failure::CannotWrite);
+    EXPECT_EQ(result.outcome.failure, platform::Failure::CannotWrite);
     EXPECT_EQ(result.outcome.reason,
               cannotWrite(m_dir / "gone" / u8path(u8"paper.整形済.txt"),
                           systemText("No such file or directory", 3 /* ERROR_PATH_NOT_FOUND */)));
@@ -178,7 +178,7 @@ TEST_F(FormattedFileTest, FolderOfTheFormattedNameStaysUntouched) {
     writeBytes(output / "inside", "kept");
 
     const OutputResult result = writeFormattedFile(m_dir / "paper.txt", kList, OutputMode::Normal);
-    EXPECT_EQ(result.outcome.failure, Failure::CannotWrite);
+    EXPECT_EQ(result.outcome.failure, platform::Failure::CannotWrite);
     EXPECT_FALSE(result.outcome.reason.empty());
     EXPECT_EQ(readBytes(output / "inside"), "kept");
     EXPECT_EQ(names(), std::vector<std::string>{output.filename().string()});
@@ -190,7 +190,7 @@ TEST_F(FormattedFileTest, ReadOnlyFolderIsReported) {
     if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
     fs::permissions(m_dir, fs::perms::owner_read | fs::perms::owner_exec);
     const OutputResult result = writeFormattedFile(m_dir / "paper.txt", kList, OutputMode::Normal);
-    EXPECT_EQ(result.outcome.failure, Failure::CannotWrite);
+    EXPECT_EQ(result.outcome.failure, platform::Failure::CannotWrite);
     EXPECT_EQ(result.outcome.reason,
               cannotWrite(m_dir / u8path(u8"paper.整形済.txt"), "Permission denied"));
 }
@@ -203,7 +203,7 @@ TEST_F(FormattedFileTest, ALinkedFormattedFileIsWrittenThrough) {
     fs::create_symlink(fs::path("keep") / "real.txt", output);
 
     const OutputResult result = writeFormattedFile(m_dir / "paper.txt", kList, OutputMode::Normal);
-    EXPECT_EQ(result.outcome.failure, Failure::None) << result.outcome.reason;
+    EXPECT_EQ(result.outcome.failure, platform::Failure::None) << result.outcome.reason;
     EXPECT_TRUE(fs::is_symlink(output));
     EXPECT_EQ(readBytes(m_dir / "keep" / "real.txt"), kNormalBytes);
     EXPECT_EQ(names(), (std::vector<std::string>{"keep", output.filename().string()}));
@@ -248,10 +248,10 @@ TEST_F(FormattedFileTest, ALinkInASharedFolderIsFollowedOnlyWhenItIsTrusted) {
         EXPECT_TRUE(fs::is_symlink(link));
         EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
         if (c.followed) {
-            EXPECT_EQ(result.outcome.failure, Failure::None) << result.outcome.reason;
+            EXPECT_EQ(result.outcome.failure, platform::Failure::None) << result.outcome.reason;
             EXPECT_EQ(readBytes(victim), kNormalBytes);
         } else {
-            EXPECT_EQ(result.outcome.failure, Failure::CannotWrite);
+            EXPECT_EQ(result.outcome.failure, platform::Failure::CannotWrite);
             EXPECT_EQ(result.outcome.reason,
                       "cannot write '" + link.string() +
                           "': another user's link in a shared folder; not followed");
@@ -305,7 +305,7 @@ TEST_F(FormattedFileTest, AReplacedFileKeepsItsOwnerOrSaysItCouldNot) {
     ASSERT_EQ(::chmod(output.c_str(), 0640), 0);
 
     const OutputResult kept = writeFormattedFileTo(output, kList, OutputMode::Normal);
-    EXPECT_EQ(kept.outcome.failure, Failure::None) << kept.outcome.reason;
+    EXPECT_EQ(kept.outcome.failure, platform::Failure::None) << kept.outcome.reason;
     EXPECT_EQ(kept.notice, "");
     struct stat info {};
     ASSERT_EQ(::stat(output.c_str(), &info), 0);
@@ -351,7 +351,7 @@ TEST_F(FormattedFileTest, AReplacedFileKeepsItsPermissions) {
     fs::permissions(output, mode);
 
     const OutputResult result = writeFormattedFile(m_dir / "paper.txt", kList, OutputMode::Normal);
-    EXPECT_EQ(result.outcome.failure, Failure::None) << result.outcome.reason;
+    EXPECT_EQ(result.outcome.failure, platform::Failure::None) << result.outcome.reason;
     EXPECT_EQ(fs::status(output).permissions(), mode);
     EXPECT_EQ(readBytes(output), kNormalBytes);
 }
@@ -372,7 +372,7 @@ TEST_F(FormattedFileTest, FilesCommittedTogetherEachReplaceTheirTargetWhole) {
     platform::AtomicFileWriter missing(m_dir / "gone" / "x.txt");
     EXPECT_FALSE(missing.open());
     for (const OutputResult& result : results) {
-        ASSERT_EQ(result.outcome.failure, Failure::None) << result.outcome.reason;
+        ASSERT_EQ(result.outcome.failure, platform::Failure::None) << result.outcome.reason;
         ASSERT_TRUE(result.uncommitted);
     }
     EXPECT_EQ(readBytes(formattedPath(inputs[1])), "earlier run\r\n");
@@ -448,7 +448,7 @@ TEST_F(FormattedFileTest, AReadOnlyFormattedFileIsRefusedNotReplaced) {
     fs::permissions(output, fs::perms::owner_read);
 
     const OutputResult result = writeFormattedFile(m_dir / "paper.txt", kList, OutputMode::Normal);
-    EXPECT_EQ(result.outcome.failure, Failure::CannotWrite);
+    EXPECT_EQ(result.outcome.failure, platform::Failure::CannotWrite);
     EXPECT_EQ(result.outcome.reason,
               cannotWrite(output, systemText("Permission denied", 5 /* ERROR_ACCESS_DENIED */)));
     EXPECT_EQ(readBytes(output), "protected\r\n");
@@ -472,7 +472,7 @@ TEST_F(FormattedFileTest, FullDiskKeepsTheEarlierFormattedFile) {
     ::setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, oldHandler);
 
-    EXPECT_EQ(result.outcome.failure, Failure::CannotWrite);
+    EXPECT_EQ(result.outcome.failure, platform::Failure::CannotWrite);
     EXPECT_EQ(result.outcome.reason, cannotWrite(output, "File too large"));
     EXPECT_EQ(readBytes(output), "earlier run\r\n");
     EXPECT_EQ(names(), std::vector<std::string>{output.filename().string()});
@@ -582,7 +582,7 @@ TEST_F(FormattedFileTest, OldTemporaryFilesOfAKilledRunAreRemovedByTheNext) {
 
     const fs::path target = m_dir / "out.txt";
     ASSERT_EQ(writeFormattedFileTo(target, kList, OutputMode::Normal).outcome.failure,
-              Failure::None);
+              platform::Failure::None);
     std::vector<std::string> expected = kept;
     expected.push_back(fresh);
     expected.push_back("out.txt");
@@ -593,9 +593,9 @@ TEST_F(FormattedFileTest, OldTemporaryFilesOfAKilledRunAreRemovedByTheNext) {
 TEST_F(FormattedFileTest, ExplicitTargetIsWrittenAsGiven) {
     const fs::path target = m_dir / "out.txt";
     const OutputResult result = writeFormattedFileTo(target, kList, OutputMode::Extended);
-    EXPECT_EQ(result.outcome.failure, Failure::None);
+    EXPECT_EQ(result.outcome.failure, platform::Failure::None);
     EXPECT_EQ(readBytes(target), "sec\t1. \x8F\x98\x98\x5F\r\n\t\x96\x7B\x95\xB6\x81\x42\r\n");
 }
 
 }  // namespace
-}  // namespace zunvelo
+}  // namespace zunvelo::engine

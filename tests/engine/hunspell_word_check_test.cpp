@@ -8,7 +8,7 @@
 
 #include <filesystem>
 
-namespace zunvelo {
+namespace zunvelo::engine {
 namespace {
 
 TEST(HunspellWordCheck, ReadsADictionaryUnderAJapaneseFolderName) {
@@ -26,4 +26,4 @@ TEST(HunspellWordCheck, ReadsADictionaryUnderAJapaneseFolderName) {
 }
 
 }  // namespace
-}  // namespace zunvelo
+}  // namespace zunvelo::engine

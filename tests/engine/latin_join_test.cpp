@@ -5,7 +5,7 @@
 #include <set>
 #include <string>
 
-namespace zunvelo {
+namespace zunvelo::engine {
 namespace {
 
 // A dictionary of a few words, standing in for the installed one.
@@ -106,4 +106,4 @@ TEST(LatinJoinJapaneseSpaces, OnlySpacesBetweenTwoJapaneseCharactersGo) {
 }
 
 }  // namespace
-}  // namespace zunvelo
+}  // namespace zunvelo::engine

@@ -7,7 +7,7 @@
 #include <ostream>
 #include <string>
 
-namespace zunvelo {
+namespace zunvelo::engine {
 namespace {
 
 using test::rec;
@@ -115,4 +115,4 @@ TEST(NearestCharacters, SeveralThreadsKeepAMarkWithItsLetter) {
 }
 
 }  // namespace
-}  // namespace zunvelo
+}  // namespace zunvelo::engine

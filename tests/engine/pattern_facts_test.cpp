@@ -11,7 +11,7 @@
 #include <random>
 #include <string>
 
-namespace zunvelo {
+namespace zunvelo::engine {
 namespace {
 
 bool holdsAll(std::u16string_view subject, std::u16string_view required) {
@@ -179,4 +179,4 @@ TEST(PatternFacts, NeverChangeTheLibrarysVerdict) {
 }
 
 }  // namespace
-}  // namespace zunvelo
+}  // namespace zunvelo::engine

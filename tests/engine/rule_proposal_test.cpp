@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace zunvelo {
+namespace zunvelo::engine {
 namespace {
 
 // A paper's lines: headings of two levels, a list item, captions, running heads, chapters.
@@ -97,4 +97,4 @@ TEST(SplitInputLines, EveryLineEndCountsAndEmptyLinesToo) {
 }
 
 }  // namespace
-}  // namespace zunvelo
+}  // namespace zunvelo::engine

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace zunvelo {
+namespace zunvelo::engine {
 namespace {
 
 // ICU's traits as the library ships them: the rules' own traits must answer as they do.
@@ -63,4 +63,4 @@ TEST(RuleTraits, SetsClassesAndCollatingNamesAnswerAsTheLibrarysTraits) {
 }
 
 }  // namespace
-}  // namespace zunvelo
+}  // namespace zunvelo::engine

@@ -6,7 +6,7 @@
 
 #include <string>
 
-namespace zunvelo {
+namespace zunvelo::engine {
 namespace {
 
 bool takes(const Rule& rule, const std::u16string& line) {
@@ -190,4 +190,4 @@ INSTANTIATE_TEST_SUITE_P(
 // clang-format on
 
 }  // namespace
-}  // namespace zunvelo
+}  // namespace zunvelo::engine

@@ -6,7 +6,7 @@
 
 #include <string>
 
-namespace zunvelo {
+namespace zunvelo::engine {
 namespace {
 
 using test::rec;
@@ -150,4 +150,4 @@ TEST(SplitSentences, HandlesALongRecordOfManySentences) {
 }
 
 }  // namespace
-}  // namespace zunvelo
+}  // namespace zunvelo::engine

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace zunvelo {
+namespace zunvelo::engine {
 namespace {
 
 // Steps a search of `subject` took out of its allowance.
@@ -96,4 +96,4 @@ TEST(SearchAllowance, EachYesOrNoSearchHasItsOwn) {
 }
 
 }  // namespace
-}  // namespace zunvelo
+}  // namespace zunvelo::engine

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-namespace zunvelo {
+namespace zunvelo::run {
 namespace {
 
 namespace fs = std::filesystem;
@@ -33,9 +33,9 @@ public:
 class FormattingRunTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (const ElementKindInfo& info : kElementKinds)
+        for (const engine::ElementKindInfo& info : engine::kElementKinds)
             m_config.rules.compileRule(info.kind, std::u16string(info.defaultPattern));
-        m_config.uses = defaultUseStates();
+        m_config.uses = engine::defaultUseStates();
     }
 
     fs::path writeFile(const std::string& name, const std::string& bytes) {
@@ -58,9 +58,9 @@ const std::string kSjisPaper =
 
 TEST_F(FormattingRunTest, WritesTheFormattedFileBesideTheInputAndMarksIt) {
     const fs::path input = writeFile("paper.txt", kSjisPaper);
-    m_config.mode = OutputMode::Extended;
+    m_config.mode = engine::OutputMode::Extended;
     const RunResult result = format(input, 932);
-    EXPECT_EQ(result.mark(), Mark::Ok);
+    EXPECT_EQ(result.mark(), platform::Mark::Ok);
     EXPECT_EQ(result.codePage, 932);
     EXPECT_EQ(result.outputPath, m_dir.path() / fs::u8path("paper.整形済.txt"));
     EXPECT_EQ(readFile(result.outputPath), "\t\x98\x5F\x95\xB6\r\nsec\t1. \x8F\x98\x98\x5F\r\n"
@@ -73,7 +73,7 @@ TEST_F(FormattingRunTest, Cp932SingleBytesOutsideTheJisTableSurviveARoundTrip) {
     for (const int codePage : {932, 50001}) {
         SCOPED_TRACE(codePage);
         const RunResult result = format(writeFile("odd.txt", line), codePage);
-        EXPECT_EQ(result.mark(), Mark::Ok) << result.reason;
+        EXPECT_EQ(result.mark(), platform::Mark::Ok) << result.reason;
         EXPECT_EQ(result.codePage, 932);
         EXPECT_EQ(result.characters.replaced, 0u);
         EXPECT_EQ(readFile(result.outputPath), line);
@@ -93,14 +93,14 @@ TEST_F(FormattingRunTest, TellsTheCodePageItUsedAndReadsTheOneAskedFor) {
 TEST_F(FormattingRunTest, NulCharactersAreKeptLikeAnyOther) {
     const RunResult result =
         format(writeFile("nul-characters.txt", std::string("ab\0cd\nef\0\n", 10)), 932);
-    EXPECT_EQ(result.mark(), Mark::Ok);
+    EXPECT_EQ(result.mark(), platform::Mark::Ok);
     EXPECT_EQ(readFile(result.outputPath), std::string("ab\0cdef\0\r\n", 10));
 }
 
 TEST_F(FormattingRunTest, AnEmptyFileStillGetsItsFormattedFile) {
-    m_config.mode = OutputMode::Extended;
+    m_config.mode = engine::OutputMode::Extended;
     const RunResult result = format(writeFile("empty.txt", ""));
-    EXPECT_EQ(result.mark(), Mark::Ok);
+    EXPECT_EQ(result.mark(), platform::Mark::Ok);
     EXPECT_EQ(readFile(result.outputPath), "\t\r\n");
 }
 
@@ -111,8 +111,8 @@ TEST_F(FormattingRunTest, AnUnreadableInputWritesNothingAndKeepsTheOlderFormatte
     for (const fs::path& input : {m_dir.path() / "gone.txt", folder}) {
         SCOPED_TRACE(input.string());
         const RunResult result = format(input, 932);
-        EXPECT_EQ(result.mark(), Mark::Failed);
-        EXPECT_EQ(result.failure, Failure::CannotRead);
+        EXPECT_EQ(result.mark(), platform::Mark::Failed);
+        EXPECT_EQ(result.failure, platform::Failure::CannotRead);
         EXPECT_FALSE(result.reason.empty());
     }
     EXPECT_EQ(readFile(older), "older result\r\n");
@@ -122,64 +122,64 @@ TEST_F(FormattingRunTest, AnUnreadableInputWritesNothingAndKeepsTheOlderFormatte
 TEST_F(FormattingRunTest, ACodePageThatCannotBeConvertedWritesNothing) {
     const fs::path input = writeFile("p.txt", "abc\n");
     const RunResult result = format(input, 12345);
-    EXPECT_EQ(result.mark(), Mark::Failed);
-    EXPECT_EQ(result.failure, Failure::NotSupported);
+    EXPECT_EQ(result.mark(), platform::Mark::Failed);
+    EXPECT_EQ(result.failure, platform::Failure::NotSupported);
     EXPECT_EQ(result.codePage, 12345);
     EXPECT_FALSE(fs::exists(m_dir.path() / fs::u8path("p.整形済.txt")));
 }
 
 TEST_F(FormattingRunTest, ASearchThatGivesUpWritesNothing) {
-    ASSERT_FALSE(m_config.rules.compileRule(ElementKind::Title, u"(a*)*(b|c)*\\d"));
-    m_config.uses[static_cast<std::size_t>(ElementKind::Title)] = true;
+    ASSERT_FALSE(m_config.rules.compileRule(engine::ElementKind::Title, u"(a*)*(b|c)*\\d"));
+    m_config.uses[static_cast<std::size_t>(engine::ElementKind::Title)] = true;
     const fs::path input = writeFile("hard.txt", std::string(4000, 'a') + "\n");
     const RunResult result = format(input);
-    EXPECT_EQ(result.mark(), Mark::Failed);
-    EXPECT_EQ(result.failure, Failure::SearchError);
+    EXPECT_EQ(result.mark(), platform::Mark::Failed);
+    EXPECT_EQ(result.failure, platform::Failure::SearchError);
     EXPECT_FALSE(fs::exists(m_dir.path() / fs::u8path("hard.整形済.txt")));
 }
 
 TEST_F(FormattingRunTest, TheElementsOfAFileOrOfDecodedTextAreWhatItsFileWouldHold) {
     // Sentences split too, so both steps of the run are seen.
-    ASSERT_FALSE(m_config.rules.compileRule(ElementKind::Sentence, u"[^。]+。"));
-    m_config.uses[static_cast<std::size_t>(ElementKind::Sentence)] = true;
-    m_config.mode = OutputMode::Extended;
+    ASSERT_FALSE(m_config.rules.compileRule(engine::ElementKind::Sentence, u"[^。]+。"));
+    m_config.uses[static_cast<std::size_t>(engine::ElementKind::Sentence)] = true;
+    m_config.mode = engine::OutputMode::Extended;
     const fs::path input = writeFile("paper.txt", kSjisPaper);
     const RunResult written = format(input, 932);
-    ASSERT_EQ(written.mark(), Mark::Ok) << written.reason;
+    ASSERT_EQ(written.mark(), platform::Mark::Ok) << written.reason;
     const std::string fileBytes = readFile(written.outputPath);
     fs::remove(written.outputPath);
 
-    const auto bytesOf = [&](const ElementList& elements) {
+    const auto bytesOf = [&](const engine::ElementList& elements) {
         MemorySink sink;
-        writeFormattedBytes(elements, m_config.mode, OutputEncoding::Cp932, sink);
+        writeFormattedBytes(elements, m_config.mode, engine::OutputEncoding::Cp932, sink);
         return sink.bytes;
     };
-    ElementList fromFile;
+    engine::ElementList fromFile;
     const RunResult read = formatFile(RunSource::file(input), &fromFile, m_config, m_options);
-    EXPECT_EQ(read.mark(), Mark::Ok) << read.reason;
+    EXPECT_EQ(read.mark(), platform::Mark::Ok) << read.reason;
     EXPECT_EQ(read.codePage, 932);
     EXPECT_EQ(bytesOf(fromFile), fileBytes);
     EXPECT_FALSE(fs::exists(written.outputPath)) << "nothing is written";
 
-    ElementList fromText;
+    engine::ElementList fromText;
     const RunResult formatted =
         formatText(u"論文\r\n1. 序論\r\n本文です。\r\n", fromText, m_config, m_options);
-    EXPECT_EQ(formatted.mark(), Mark::Ok) << formatted.reason;
+    EXPECT_EQ(formatted.mark(), platform::Mark::Ok) << formatted.reason;
     EXPECT_EQ(fromText, fromFile);
 }
 
 TEST_F(FormattingRunTest, DecodedTextWhoseSearchGivesUpFails) {
-    ASSERT_FALSE(m_config.rules.compileRule(ElementKind::Title, u"(a*)*(b|c)*\\d"));
-    m_config.uses[static_cast<std::size_t>(ElementKind::Title)] = true;
-    ElementList elements{test::rec(u"", u"left from before")};
+    ASSERT_FALSE(m_config.rules.compileRule(engine::ElementKind::Title, u"(a*)*(b|c)*\\d"));
+    m_config.uses[static_cast<std::size_t>(engine::ElementKind::Title)] = true;
+    engine::ElementList elements{test::rec(u"", u"left from before")};
     const RunResult result =
         formatText(std::u16string(4000, u'a') + u"\n", elements, m_config, m_options);
-    EXPECT_EQ(result.failure, Failure::SearchError);
+    EXPECT_EQ(result.failure, platform::Failure::SearchError);
     EXPECT_EQ(elements.size(), 1u) << "a failed run hands over no elements";
 }
 
 TEST_F(FormattingRunTest, TheSentenceStepRunsOnlyWhenItsKindIsUsed) {
-    ASSERT_FALSE(m_config.rules.compileRule(ElementKind::Sentence, u"[^。]+。"));
+    ASSERT_FALSE(m_config.rules.compileRule(engine::ElementKind::Sentence, u"[^。]+。"));
     const fs::path input = writeFile("s.txt", "AB\xE3\x80\x82"
                                               "CD\xE3\x80\x82\n");
     m_options.requestedCodePage = 65001;
@@ -188,7 +188,7 @@ TEST_F(FormattingRunTest, TheSentenceStepRunsOnlyWhenItsKindIsUsed) {
     EXPECT_EQ(joined.bytes, "AB\x81\x42"
                             "CD\x81\x42\r\n");
 
-    m_config.uses[static_cast<std::size_t>(ElementKind::Sentence)] = true;
+    m_config.uses[static_cast<std::size_t>(engine::ElementKind::Sentence)] = true;
     MemorySink split;
     formatFile(RunSource::file(input), &split, m_config, m_options);
     EXPECT_EQ(split.bytes, "AB\x81\x42\r\nCD\x81\x42\r\n");
@@ -202,13 +202,13 @@ TEST_F(FormattingRunTest, BytesInMemoryGoToANamedFileOrASink) {
 
     const fs::path target = m_dir.path() / "out.bin";
     const RunResult toFile = formatFile(RunSource::memory(bytes, "-"), target, m_config, m_options);
-    EXPECT_EQ(toFile.mark(), Mark::Ok);
+    EXPECT_EQ(toFile.mark(), platform::Mark::Ok);
     EXPECT_EQ(toFile.characters.replaced, 1u);
     EXPECT_EQ(toFile.characters.bestFit, 1u);
     EXPECT_EQ(readFile(target), "cafe ?\r\n");
 
     MemorySink sink;
-    m_config.encoding = OutputEncoding::Utf8;
+    m_config.encoding = engine::OutputEncoding::Utf8;
     const RunResult toSink = formatFile(RunSource::memory(bytes, "-"), &sink, m_config, m_options);
     EXPECT_EQ(toSink.characters.replaced, 0u);
     EXPECT_EQ(sink.bytes, "caf\xC3\xA9 \xE2\x80\xA2\r\n");
@@ -225,8 +225,8 @@ TEST_F(FormattingRunTest, AFormattedNameBeyondTheLimitIsRefused) {
     std::ofstream(input) << "x\n";
     ASSERT_EQ(input.string().size(), 256u);
     const RunResult result = format(input);
-    EXPECT_EQ(result.failure, Failure::NameTooLong);
-    EXPECT_EQ(result.message.id, MessageId::NameTooLong);
+    EXPECT_EQ(result.failure, platform::Failure::NameTooLong);
+    EXPECT_EQ(result.message.id, platform::MessageId::NameTooLong);
     EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
 }
 
@@ -239,7 +239,7 @@ TEST_F(FormattingRunTest, AnOutputThatIsTheInputItselfIsRefused) {
     fs::create_hard_link(input, m_dir.path() / "hard.txt");
     struct Case {
         const char* what;
-        RunTarget target;
+        run::RunTarget target;
         fs::path shown;  // the target the reason names
     };
     const fs::path besideName = m_dir.path() / fs::u8path("paper.整形済.txt");
@@ -255,7 +255,7 @@ TEST_F(FormattingRunTest, AnOutputThatIsTheInputItselfIsRefused) {
         if (std::holds_alternative<BesideInput>(c.target))
             fs::create_symlink("paper.txt", besideName);
         const RunResult result = formatFile(RunSource::file(input), c.target, m_config, m_options);
-        EXPECT_EQ(result.failure, Failure::CannotWrite);
+        EXPECT_EQ(result.failure, platform::Failure::CannotWrite);
         EXPECT_EQ(result.reason,
                   "cannot write '" + c.shown.string() + "': the output would replace the input");
         EXPECT_EQ(readFile(input), paper);
@@ -269,10 +269,10 @@ TEST_F(FormattingRunTest, AnInputThatIsNoRegularFileGetsNoFormattedFileBesideIt)
     for (const fs::path& input : {fifo, fs::path("/dev/zero")}) {
         SCOPED_TRACE(input.string());
         const RunResult result = format(input);
-        EXPECT_EQ(result.failure, Failure::CannotWrite);
+        EXPECT_EQ(result.failure, platform::Failure::CannotWrite);
         EXPECT_EQ(result.reason, "cannot write beside '" + input.string() +
                                      "': the formatted file goes only beside a regular file");
-        EXPECT_FALSE(fs::exists(formattedPath(input)));
+        EXPECT_FALSE(fs::exists(engine::formattedPath(input)));
     }
 }
 
@@ -282,14 +282,14 @@ TEST_F(FormattingRunTest, InputsAreReadUpToTheLimitAndDevicesNotAtAll) {
     struct Case {
         fs::path input;
         std::size_t limit;
-        Failure failure;
+        platform::Failure failure;
         std::string reason;
     };
     const std::vector<Case> cases{
-        {input, 10, Failure::None, ""},
-        {input, 9, Failure::TooLarge,
+        {input, 10, platform::Failure::None, ""},
+        {input, 9, platform::Failure::TooLarge,
          input.string() + ": the file (10 bytes) is too large: the limit is 9 bytes"},
-        {"/dev/zero", 9, Failure::CannotRead,
+        {"/dev/zero", 9, platform::Failure::CannotRead,
          "/dev/zero: a device or other special file, not a regular file"},
     };
     for (const Case& c : cases) {
@@ -299,7 +299,7 @@ TEST_F(FormattingRunTest, InputsAreReadUpToTheLimitAndDevicesNotAtAll) {
         const RunResult result = formatFile(RunSource::file(c.input), target, m_config, m_options);
         EXPECT_EQ(result.failure, c.failure);
         EXPECT_EQ(result.reason, c.reason);
-        EXPECT_EQ(fs::exists(target), c.failure == Failure::None);
+        EXPECT_EQ(fs::exists(target), c.failure == platform::Failure::None);
     }
 }
 #endif
@@ -323,8 +323,8 @@ class StoppedRunTest : public FormattingRunTest {
 protected:
     void SetUp() override {
         FormattingRunTest::SetUp();
-        ASSERT_FALSE(m_config.rules.compileRule(ElementKind::Sentence, u"[^.]+\\."));
-        m_config.uses[static_cast<std::size_t>(ElementKind::Sentence)] = true;
+        ASSERT_FALSE(m_config.rules.compileRule(engine::ElementKind::Sentence, u"[^.]+\\."));
+        m_config.uses[static_cast<std::size_t>(engine::ElementKind::Sentence)] = true;
     }
 };
 
@@ -355,19 +355,19 @@ TEST_F(StoppedRunTest, AStopAtAnyStepWritesNothingAndKeepsTheOlderFormattedFile)
             if (share >= c.stopAt) stop.request_stop();
         };
         const RunResult result = format(input, 65001);
-        EXPECT_EQ(result.failure, Failure::Cancelled);
+        EXPECT_EQ(result.failure, platform::Failure::Cancelled);
         EXPECT_EQ(result.reason, "cancelled");
         EXPECT_EQ(result.codePage, 0);
         EXPECT_LT(last, 1);
         EXPECT_EQ(readFile(older), "older result\r\n");
         EXPECT_EQ(folderEntries(m_dir.path()).size(), 2u) << "a temporary file was left";
     }
-    ElementList elements;
+    engine::ElementList elements;
     std::stop_source stopped;
     stopped.request_stop();
     m_options.stop = stopped.get_token();
     m_options.progress = nullptr;
-    EXPECT_EQ(formatText(u"text\n", elements, m_config, m_options).failure, Failure::Cancelled);
+    EXPECT_EQ(formatText(u"text\n", elements, m_config, m_options).failure, platform::Failure::Cancelled);
 }
 
 TEST_F(StoppedRunTest, ProgressRisesStepByStepToOneAndChangesNoByte) {
@@ -378,7 +378,7 @@ TEST_F(StoppedRunTest, ProgressRisesStepByStepToOneAndChangesNoByte) {
     const std::string text = manySentences() + paragraph + "\n";
     const fs::path input = writeFile("long.txt", text);
     const RunResult plain = format(input, 65001);
-    ASSERT_EQ(plain.mark(), Mark::Ok) << plain.reason;
+    ASSERT_EQ(plain.mark(), platform::Mark::Ok) << plain.reason;
     const std::string plainBytes = readFile(plain.outputPath);
 
     for (const unsigned workers : {1u, 2u}) {
@@ -389,7 +389,7 @@ TEST_F(StoppedRunTest, ProgressRisesStepByStepToOneAndChangesNoByte) {
         m_options.stop = stop.get_token();
         m_options.progress = [&](double share) { shares.push_back(share); };
         const RunResult result = format(input, 65001);
-        ASSERT_EQ(result.mark(), Mark::Ok) << result.reason;
+        ASSERT_EQ(result.mark(), platform::Mark::Ok) << result.reason;
         EXPECT_EQ(result.characters.replaced, plain.characters.replaced);
         EXPECT_EQ(readFile(result.outputPath), plainBytes);
         ASSERT_FALSE(shares.empty());
@@ -422,7 +422,7 @@ protected:
 };
 
 TEST_F(PdfRunTest, APdfGivesItsTextUnderATxtNameWhateverItsOwnName) {
-    m_config.encoding = OutputEncoding::Utf8;
+    m_config.encoding = engine::OutputEncoding::Utf8;
     for (const auto& [name, formatted] :
          {std::pair{"paper.pdf", u8"paper.整形済.txt"}, std::pair{"Scan.PDF", u8"Scan.整形済.txt"},
           std::pair{"download", u8"download.整形済.txt"}}) {
@@ -430,7 +430,7 @@ TEST_F(PdfRunTest, APdfGivesItsTextUnderATxtNameWhateverItsOwnName) {
         const fs::path input = copyFixture("paper.pdf", name);
         // The code page asked for is neither used nor reported back.
         const RunResult result = format(input, 20932);
-        EXPECT_EQ(result.mark(), Mark::Ok) << result.reason;
+        EXPECT_EQ(result.mark(), platform::Mark::Ok) << result.reason;
         EXPECT_EQ(result.codePage, 0);
         ASSERT_TRUE(result.pdf);
         EXPECT_EQ(result.pdf->count, 2);
@@ -451,13 +451,13 @@ TEST_F(PdfRunTest, APdfGivesItsTextUnderATxtNameWhateverItsOwnName) {
 TEST_F(PdfRunTest, KeepingParagraphsSetsThePageNumbersOfAPdfApart) {
     m_config.reflow = {.keepParagraphs = true, .latinWords = true};
     const fs::path input = copyFixture("paper.pdf", "paper.pdf");
-    ElementList elements;
+    engine::ElementList elements;
     const RunResult result = formatFile(RunSource::file(input), &elements, m_config, m_options);
-    ASSERT_EQ(result.mark(), Mark::Ok) << result.reason;
+    ASSERT_EQ(result.mark(), platform::Mark::Ok) << result.reason;
     for (const char16_t* number : {u"- 1 -", u"- 2 -"}) {
         const std::size_t alone = std::ranges::count(elements, test::rec(u"foo", number));
         EXPECT_EQ(alone, 1u);
-        const std::size_t anywhere = std::ranges::count_if(elements, [&](const ElementRecord& r) {
+        const std::size_t anywhere = std::ranges::count_if(elements, [&](const engine::ElementRecord& r) {
             return r.text.find(number) != std::u16string::npos;
         });
         EXPECT_EQ(anywhere, 1u) << "glued into the text";
@@ -471,7 +471,7 @@ TEST_F(PdfRunTest, KeepingParagraphsSetsThePageNumbersOfAPdfApart) {
 // extended mode, written before the options existed), and the PDF fixture to its lines
 // rebuilt from its words, joined plainly.
 TEST_F(PdfRunTest, WithTheReflowOptionsOffTheBytesStayAsTheyWere) {
-    m_config.mode = OutputMode::Extended;
+    m_config.mode = engine::OutputMode::Extended;
     m_config.reflow = {};
     m_config.pdfReflow = {};
     // A PDF's own switches, off too: its name keeps the space in "佐藤 健".
@@ -491,7 +491,7 @@ TEST_F(PdfRunTest, WithTheReflowOptionsOffTheBytesStayAsTheyWere) {
         const RunResult result =
             formatFile(RunSource::memory(std::as_bytes(std::span(input.data(), input.size())), "-"),
                        &sink, m_config, m_options);
-        ASSERT_EQ(result.mark(), Mark::Ok) << result.reason;
+        ASSERT_EQ(result.mark(), platform::Mark::Ok) << result.reason;
         EXPECT_EQ(sink.bytes, readFile(fs::path(ZUNVELO_EXPECTED_DIR) / c.expected));
     }
 }
@@ -499,11 +499,11 @@ TEST_F(PdfRunTest, WithTheReflowOptionsOffTheBytesStayAsTheyWere) {
 TEST_F(PdfRunTest, APdfFromMemoryGoesToASink) {
     const std::string pdf = readFile(fs::path(ZUNVELO_PDF_FIXTURES) / "partly-scanned.pdf");
     MemorySink sink;
-    m_config.encoding = OutputEncoding::Utf8;
+    m_config.encoding = engine::OutputEncoding::Utf8;
     const RunResult result =
         formatFile(RunSource::memory(std::as_bytes(std::span(pdf.data(), pdf.size())), "-"), &sink,
                    m_config, m_options);
-    EXPECT_EQ(result.mark(), Mark::Ok) << result.reason;
+    EXPECT_EQ(result.mark(), platform::Mark::Ok) << result.reason;
     ASSERT_TRUE(result.pdf);
     EXPECT_EQ(result.pdf->withoutText, 1);
     EXPECT_NE(sink.bytes.find("Right column line 39 of page 3."), std::string::npos);
@@ -524,7 +524,7 @@ TEST_F(PdfRunTest, ABadPdfWritesNothingAndKeepsTheOlderFormattedFile) {
         writeFile("paper.整形済.txt", "older\r\n");
         const auto before = files();
         const RunResult result = format(input);
-        EXPECT_EQ(result.failure, Failure::CannotRead);
+        EXPECT_EQ(result.failure, platform::Failure::CannotRead);
         EXPECT_TRUE(result.reason.starts_with(input.string() + ": " + c.reason)) << result.reason;
         EXPECT_EQ(files(), before);
     }
@@ -548,20 +548,20 @@ TEST_F(PdfRunTest, AFileNamedAsAPdfIsNeverFormattedAsText) {
         {"text under a PDF's name", std::string(3000, 'x'), "Paper.PDF",
          "the PDF is damaged or truncated: "},
     };
-    m_config.encoding = OutputEncoding::Utf8;
+    m_config.encoding = engine::OutputEncoding::Utf8;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         for (const auto& entry : fs::directory_iterator(m_dir.path())) fs::remove(entry.path());
         const fs::path input = writeFile(c.name, c.bytes);
         const RunResult result = format(input);
         ASSERT_TRUE(result.pdf);
-        const fs::path formatted = formattedPath(input, FormattedName::TextExtension);
+        const fs::path formatted = formattedPath(input, engine::FormattedName::TextExtension);
         if (c.reason.empty()) {
-            ASSERT_EQ(result.mark(), Mark::Ok) << result.reason;
+            ASSERT_EQ(result.mark(), platform::Mark::Ok) << result.reason;
             EXPECT_EQ(result.outputPath, formatted);
             EXPECT_NE(readFile(formatted).find("段落の整形について"), std::string::npos);
         } else {
-            EXPECT_EQ(result.failure, Failure::CannotRead);
+            EXPECT_EQ(result.failure, platform::Failure::CannotRead);
             EXPECT_TRUE(result.reason.starts_with(input.string() + ": " + c.reason))
                 << result.reason;
             EXPECT_EQ(files().size(), 1u) << "nothing is written";
@@ -575,8 +575,8 @@ TEST_F(FormattingRunTest, WithoutPopplerAPdfIsRefusedWithTheReason) {
     const fs::path input =
         writeFile("paper.pdf", readFile(fs::path(ZUNVELO_PDF_FIXTURES) / "paper.pdf"));
     const RunResult result = format(input);
-    EXPECT_EQ(result.mark(), Mark::Failed);
-    EXPECT_EQ(result.failure, Failure::CannotRead);
+    EXPECT_EQ(result.mark(), platform::Mark::Failed);
+    EXPECT_EQ(result.failure, platform::Failure::CannotRead);
     EXPECT_EQ(
         result.reason,
         input.string() + ": this build of Zunvelo reads no PDFs: it was made without poppler");
@@ -596,13 +596,13 @@ TEST_F(PdfRunTest, APdfStopsBetweenPagesAndTellsItsPages) {
         shares.push_back(share);
         if (share > 0.1 && share < 0.8) stop.request_stop();  // page 2 of 3
     };
-    EXPECT_EQ(format(input).failure, Failure::Cancelled);
+    EXPECT_EQ(format(input).failure, platform::Failure::Cancelled);
     EXPECT_EQ(files(), before);
 
     shares.clear();
     m_options.stop = std::stop_source().get_token();
     m_options.progress = [&](double share) { shares.push_back(share); };
-    ASSERT_EQ(format(input).mark(), Mark::Ok);
+    ASSERT_EQ(format(input).mark(), platform::Mark::Ok);
     EXPECT_TRUE(std::ranges::is_sorted(shares));
     EXPECT_GE(std::ranges::count_if(shares, [](double s) { return s > 0.1 && s < 0.8; }), 2);
     EXPECT_EQ(shares.back(), 1);
@@ -613,13 +613,13 @@ TEST_F(PdfRunTest, APdfFileIsHeldToTheInputLimitLikeAnyOther) {
     const std::uintmax_t size = fs::file_size(input);
     m_config.inputLimit = size - 1;
     const RunResult refused = format(input);
-    EXPECT_EQ(refused.failure, Failure::TooLarge);
+    EXPECT_EQ(refused.failure, platform::Failure::TooLarge);
     EXPECT_EQ(refused.reason, input.string() + ": the file (" + std::to_string(size) +
                                   " bytes) is too large: the limit is " + std::to_string(size - 1) +
                                   " bytes");
     EXPECT_FALSE(fs::exists(m_dir.path() / fs::u8path("paper.整形済.txt")));
     m_config.inputLimit = size;
-    EXPECT_EQ(format(input).mark(), Mark::Ok);
+    EXPECT_EQ(format(input).mark(), platform::Mark::Ok);
 }
 
 TEST_F(PdfRunTest, TheLongerFormattedNameOfAPdfMeetsTheLengthLimit) {
@@ -631,11 +631,11 @@ TEST_F(PdfRunTest, TheLongerFormattedNameOfAPdfMeetsTheLengthLimit) {
     const fs::path input = copyFixture("paper.pdf", folders + "/n");
     ASSERT_EQ(input.string().size(), 253u);
     const RunResult result = format(input);
-    EXPECT_EQ(result.failure, Failure::NameTooLong);
-    EXPECT_EQ(result.message.id, MessageId::NameTooLong);
+    EXPECT_EQ(result.failure, platform::Failure::NameTooLong);
+    EXPECT_EQ(result.message.id, platform::MessageId::NameTooLong);
     EXPECT_EQ(std::distance(fs::directory_iterator(input.parent_path()), fs::directory_iterator()),
               1);
 }
 
 }  // namespace
-}  // namespace zunvelo
+}  // namespace zunvelo::run

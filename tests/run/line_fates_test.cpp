@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-namespace zunvelo {
+namespace zunvelo::run {
 namespace {
 
 class StringSink : public platform::ByteSink {
@@ -21,20 +21,20 @@ public:
     std::string bytes;
 };
 
-constexpr std::size_t at(ElementKind kind) { return static_cast<std::size_t>(kind); }
+constexpr std::size_t at(engine::ElementKind kind) { return static_cast<std::size_t>(kind); }
 
 RunConfiguration builtIn() {
     RunConfiguration configuration;
-    for (const ElementKindInfo& info : kElementKinds)
+    for (const engine::ElementKindInfo& info : engine::kElementKinds)
         configuration.rules.compileRule(info.kind, std::u16string(info.defaultPattern));
-    configuration.uses = defaultUseStates();
+    configuration.uses = engine::defaultUseStates();
     return configuration;
 }
 
 // The formatted text's lines, as the file holds them (UTF-8, split at CR LF).
-std::vector<std::string> formattedLines(const ElementList& elements, OutputMode mode) {
+std::vector<std::string> formattedLines(const engine::ElementList& elements, engine::OutputMode mode) {
     StringSink sink;
-    writeFormattedBytes(elements, mode, OutputEncoding::Utf8, sink);
+    writeFormattedBytes(elements, mode, engine::OutputEncoding::Utf8, sink);
     std::vector<std::string> lines;
     std::size_t from = 0;
     for (std::size_t end = sink.bytes.find("\r\n"); end != std::string::npos;
@@ -47,7 +47,7 @@ std::vector<std::string> formattedLines(const ElementList& elements, OutputMode 
 
 struct Explained {
     RunResult result;
-    ElementList elements;
+    engine::ElementList elements;
 };
 
 Explained explain(const std::u16string& text, const RunConfiguration& configuration) {
@@ -55,7 +55,7 @@ Explained explain(const std::u16string& text, const RunConfiguration& configurat
     RunOptions options;
     options.explain = true;
     explained.result = formatText(text, explained.elements, configuration, options);
-    EXPECT_EQ(explained.result.failure, Failure::None) << explained.result.reason;
+    EXPECT_EQ(explained.result.failure, platform::Failure::None) << explained.result.reason;
     return explained;
 }
 
@@ -75,7 +75,7 @@ std::ostream& operator<<(std::ostream& out, const Fate& fate) {
 
 std::vector<Fate> fatesOf(const RunExplanation& explanation) {
     std::vector<Fate> fates;
-    for (const LineFate& fate : explanation.lines)
+    for (const engine::LineFate& fate : explanation.lines)
         fates.push_back({fate.kind ? std::string(kindInfo(*fate.kind).name) : std::string(),
                          std::string(causeWord(fate.by)), fate.element});
     return fates;
@@ -84,7 +84,7 @@ std::vector<Fate> fatesOf(const RunExplanation& explanation) {
 struct FateCase {
     const char* what;
     std::u16string text;
-    ReflowOptions reflow;
+    engine::ReflowOptions reflow;
     bool sentences;
     std::vector<Fate> fates;
 };
@@ -134,8 +134,8 @@ TEST(LineFates, EachLineTellsTheKindTheCauseAndTheFormattedLine) {
         SCOPED_TRACE(c.what);
         RunConfiguration configuration = builtIn();
         configuration.reflow = c.reflow;
-        configuration.uses[at(ElementKind::Sentence)] = c.sentences;
-        ASSERT_FALSE(configuration.rules.compileRule(ElementKind::Sentence, u"[^。]+。?"));
+        configuration.uses[at(engine::ElementKind::Sentence)] = c.sentences;
+        ASSERT_FALSE(configuration.rules.compileRule(engine::ElementKind::Sentence, u"[^。]+。?"));
         const Explained explained = explain(c.text, configuration);
         ASSERT_TRUE(explained.result.explanation);
         EXPECT_EQ(fatesOf(*explained.result.explanation), c.fates);
@@ -154,36 +154,36 @@ TEST(LineFates, TheElementIsTheFormattedFilesLineThatHoldsTheLine) {
         u"2.1 Methods\nThe lines of running text are joined as words, and a hyphen-\n"
         u"ated word at a line's end is joined again.\n\n"
         u"A new paragraph after an empty line.\n";
-    for (const OutputMode mode : {OutputMode::Normal, OutputMode::Extended}) {
+    for (const engine::OutputMode mode : {engine::OutputMode::Normal, engine::OutputMode::Extended}) {
         for (const bool sentences : {false, true}) {
-            for (const ReflowOptions reflow :
-                 {ReflowOptions{}, ReflowOptions{.keepParagraphs = true},
-                  ReflowOptions{.latinWords = true}, ReflowOptions{true, true}}) {
+            for (const engine::ReflowOptions reflow :
+                 {engine::ReflowOptions{}, engine::ReflowOptions{.keepParagraphs = true},
+                  engine::ReflowOptions{.latinWords = true}, engine::ReflowOptions{true, true}}) {
                 SCOPED_TRACE(testing::Message()
-                             << "extended " << (mode == OutputMode::Extended) << " sentences "
+                             << "extended " << (mode == engine::OutputMode::Extended) << " sentences "
                              << sentences << " paragraphs " << reflow.keepParagraphs << " words "
                              << reflow.latinWords);
                 RunConfiguration configuration = builtIn();
                 configuration.mode = mode;
                 configuration.reflow = reflow;
-                configuration.uses[at(ElementKind::Sentence)] = sentences;
+                configuration.uses[at(engine::ElementKind::Sentence)] = sentences;
                 ASSERT_FALSE(
-                    configuration.rules.compileRule(ElementKind::Sentence, u"[^。.]+[。.]?"));
+                    configuration.rules.compileRule(engine::ElementKind::Sentence, u"[^。.]+[。.]?"));
                 const Explained explained = explain(text, configuration);
                 ASSERT_TRUE(explained.result.explanation);
                 const std::vector<std::string> lines = formattedLines(explained.elements, mode);
-                for (const LineFate& fate : explained.result.explanation->lines) {
+                for (const engine::LineFate& fate : explained.result.explanation->lines) {
                     if (!fate.element) {
-                        EXPECT_EQ(fate.by, FateCause::Empty) << "line " << fate.line;
+                        EXPECT_EQ(fate.by, engine::FateCause::Empty) << "line " << fate.line;
                         continue;
                     }
                     ASSERT_LT(*fate.element, lines.size()) << "line " << fate.line;
                     // The line's first two characters, whatever joining did around them.
                     const std::u16string_view line =
                         std::u16string_view(text).substr(fate.offset, fate.length);
-                    const std::string start = toUtf8(line.substr(0, 2));
+                    const std::string start = engine::toUtf8(line.substr(0, 2));
                     EXPECT_NE(lines[*fate.element].find(start), std::string::npos)
-                        << "line " << fate.line << " '" << toUtf8(line) << "' not in '"
+                        << "line " << fate.line << " '" << engine::toUtf8(line) << "' not in '"
                         << lines[*fate.element] << "'";
                 }
             }
@@ -192,7 +192,7 @@ TEST(LineFates, TheElementIsTheFormattedFilesLineThatHoldsTheLine) {
 }
 
 TEST(LineFates, APlainRunKeepsNone) {
-    ElementList elements;
+    engine::ElementList elements;
     const RunResult result = formatText(u"1. 序論\n本文\n", elements, builtIn());
     EXPECT_FALSE(result.explanation);
 }
@@ -201,38 +201,38 @@ TEST(LineFates, APlainRunKeepsNone) {
 // headings, notes) say so; every line's element still holds its text.
 TEST(LineFates, APdfsLinesKnowTheirPagesAndWhatThePageDecided) {
     if (!test::kReadsPdf) GTEST_SKIP() << "this build reads no PDFs";
-    ElementList elements;
+    engine::ElementList elements;
     RunOptions options;
     options.explain = true;
     RunConfiguration configuration = builtIn();
-    configuration.mode = OutputMode::Extended;
+    configuration.mode = engine::OutputMode::Extended;
     const RunResult result =
         formatFile(RunSource::file(std::filesystem::path(ZUNVELO_PDF_FIXTURES) / "paper.pdf"),
                    &elements, configuration, options);
-    ASSERT_EQ(result.failure, Failure::None) << result.reason;
+    ASSERT_EQ(result.failure, platform::Failure::None) << result.reason;
     ASSERT_TRUE(result.explanation && result.pdf);
     const RunExplanation& explanation = *result.explanation;
-    const LineFates& lines = explanation.lines;
+    const engine::LineFates& lines = explanation.lines;
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.front().page, 1u);
     EXPECT_EQ(lines.back().page, static_cast<std::size_t>(result.pdf->count));
     for (std::size_t i = 1; i < lines.size(); ++i) EXPECT_GE(lines[i].page, lines[i - 1].page);
 
-    const std::vector<std::string> formatted = formattedLines(elements, OutputMode::Extended);
+    const std::vector<std::string> formatted = formattedLines(elements, engine::OutputMode::Extended);
     std::size_t byPage = 0;
-    for (const LineFate& fate : lines) {
-        if (fate.by == FateCause::Page && fate.kind) ++byPage;
+    for (const engine::LineFate& fate : lines) {
+        if (fate.by == engine::FateCause::Page && fate.kind) ++byPage;
         if (!fate.element) continue;
         ASSERT_LT(*fate.element, formatted.size()) << "line " << fate.line;
         const std::u16string_view line =
             std::u16string_view(explanation.text).substr(fate.offset, fate.length);
-        const std::string start = toUtf8(line.substr(0, 2));
+        const std::string start = engine::toUtf8(line.substr(0, 2));
         EXPECT_NE(formatted[*fate.element].find(start), std::string::npos)
-            << "line " << fate.line << " '" << toUtf8(line) << "' not in '"
+            << "line " << fate.line << " '" << engine::toUtf8(line) << "' not in '"
             << formatted[*fate.element] << "'";
     }
     EXPECT_GT(byPage, 0u);
 }
 
 }  // namespace
-}  // namespace zunvelo
+}  // namespace zunvelo::run

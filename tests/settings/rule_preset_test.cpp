@@ -20,10 +20,10 @@ TEST(RulePreset, EachIsWholeAndCompiles) {
         SCOPED_TRACE(std::string(preset.name));
         EXPECT_TRUE(names.insert(preset.name).second) << "named twice";
         EXPECT_EQ(findRulePreset(preset.name), &preset);
-        std::set<ElementKind> kinds;
+        std::set<engine::ElementKind> kinds;
         for (const RulePreset::Rule& rule : preset.rules) kinds.insert(rule.kind);
-        EXPECT_EQ(kinds.size(), kElementKindCount);
-        EXPECT_EQ(preset.rules.size(), kElementKindCount);
+        EXPECT_EQ(kinds.size(), engine::kElementKindCount);
+        EXPECT_EQ(preset.rules.size(), engine::kElementKindCount);
         const BuiltConfiguration built = buildRunConfiguration(preset.configuration(), {});
         EXPECT_TRUE(built.patternErrors.empty());
     }
@@ -32,7 +32,7 @@ TEST(RulePreset, EachIsWholeAndCompiles) {
 
 struct TakingCase {
     const char* preset;
-    ElementKind kind;
+    engine::ElementKind kind;
     std::u16string line;
     bool taken;
 };
@@ -46,12 +46,12 @@ TEST_P(RulePresetTaking, TakesItsLinesAndNotTheLookAlikes) {
     const Configuration configuration = preset->configuration();
     const auto index = static_cast<std::size_t>(c.kind);
     ASSERT_TRUE(configuration.uses[index]);
-    const RuleRegex regex = compilePattern(configuration.patterns[index]);
-    U16Searcher searcher;
+    const engine::RuleRegex regex = engine::compilePattern(configuration.patterns[index]);
+    engine::U16Searcher searcher;
     EXPECT_EQ(searcher.contains(regex, c.line), c.taken);
 }
 
-using K = ElementKind;
+using K = engine::ElementKind;
 INSTANTIATE_TEST_SUITE_P(
     Lines, RulePresetTaking,
     testing::Values(

@@ -48,32 +48,32 @@ protected:
     int m_writes = 0;
 };
 
-std::size_t at(ElementKind kind) { return static_cast<std::size_t>(kind); }
+std::size_t at(engine::ElementKind kind) { return static_cast<std::size_t>(kind); }
 
 TEST_F(SettingsStoreTest, FirstStartGivesTheDefaultsOfTheKindsTable) {
     const Configuration loaded = m_store.load();
-    EXPECT_EQ(loaded.mode, OutputMode::Normal);  // "通常" selects the normal entry
-    for (const ElementKindInfo& info : kElementKinds) {
+    EXPECT_EQ(loaded.mode, engine::OutputMode::Normal);  // "通常" selects the normal entry
+    for (const engine::ElementKindInfo& info : engine::kElementKinds) {
         SCOPED_TRACE(std::string(info.name));
         EXPECT_EQ(loaded.uses[at(info.kind)], info.defaultUse);
         EXPECT_EQ(loaded.patterns[at(info.kind)], info.defaultPattern);
     }
-    EXPECT_TRUE(loaded.uses[at(ElementKind::Section)]);
-    EXPECT_EQ(loaded.patterns[at(ElementKind::Footer)], u"^\\-\\-[0-9]+");
+    EXPECT_TRUE(loaded.uses[at(engine::ElementKind::Section)]);
+    EXPECT_EQ(loaded.patterns[at(engine::ElementKind::Footer)], u"^\\-\\-[0-9]+");
 }
 
 TEST_F(SettingsStoreTest, ValuesSurviveIntoANewStoreAndLandInTheNamedSections) {
     const std::u16string pattern = u"^図[0-9]+, \"x\"=\\d{1,3};#";
     Configuration saved = Configuration::builtIn();
-    saved.mode = OutputMode::Extended;
-    saved.uses[at(ElementKind::FigCaption)] = true;
-    saved.uses[at(ElementKind::Section)] = false;
-    saved.patterns[at(ElementKind::FigCaption)] = pattern;
-    saved.patterns[at(ElementKind::Section)] = u"";
+    saved.mode = engine::OutputMode::Extended;
+    saved.uses[at(engine::ElementKind::FigCaption)] = true;
+    saved.uses[at(engine::ElementKind::Section)] = false;
+    saved.patterns[at(engine::ElementKind::FigCaption)] = pattern;
+    saved.patterns[at(engine::ElementKind::Section)] = u"";
     m_store.save(saved);
 
     const Configuration loaded = SettingsStore{"settings-test"}.load();
-    EXPECT_EQ(loaded.mode, OutputMode::Extended);
+    EXPECT_EQ(loaded.mode, engine::OutputMode::Extended);
     EXPECT_EQ(loaded.uses, saved.uses);
     EXPECT_EQ(loaded.patterns, saved.patterns);  // the empty Section pattern stays empty
 
@@ -91,12 +91,12 @@ TEST_F(SettingsStoreTest, ValuesSurviveIntoANewStoreAndLandInTheNamedSections) {
 TEST_F(SettingsStoreTest, SavedModeTextsSelectTheFirstEntryTheyBegin) {
     const struct {
         std::string stored;
-        std::optional<OutputMode> mode;
+        std::optional<engine::OutputMode> mode;
     } cases[] = {
-        {"通常", OutputMode::Normal},
-        {"拡張", OutputMode::Extended},
-        {"拡張整形（通常整形に加え、文の属性を出力します）", OutputMode::Extended},
-        {"", OutputMode::Normal},
+        {"通常", engine::OutputMode::Normal},
+        {"拡張", engine::OutputMode::Extended},
+        {"拡張整形（通常整形に加え、文の属性を出力します）", engine::OutputMode::Extended},
+        {"", engine::OutputMode::Normal},
         {"Extended", std::nullopt},
         {"整形", std::nullopt},  // inside an entry, not at its start
     };
@@ -126,11 +126,11 @@ TEST_F(SettingsStoreTest, UseValuesAsTheFileHoldsThem) {
              "[Content]\nUse=99999999999\n");
     std::vector<SettingsProblem> problems;
     const Configuration loaded = SettingsStore{"settings-test"}.load(problems);
-    EXPECT_TRUE(loaded.uses[at(ElementKind::Section)]);  // not a number: the default
-    EXPECT_TRUE(loaded.uses[at(ElementKind::Header)]);   // empty: the default
-    EXPECT_TRUE(loaded.uses[at(ElementKind::Title)]);    // any number but 0 counts as checked
-    EXPECT_FALSE(loaded.uses[at(ElementKind::Footer)]);
-    EXPECT_FALSE(loaded.uses[at(ElementKind::Content)]);  // beyond 32 bits: the default
+    EXPECT_TRUE(loaded.uses[at(engine::ElementKind::Section)]);  // not a number: the default
+    EXPECT_TRUE(loaded.uses[at(engine::ElementKind::Header)]);   // empty: the default
+    EXPECT_TRUE(loaded.uses[at(engine::ElementKind::Title)]);    // any number but 0 counts as checked
+    EXPECT_FALSE(loaded.uses[at(engine::ElementKind::Footer)]);
+    EXPECT_FALSE(loaded.uses[at(engine::ElementKind::Content)]);  // beyond 32 bits: the default
     EXPECT_EQ(described(problems, iniPath()),
               (std::vector<std::string>{"Content/Use=0", "Section/Use=1", "Header/Use=1"}));
 }
@@ -140,9 +140,9 @@ TEST_F(SettingsStoreTest, TextsOfTheWrongTypeGiveWayToTheBuiltInOnes) {
              "[Title]\nRegularExpression=@ByteArray(^Title)\n");
     std::vector<SettingsProblem> problems;
     const Configuration loaded = m_store.load(problems);
-    EXPECT_EQ(loaded.mode, OutputMode::Normal);
-    EXPECT_EQ(loaded.patterns[at(ElementKind::Footer)], u"^\\-\\-[0-9]+");
-    EXPECT_EQ(loaded.patterns[at(ElementKind::Title)], u"^Title");  // bytes read as text
+    EXPECT_EQ(loaded.mode, engine::OutputMode::Normal);
+    EXPECT_EQ(loaded.patterns[at(engine::ElementKind::Footer)], u"^\\-\\-[0-9]+");
+    EXPECT_EQ(loaded.patterns[at(engine::ElementKind::Title)], u"^Title");  // bytes read as text
     EXPECT_EQ(
         described(problems, iniPath()),
         (std::vector<std::string>{"Mode/Selected=通常", "Footer/RegularExpression=^\\-\\-[0-9]+"}));
@@ -193,7 +193,7 @@ TEST_F(SettingsStoreTest, AStoreThatCannotBeReadGivesTheBuiltInConfiguration) {
         EXPECT_EQ(problems[0].kind, c.kind);
         EXPECT_EQ(problems[0].file, path);
         if (c.kind == SettingsProblem::Kind::NotAFile) {
-            m_store.saveMode(OutputMode::Extended);
+            m_store.saveMode(engine::OutputMode::Extended);
             m_store.save(builtIn);
             EXPECT_FALSE(std::filesystem::is_regular_file(path)) << "left as it is";
         }
@@ -203,13 +203,13 @@ TEST_F(SettingsStoreTest, AStoreThatCannotBeReadGivesTheBuiltInConfiguration) {
 #ifndef _WIN32
 TEST_F(SettingsStoreTest, AFolderThatCannotBeReadIsSaidSo) {
     if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
-    m_store.saveMode(OutputMode::Extended);
+    m_store.saveMode(engine::OutputMode::Extended);
     const std::string folder = (m_dir.path() + "/zunvelo").toStdString();
     ASSERT_EQ(::chmod(folder.c_str(), 0), 0);
     std::vector<SettingsProblem> problems;
     const Configuration loaded = m_store.load(problems);
     ::chmod(folder.c_str(), 0700);
-    EXPECT_EQ(loaded.mode, OutputMode::Normal);
+    EXPECT_EQ(loaded.mode, engine::OutputMode::Normal);
     ASSERT_EQ(problems.size(), 1u);
     EXPECT_EQ(problems[0].kind, SettingsProblem::Kind::Unreadable);
     EXPECT_EQ(problems[0].detail, "its folder cannot be read");
@@ -218,13 +218,13 @@ TEST_F(SettingsStoreTest, AFolderThatCannotBeReadIsSaidSo) {
 
 TEST_F(SettingsStoreTest, AHandEditedPatternWithACommaIsKeptWhole) {
     writeIni("[Chapter]\nRegularExpression=^[0-9]{1,2}$\n");
-    EXPECT_EQ(SettingsStore{"settings-test"}.load().patterns[at(ElementKind::Chapter)],
+    EXPECT_EQ(SettingsStore{"settings-test"}.load().patterns[at(engine::ElementKind::Chapter)],
               u"^[0-9]{1,2}$");
 }
 
 TEST_F(SettingsStoreTest, ApplicationNamesKeepTheirOwnSettings) {
-    m_store.saveMode(OutputMode::Extended);
-    EXPECT_EQ(SettingsStore{"another-name"}.load().mode, OutputMode::Normal);
+    m_store.saveMode(engine::OutputMode::Extended);
+    EXPECT_EQ(SettingsStore{"another-name"}.load().mode, engine::OutputMode::Normal);
 }
 
 TEST_F(SettingsStoreTest, TheFileNameIsTheOneQSettingsUses) {

@@ -60,9 +60,9 @@ std::optional<long> openHandleCount();
 
 // A record by the tag code the extended output writes for its kind ("sec"; "" for none),
 // so that expected lists read like the output.
-inline ElementRecord rec(std::u16string_view tag, std::u16string text) {
-    ElementRecord record{std::nullopt, std::move(text)};
-    for (const ElementKindInfo& info : kElementKinds) {
+inline engine::ElementRecord rec(std::u16string_view tag, std::u16string text) {
+    engine::ElementRecord record{std::nullopt, std::move(text)};
+    for (const engine::ElementKindInfo& info : engine::kElementKinds) {
         if (!tag.empty() && info.tag == tag) record.kind = info.kind;
     }
     return record;

@@ -87,16 +87,16 @@ void markTitle(PageLines& lines, PageSize page, const BodyStyle& body) {
     double largest = 0;
     for (const PageLine& line : lines)
         if (line.y0 < 0.45 * page.height &&
-            (line.role == PageRole::Body || line.role == PageRole::Heading))
+            (line.role == platform::PageRole::Body || line.role == platform::PageRole::Heading))
             largest = std::max(largest, line.size);
     if (largest < 1.15 * body.size) return;
     bool inTitle = false;
     for (PageLine& line : lines) {
         const bool titleSize = std::abs(line.size - largest) < 0.5 && line.y0 < 0.45 * page.height;
         if (titleSize &&
-            (inTitle || line.role == PageRole::Body || line.role == PageRole::Heading)) {
+            (inTitle || line.role == platform::PageRole::Body || line.role == platform::PageRole::Heading)) {
             line.startsBlock = !inTitle;
-            line.role = PageRole::Title;
+            line.role = platform::PageRole::Title;
             inTitle = true;
         } else if (inTitle) {
             return;
@@ -113,16 +113,16 @@ void markFootnotes(PageLines& lines, PageSize page, const BodyStyle& body) {
         std::size_t zone = end;
         while (zone > begin) {
             const PageLine& line = lines[zone - 1];
-            if (line.size > 0.9 * body.size || line.role != PageRole::Body || line.cells > 2) break;
+            if (line.size > 0.9 * body.size || line.role != platform::PageRole::Body || line.cells > 2) break;
             --zone;
         }
         if (zone == end || zone == begin || lines[zone].y0 < 0.5 * page.height) continue;
         const PageLine& above = lines[zone - 1];
-        if (above.role != PageRole::Body || above.size < 0.95 * body.size) continue;
+        if (above.role != platform::PageRole::Body || above.size < 0.95 * body.size) continue;
         for (std::size_t index = zone; index < end; ++index) {
             PageLine& line = lines[index];
             const PageLine* previous = index > zone ? &lines[index - 1] : nullptr;
-            line.role = PageRole::Footnote;
+            line.role = platform::PageRole::Footnote;
             line.startsBlock =
                 !previous || (startsWithNoteMark(line.text) &&
                               (std::abs(line.indent - previous->indent) > 0.3 * line.size ||
@@ -132,23 +132,23 @@ void markFootnotes(PageLines& lines, PageSize page, const BodyStyle& body) {
 }
 
 void markCaptions(PageLines& lines) {
-    PageRole caption = PageRole::Body;
+    platform::PageRole caption = platform::PageRole::Body;
     const PageLine* previous = nullptr;
     for (PageLine& line : lines) {
-        const bool continues = caption != PageRole::Body && previous &&
+        const bool continues = caption != platform::PageRole::Body && previous &&
                                line.column == previous->column && line.gapAbove < 0.4 &&
-                               line.role == PageRole::Body &&
+                               line.role == platform::PageRole::Body &&
                                std::abs(line.size - previous->size) < 0.5;
         if (continues) {
             line.role = caption;
-        } else if (line.role == PageRole::Body || line.role == PageRole::Heading) {
+        } else if (line.role == platform::PageRole::Body || line.role == platform::PageRole::Heading) {
             caption = captionRole(line.text);
-            if (caption != PageRole::Body) {
+            if (caption != platform::PageRole::Body) {
                 line.role = caption;
                 line.startsBlock = true;
             }
         } else {
-            caption = PageRole::Body;
+            caption = platform::PageRole::Body;
         }
         previous = &line;
     }
@@ -158,7 +158,7 @@ void markCaptions(PageLines& lines) {
 void markFigureText(PageLines& lines, const BodyStyle& body) {
     for (std::size_t index = 0; index < lines.size(); ++index) {
         PageLine& line = lines[index];
-        if (line.role != PageRole::Body || line.size >= 0.88 * body.size) continue;
+        if (line.role != platform::PageRole::Body || line.size >= 0.88 * body.size) continue;
         // Three small lines that fill their column are running text set small (an
         // abstract, a quotation).
         std::size_t wide = 0;
@@ -166,7 +166,7 @@ void markFigureText(PageLines& lines, const BodyStyle& body) {
             if (lines[k].size < 0.88 * body.size && lines[k].rightGap < 0.2 * columnWidth(lines[k]))
                 ++wide;
         if (wide < 3) {
-            line.role = PageRole::TableRow;
+            line.role = platform::PageRole::TableRow;
             line.startsBlock = true;
         }
     }
@@ -179,8 +179,8 @@ void keepHeadingsShort(PageLines& lines) {
     std::size_t begin = 0;
     while (begin < lines.size()) {
         std::size_t end = begin + 1;
-        if (lines[begin].role == PageRole::Heading) {
-            while (end < lines.size() && lines[end].role == PageRole::Heading &&
+        if (lines[begin].role == platform::PageRole::Heading) {
+            while (end < lines.size() && lines[end].role == platform::PageRole::Heading &&
                    !lines[end].startsBlock)
                 ++end;
         }
@@ -189,7 +189,7 @@ void keepHeadingsShort(PageLines& lines) {
             justified = justified || lines[index].rightGap < 0.5 * lines[index].size;
         if (justified) {
             for (std::size_t index = begin; index < end; ++index) {
-                lines[index].role = PageRole::Body;
+                lines[index].role = platform::PageRole::Body;
                 lines[index].startsBlock = false;
             }
         }
@@ -222,7 +222,7 @@ void splitRunInHeadings(PageLines& lines, const BodyStyle& body) {
         if (lead == 0 && line.italicLead > 0 &&
             startsWithLabel(std::u16string_view(line.text).substr(0, line.italicLead)))
             lead = line.italicLead;
-        if (line.role != PageRole::Body || lead < 3 || lead > kLongestRunIn ||
+        if (line.role != platform::PageRole::Body || lead < 3 || lead > kLongestRunIn ||
             lead + 4 > line.text.size() || line.text[lead] != u' ' ||
             std::abs(line.size - body.size) > 0.5)
             continue;
@@ -237,7 +237,7 @@ void splitRunInHeadings(PageLines& lines, const BodyStyle& body) {
         rest.italicLead = 0;
         rest.startsBlock = true;
         line.text.resize(lead);
-        line.role = PageRole::Heading;
+        line.role = platform::PageRole::Heading;
         line.startsBlock = true;
         line.bold = true;
         line.boldLead = 0;
@@ -255,19 +255,19 @@ void assignRoles(PageLines& lines, PageSize page, bool firstPage) {
     const PageLine* previous = nullptr;
     for (PageLine& line : lines) {
         if (isHeading(line, body)) {
-            line.role = PageRole::Heading;
+            line.role = platform::PageRole::Heading;
             // A heading set on two lines stays one heading.
             line.startsBlock =
-                !(previous && previous->role == PageRole::Heading &&
+                !(previous && previous->role == platform::PageRole::Heading &&
                   previous->column == line.column && line.gapAbove < 0.5 &&
                   std::abs(previous->size - line.size) < 0.5 && previous->bold == line.bold &&
                   !startsWithSectionNumber(line.text));
         } else if (isEquation(line)) {
-            line.role = PageRole::Equation;
+            line.role = platform::PageRole::Equation;
             line.startsBlock = true;
         } else if (line.cells >= 3 || (line.cells == 2 && (line.rightGap > 1.5 * line.size ||
                                                            line.indent > 1.5 * line.size))) {
-            line.role = PageRole::TableRow;
+            line.role = platform::PageRole::TableRow;
             line.startsBlock = true;
         }
         previous = &line;

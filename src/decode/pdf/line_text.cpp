@@ -116,23 +116,23 @@ bool startsWithNoteMark(std::u16string_view line) {
            !isDigit(line[digits]);
 }
 
-PageRole captionRole(std::u16string_view line) {
+platform::PageRole captionRole(std::u16string_view line) {
     line = trimmed(line);
     struct Label {
         std::u16string_view text;
-        PageRole role;
+        platform::PageRole role;
     };
     constexpr std::array<Label, 10> kLabels{{
-        {u"Figure", PageRole::FigureCaption},
-        {u"FIGURE", PageRole::FigureCaption},
-        {u"Fig.", PageRole::FigureCaption},
-        {u"Fig", PageRole::FigureCaption},
-        {u"FIG.", PageRole::FigureCaption},
-        {u"図", PageRole::FigureCaption},
-        {u"Table", PageRole::TableCaption},
-        {u"TABLE", PageRole::TableCaption},
-        {u"Tab.", PageRole::TableCaption},
-        {u"表", PageRole::TableCaption},
+        {u"Figure", platform::PageRole::FigureCaption},
+        {u"FIGURE", platform::PageRole::FigureCaption},
+        {u"Fig.", platform::PageRole::FigureCaption},
+        {u"Fig", platform::PageRole::FigureCaption},
+        {u"FIG.", platform::PageRole::FigureCaption},
+        {u"図", platform::PageRole::FigureCaption},
+        {u"Table", platform::PageRole::TableCaption},
+        {u"TABLE", platform::PageRole::TableCaption},
+        {u"Tab.", platform::PageRole::TableCaption},
+        {u"表", platform::PageRole::TableCaption},
     }};
     for (const Label& label : kLabels) {
         if (!line.starts_with(label.text)) continue;
@@ -143,7 +143,7 @@ PageRole captionRole(std::u16string_view line) {
             (isDigit(rest.front()) || isRomanNumeral(rest.substr(0, rest.find(u' ')).substr(0, 1))))
             return label.role;
     }
-    return PageRole::Body;
+    return platform::PageRole::Body;
 }
 
 bool isPageNumberLine(std::u16string_view line) {

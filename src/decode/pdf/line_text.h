@@ -21,7 +21,7 @@ bool startsWithSectionNumber(std::u16string_view line);
 bool startsWithNoteMark(std::u16string_view line);
 // FigureCaption for "Figure 1." / "Fig. 2" / "図3", TableCaption for "Table 2" / "表1";
 // Body for anything else.
-PageRole captionRole(std::u16string_view line);
+platform::PageRole captionRole(std::u16string_view line);
 // A page number alone: "12", "- 12 -", "Page 12", "12 / 30", "iv".
 bool isPageNumberLine(std::u16string_view line);
 // The line with its digits and spaces left out, lower case: a running head that comes

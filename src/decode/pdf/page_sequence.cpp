@@ -49,7 +49,7 @@ void edgeCandidates(const LaidPage& page, std::size_t pageIndex, std::vector<Can
     const double height = page.size.height > 0 ? page.size.height : 842;
     const auto consider = [&](std::size_t at, bool top) {
         const LineSummary& line = page.lines[byHeight[at]];
-        if (line.length > kLongestFurniture || line.role == PageRole::Title) return false;
+        if (line.length > kLongestFurniture || line.role == platform::PageRole::Title) return false;
         const bool inBand =
             top ? line.y1 <= kEdgeBand * height : line.y0 >= (1 - kEdgeBand) * height;
         if (!inBand || !standsApart(page, byHeight, at, top)) return false;
@@ -66,9 +66,9 @@ void edgeCandidates(const LaidPage& page, std::size_t pageIndex, std::vector<Can
     }
 }
 
-bool isFlow(PageRole role) {
-    return role == PageRole::Body || role == PageRole::Heading || role == PageRole::Title ||
-           role == PageRole::Equation;
+bool isFlow(platform::PageRole role) {
+    return role == platform::PageRole::Body || role == platform::PageRole::Heading || role == platform::PageRole::Title ||
+           role == platform::PageRole::Equation;
 }
 
 double widthOf(const LineSummary& line) {
@@ -122,7 +122,7 @@ void markFurniture(std::vector<LaidPage>& pages) {
         const bool comesBack =
             !candidate.key.empty() && pagesWith[{candidate.top, candidate.key}] >= 2;
         if (!comesBack && !isPageNumberLine(page.textOf(line))) continue;
-        line.role = candidate.top ? PageRole::Header : PageRole::Footer;
+        line.role = candidate.top ? platform::PageRole::Header : platform::PageRole::Footer;
         line.startsBlock = true;
     }
 }
@@ -140,8 +140,8 @@ void markBlockStarts(std::vector<LaidPage>& pages) {
             }
             if (afterAside) line.columnStart = true;
             afterAside = false;
-            if (line.role == PageRole::Body)
-                line.startsBlock = !flow || flow->role != PageRole::Body ||
+            if (line.role == platform::PageRole::Body)
+                line.startsBlock = !flow || flow->role != platform::PageRole::Body ||
                                    startsParagraph(page, line, *flowPage, *flow);
             flow = &line;
             flowPage = &page;

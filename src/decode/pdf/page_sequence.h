@@ -27,7 +27,7 @@ struct LineSummary {
     float gapAbove = 0;
     std::uint32_t begin = 0;  // in LaidPage::text
     std::uint32_t length = 0;
-    PageRole role = PageRole::Body;
+    platform::PageRole role = platform::PageRole::Body;
     bool startsBlock = false;
     bool columnStart = false;
 };

@@ -29,7 +29,7 @@ struct PageWord {
 // One line of a page as the page reader rebuilt it, in reading order.
 struct PageLine {
     std::u16string text;
-    PageRole role = PageRole::Body;
+    platform::PageRole role = platform::PageRole::Body;
     bool startsBlock = false;  // a new paragraph or block starts here
     // Where the line stands, for the decisions taken across pages.
     double x0 = 0;
@@ -55,7 +55,7 @@ using PageLines = std::vector<PageLine>;
 // What the reader tells of each line of the text it gives, in order.
 struct PdfLineFacts {
     int page = 0;  // 0-based
-    PageRole role = PageRole::Body;
+    platform::PageRole role = platform::PageRole::Body;
     bool startsBlock = false;
 };
 

@@ -174,8 +174,8 @@ PageWord wordOf(const TextWord& source, FaceCache& faces) {
     return word;
 }
 
-Outcome pageFailure(int index, const std::string& why) {
-    return Outcome::fail(Failure::CannotRead,
+platform::Outcome pageFailure(int index, const std::string& why) {
+    return platform::Outcome::fail(platform::Failure::CannotRead,
                          "page " + std::to_string(index + 1) + " of the PDF " + why);
 }
 

@@ -33,7 +33,7 @@ struct PageBounds {
 struct PageRead {
     std::vector<PageWord> words;
     PageSize size;
-    Outcome outcome;
+    platform::Outcome outcome;
     // The page tree names the page but cannot give it; `message` is poppler's word on it.
     bool missing = false;
     std::string message;

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-namespace zunvelo {
+namespace zunvelo::engine {
 namespace {
 
 // What one chunk of text gave when its lines were searched and its list built: the list
@@ -121,4 +121,4 @@ Classification Classifier::classifyText(std::u16string_view text) {
     return result;
 }
 
-}  // namespace zunvelo
+}  // namespace zunvelo::engine

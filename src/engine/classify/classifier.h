@@ -17,7 +17,7 @@
 #include <string>
 #include <string_view>
 
-namespace zunvelo {
+namespace zunvelo::engine {
 
 // What classification gives: the list, or, when a search gave up, the list as far as it
 // got and the error.
@@ -98,4 +98,4 @@ private:
     LineFates* m_fates = nullptr;
 };
 
-}  // namespace zunvelo
+}  // namespace zunvelo::engine

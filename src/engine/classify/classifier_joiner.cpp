@@ -16,7 +16,7 @@
 #include <utility>
 #include <vector>
 
-namespace zunvelo {
+namespace zunvelo::engine {
 namespace {
 
 // One chunk of text read ahead of learning and joining: what the joiner learns of each
@@ -287,4 +287,4 @@ Classification Classifier::classifyThroughJoiner(std::u16string_view subject) {
     return result;
 }
 
-}  // namespace zunvelo
+}  // namespace zunvelo::engine

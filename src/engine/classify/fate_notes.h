@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <optional>
 
-namespace zunvelo {
+namespace zunvelo::engine {
 
 class FateNotes {
 public:
@@ -40,4 +40,4 @@ private:
     std::size_t m_next = 0;
 };
 
-}  // namespace zunvelo
+}  // namespace zunvelo::engine

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-namespace zunvelo {
+namespace zunvelo::engine {
 namespace {
 
 // Whether the rule may take the line, as far as its pattern's text tells: the line holds
@@ -67,4 +67,4 @@ SearchError lineSearchError(std::size_t searching, std::u16string_view text, std
                           "line " + std::to_string(lineNumberAt(text, offset)), error);
 }
 
-}  // namespace zunvelo
+}  // namespace zunvelo::engine

@@ -11,7 +11,7 @@
 #include <exception>
 #include <string_view>
 
-namespace zunvelo {
+namespace zunvelo::engine {
 
 // A line that no rule takes.
 inline constexpr std::uint8_t kNoKind = 0xFF;
@@ -32,4 +32,4 @@ std::uint8_t kindTakingLine(const RuleSet& rules, const UseStates& uses, U16Sear
 SearchError lineSearchError(std::size_t searching, std::u16string_view text, std::size_t offset,
                             const std::exception& error);
 
-}  // namespace zunvelo
+}  // namespace zunvelo::engine

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace zunvelo {
+namespace zunvelo::engine {
 
 void releaseSpareRoom(std::u16string& text) {
     if (text.capacity() - text.size() > text.size() / 8) text.shrink_to_fit();
@@ -75,4 +75,4 @@ void appendChunk(ElementList& list, ElementList& later) {
     moveAppend(list, later);
 }
 
-}  // namespace zunvelo
+}  // namespace zunvelo::engine

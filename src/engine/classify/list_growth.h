@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-namespace zunvelo {
+namespace zunvelo::engine {
 
 // Joined lines grow a text by doubling; a closed record gives the spare room back, which
 // would otherwise add up to half the size of the text. A little is left alone: copying a
@@ -51,4 +51,4 @@ void moveAppend(std::vector<Item>& to, std::vector<Item>& from) {
     std::vector<Item>().swap(from);
 }
 
-}  // namespace zunvelo
+}  // namespace zunvelo::engine

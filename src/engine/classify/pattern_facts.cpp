@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-namespace zunvelo {
+namespace zunvelo::engine {
 
 namespace {
 
@@ -308,4 +308,4 @@ PatternFacts patternFacts(std::u16string_view pattern) {
     return facts;
 }
 
-}  // namespace zunvelo
+}  // namespace zunvelo::engine

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-namespace zunvelo {
+namespace zunvelo::engine {
 
 struct PatternFacts {
     // Characters (of the Basic Multilingual Plane, each once, in code unit order) that every
@@ -39,4 +39,4 @@ struct PatternFacts {
 // which is always safe.
 PatternFacts patternFacts(std::u16string_view pattern);
 
-}  // namespace zunvelo
+}  // namespace zunvelo::engine

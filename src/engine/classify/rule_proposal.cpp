@@ -1,5 +1,6 @@
 #include "engine/classify/rule_proposal.h"
 
+#include "engine/classify/line_tokens.h"
 #include "engine/classify/rule_set.h"
 #include "engine/classify/search_too_complex.h"
 #include "engine/classify/u16_search.h"
@@ -13,144 +14,9 @@
 #include <optional>
 #include <set>
 
-namespace zunvelo {
+namespace zunvelo::engine {
 
 namespace {
-
-// What a line is made of, from its start: numbers of the schemes headings use, runs of
-// white space, words, and single punctuation characters.
-enum class TokenType {
-    Number,
-    WideNumber,
-    KanjiNumber,
-    Roman,
-    WideRoman,
-    Circled,
-    Space,
-    Word,
-    Cjk,
-    Punct
-};
-
-struct Token {
-    TokenType type;
-    std::u16string text;
-    int levels = 1;  // "2.1.3" has three
-};
-
-bool isNumberType(TokenType type) {
-    return type == TokenType::Number || type == TokenType::WideNumber ||
-           type == TokenType::KanjiNumber || type == TokenType::Roman ||
-           type == TokenType::WideRoman || type == TokenType::Circled;
-}
-
-bool isLiteralType(TokenType type) {
-    return type == TokenType::Word || type == TokenType::Cjk || type == TokenType::Punct;
-}
-
-constexpr std::u16string_view kKanjiDigits = u"〇一二三四五六七八九十百千";
-
-bool isAsciiDigit(char32_t c) { return c >= U'0' && c <= U'9'; }
-bool isWideDigit(char32_t c) { return c >= U'０' && c <= U'９'; }
-bool isKanjiDigit(char32_t c) {
-    return c <= 0xFFFF && kKanjiDigits.find(char16_t(c)) != std::u16string_view::npos;
-}
-bool isWideRoman(char32_t c) { return c >= 0x2160 && c <= 0x216B; }
-bool isCircled(char32_t c) { return c >= 0x2460 && c <= 0x2473; }
-bool isAsciiRoman(char32_t c) {
-    return std::u16string_view(u"IVXLC").find(char16_t(c)) != std::u16string_view::npos;
-}
-bool isLatinLetter(char32_t c) { return u_isalpha(UChar32(c)) && c < 0x2E80; }
-bool isOtherLetter(char32_t c) {
-    return u_isalpha(UChar32(c)) || u_charType(UChar32(c)) == U_OTHER_LETTER;
-}
-
-class Tokenizer {
-public:
-    explicit Tokenizer(std::u16string_view line) : m_line(line) {}
-
-    std::vector<Token> tokens() {
-        std::vector<Token> result;
-        while (m_pos < m_line.size()) {
-            const std::size_t start = m_pos;
-            const char32_t c = peek();
-            TokenType type = TokenType::Punct;
-            int levels = 1;
-            if (isAsciiDigit(c)) {
-                type = TokenType::Number;
-                levels = takeDottedNumber();
-            } else if (u_isUWhiteSpace(UChar32(c))) {
-                type = TokenType::Space;
-                takeWhile([](char32_t d) { return u_isUWhiteSpace(UChar32(d)) != 0; });
-            } else if (isWideDigit(c)) {
-                type = TokenType::WideNumber;
-                takeWhile(isWideDigit);
-            } else if (isKanjiDigit(c)) {
-                type = TokenType::KanjiNumber;
-                takeWhile(isKanjiDigit);
-            } else if (isWideRoman(c)) {
-                type = TokenType::WideRoman;
-                takeWhile(isWideRoman);
-            } else if (isCircled(c)) {
-                type = TokenType::Circled;
-                take();
-            } else if (isLatinLetter(c)) {
-                takeWhile(isLatinLetter);
-                type = isRomanNumeral(start) ? TokenType::Roman : TokenType::Word;
-            } else if (isOtherLetter(c)) {
-                type = TokenType::Cjk;
-                takeWhile([](char32_t d) {
-                    return isOtherLetter(d) && !isLatinLetter(d) && !isKanjiDigit(d);
-                });
-            } else {
-                take();
-            }
-            result.push_back({type, std::u16string(m_line.substr(start, m_pos - start)), levels});
-        }
-        return result;
-    }
-
-private:
-    char32_t peek() const {
-        char32_t c = 0;
-        std::size_t at = m_pos;
-        U16_NEXT(m_line.data(), at, m_line.size(), c);
-        return c;
-    }
-    void take() { U16_FWD_1(m_line.data(), m_pos, m_line.size()); }
-    template <class Test>
-    void takeWhile(Test test) {
-        while (m_pos < m_line.size() && test(peek())) take();
-    }
-    // Digits, then ".digits" as often as they come: "2.1.3" is one number of three levels.
-    int takeDottedNumber() {
-        int levels = 1;
-        takeWhile(isAsciiDigit);
-        while (m_pos + 1 < m_line.size() && m_line[m_pos] == u'.' &&
-               isAsciiDigit(m_line[m_pos + 1])) {
-            ++m_pos;
-            takeWhile(isAsciiDigit);
-            ++levels;
-        }
-        return levels;
-    }
-    // "IV." or "II " at a line's start, not the word "I" in running text after other words.
-    bool isRomanNumeral(std::size_t start) const {
-        const std::u16string_view word = m_line.substr(start, m_pos - start);
-        if (word.size() > 6 || start != 0) return false;
-        if (!std::all_of(word.begin(), word.end(), [](char16_t c) { return isAsciiRoman(c); }))
-            return false;
-        return m_pos < m_line.size() && (m_line[m_pos] == u'.' || m_line[m_pos] == u')');
-    }
-
-    std::u16string_view m_line;
-    std::size_t m_pos = 0;
-};
-
-bool sameToken(const Token& a, const Token& b) {
-    if (a.type != b.type) return false;
-    return !isLiteralType(a.type) || a.text == b.text;
-}
 
 void appendEscaped(std::u16string& out, std::u16string_view text) {
     constexpr std::u16string_view kSpecial = u"\\^$.|?*+()[]{}";
@@ -281,7 +147,7 @@ private:
         if (candidate.prefixTokens == 0) return std::nullopt;
         std::set<std::u16string> words;
         for (const std::size_t index : scored.takenExcluded) {
-            const std::vector<Token> tokens = Tokenizer(m_lines[index]).tokens();
+            const std::vector<Token> tokens = lineTokens(m_lines[index]);
             if (tokens.size() <= candidate.prefixTokens) return std::nullopt;
             const Token& next = tokens[candidate.prefixTokens];
             if (!isLiteralType(next.type)) return std::nullopt;
@@ -401,7 +267,7 @@ std::optional<Candidate> wholeShape(const TokenLines& tokenised, std::size_t sho
 std::vector<Candidate> Proposer::candidates(const std::vector<std::size_t>& marked) const {
     TokenLines tokenised;
     tokenised.reserve(marked.size());
-    for (const std::size_t index : marked) tokenised.push_back(Tokenizer(m_lines[index]).tokens());
+    for (const std::size_t index : marked) tokenised.push_back(lineTokens(m_lines[index]));
     const std::size_t count = tokenised.size();
     const bool cjk = mostlyCjk(m_lines[marked.front()]);
     std::vector<Candidate> out;
@@ -477,7 +343,7 @@ Candidate literalLines(std::span<const std::u16string_view> lines,
 // The first token's type and, for a literal, its text: marked lines of different starts
 // ("1. Introduction" and "Appendix A") get rules of their own, joined by "|".
 std::u16string startSignature(std::u16string_view line) {
-    const std::vector<Token> tokens = Tokenizer(line).tokens();
+    const std::vector<Token> tokens = lineTokens(line);
     if (tokens.empty()) return {};
     std::u16string signature(1, char16_t(u'A' + int(tokens.front().type)));
     if (isLiteralType(tokens.front().type)) signature += tokens.front().text;
@@ -553,4 +419,4 @@ std::vector<std::u16string_view> splitInputLines(std::u16string_view text) {
     return lines;
 }
 
-}  // namespace zunvelo
+}  // namespace zunvelo::engine

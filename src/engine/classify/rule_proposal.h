@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-namespace zunvelo {
+namespace zunvelo::engine {
 
 struct RuleProposal {
     // Empty when no pattern takes every marked line and none of the excluded ones.
@@ -33,4 +33,4 @@ RuleProposal proposeRule(std::span<const std::u16string_view> lines,
 // feed or pair of the two ends one, empty lines included, up to the first NUL.
 std::vector<std::u16string_view> splitInputLines(std::u16string_view text);
 
-}  // namespace zunvelo
+}  // namespace zunvelo::engine

@@ -6,7 +6,7 @@
 
 #include <string>
 
-namespace zunvelo {
+namespace zunvelo::engine {
 
 // ICU's traits with two shortcuts that change no answer.
 class RuleTraits : public boost::icu_regex_traits {
@@ -42,4 +42,4 @@ private:
 
 using RuleRegex = boost::basic_regex<UChar32, RuleTraits>;
 
-}  // namespace zunvelo
+}  // namespace zunvelo::engine

@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <vector>
 
-namespace zunvelo {
+namespace zunvelo::engine {
 
 RuleRegex compilePattern(const std::u16string& patternText) {
     // Read as code points the same way the subjects are searched, so that a lone
@@ -134,4 +134,4 @@ std::string PatternError::describe() const {
     return text;
 }
 
-}  // namespace zunvelo
+}  // namespace zunvelo::engine

@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-namespace zunvelo {
+namespace zunvelo::engine {
 
 // A rule is unset until a non-empty pattern compiles for its kind; it then keeps the
 // compiled expression together with the text it came from.
@@ -72,4 +72,4 @@ private:
 // classes); throws boost::regex_error when it does not compile.
 RuleRegex compilePattern(const std::u16string& patternText);
 
-}  // namespace zunvelo
+}  // namespace zunvelo::engine

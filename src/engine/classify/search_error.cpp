@@ -2,7 +2,7 @@
 
 #include "engine/classify/search_too_complex.h"
 
-namespace zunvelo {
+namespace zunvelo::engine {
 
 SearchError searchErrorFor(ElementKind kind, std::string_view where, const std::exception& error) {
     std::string message(kindInfo(kind).name);
@@ -22,4 +22,4 @@ SearchError searchErrorFor(ElementKind kind, std::string_view where, const std::
     return SearchError{kind, std::move(message)};
 }
 
-}  // namespace zunvelo
+}  // namespace zunvelo::engine

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace zunvelo {
+namespace zunvelo::engine {
 
 // The regular-expression library gave up while searching (a pattern too complex for
 // the subject): the run of that file fails and nothing is written for it.
@@ -20,4 +20,4 @@ struct SearchError {
 // its subject, the library's own words otherwise.
 SearchError searchErrorFor(ElementKind kind, std::string_view where, const std::exception& error);
 
-}  // namespace zunvelo
+}  // namespace zunvelo::engine

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-namespace zunvelo {
+namespace zunvelo::engine {
 
 // A search gave up on its subject: it used up its allowance of steps, or the
 // regular-expression library reached a bound of its own (states tried, backtracking
@@ -12,4 +12,4 @@ public:
     SearchTooComplex() : std::runtime_error("the pattern is too complex for this text") {}
 };
 
-}  // namespace zunvelo
+}  // namespace zunvelo::engine

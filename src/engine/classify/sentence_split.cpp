@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-namespace zunvelo {
+namespace zunvelo::engine {
 
 namespace {
 
@@ -192,4 +192,4 @@ std::optional<SearchError> splitSentences(ElementList& list, const Rule& sentenc
     return std::nullopt;
 }
 
-}  // namespace zunvelo
+}  // namespace zunvelo::engine

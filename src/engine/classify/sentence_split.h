@@ -9,7 +9,7 @@
 
 #include <optional>
 
-namespace zunvelo {
+namespace zunvelo::engine {
 
 // Linear in the size of the list: the new list is built in one pass. A zero-length
 // match cuts nothing; the search resumes one character after it. `check`, when given, is
@@ -19,4 +19,4 @@ std::optional<SearchError> splitSentences(ElementList& list, const Rule& sentenc
                                           const StopCheck* check = nullptr,
                                           LineFates* fates = nullptr);
 
-}  // namespace zunvelo
+}  // namespace zunvelo::engine

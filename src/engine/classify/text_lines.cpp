@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace zunvelo {
+namespace zunvelo::engine {
 
 std::size_t lineBreaksIn(std::u16string_view span, std::size_t most) {
     std::size_t breaks = 0;
@@ -25,4 +25,4 @@ std::vector<std::size_t> chunkBounds(std::u16string_view text, unsigned chunks) 
     return bounds;
 }
 
-}  // namespace zunvelo
+}  // namespace zunvelo::engine

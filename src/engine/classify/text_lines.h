@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-namespace zunvelo {
+namespace zunvelo::engine {
 
 inline bool isLineBreak(char16_t c) { return c == u'\r' || c == u'\n'; }
 
@@ -58,4 +58,4 @@ inline std::size_t lineEnd(std::u16string_view text, std::size_t pos, std::uint3
     return end;
 }
 
-}  // namespace zunvelo
+}  // namespace zunvelo::engine

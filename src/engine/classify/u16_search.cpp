@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
-namespace zunvelo {
+namespace zunvelo::engine {
 
 namespace {
 
@@ -164,4 +164,4 @@ std::optional<MatchSpan> U16Searcher::find(const RuleRegex& regex, std::u16strin
     return spanOf(m_unitMatch, subject);
 }
 
-}  // namespace zunvelo
+}  // namespace zunvelo::engine

@@ -11,7 +11,7 @@
 #include <optional>
 #include <string_view>
 
-namespace zunvelo {
+namespace zunvelo::engine {
 
 // What is left of the allowance of the search running on this thread (see U16Searcher).
 // One counter per thread rather than a pointer in every iterator: the library copies
@@ -223,4 +223,4 @@ private:
     std::ptrdiff_t m_stepsLeft = 0;
 };
 
-}  // namespace zunvelo
+}  // namespace zunvelo::engine

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 
-namespace zunvelo {
+namespace zunvelo::engine {
 
 std::vector<CharacterCount> CharacterTally::mostReplaced(std::size_t limit) const {
     std::vector<CharacterCount> counts;
@@ -42,4 +42,4 @@ std::string countText(const CharacterCount& count) {
     return text + codeText(count.character) + " ×" + std::to_string(count.count);
 }
 
-}  // namespace zunvelo
+}  // namespace zunvelo::engine

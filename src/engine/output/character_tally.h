@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace zunvelo {
+namespace zunvelo::engine {
 
 struct CharacterCount {
     char32_t character = 0;
@@ -52,4 +52,4 @@ std::string visibleText(char32_t character);
 // "• U+2022 ×3", "U+200C ×420": the character as a report names it.
 std::string countText(const CharacterCount& count);
 
-}  // namespace zunvelo
+}  // namespace zunvelo::engine

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <span>
 
-namespace zunvelo {
+namespace zunvelo::engine {
 
 struct Cp932BestFit {
     char16_t character;
@@ -16,4 +16,4 @@ struct Cp932BestFit {
 // Sorted by character.
 std::span<const Cp932BestFit> cp932BestFit();
 
-}  // namespace zunvelo
+}  // namespace zunvelo::engine

@@ -7,7 +7,7 @@
 
 #include <array>
 
-namespace zunvelo {
+namespace zunvelo::engine {
 namespace {
 
 constexpr std::array<Cp932BestFit, 84> kBestFit{{
@@ -101,4 +101,4 @@ constexpr std::array<Cp932BestFit, 84> kBestFit{{
 
 std::span<const Cp932BestFit> cp932BestFit() { return kBestFit; }
 
-}  // namespace zunvelo
+}  // namespace zunvelo::engine

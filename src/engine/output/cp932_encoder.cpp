@@ -10,7 +10,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace zunvelo {
+namespace zunvelo::engine {
 namespace {
 
 struct ConverterCloser {
@@ -89,4 +89,4 @@ Cp932Encoder::Cp932Encoder() {
     }
 }
 
-}  // namespace zunvelo
+}  // namespace zunvelo::engine

@@ -6,7 +6,7 @@
 #include <bitset>
 #include <cstdint>
 
-namespace zunvelo {
+namespace zunvelo::engine {
 
 class Cp932Encoder {
 public:
@@ -33,4 +33,4 @@ private:
     std::bitset<0x10000> m_bestFit;
 };
 
-}  // namespace zunvelo
+}  // namespace zunvelo::engine

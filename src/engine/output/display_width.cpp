@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace zunvelo {
+namespace zunvelo::engine {
 
 namespace {
 
@@ -171,4 +171,4 @@ char32_t codePointBefore(std::u16string_view text, std::size_t end) {
     return static_cast<char32_t>(c);
 }
 
-}  // namespace zunvelo
+}  // namespace zunvelo::engine

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <string_view>
 
-namespace zunvelo {
+namespace zunvelo::engine {
 
 // 2 for wide and full-width characters, 0 for combining marks and controls, 1 otherwise.
 int characterWidth(char32_t c);
@@ -52,4 +52,4 @@ LineMeasure measureLine(std::u16string_view text, std::size_t from);
 char32_t codePointAt(std::u16string_view text, std::size_t pos);
 char32_t codePointBefore(std::u16string_view text, std::size_t end);
 
-}  // namespace zunvelo
+}  // namespace zunvelo::engine

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-namespace zunvelo {
+namespace zunvelo::engine {
 
 namespace {
 
@@ -327,4 +327,4 @@ CharacterTally writeFormattedBytes(const ElementList& list, OutputMode mode,
     return tally;
 }
 
-}  // namespace zunvelo
+}  // namespace zunvelo::engine

@@ -6,7 +6,7 @@
 #include <exception>
 #include <utility>
 
-namespace zunvelo {
+namespace zunvelo::engine {
 
 namespace {
 
@@ -21,15 +21,15 @@ std::size_t utf16Units(const Native& native) {
 }
 
 template <class Why>
-OutputResult refused(Failure failure, const std::filesystem::path& target, Why why) {
+OutputResult refused(platform::Failure failure, const std::filesystem::path& target, Why why) {
     OutputResult result;
-    result.outcome = Outcome::fail(failure, std::move(why));
+    result.outcome = platform::Outcome::fail(failure, std::move(why));
     result.path = target;
     return result;
 }
 
 OutputResult cannotWrite(const std::filesystem::path& target, const std::string& why) {
-    return refused(Failure::CannotWrite, target, cannotWriteReason(target, why));
+    return refused(platform::Failure::CannotWrite, target, cannotWriteReason(target, why));
 }
 
 }  // namespace
@@ -44,8 +44,8 @@ OutputResult writeFormattedFile(const std::filesystem::path& inputPath, const El
                                 const EncodingThreads& threads, NearestCharacters nearest) {
     const std::filesystem::path target = formattedPath(inputPath, name);
     if (utf16Units(target.native()) > kMaxFormattedPathLength)
-        return refused(Failure::NameTooLong, target,
-                       Message{MessageId::NameTooLong, platform::displayPath(target)});
+        return refused(platform::Failure::NameTooLong, target,
+                       platform::Message{platform::MessageId::NameTooLong, platform::displayPath(target)});
     return writeFormattedFileTo(target, list, mode, encoding, commit, check, threads, nearest);
 }
 
@@ -76,4 +76,4 @@ OutputResult writeFormattedFileTo(const std::filesystem::path& target, const Ele
     return result;
 }
 
-}  // namespace zunvelo
+}  // namespace zunvelo::engine

@@ -14,7 +14,11 @@
 #include <string>
 #include <string_view>
 
-namespace zunvelo {
+namespace zunvelo::platform {
+class AtomicFileWriter;
+}
+
+namespace zunvelo::engine {
 
 enum class OutputMode { Normal, Extended };
 enum class OutputEncoding { Cp932, Utf8 };
@@ -54,16 +58,12 @@ std::filesystem::path formattedPath(const std::filesystem::path& input,
 // Longest formatted path, in UTF-16 code units, that still fits the 260-unit limit.
 inline constexpr std::size_t kMaxFormattedPathLength = 259;
 
-namespace platform {
-class AtomicFileWriter;
-}
-
 // When the formatted file takes the target's place: before the call returns, or when the
 // caller commits it, together with others (platform::AtomicFileWriter::commitTogether).
 enum class Commit { Now, Later };
 
 struct OutputResult {
-    Outcome outcome;             // NameTooLong with its message, or CannotWrite with the reason
+    platform::Outcome outcome;             // NameTooLong with its message, or CannotWrite with the reason
     CharacterTally characters;   // characters written as '?', best-fit or nearest ones
     std::filesystem::path path;  // the formatted file (or the one that was refused)
     // With Commit::Later, the written file still to be committed; until then the target
@@ -93,4 +93,4 @@ OutputResult writeFormattedFileTo(const std::filesystem::path& target, const Ele
                                   const EncodingThreads& threads = {},
                                   NearestCharacters nearest = NearestCharacters::Off);
 
-}  // namespace zunvelo
+}  // namespace zunvelo::engine

@@ -1,6 +1,6 @@
 #include "engine/output/formatted_output.h"
 
-namespace zunvelo {
+namespace zunvelo::engine {
 
 namespace {
 
@@ -49,4 +49,4 @@ std::filesystem::path formattedPath(const std::filesystem::path& input, Formatte
     return std::filesystem::path(std::move(s));
 }
 
-}  // namespace zunvelo
+}  // namespace zunvelo::engine

@@ -9,7 +9,7 @@
 #include <array>
 #include <stdexcept>
 
-namespace zunvelo {
+namespace zunvelo::engine {
 namespace {
 
 // Punctuation and letters that neither cp932 nor its best-fit mapping holds, and the
@@ -281,4 +281,4 @@ std::size_t NearestRewriter::keepMarksWithBase(std::u16string_view text, std::si
     return stop;
 }
 
-}  // namespace zunvelo
+}  // namespace zunvelo::engine

@@ -25,7 +25,7 @@
 #include <string>
 #include <string_view>
 
-namespace zunvelo {
+namespace zunvelo::engine {
 
 enum class NearestCharacters : bool { Off, On };
 
@@ -57,4 +57,4 @@ private:
     Target m_target;
 };
 
-}  // namespace zunvelo
+}  // namespace zunvelo::engine

@@ -9,7 +9,7 @@
 #include <mutex>
 #include <system_error>
 
-namespace zunvelo {
+namespace zunvelo::engine {
 
 HunspellWordCheck::HunspellWordCheck(const std::filesystem::path& dictionary) {
     std::filesystem::path affixes = dictionary;
@@ -67,4 +67,4 @@ const WordCheck& HunspellWordCheck::installed() {
     return dictionary;
 }
 
-}  // namespace zunvelo
+}  // namespace zunvelo::engine

@@ -9,7 +9,7 @@
 
 class Hunspell;
 
-namespace zunvelo {
+namespace zunvelo::engine {
 
 class HunspellWordCheck : public WordCheck {
 public:
@@ -28,4 +28,4 @@ private:
     mutable std::mutex m_mutex;  // a speller keeps scratch state between calls
 };
 
-}  // namespace zunvelo
+}  // namespace zunvelo::engine

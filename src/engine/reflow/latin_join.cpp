@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-namespace zunvelo {
+namespace zunvelo::engine {
 
 namespace {
 
@@ -222,4 +222,4 @@ void LatinJoin::removeJapaneseSpaces(std::u16string& line) {
     line.resize(out);
 }
 
-}  // namespace zunvelo
+}  // namespace zunvelo::engine

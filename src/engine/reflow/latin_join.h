@@ -11,7 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
-namespace zunvelo {
+namespace zunvelo::engine {
 
 class LatinJoin {
 public:
@@ -59,4 +59,4 @@ private:
     std::vector<bool> m_keyBits;
 };
 
-}  // namespace zunvelo
+}  // namespace zunvelo::engine

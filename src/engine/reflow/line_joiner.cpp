@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <string>
 
-namespace zunvelo {
+namespace zunvelo::engine {
 
 namespace {
 
@@ -246,4 +246,4 @@ void JoinPass::afterTakenLine(ElementList& list) {
 
 void JoinPass::finish(ElementList& list) { flushHeld(list); }
 
-}  // namespace zunvelo
+}  // namespace zunvelo::engine

@@ -22,7 +22,7 @@
 #include <string_view>
 #include <vector>
 
-namespace zunvelo {
+namespace zunvelo::engine {
 
 class LineJoiner {
 public:
@@ -142,11 +142,11 @@ private:
     bool m_afterFurniture = false;
     // With page facts: the role of the open element's lines, and of the last line set
     // aside (in m_held, or closed last), which the next line of that role may continue.
-    std::optional<PageRole> m_openRole;
-    std::optional<PageRole> m_asideRole;
+    std::optional<platform::PageRole> m_openRole;
+    std::optional<platform::PageRole> m_asideRole;
     bool m_asideHeld = false;
     // The line before was one a rule took (its element closed last).
     bool m_afterTaken = false;
 };
 
-}  // namespace zunvelo
+}  // namespace zunvelo::engine

@@ -5,11 +5,11 @@
 #include <string>
 #include <utility>
 
-namespace zunvelo {
+namespace zunvelo::engine {
 namespace {
 
 // The page decided the line's place; `element` is where it went, when known yet.
-void notePage(LineFate* fate, PageRole role, std::optional<std::size_t> element,
+void notePage(LineFate* fate, platform::PageRole role, std::optional<std::size_t> element,
               std::size_t offset) {
     if (fate == nullptr) return;
     fate->kind = kindOfRole(role);
@@ -61,7 +61,7 @@ void JoinPass::untakenPageLine(ElementList& list, std::u16string_view piece,
     const bool afterTaken = std::exchange(m_afterTaken, false);
     // A heading set on two lines, whose first line a rule took ("1.3 File capability" and
     // "versioning"), stays one heading.
-    const bool headingGoesOn = (facts.role == PageRole::Heading || facts.role == PageRole::Title) &&
+    const bool headingGoesOn = (facts.role == platform::PageRole::Heading || facts.role == platform::PageRole::Title) &&
                                !facts.startsBlock && afterTaken && list.size() >= 2 &&
                                list.back().text.empty() && isHeading(list[list.size() - 2].kind);
     if (headingGoesOn) {
@@ -74,7 +74,7 @@ void JoinPass::untakenPageLine(ElementList& list, std::u16string_view piece,
     ElementRecord& open = list.back();
     // Running text starts a new element where the page shows a new paragraph, when
     // paragraphs are kept; headings, titles and equations are elements of their own.
-    const bool newBlock = facts.role == PageRole::Body ? m_joiner.m_options.keepParagraphs : true;
+    const bool newBlock = facts.role == platform::PageRole::Body ? m_joiner.m_options.keepParagraphs : true;
     const bool ends =
         !open.text.empty() && (m_openRole != facts.role || (facts.startsBlock && newBlock));
     if (ends) {
@@ -90,7 +90,7 @@ void JoinPass::untakenPageLine(ElementList& list, std::u16string_view piece,
     if (fate == nullptr) return;
     // A line that joins running text is a join; one that the page began an element with,
     // or gave a kind, is the page's.
-    if (facts.role == PageRole::Body && before > 0) {
+    if (facts.role == platform::PageRole::Body && before > 0) {
         fate->by = FateCause::Join;
         fate->element = list.size() - 1;
         fate->elementOffset = std::min(before, target.text.size());
@@ -99,4 +99,4 @@ void JoinPass::untakenPageLine(ElementList& list, std::u16string_view piece,
     }
 }
 
-}  // namespace zunvelo
+}  // namespace zunvelo::engine

@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-namespace zunvelo {
+namespace zunvelo::engine {
 
 namespace {
 
@@ -258,4 +258,4 @@ bool ParagraphBreaks::endsAtEmptyLines(std::size_t previousWidth, bool previousE
     return previousWidth < m_shortBelow || previousEndsSentence;
 }
 
-}  // namespace zunvelo
+}  // namespace zunvelo::engine

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-namespace zunvelo {
+namespace zunvelo::engine {
 
 class ParagraphBreaks {
 public:
@@ -57,4 +57,4 @@ private:
     std::size_t m_usualIndent = 0;
 };
 
-}  // namespace zunvelo
+}  // namespace zunvelo::engine

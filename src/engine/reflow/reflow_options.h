@@ -2,7 +2,7 @@
 
 #include <optional>
 
-namespace zunvelo {
+namespace zunvelo::engine {
 
 // Two ways of joining the lines that no rule takes, beyond the plain join. Both off keeps
 // the formatted bytes exactly as the plain join gives them.
@@ -24,4 +24,4 @@ struct ReflowOptions {
     friend bool operator==(const ReflowOptions&, const ReflowOptions&) = default;
 };
 
-}  // namespace zunvelo
+}  // namespace zunvelo::engine

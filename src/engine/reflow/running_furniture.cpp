@@ -7,7 +7,7 @@
 #include <string>
 #include <unordered_map>
 
-namespace zunvelo {
+namespace zunvelo::engine {
 
 namespace {
 
@@ -194,4 +194,4 @@ std::optional<ElementKind> RunningFurniture::kindOf(std::size_t lineIndex, std::
     return std::nullopt;
 }
 
-}  // namespace zunvelo
+}  // namespace zunvelo::engine

@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-namespace zunvelo {
+namespace zunvelo::engine {
 
 class RunningFurniture {
 public:
@@ -70,4 +70,4 @@ private:
     std::size_t m_waiting = 0;                 // how many of m_last hold one
 };
 
-}  // namespace zunvelo
+}  // namespace zunvelo::engine

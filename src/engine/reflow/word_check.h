@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-namespace zunvelo {
+namespace zunvelo::engine {
 
 class WordCheck {
 public:
@@ -13,4 +13,4 @@ public:
     virtual bool isWord(std::u16string_view word) const = 0;
 };
 
-}  // namespace zunvelo
+}  // namespace zunvelo::engine
