@@ -266,8 +266,8 @@ int main(int argc, char** argv) {
             plain = plain || std::strcmp(argv[i], "plain") == 0;
             release = release || std::strcmp(argv[i], "release") == 0;
         }
-        return zunvelo::engine::measurePeakMemory(argc >= 3 ? std::strtoul(argv[2], nullptr, 10) : 50,
-                                          plain, release);
+        return zunvelo::engine::measurePeakMemory(
+            argc >= 3 ? std::strtoul(argv[2], nullptr, 10) : 50, plain, release);
     }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

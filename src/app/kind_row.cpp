@@ -14,8 +14,12 @@ QString captionOf(engine::ElementKind kind) {
     return QString::fromUtf16(caption.data(), static_cast<qsizetype>(caption.size()));
 }
 
-QString checkBoxName(engine::ElementKind kind) { return lowerCamelName(kind) + QStringLiteral("Check"); }
+QString checkBoxName(engine::ElementKind kind) {
+    return lowerCamelName(kind) + QStringLiteral("Check");
+}
 
-QString editBoxName(engine::ElementKind kind) { return lowerCamelName(kind) + QStringLiteral("Edit"); }
+QString editBoxName(engine::ElementKind kind) {
+    return lowerCamelName(kind) + QStringLiteral("Edit");
+}
 
 }  // namespace zunvelo::app

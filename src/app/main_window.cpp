@@ -261,7 +261,8 @@ void MainWindow::framePatternBoxes(const std::vector<engine::PatternError>& erro
                                    std::optional<engine::ElementKind> typedIn) {
     for (const engine::ElementKind kind : engine::kWindowRowOrder) {
         QLineEdit* edit = editBox(kind);
-        const bool failed = std::ranges::find(errors, kind, &engine::PatternError::kind) != errors.end();
+        const bool failed =
+            std::ranges::find(errors, kind, &engine::PatternError::kind) != errors.end();
         if (typedIn) {
             if (kind != *typedIn || failed) continue;
         } else if (edit->text().isEmpty()) {

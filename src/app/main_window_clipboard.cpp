@@ -34,7 +34,8 @@ void MainWindow::pasteAndFormat() {
         const QTreeWidgetItem* item = m_ui->resultList->topLevelItem(row);
         if (paste != m_pasteCount || item == nullptr || item->text(0) != u"clipboard") return;
         if (!outcome.failure.isEmpty()) {
-            m_resultList->setResult(row, fromUtf8(markText(platform::Mark::Failed)), outcome.failure);
+            m_resultList->setResult(row, fromUtf8(markText(platform::Mark::Failed)),
+                                    outcome.failure);
             return;
         }
         putOnClipboard(this, outcome.unicodeText, [this, row] {

@@ -49,7 +49,8 @@ void MainWindow::startIntake(const std::function<QList<IntakeFile>()>& chooseFil
 // configuration is taken with them, so that a box ticked while the files are formatted
 // changes none of it.
 void MainWindow::keepRunSettings() {
-    run::RunConfiguration run = settings::runConfigurationWithoutRules(configuration(), m_preferences);
+    run::RunConfiguration run =
+        settings::runConfigurationWithoutRules(configuration(), m_preferences);
     run.rules = std::move(m_run.rules);
     m_run = std::move(run);
 }
@@ -81,7 +82,8 @@ namespace {
 // goes on with the next one.
 run::RunResult guardedRun(const QString& path, const std::function<run::RunResult()>& run) {
     const auto failed = [&path](const char* why) {
-        return run::RunResult::failed(platform::Failure::Unexpected, path.toStdString() + ": " + why);
+        return run::RunResult::failed(platform::Failure::Unexpected,
+                                      path.toStdString() + ": " + why);
     };
     try {
         return run();

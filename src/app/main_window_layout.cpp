@@ -92,7 +92,8 @@ void MainWindow::setUpMenus() {
     auto* encodings = new QActionGroup(this);
     encodings->addAction(m_ui->shiftJisAction);
     encodings->addAction(m_ui->utf8Action);
-    (m_preferences.encoding == engine::OutputEncoding::Utf8 ? m_ui->utf8Action : m_ui->shiftJisAction)
+    (m_preferences.encoding == engine::OutputEncoding::Utf8 ? m_ui->utf8Action
+                                                            : m_ui->shiftJisAction)
         ->setChecked(true);
     m_ui->keepParagraphsAction->setChecked(m_preferences.reflow.keepParagraphs);
     m_ui->latinWordsAction->setChecked(m_preferences.reflow.latinWords);
@@ -102,8 +103,8 @@ void MainWindow::setUpMenus() {
     m_ui->pdfKeepParagraphsAction->setChecked(m_preferences.pdfReflow.keepParagraphs);
     m_ui->pdfLatinWordsAction->setChecked(m_preferences.pdfReflow.latinWords);
     const auto optionsChanged = [this] {
-        m_preferences.encoding =
-            m_ui->utf8Action->isChecked() ? engine::OutputEncoding::Utf8 : engine::OutputEncoding::Cp932;
+        m_preferences.encoding = m_ui->utf8Action->isChecked() ? engine::OutputEncoding::Utf8
+                                                               : engine::OutputEncoding::Cp932;
         m_preferences.reflow.keepParagraphs = m_ui->keepParagraphsAction->isChecked();
         m_preferences.reflow.latinWords = m_ui->latinWordsAction->isChecked();
         // On leaves it to the kind of input: PDFs and pasted text, not text files.

@@ -48,7 +48,8 @@ void MainWindow::proposeRuleFor(engine::ElementKind kind, const std::vector<std:
         asked.marked.insert(line);
         asked.excluded.erase(line);
     }
-    RuleProposalDialog dialog(kind, engine::splitInputLines(*text), asked.marked, asked.excluded, this);
+    RuleProposalDialog dialog(kind, engine::splitInputLines(*text), asked.marked, asked.excluded,
+                              this);
     if (dialog.run() != QDialog::Accepted || dialog.pattern().isEmpty()) return;
     if (m_ruleMarksText == text) marks = {dialog.marked(), dialog.excluded()};
     editBox(kind)->setText(dialog.pattern());

@@ -7,7 +7,8 @@ PatternCompiler& PatternCompiler::shared() {
     return compiler;
 }
 
-PatternCompiler::Compiled PatternCompiler::compiled(engine::ElementKind kind, const std::u16string& text) {
+PatternCompiler::Compiled PatternCompiler::compiled(engine::ElementKind kind,
+                                                    const std::u16string& text) {
     {
         const std::lock_guard lock(m_mutex);
         const auto kept = m_kept.find({kind, text});
@@ -24,8 +25,8 @@ PatternCompiler::Compiled PatternCompiler::compiled(engine::ElementKind kind, co
     return result;
 }
 
-std::vector<engine::PatternError> PatternCompiler::compileOver(engine::RuleSet& rules,
-                                                       const engine::PatternTexts& patterns) {
+std::vector<engine::PatternError> PatternCompiler::compileOver(
+    engine::RuleSet& rules, const engine::PatternTexts& patterns) {
     std::vector<engine::PatternError> errors;
     for (const engine::ElementKind kind : engine::kWindowRowOrder) {
         const std::u16string& text = patterns[static_cast<std::size_t>(kind)];

@@ -20,7 +20,8 @@ public:
     // Compiles each kind's text over `rules`, as RuleSet::compileRules does: an empty text
     // keeps the kind's rule, one that does not compile keeps it too and gives its error.
     // The errors come in the window's row order.
-    std::vector<engine::PatternError> compileOver(engine::RuleSet& rules, const engine::PatternTexts& patterns);
+    std::vector<engine::PatternError> compileOver(engine::RuleSet& rules,
+                                                  const engine::PatternTexts& patterns);
 
     // The window's one compiler, shared by its threads.
     static PatternCompiler& shared();

@@ -34,9 +34,9 @@ void encodeAsFile(const run::RunConfiguration& run, const engine::ElementList& e
         return;
     }
     StringSink sink;
-    outcome.replaced =
-        writeFormattedBytes(elements, run.mode, engine::OutputEncoding::Cp932, sink, nullptr, {}, nearest)
-            .replaced;
+    outcome.replaced = writeFormattedBytes(elements, run.mode, engine::OutputEncoding::Cp932, sink,
+                                           nullptr, {}, nearest)
+                           .replaced;
     std::u16string decoded;
     decode::TextDecoder decoder;
     const auto* bytes = reinterpret_cast<const std::byte*>(sink.bytes.data());
@@ -62,8 +62,8 @@ void encodeAsFile(const run::RunConfiguration& run, const engine::ElementList& e
 
 // The run of the source: a file is read (and decoded, or its text layer taken) by the run
 // itself, and its text kept for the edits after it.
-run::RunResult runSource(const PreviewJob& job, const run::RunConfiguration& run, run::RunOptions options,
-                    engine::ElementList& elements) {
+run::RunResult runSource(const PreviewJob& job, const run::RunConfiguration& run,
+                         run::RunOptions options, engine::ElementList& elements) {
     options.explain = true;
     if (job.text) {
         // A PDF read before keeps its pages, which its joining goes by.
@@ -133,7 +133,8 @@ PreviewOutcome computePreview(const PreviewJob& job, const std::stop_token& stop
             outcome.textOrigin = result.pdf ? run::TextOrigin::Pdf : run::TextOrigin::TextFile;
             outcome.text =
                 std::make_shared<const std::u16string>(std::move(result.explanation->text));
-            outcome.pages = std::make_shared<const run::TextPages>(std::move(result.explanation->pages));
+            outcome.pages =
+                std::make_shared<const run::TextPages>(std::move(result.explanation->pages));
         }
         outcome.lines = previewLines(result.explanation->lines);
         StringSink sink;

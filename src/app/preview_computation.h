@@ -59,9 +59,9 @@ std::vector<PreviewLine> previewLines(const engine::LineFates& fates);
 struct PreviewOutcome {
     quint64 generation = 0;
     QString sourceName;
-    std::shared_ptr<const std::u16string> text;  // the source, as read
-    std::shared_ptr<const run::TextPages> pages;      // its pages, for a PDF
-    run::TextOrigin textOrigin = run::TextOrigin::Fonts;   // of the text
+    std::shared_ptr<const std::u16string> text;           // the source, as read
+    std::shared_ptr<const run::TextPages> pages;          // its pages, for a PDF
+    run::TextOrigin textOrigin = run::TextOrigin::Fonts;  // of the text
     std::vector<PreviewLine> lines;
     std::vector<engine::PatternError> patternErrors;  // in the window's row order
     // Exactly what the formatted file would hold, decoded; and the same text without

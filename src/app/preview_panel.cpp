@@ -66,7 +66,8 @@ QString forDisplay(const QString& text, const std::vector<qsizetype>& marks,
 }
 
 QString encodingName(engine::OutputEncoding encoding) {
-    return encoding == engine::OutputEncoding::Utf8 ? QStringLiteral("UTF-8") : QStringLiteral("Shift-JIS");
+    return encoding == engine::OutputEncoding::Utf8 ? QStringLiteral("UTF-8")
+                                                    : QStringLiteral("Shift-JIS");
 }
 
 }  // namespace
@@ -224,7 +225,8 @@ void PreviewPanel::showRuleMenuAt(const QPoint& position) {
     menu.setObjectName(QStringLiteral("ruleMenu"));
     QMenu* notOfKind = new QMenu(tr("この種類ではない"), &menu);
     for (const engine::ElementKind kind : engine::kWindowRowOrder) {
-        if (kind == engine::ElementKind::Sentence) continue;  // it splits sentences, it takes no line
+        if (kind == engine::ElementKind::Sentence)
+            continue;  // it splits sentences, it takes no line
         const QString caption = captionOf(kind);
         menu.addAction(tr("これを %1 に").arg(caption), this,
                        [this, kind, lines] { emit ruleAsked(kind, lines); });

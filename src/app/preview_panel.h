@@ -34,7 +34,8 @@ public:
     // The state of the controls and the preferences, and the pattern boxes' texts (see
     // PreviewJob).
     void setConfiguration(const settings::Configuration& configuration,
-                          const settings::Preferences& preferences, const engine::PatternTexts& boxTexts);
+                          const settings::Preferences& preferences,
+                          const engine::PatternTexts& boxTexts);
 
     void setSourceText(std::u16string text, const QString& name);
     void setSourceFile(const std::filesystem::path& file, int codePage, const QString& name);

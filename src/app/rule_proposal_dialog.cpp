@@ -49,7 +49,8 @@ std::optional<std::vector<std::size_t>> linesTakenBy(
 
 }  // namespace
 
-RuleProposalDialog::RuleProposalDialog(engine::ElementKind kind, std::vector<std::u16string_view> lines,
+RuleProposalDialog::RuleProposalDialog(engine::ElementKind kind,
+                                       std::vector<std::u16string_view> lines,
                                        std::set<std::size_t> marked, std::set<std::size_t> excluded,
                                        QWidget* parent)
     : QDialog(parent),

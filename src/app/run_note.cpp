@@ -17,13 +17,16 @@ static QString fallbackReason(platform::Failure failure) {
     case platform::Failure::NameTooLong:
         return QCoreApplication::translate("RunNote", "出力ファイル名が長すぎます");
     case platform::Failure::CannotRead:
-    case platform::Failure::TooLarge: return QCoreApplication::translate("RunNote", "読み込めません");
-    case platform::Failure::CannotWrite: return QCoreApplication::translate("RunNote", "書き込めません");
+    case platform::Failure::TooLarge:
+        return QCoreApplication::translate("RunNote", "読み込めません");
+    case platform::Failure::CannotWrite:
+        return QCoreApplication::translate("RunNote", "書き込めません");
     case platform::Failure::NotSupported:
         return QCoreApplication::translate("RunNote", "対応していない文字コードです");
     case platform::Failure::SearchError:
         return QCoreApplication::translate("RunNote", "パターンの検索に失敗しました");
-    case platform::Failure::Unexpected: return QCoreApplication::translate("RunNote", "処理できませんでした");
+    case platform::Failure::Unexpected:
+        return QCoreApplication::translate("RunNote", "処理できませんでした");
     case platform::Failure::Cancelled: return QStringLiteral("cancelled");
     }
     return {};
@@ -47,11 +50,13 @@ template <typename Append>
 static void appendSubstitutions(const engine::CharacterTally& characters, const Append& append) {
     if (characters.replaced > 0) {
         QString named;
-        for (const engine::CharacterCount& count : characters.mostReplaced(engine::kNamedCharacters)) {
+        for (const engine::CharacterCount& count :
+             characters.mostReplaced(engine::kNamedCharacters)) {
             if (!named.isEmpty()) named += QStringLiteral("、");
             named += QString::fromStdString(countText(count));
         }
-        if (characters.replacedCharacters.size() > engine::kNamedCharacters) named += QStringLiteral("…");
+        if (characters.replacedCharacters.size() > engine::kNamedCharacters)
+            named += QStringLiteral("…");
         append(QCoreApplication::translate("RunNote", "%1 文字を ? に置換（%2）")
                    .arg(characters.replaced)
                    .arg(named));

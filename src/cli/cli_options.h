@@ -27,10 +27,11 @@ struct CliOptions {
     std::optional<std::string> preset;                  // or from this ready rule set
     bool listPresets = false;
     std::optional<engine::OutputMode> mode;
-    engine::ReflowOptions reflow;                                    // both off unless asked for
-    engine::ReflowOptions pdfReflow{true, true};                     // for PDFs: both on unless turned off
+    engine::ReflowOptions reflow;                 // both off unless asked for
+    engine::ReflowOptions pdfReflow{true, true};  // for PDFs: both on unless turned off
     std::vector<std::pair<engine::ElementKind, bool>> useOverrides;  // in command-line order
-    std::vector<std::pair<engine::ElementKind, std::u16string>> ruleOverrides;  // in command-line order
+    std::vector<std::pair<engine::ElementKind, std::u16string>>
+        ruleOverrides;     // in command-line order
     int codePage = 50001;  // requested for every file anew
     bool detect = false;
     bool jsonl = false;          // JSON Lines records on standard input instead of FILEs
@@ -65,6 +66,5 @@ std::variant<CliOptions, UsageError> parseCommandLine(std::span<const char* cons
                                                       unsigned defaultJobs);
 
 // "932", "cp932", "shift_jis", "65001", "utf-8" ... letter case ignored.
-std::optional<engine::OutputEncoding> parseOutputEncoding(std::string_view name);
 
 }  // namespace zunvelo::cli

@@ -63,7 +63,7 @@ public:
     }
 
     run::RunResult format(const run::RunSource& source, const run::RunConfiguration& configuration,
-                     const run::RunOptions& options) {
+                          const run::RunOptions& options) {
         if (!m_sink) return formatFile(source, m_path, configuration, options);
         run::RunResult result =
             formatFile(source, static_cast<platform::ByteSink*>(&*m_sink), configuration, options);
@@ -156,8 +156,8 @@ int runBatch(const CliOptions& options, std::FILE* reportStream, const Batch& ba
         .fail =
             [&](std::size_t index, const std::exception_ptr& error) {
                 // Out of memory, above all: this file fails and the others go on.
-                results[index] = run::RunResult::failed(platform::Failure::Unexpected,
-                                                   std::string(batch.failedAction) + " '" +
+                results[index] = run::RunResult::failed(
+                    platform::Failure::Unexpected, std::string(batch.failedAction) + " '" +
                                                        platform::displayPath(options.files[index]) +
                                                        "': " + exceptionText(error));
             },
@@ -233,15 +233,15 @@ int formatFiles(const CliOptions& options, const RunSettings& settings) {
     const auto makeWorker = [&]() -> FileWork {
         // Each worker searches with its own compiled rules: a shared compiled pattern's
         // counter, touched by every search, would keep the cores waiting on each other.
-        auto configuration =
-            std::make_shared<const run::RunConfiguration>(settings.configuration.forAnotherThread());
+        auto configuration = std::make_shared<const run::RunConfiguration>(
+            settings.configuration.forAnotherThread());
         return [&, configuration](std::size_t index) -> run::RunResult {
             const fs::path& file = options.files[index];
             run::RunSource source = run::RunSource::file(fullPath(file));
             if (isStandardStream(file)) {
                 if (!standardInput->outcome.ok())
                     return run::RunResult::failed(standardInput->outcome.failure,
-                                             standardInput->outcome.reason);
+                                                  standardInput->outcome.reason);
                 source = run::RunSource::memory(standardInput->bytes, file);
             }
             const InputBudget::Hold hold(budget,
@@ -366,8 +366,8 @@ int formatRecords(const CliOptions& options, const RunSettings& settings) {
         },
         .makeWorker = [&]() -> std::function<void(std::size_t)> {
             // Each thread searches with its own compiled rules, as for files.
-            auto configuration =
-                std::make_shared<const run::RunConfiguration>(settings.configuration.forAnotherThread());
+            auto configuration = std::make_shared<const run::RunConfiguration>(
+                settings.configuration.forAnotherThread());
             return [&, configuration](std::size_t index) {
                 RecordSlot& slot = slots[index % window];
                 switch (slot.status) {

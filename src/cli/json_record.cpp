@@ -226,8 +226,9 @@ std::string substitutionsJson(const engine::CharacterTally& characters) {
         for (const engine::CharacterCount& count : characters.mostReplaced(kListedCharacters)) {
             std::string text;
             engine::appendUtf8(text, count.character);
-            list.push_back(
-                {{"char", text}, {"code", engine::codeText(count.character)}, {"count", count.count}});
+            list.push_back({{"char", text},
+                            {"code", engine::codeText(count.character)},
+                            {"count", count.count}});
         }
         json +=
             ",\"replacedCharacters\":" + list.dump(-1, ' ', false, Json::error_handler_t::replace);
@@ -305,11 +306,12 @@ JsonRecord formatJsonRecord(std::string_view line, std::size_t lineNumber,
 
     // The formatted file's text as Unicode; the counts are what its cp932 bytes would lack.
     StringSink text;
-    writeFormattedBytes(elements, configuration.mode, engine::OutputEncoding::Utf8, text, nullptr, {},
-                        result.nearest);
+    writeFormattedBytes(elements, configuration.mode, engine::OutputEncoding::Utf8, text, nullptr,
+                        {}, result.nearest);
     DiscardingSink cp932;
-    const engine::CharacterTally characters = writeFormattedBytes(
-        elements, configuration.mode, engine::OutputEncoding::Cp932, cp932, nullptr, {}, result.nearest);
+    const engine::CharacterTally characters =
+        writeFormattedBytes(elements, configuration.mode, engine::OutputEncoding::Cp932, cp932,
+                            nullptr, {}, result.nearest);
 
     JsonRecord out;
     out.json = "{\"id\":" + record.id + ",\"mark\":\"o\",\"text\":" + jsonString(text.bytes);

@@ -46,7 +46,8 @@ int proposeRuleForFile(const CliOptions& options) {
             fail(standardInput->outcome.reason);
             return 1;
         }
-        read = readText(run::RunSource::memory(standardInput->bytes, file), limit, runOptions, text);
+        read =
+            readText(run::RunSource::memory(standardInput->bytes, file), limit, runOptions, text);
     } else {
         read = readText(run::RunSource::file(file), limit, runOptions, text);
     }
@@ -63,8 +64,8 @@ int proposeRuleForFile(const CliOptions& options) {
                      std::to_string(lines.size()) + " lines of " + label);
                 return 2;
             }
-    const engine::RuleProposal proposal =
-        engine::proposeRule(lines, toIndices(options.proposeLines), toIndices(options.proposeNotLines));
+    const engine::RuleProposal proposal = engine::proposeRule(
+        lines, toIndices(options.proposeLines), toIndices(options.proposeNotLines));
     if (proposal.pattern.empty()) {
         fail("no rule takes every line of --lines and none of --not-lines in " + label);
         return 1;

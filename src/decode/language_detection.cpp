@@ -3,6 +3,7 @@
 #include "decode/byte_scan.h"
 #include "decode/candidate_detection.h"
 #include "decode/icu_conversion.h"
+#include "decode/utf16_by_bytes.h"
 
 #include <algorithm>
 #include <array>

@@ -24,7 +24,8 @@ struct OutOfTime {};
 
 platform::Outcome damaged(std::string why) {
     if (why.empty()) why = reasons::kPdfNotOpened;
-    return platform::Outcome::fail(platform::Failure::CannotRead, std::string(reasons::kPdfDamaged) + ": " + why);
+    return platform::Outcome::fail(platform::Failure::CannotRead,
+                                   std::string(reasons::kPdfDamaged) + ": " + why);
 }
 
 // A page the page tree names but cannot give: the tree says more pages than it holds.
@@ -52,9 +53,10 @@ void keepText(std::vector<PageWord>& words, bool& unmapped) {
 }
 
 platform::Outcome outOfTime(int index, int count) {
-    return platform::Outcome::fail(platform::Failure::CannotRead, "the PDF took too long to read (stopped at page " +
-                                                  std::to_string(index + 1) + " of " +
-                                                  std::to_string(count) + ")");
+    return platform::Outcome::fail(platform::Failure::CannotRead,
+                                   "the PDF took too long to read (stopped at page " +
+                                       std::to_string(index + 1) + " of " + std::to_string(count) +
+                                       ")");
 }
 
 // The pages' lines one after another, each ended by LF, with where each page starts and
@@ -81,11 +83,12 @@ struct Stopped {};
 PdfTextReader::PdfTextReader(DecoderHost* host) : m_host(host) {}
 
 platform::Outcome PdfTextReader::readBytes(std::span<const std::byte> bytes, std::u16string& text,
-                                 std::size_t textLimit) {
+                                           std::size_t textLimit) {
     WaitCursor waitCursor(m_host);
     m_pages = {};
     if (bytes.size() > std::size_t(std::numeric_limits<int>::max()))
-        return platform::Outcome::fail(platform::Failure::TooLarge, "the PDF is too large to be read");
+        return platform::Outcome::fail(platform::Failure::TooLarge,
+                                       "the PDF is too large to be read");
     const std::unique_ptr<PdfPageSource> source = PdfPageSource::openBytes(bytes);
     if (platform::Outcome failed = opened(*source); !failed.ok()) return failed;
     return readPages(
@@ -93,7 +96,7 @@ platform::Outcome PdfTextReader::readBytes(std::span<const std::byte> bytes, std
 }
 
 platform::Outcome PdfTextReader::readFile(const std::filesystem::path& path, std::u16string& text,
-                                std::size_t textLimit) {
+                                          std::size_t textLimit) {
     // poppler opens files by a narrow name; a name without one is read into memory instead.
     std::string name;
     try {
@@ -115,7 +118,9 @@ platform::Outcome PdfTextReader::readFile(const std::filesystem::path& path, std
 
 platform::Outcome PdfTextReader::opened(const PdfPageSource& source) const {
     // A locked document must not be asked anything else: poppler has no pages to give.
-    if (source.locked()) return platform::Outcome::fail(platform::Failure::CannotRead, std::string(kPdfLockedReason));
+    if (source.locked())
+        return platform::Outcome::fail(platform::Failure::CannotRead,
+                                       std::string(kPdfLockedReason));
     if (!source.opened()) return damaged(source.message());
     return {};
 }
@@ -243,8 +248,8 @@ void PdfTextReader::readInParallel(const Opener& open,
     }
 }
 
-platform::Outcome PdfTextReader::readPages(PdfPageSource& source, const Opener& open, std::u16string& text,
-                                 std::size_t textLimit) {
+platform::Outcome PdfTextReader::readPages(PdfPageSource& source, const Opener& open,
+                                           std::u16string& text, std::size_t textLimit) {
     const auto deadline = std::chrono::steady_clock::now() + m_timeLimit;
     m_pages.count = source.pageCount();
     m_pageStarts.clear();
@@ -270,7 +275,8 @@ platform::Outcome PdfTextReader::readPages(PdfPageSource& source, const Opener& 
         unmapped += result.unmapped ? 1 : 0;
         total += result.page.text.size() + result.page.lines.size();
         if (total * sizeof(char16_t) > textLimit) {
-            failure = platform::Outcome::fail(platform::Failure::TooLarge, "the text of the PDF is too large");
+            failure = platform::Outcome::fail(platform::Failure::TooLarge,
+                                              "the text of the PDF is too large");
             return false;
         }
         if (result.page.lines.empty()) ++m_pages.withoutText;
@@ -284,8 +290,9 @@ platform::Outcome PdfTextReader::readPages(PdfPageSource& source, const Opener& 
     }
     if (!failure.ok()) return failure;
     if (m_pages.withoutText == m_pages.count)
-        return platform::Outcome::fail(platform::Failure::CannotRead,
-                             std::string(unmapped > 0 ? reasons::kPdfUnmapped : kPdfNoTextReason));
+        return platform::Outcome::fail(
+            platform::Failure::CannotRead,
+            std::string(unmapped > 0 ? reasons::kPdfUnmapped : kPdfNoTextReason));
     markFurniture(pages);
     markBlockStarts(pages);
 

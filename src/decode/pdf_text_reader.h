@@ -52,10 +52,10 @@ public:
     // reason (password, damage, no text layer, time), or TooLarge when the text would
     // exceed `textLimit` bytes as UTF-16; `text` is then left as it was.
     platform::Outcome readBytes(std::span<const std::byte> bytes, std::u16string& text,
-                      std::size_t textLimit);
+                                std::size_t textLimit);
     // The same for a file, which poppler reads as it needs it.
     platform::Outcome readFile(const std::filesystem::path& path, std::u16string& text,
-                     std::size_t textLimit);
+                               std::size_t textLimit);
 
     // What the last read found; a failed read may have counted pages too.
     const PdfPages& pages() const { return m_pages; }
@@ -86,7 +86,7 @@ private:
     struct PageResult;
 
     platform::Outcome readPages(PdfPageSource& source, const Opener& open, std::u16string& text,
-                      std::size_t textLimit);
+                                std::size_t textLimit);
     PageResult readPage(PdfPageSource& source, int index, const std::function<void()>& check) const;
     // A page read on a worker thread from its own copy of the document, or none when
     // another page's failure has ended the reading.

@@ -76,7 +76,7 @@ int TextDecoder::recognisedCodePage(std::span<const std::byte> bytes) {
 }
 
 platform::Outcome TextDecoder::readTextFile(const std::filesystem::path& path, std::u16string& text,
-                                  int requestedCodePage, std::size_t inputLimit) {
+                                            int requestedCodePage, std::size_t inputLimit) {
     WaitCursor waitCursor(m_host);
     platform::FileBytes file = platform::readWholeFile(path, inputLimit);
     if (!file.outcome.ok()) return std::move(file.outcome);
@@ -86,13 +86,13 @@ platform::Outcome TextDecoder::readTextFile(const std::filesystem::path& path, s
 }
 
 platform::Outcome TextDecoder::decodeBytes(std::span<const std::byte> bytes, std::u16string& text,
-                                 int requestedCodePage) {
+                                           int requestedCodePage) {
     WaitCursor waitCursor(m_host);
     return decode(bytes, text, requestedCodePage);
 }
 
 platform::Outcome TextDecoder::decode(std::span<const std::byte> bytes, std::u16string& text,
-                            int requestedCodePage) {
+                                      int requestedCodePage) {
     m_recognisedAfresh = false;
     const std::size_t textStart = text.size();
     try {
@@ -114,7 +114,8 @@ platform::Outcome TextDecoder::decode(std::span<const std::byte> bytes, std::u16
         return outcomeOf(reading.status, m_codePage);
     } catch (const std::bad_alloc&) {
         text.resize(textStart);
-        return platform::Outcome::fail(platform::Failure::TooLarge, "the text is too large to be held in memory");
+        return platform::Outcome::fail(platform::Failure::TooLarge,
+                                       "the text is too large to be held in memory");
     }
 }
 
@@ -205,11 +206,13 @@ platform::Outcome TextDecoder::outcomeOf(ConversionStatus status, int codePage) 
     switch (status) {
     case ConversionStatus::Converted: return {};
     case ConversionStatus::NotSupported:
-        return platform::Outcome::fail(platform::Failure::NotSupported, notSupportedReason(codePage));
+        return platform::Outcome::fail(platform::Failure::NotSupported,
+                                       notSupportedReason(codePage));
     case ConversionStatus::ConverterUnavailable:
         if (m_host) m_host->showMessage({platform::MessageId::ConversionFailed, {}, codePage});
-        return platform::Outcome::fail(platform::Failure::NotSupported, "code page " + std::to_string(codePage) +
-                                                        ": the converter could not be opened");
+        return platform::Outcome::fail(
+            platform::Failure::NotSupported,
+            "code page " + std::to_string(codePage) + ": the converter could not be opened");
     }
     return {};
 }

@@ -26,12 +26,12 @@ public:
     // Appends the decoded text to `text`; codePage() then tells the code page used. A file
     // of more than `inputLimit` bytes is TooLarge.
     platform::Outcome readTextFile(const std::filesystem::path& path, std::u16string& text,
-                         int requestedCodePage,
-                         std::size_t inputLimit = platform::defaultInputLimit());
+                                   int requestedCodePage,
+                                   std::size_t inputLimit = platform::defaultInputLimit());
 
     // The same for bytes already in memory (standard input).
     platform::Outcome decodeBytes(std::span<const std::byte> bytes, std::u16string& text,
-                        int requestedCodePage);
+                                  int requestedCodePage);
 
     // The code page that automatic recognition (50001) chooses for these bytes by their
     // mark and their first window.
@@ -64,7 +64,8 @@ private:
         std::size_t badSequences = 0;
     };
 
-    platform::Outcome decode(std::span<const std::byte> bytes, std::u16string& text, int requestedCodePage);
+    platform::Outcome decode(std::span<const std::byte> bytes, std::u16string& text,
+                             int requestedCodePage);
     Reading recognise(std::span<const std::byte> bytes, std::u16string& text);
     Reading recogniseLater(std::span<const std::byte> bytes, std::u16string& text);
     int pageForStretch(std::span<const std::byte> stretch) const;

@@ -40,9 +40,9 @@ constexpr std::optional<ElementKind> kindOfRole(platform::PageRole role) {
 // Lines that stand aside of the running text (furniture, notes, floats) go after the
 // element they interrupt instead of cutting it in two.
 constexpr bool standsAside(platform::PageRole role) {
-    return role == platform::PageRole::Header || role == platform::PageRole::Footer || role == platform::PageRole::Footnote ||
-           role == platform::PageRole::FigureCaption || role == platform::PageRole::TableCaption ||
-           role == platform::PageRole::TableRow;
+    return role == platform::PageRole::Header || role == platform::PageRole::Footer ||
+           role == platform::PageRole::Footnote || role == platform::PageRole::FigureCaption ||
+           role == platform::PageRole::TableCaption || role == platform::PageRole::TableRow;
 }
 
 }  // namespace zunvelo::engine

@@ -44,7 +44,8 @@ std::optional<engine::StopCheck> stopCheckFor(const RunOptions& options) {
     return engine::StopCheck(options.stop, &options.progress);
 }
 
-std::optional<engine::StopCheck> stepOf(const std::optional<engine::StopCheck>& check, RunStep step) {
+std::optional<engine::StopCheck> stepOf(const std::optional<engine::StopCheck>& check,
+                                        RunStep step) {
     if (!check) return std::nullopt;
     return check->step(step.begin, step.end);
 }
@@ -79,14 +80,16 @@ Settled settledFor(const RunConfiguration& configuration, TextOrigin origin) {
         if (!settled.reflow.joinJapaneseSpaces)
             settled.reflow.joinJapaneseSpaces = fromFonts || settled.reflow.latinWords;
     }
-    settled.nearest = configuration.nearestCharacters.value_or(fromFonts) ? engine::NearestCharacters::On
-                                                                          : engine::NearestCharacters::Off;
+    settled.nearest = configuration.nearestCharacters.value_or(fromFonts)
+                          ? engine::NearestCharacters::On
+                          : engine::NearestCharacters::Off;
     return settled;
 }
 
-engine::OutputResult writeTo(const RunSource& source, const run::RunTarget& target, const engine::ElementList& list,
-                     const RunConfiguration& configuration, engine::NearestCharacters nearest,
-                     const RunOptions& options, engine::FormattedName name, const engine::StopCheck* check) {
+engine::OutputResult writeTo(const RunSource& source, const run::RunTarget& target,
+                             const engine::ElementList& list, const RunConfiguration& configuration,
+                             engine::NearestCharacters nearest, const RunOptions& options,
+                             engine::FormattedName name, const engine::StopCheck* check) {
     const engine::OutputMode mode = configuration.mode;
     const engine::OutputEncoding encoding = configuration.encoding;
     const engine::Commit commit = options.commitLater ? engine::Commit::Later : engine::Commit::Now;
@@ -107,7 +110,8 @@ engine::OutputResult writeTo(const RunSource& source, const run::RunTarget& targ
 }
 
 // The file a target names; none for a sink.
-std::optional<std::filesystem::path> targetFile(const RunSource& source, const run::RunTarget& target,
+std::optional<std::filesystem::path> targetFile(const RunSource& source,
+                                                const run::RunTarget& target,
                                                 engine::FormattedName name) {
     if (const auto* explicitPath = std::get_if<std::filesystem::path>(&target))
         return *explicitPath;
@@ -135,9 +139,9 @@ std::optional<RunResult> refusedTarget(const RunSource& source, const run::RunTa
                                      "': the formatted file goes only beside a regular file");
     const std::optional<std::filesystem::path> file = targetFile(source, target, name);
     if (file && platform::isSameFile(source.path, *file))
-        return RunResult::failed(platform::Failure::CannotWrite, "cannot write '" +
-                                                           platform::displayPath(*file) +
-                                                           "': the output would replace the input");
+        return RunResult::failed(platform::Failure::CannotWrite,
+                                 "cannot write '" + platform::displayPath(*file) +
+                                     "': the output would replace the input");
     return std::nullopt;
 }
 
@@ -182,10 +186,10 @@ void keepPages(const decode::PdfTextReader& reader, TextPages& pages) {
 
 // Turns the input into text, from its text layer when it is a PDF. `pdf` tells which it
 // was; `codePage` stays 0 for a PDF.
-platform::Outcome readInput(const RunSource& source, const RunOptions& options, std::size_t inputLimit,
-                  std::u16string& text, int& codePage, bool& recognisedAfresh,
-                  std::optional<decode::PdfPages>& pdf, const std::optional<engine::StopCheck>& check,
-                  TextPages& pages) {
+platform::Outcome readInput(const RunSource& source, const RunOptions& options,
+                            std::size_t inputLimit, std::u16string& text, int& codePage,
+                            bool& recognisedAfresh, std::optional<decode::PdfPages>& pdf,
+                            const std::optional<engine::StopCheck>& check, TextPages& pages) {
     // One wait cursor for the whole reading, the file and its decoding alike.
     decode::WaitCursor waitCursor(options.host);
     platform::FileBytes file;
@@ -240,11 +244,12 @@ platform::Outcome readInput(const RunSource& source, const RunOptions& options, 
 // way: the records now hold it, and the peak of a large file stays at about twice its
 // UTF-16 size instead of three times. Explaining keeps it, for the fates to point into.
 std::optional<RunResult> buildElements(std::u16string& text, const RunConfiguration& configuration,
-                                       const engine::ReflowOptions& reflow, const RunOptions& options,
-                                       engine::ElementList& elements,
+                                       const engine::ReflowOptions& reflow,
+                                       const RunOptions& options, engine::ElementList& elements,
                                        std::optional<RunExplanation>& explanation,
-                                       const std::optional<engine::StopCheck>& check, RunStep classifyStep,
-                                       RunStep splitStep, const TextPages& pages) {
+                                       const std::optional<engine::StopCheck>& check,
+                                       RunStep classifyStep, RunStep splitStep,
+                                       const TextPages& pages) {
     const std::optional<engine::StopCheck> classifyCheck = stepOf(check, classifyStep);
     const std::optional<engine::StopCheck> splitCheck = stepOf(check, splitStep);
     engine::LineFates fates;
@@ -252,7 +257,8 @@ std::optional<RunResult> buildElements(std::u16string& text, const RunConfigurat
     engine::Classifier classifier(configuration.rules, configuration.uses);
     classifier.setWorkers(options.workers);
     classifier.setStopCheck(pointerTo(classifyCheck));
-    classifier.setReflow(reflow, reflow.latinWords ? &engine::HunspellWordCheck::installed() : nullptr,
+    classifier.setReflow(reflow,
+                         reflow.latinWords ? &engine::HunspellWordCheck::installed() : nullptr,
                          pages.starts);
     // The page's facts are part of reflowing: with both options off a PDF's lines join
     // plainly, as they always did.
@@ -268,9 +274,9 @@ std::optional<RunResult> buildElements(std::u16string& text, const RunConfigurat
     const bool splitsSentences =
         configuration.uses[static_cast<std::size_t>(engine::ElementKind::Sentence)];
     if (!searchError && splitsSentences)
-        searchError =
-            splitSentences(classified.elements, configuration.rules.rule(engine::ElementKind::Sentence),
-                           pointerTo(splitCheck), kept);
+        searchError = splitSentences(classified.elements,
+                                     configuration.rules.rule(engine::ElementKind::Sentence),
+                                     pointerTo(splitCheck), kept);
     if (searchError) return RunResult::failed(platform::Failure::SearchError, searchError->message);
     endStep(check, splitStep);
     elements = std::move(classified.elements);
@@ -294,9 +300,10 @@ RunResult run(const RunSource& source, const run::RunTarget& target,
     std::u16string text;
     std::optional<decode::PdfPages> pdf;
     TextPages pages;
-    const platform::Outcome decoded = readInput(source, options, configuration.inputLimit, text, codePage,
-                                      recognisedAfresh, pdf, check, pages);
-    const engine::FormattedName name = pdf ? engine::FormattedName::TextExtension : engine::FormattedName::KeepExtension;
+    const platform::Outcome decoded = readInput(source, options, configuration.inputLimit, text,
+                                                codePage, recognisedAfresh, pdf, check, pages);
+    const engine::FormattedName name =
+        pdf ? engine::FormattedName::TextExtension : engine::FormattedName::KeepExtension;
     const RunSteps& steps = pdf ? kPdfSteps : kTextSteps;
     const Settled settled = settledFor(configuration, pdf ? TextOrigin::Pdf : TextOrigin::TextFile);
     const auto failed = [&](platform::Failure failure, std::string reason) {
@@ -334,8 +341,8 @@ RunResult run(const RunSource& source, const run::RunTarget& target,
     }
 
     const std::optional<engine::StopCheck> writeCheck = stepOf(check, steps.write);
-    engine::OutputResult output = writeTo(source, target, elements, configuration, settled.nearest, options,
-                                  name, pointerTo(writeCheck));
+    engine::OutputResult output = writeTo(source, target, elements, configuration, settled.nearest,
+                                          options, name, pointerTo(writeCheck));
     RunResult result;
     result.nearest = settled.nearest;
     result.explanation = std::move(explanation);
@@ -408,7 +415,7 @@ RunResult readText(const RunSource& source, std::size_t inputLimit, const RunOpt
             TextPages pages;
             bool recognisedAfresh = false;
             const platform::Outcome read = readInput(source, options, inputLimit, text, codePage,
-                                           recognisedAfresh, pdf, check, pages);
+                                                     recognisedAfresh, pdf, check, pages);
             RunResult result = RunResult::failed(read.failure, read.reason, codePage);
             result.pdf = pdf;
             return result;

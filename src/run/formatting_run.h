@@ -43,10 +43,10 @@ struct RunExplanation {
 
 struct RunResult {
     platform::Failure failure = platform::Failure::None;
-    std::string reason;  // UTF-8, for "x"
-    platform::Message message;     // for "x" when the front end words why (then no reason)
-    int codePage = 0;    // the code page the file was decoded with; 0 if none was chosen
-                         // or the input was a PDF
+    std::string reason;         // UTF-8, for "x"
+    platform::Message message;  // for "x" when the front end words why (then no reason)
+    int codePage = 0;           // the code page the file was decoded with; 0 if none was chosen
+                                // or the input was a PDF
     // The code page carried over from the file before could not read this one cleanly, so
     // it was recognised afresh (RunOptions::codePageCarried).
     bool recognisedAfresh = false;

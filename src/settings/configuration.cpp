@@ -24,8 +24,8 @@ Configuration Configuration::builtIn() {
 }
 
 run::RunConfiguration runConfigurationWithoutRules(const Configuration& saved,
-                                              const Preferences& preferences,
-                                              const RunOverrides& overrides) {
+                                                   const Preferences& preferences,
+                                                   const RunOverrides& overrides) {
     run::RunConfiguration run;
     run.mode = overrides.mode.value_or(saved.outputMode());
     run.uses = saved.uses;

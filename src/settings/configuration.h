@@ -71,8 +71,8 @@ BuiltConfiguration buildRunConfiguration(const Configuration& saved, const Prefe
 // The same without compiling a pattern: its rules are unset, for a caller that compiles
 // them its own way (the window, through its compiler that keeps what each text gave).
 run::RunConfiguration runConfigurationWithoutRules(const Configuration& saved,
-                                              const Preferences& preferences,
-                                              const RunOverrides& overrides = {});
+                                                   const Preferences& preferences,
+                                                   const RunOverrides& overrides = {});
 
 // The saved text of a mode: its entry's full text, empty for none.
 std::u16string_view modeText(std::optional<engine::OutputMode> mode);

@@ -36,8 +36,8 @@ struct Preferences {
     // Unset: nearest characters where the input's kind has them on (PDFs, pasted text);
     // false: never.
     std::optional<bool> nearestCharacters;
-    QSize windowSize;                                             // empty: the template's size
-    QByteArray splitterState;                                     // empty: the layout's own split
+    QSize windowSize;          // empty: the template's size
+    QByteArray splitterState;  // empty: the layout's own split
     std::array<TypedPattern, engine::kElementKindCount> typedPatterns{};  // by ElementKind
     // The window's language: "ja", "en", or empty for the system's.
     std::string language;

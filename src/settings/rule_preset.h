@@ -22,7 +22,8 @@ struct RulePreset {
     std::span<const Rule> rules;  // every kind once
 
     // The rule set as saved settings would give it; the mode stays as it is.
-    Configuration configuration(std::optional<engine::OutputMode> mode = engine::OutputMode::Normal) const;
+    Configuration configuration(
+        std::optional<engine::OutputMode> mode = engine::OutputMode::Normal) const;
 };
 
 std::span<const RulePreset> rulePresets();

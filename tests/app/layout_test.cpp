@@ -66,7 +66,8 @@ void LayoutTest::editBoxesGrowWithTheWidthAndTheListWithTheHeight() {
     QTRY_VERIFY(world.edit(engine::ElementKind::Title)->width() > editWidth);
     QVERIFY(world.resultList()->height() >= listHeight + 150);
     QVERIFY(preview->height() >= previewHeight + 150);
-    QCOMPARE(world.edit(engine::ElementKind::Sentence)->width(), world.edit(engine::ElementKind::Title)->width());
+    QCOMPARE(world.edit(engine::ElementKind::Sentence)->width(),
+             world.edit(engine::ElementKind::Title)->width());
     verifyCaptionsWhole(window);
 }
 

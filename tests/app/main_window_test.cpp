@@ -89,7 +89,8 @@ void MainWindowTest::storedValuesAreLoaded() {
     QVERIFY(world.check(engine::ElementKind::Title)->isChecked());
     QVERIFY(world.check(engine::ElementKind::Section)->isChecked());
     QVERIFY(!world.check(engine::ElementKind::Footer)->isChecked());
-    QCOMPARE(world.edit(engine::ElementKind::Section)->text(), QString());  // stored empty stays empty
+    QCOMPARE(world.edit(engine::ElementKind::Section)->text(),
+             QString());  // stored empty stays empty
     QCOMPARE(world.edit(engine::ElementKind::Keyword)->text(), QStringLiteral("^キーワード[:：]"));
 
     // The next compilation stores what the box shows: the full item text or nothing.
@@ -218,9 +219,9 @@ void MainWindowTest::theSavedPatternIsTheRulesText() {
 
     QCOMPARE(world.stored(QStringLiteral("Chapter/RegularExpression")).toString(),
              QStringLiteral("^[0-9]+\\. "));
-    QCOMPARE(
-        world.stored(QStringLiteral("Section/RegularExpression")).toString(),
-        QString::fromStdU16String(std::u16string(kindInfo(engine::ElementKind::Section).defaultPattern)));
+    QCOMPARE(world.stored(QStringLiteral("Section/RegularExpression")).toString(),
+             QString::fromStdU16String(
+                 std::u16string(kindInfo(engine::ElementKind::Section).defaultPattern)));
 
     // ... and it is back in the box at the next start.
     world.open();

@@ -4,6 +4,7 @@
 #include "app/clipboard_text.h"
 #include "app/line_marks_model.h"
 #include "app/preview_computation.h"
+#include "app/preview_panel.h"
 #include "decode/text_decoder.h"
 #include "window_fixture.h"
 
@@ -203,8 +204,8 @@ void PreviewTest::theResultIsWhatTheIntakeWrites() {
     window.show();
     world.modeBox()->setCurrentIndex(mode);
     world.action(utf8 ? QStringLiteral("utf8Action") : QStringLiteral("shiftJisAction"))->trigger();
-    QSignalSpy shown(window.findChild<QObject*>(QStringLiteral("previewPanel")),
-                     SIGNAL(shown(std::vector<zunvelo::PatternError>)));
+    QSignalSpy shown(window.findChild<PreviewPanel*>(QStringLiteral("previewPanel")),
+                     &PreviewPanel::shown);
     takeIn(window, {paper});
     QCOMPARE(world.rows(), QStringList{paper + QStringLiteral("|o")});
     QTRY_VERIFY(!shown.isEmpty());

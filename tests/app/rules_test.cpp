@@ -269,7 +269,8 @@ void RulesTest::theWindowSpeaksEnglishWhenAsked() {
     QCOMPARE(menus, (QStringList{"&File", "&Edit", "&View", "&Options", "&Rules", "&Help"}));
     QCOMPARE(world.action(QStringLiteral("preset-arxiv"))->text(),
              QStringLiteral("arXiv preprint"));
-    QCOMPARE(world.check(engine::ElementKind::FigCaption)->text(), QStringLiteral("Caption (Figure)"));
+    QCOMPARE(world.check(engine::ElementKind::FigCaption)->text(),
+             QStringLiteral("Caption (Figure)"));
 
     // The mode reads in English; what is saved stays the specified Japanese text.
     QCOMPARE(world.modeBox()->itemText(0),

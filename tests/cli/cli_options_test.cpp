@@ -1,6 +1,7 @@
 // The command line read into values, and the mistakes that must stop the tool before
 // it touches a file.
 #include "cli/cli_options.h"
+#include "cli/option_values.h"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +30,8 @@ TEST(CliOptions, ReadsValuesGluedOrSeparateAndKeepsFilesInOrder) {
     ASSERT_EQ(options.useOverrides.size(), 1u);
     EXPECT_EQ(options.useOverrides[0], (std::pair{engine::ElementKind::Section, false}));
     ASSERT_EQ(options.ruleOverrides.size(), 1u);
-    EXPECT_EQ(options.ruleOverrides[0], (std::pair{engine::ElementKind::Title, std::u16string(u"^a=b$")}));
+    EXPECT_EQ(options.ruleOverrides[0],
+              (std::pair{engine::ElementKind::Title, std::u16string(u"^a=b$")}));
     EXPECT_EQ(options.codePage, 932);
     EXPECT_EQ(options.outputEncoding, engine::OutputEncoding::Utf8);
     EXPECT_EQ(options.jobs, 2u);

@@ -43,8 +43,9 @@ protected:
         MemorySink sink;
         run::RunConfiguration configuration = m_settings.configuration.forAnotherThread();
         configuration.encoding = engine::OutputEncoding::Utf8;
-        EXPECT_EQ(formatFile(run::RunSource::file(input), &sink, configuration, m_options.run).mark(),
-                  platform::Mark::Ok);
+        EXPECT_EQ(
+            formatFile(run::RunSource::file(input), &sink, configuration, m_options.run).mark(),
+            platform::Mark::Ok);
         return sink.bytes;
     }
 
@@ -95,7 +96,8 @@ TEST_F(JsonRecordTest, IdsOfEveryTypeAndOtherFieldsComeBackUntouched) {
 TEST_F(JsonRecordTest, TheTextIsTheFormattedFileAsUnicodeWithNothingReplaced) {
     // A heading, running lines, a footer; a character outside the BMP and one cp932 lacks.
     const std::u16string text = u"1. 序論\n本文\nです。\n--3--\n😀 と 𠮷 と ①\n";
-    for (const engine::OutputMode mode : {engine::OutputMode::Normal, engine::OutputMode::Extended}) {
+    for (const engine::OutputMode mode :
+         {engine::OutputMode::Normal, engine::OutputMode::Extended}) {
         SCOPED_TRACE(static_cast<int>(mode));
         m_settings.configuration.mode = mode;
         const Json record = formatted(Json{{"id", 1}, {"text", engine::toUtf8(text)}}.dump());
@@ -109,7 +111,8 @@ TEST_F(JsonRecordTest, TheTextIsTheFormattedFileAsUnicodeWithNothingReplaced) {
         EXPECT_FALSE(record.contains("elements"));
     }
     EXPECT_NE(
-        formatted(Json{{"text", engine::toUtf8(text)}}.dump())["text"].get<std::string>().find("😀 と 𠮷"),
+        formatted(Json{{"text", engine::toUtf8(text)}}.dump())["text"].get<std::string>().find(
+            "😀 と 𠮷"),
         std::string::npos);
 }
 

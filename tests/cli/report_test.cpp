@@ -12,7 +12,8 @@ namespace {
 
 using enum platform::Failure;
 
-run::RunResult result(platform::Failure failure, std::size_t replaced = 0, std::string reason = {}) {
+run::RunResult result(platform::Failure failure, std::size_t replaced = 0,
+                      std::string reason = {}) {
     run::RunResult r;
     r.failure = failure;
     r.characters.replaced = replaced;
@@ -68,9 +69,10 @@ TEST(MessageText, EveryMessageHasItsEnglishThenItsJapanese) {
          "the formatted file's name would be longer than 260 characters, so it was not saved "
          "(整形済みテキストファイルのファイル名の長さが260文字を超えたので保存できませんでした。)"},
         {platform::MessageId::DetectionFailed, "the code page could not be detected automatically "
-                                     "(文字コードの自動推定ができませんでした。)"},
-        {platform::MessageId::ConversionFailed, "the text could not be converted from its code page "
-                                      "(文字コードの変換ができませんでした。)"},
+                                               "(文字コードの自動推定ができませんでした。)"},
+        {platform::MessageId::ConversionFailed,
+         "the text could not be converted from its code page "
+         "(文字コードの変換ができませんでした。)"},
     };
     for (const auto& c : cases) EXPECT_EQ(messageText({c.id, {}, 932}), c.text);
     EXPECT_EQ(messageText({}), "");
@@ -82,7 +84,7 @@ TEST(MessageText, EveryMessageHasItsEnglishThenItsJapanese) {
 TEST(ReportLine, TheMarkComesFromTheFailureAlone) {
     // A line can never say "x" without a failure, nor "o" with one.
     for (const platform::Failure failure : {None, NameTooLong, CannotRead, TooLarge, NotSupported,
-                                  CannotWrite, SearchError, Unexpected}) {
+                                            CannotWrite, SearchError, Unexpected}) {
         const run::RunResult r = result(failure, 0, "why");
         SCOPED_TRACE(static_cast<int>(failure));
         const bool failed = failure != None;

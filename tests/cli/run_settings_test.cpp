@@ -27,7 +27,8 @@ TEST(RunSettings, TheConfigurationsModeHoldsUnlessTheCommandLineNamesOne) {
 TEST(RunSettings, OverridesApplyInOrderAndAnEmptyRuleKeepsThePattern) {
     CliOptions options;
     options.mode = engine::OutputMode::Extended;
-    options.useOverrides = {{engine::ElementKind::Title, true}, {engine::ElementKind::Section, false}};
+    options.useOverrides = {{engine::ElementKind::Title, true},
+                            {engine::ElementKind::Section, false}};
     options.ruleOverrides = {{engine::ElementKind::Title, u"^first"},
                              {engine::ElementKind::Title, u"^second"},
                              {engine::ElementKind::Section, u""}};
@@ -46,7 +47,8 @@ TEST(RunSettings, OverridesApplyInOrderAndAnEmptyRuleKeepsThePattern) {
 TEST(RunSettings, AnInvalidCommandLinePatternIsAUsageErrorWithItsPosition) {
     CliOptions options;
     // Even one that a later --rule of the same kind would replace.
-    options.ruleOverrides = {{engine::ElementKind::Footer, u"a(b"}, {engine::ElementKind::Footer, u"ok"}};
+    options.ruleOverrides = {{engine::ElementKind::Footer, u"a(b"},
+                             {engine::ElementKind::Footer, u"ok"}};
     const auto built = buildRunSettings(Configuration::builtIn(), options);
     ASSERT_TRUE(std::holds_alternative<UsageError>(built));
     const std::string& message = std::get<UsageError>(built).message;

@@ -3,6 +3,7 @@
 
 #include "decode/candidate_detection.h"
 #include "decode/text_decoder.h"
+#include "decode/utf16_by_bytes.h"
 #include "support/test_support.h"
 #include "test_support.h"
 
@@ -37,7 +38,8 @@ class AutomaticRecognitionTest : public ::testing::TestWithParam<SampleCase> {};
 TEST_P(AutomaticRecognitionTest, FindsThePageAndReadsTheJapaneseText) {
     TextDecoder decoder;
     std::u16string text;
-    const platform::Outcome status = decoder.readTextFile(fixturePath(GetParam().fixture), text, 50001);
+    const platform::Outcome status =
+        decoder.readTextFile(fixturePath(GetParam().fixture), text, 50001);
     ASSERT_TRUE(status.ok()) << status.reason;
     EXPECT_EQ(decoder.codePage(), GetParam().codePage);
     EXPECT_EQ(codeUnits(text), codeUnits(kJapaneseSample));

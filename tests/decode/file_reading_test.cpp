@@ -122,14 +122,16 @@ TEST_F(FileReadingTest, ANameInJapaneseIsReadAndNamedInErrors) {
     ASSERT_TRUE(decoder.readTextFile(named, text, 932).ok());
     EXPECT_EQ(text, u"あ");
 
-    const platform::Outcome status = decoder.readTextFile(m_dir / fs::u8path("無い.txt"), text, 932);
+    const platform::Outcome status =
+        decoder.readTextFile(m_dir / fs::u8path("無い.txt"), text, 932);
     EXPECT_NE(status.reason.find("無い.txt"), std::string::npos) << status.reason;
 }
 
 TEST_F(FileReadingTest, AnUnsupportedPageNamesTheFile) {
     TextDecoder decoder;
     std::u16string text;
-    const platform::Outcome status = decoder.readTextFile(test::fixturePath("ascii.txt"), text, 12345);
+    const platform::Outcome status =
+        decoder.readTextFile(test::fixturePath("ascii.txt"), text, 12345);
     EXPECT_EQ(status.failure, platform::Failure::NotSupported);
     EXPECT_NE(status.reason.find("ascii.txt"), std::string::npos) << status.reason;
     EXPECT_NE(status.reason.find("12345"), std::string::npos) << status.reason;

@@ -113,13 +113,15 @@ TEST(PdfTextReaderTest, BadPdfsFailWithTheirReasonLeaveTheTextAndStayOffTheConso
     } cases[] = {
         {"encrypted.pdf", platform::Failure::CannotRead, std::string(kPdfLockedReason), true},
         {"scanned.pdf", platform::Failure::CannotRead, std::string(kPdfNoTextReason), true},
-        {"truncated.pdf", platform::Failure::CannotRead, "the PDF is damaged or truncated: ", false},
+        {"truncated.pdf", platform::Failure::CannotRead,
+         "the PDF is damaged or truncated: ", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
         std::u16string text = u"kept";
         testing::internal::CaptureStderr();
-        const platform::Outcome outcome = PdfTextReader().readBytes(pdfBytes(c.file), text, 1 << 20);
+        const platform::Outcome outcome =
+            PdfTextReader().readBytes(pdfBytes(c.file), text, 1 << 20);
         EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
         EXPECT_EQ(outcome.failure, c.failure);
         if (c.exact) {
@@ -432,7 +434,8 @@ TEST(PdfTextReaderThreadsTest, GiveTheSameTextFactsAndFailuresAsOneThread) {
         std::chrono::milliseconds time;
         platform::Failure failure;
     } cases[] = {
-        {"a paper", pdfBytes("paper.pdf"), 1 << 20, std::chrono::seconds(60), platform::Failure::None},
+        {"a paper", pdfBytes("paper.pdf"), 1 << 20, std::chrono::seconds(60),
+         platform::Failure::None},
         {"a scanned page between pages of text", pdfBytes("partly-scanned.pdf"), 1 << 20,
          std::chrono::seconds(60), platform::Failure::None},
         {"a page tree that says three pages and holds one",

@@ -167,10 +167,11 @@ TEST(PageFactsInElements, AHeadingOfThePageStaysBeforeALineARuleTakes) {
     const UseStates uses = defaultUseStates();
     Classifier classifier(rules, uses);
     classifier.setReflow({.keepParagraphs = true, .latinWords = true}, nullptr);
-    const std::vector<PageLineFacts> facts{{platform::PageRole::Header, true},  {platform::PageRole::Heading, true},
-                                           {platform::PageRole::Heading, true}, {platform::PageRole::Body, true},
-                                           {platform::PageRole::Heading, true}, {platform::PageRole::Heading, false},
-                                           {platform::PageRole::Body, true}};
+    const std::vector<PageLineFacts> facts{
+        {platform::PageRole::Header, true},  {platform::PageRole::Heading, true},
+        {platform::PageRole::Heading, true}, {platform::PageRole::Body, true},
+        {platform::PageRole::Heading, true}, {platform::PageRole::Heading, false},
+        {platform::PageRole::Body, true}};
     classifier.setPageFacts(facts);
     // The second heading is set on two lines, the first of which a rule takes.
     const std::u16string text = u"Journal of Tests\nDESCRIPTION\n1.1 Process ID (PID)\nPIDs are "

@@ -367,7 +367,8 @@ TEST_F(StoppedRunTest, AStopAtAnyStepWritesNothingAndKeepsTheOlderFormattedFile)
     stopped.request_stop();
     m_options.stop = stopped.get_token();
     m_options.progress = nullptr;
-    EXPECT_EQ(formatText(u"text\n", elements, m_config, m_options).failure, platform::Failure::Cancelled);
+    EXPECT_EQ(formatText(u"text\n", elements, m_config, m_options).failure,
+              platform::Failure::Cancelled);
 }
 
 TEST_F(StoppedRunTest, ProgressRisesStepByStepToOneAndChangesNoByte) {
@@ -457,9 +458,10 @@ TEST_F(PdfRunTest, KeepingParagraphsSetsThePageNumbersOfAPdfApart) {
     for (const char16_t* number : {u"- 1 -", u"- 2 -"}) {
         const std::size_t alone = std::ranges::count(elements, test::rec(u"foo", number));
         EXPECT_EQ(alone, 1u);
-        const std::size_t anywhere = std::ranges::count_if(elements, [&](const engine::ElementRecord& r) {
-            return r.text.find(number) != std::u16string::npos;
-        });
+        const std::size_t anywhere =
+            std::ranges::count_if(elements, [&](const engine::ElementRecord& r) {
+                return r.text.find(number) != std::u16string::npos;
+            });
         EXPECT_EQ(anywhere, 1u) << "glued into the text";
     }
     // The header is the rule's, as without the options.

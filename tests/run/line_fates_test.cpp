@@ -32,7 +32,8 @@ RunConfiguration builtIn() {
 }
 
 // The formatted text's lines, as the file holds them (UTF-8, split at CR LF).
-std::vector<std::string> formattedLines(const engine::ElementList& elements, engine::OutputMode mode) {
+std::vector<std::string> formattedLines(const engine::ElementList& elements,
+                                        engine::OutputMode mode) {
     StringSink sink;
     writeFormattedBytes(elements, mode, engine::OutputEncoding::Utf8, sink);
     std::vector<std::string> lines;
@@ -154,21 +155,22 @@ TEST(LineFates, TheElementIsTheFormattedFilesLineThatHoldsTheLine) {
         u"2.1 Methods\nThe lines of running text are joined as words, and a hyphen-\n"
         u"ated word at a line's end is joined again.\n\n"
         u"A new paragraph after an empty line.\n";
-    for (const engine::OutputMode mode : {engine::OutputMode::Normal, engine::OutputMode::Extended}) {
+    for (const engine::OutputMode mode :
+         {engine::OutputMode::Normal, engine::OutputMode::Extended}) {
         for (const bool sentences : {false, true}) {
             for (const engine::ReflowOptions reflow :
                  {engine::ReflowOptions{}, engine::ReflowOptions{.keepParagraphs = true},
                   engine::ReflowOptions{.latinWords = true}, engine::ReflowOptions{true, true}}) {
                 SCOPED_TRACE(testing::Message()
-                             << "extended " << (mode == engine::OutputMode::Extended) << " sentences "
-                             << sentences << " paragraphs " << reflow.keepParagraphs << " words "
-                             << reflow.latinWords);
+                             << "extended " << (mode == engine::OutputMode::Extended)
+                             << " sentences " << sentences << " paragraphs "
+                             << reflow.keepParagraphs << " words " << reflow.latinWords);
                 RunConfiguration configuration = builtIn();
                 configuration.mode = mode;
                 configuration.reflow = reflow;
                 configuration.uses[at(engine::ElementKind::Sentence)] = sentences;
-                ASSERT_FALSE(
-                    configuration.rules.compileRule(engine::ElementKind::Sentence, u"[^。.]+[。.]?"));
+                ASSERT_FALSE(configuration.rules.compileRule(engine::ElementKind::Sentence,
+                                                             u"[^。.]+[。.]?"));
                 const Explained explained = explain(text, configuration);
                 ASSERT_TRUE(explained.result.explanation);
                 const std::vector<std::string> lines = formattedLines(explained.elements, mode);
@@ -218,7 +220,8 @@ TEST(LineFates, APdfsLinesKnowTheirPagesAndWhatThePageDecided) {
     EXPECT_EQ(lines.back().page, static_cast<std::size_t>(result.pdf->count));
     for (std::size_t i = 1; i < lines.size(); ++i) EXPECT_GE(lines[i].page, lines[i - 1].page);
 
-    const std::vector<std::string> formatted = formattedLines(elements, engine::OutputMode::Extended);
+    const std::vector<std::string> formatted =
+        formattedLines(elements, engine::OutputMode::Extended);
     std::size_t byPage = 0;
     for (const engine::LineFate& fate : lines) {
         if (fate.by == engine::FateCause::Page && fate.kind) ++byPage;

@@ -43,7 +43,8 @@ TEST(RunConfigurationBuild, OverridesWinAndTheirPatternsMustCompile) {
     RunOverrides overrides;
     overrides.mode = engine::OutputMode::Extended;
     overrides.uses = {{engine::ElementKind::Section, false}};
-    overrides.rules = {{engine::ElementKind::Section, u"^first"}, {engine::ElementKind::Section, u""}};
+    overrides.rules = {{engine::ElementKind::Section, u"^first"},
+                       {engine::ElementKind::Section, u""}};
     overrides.reflow = engine::ReflowOptions{};
     overrides.encoding = engine::OutputEncoding::Utf8;
     overrides.nearestCharacters = true;

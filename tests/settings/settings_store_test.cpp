@@ -128,7 +128,7 @@ TEST_F(SettingsStoreTest, UseValuesAsTheFileHoldsThem) {
     const Configuration loaded = SettingsStore{"settings-test"}.load(problems);
     EXPECT_TRUE(loaded.uses[at(engine::ElementKind::Section)]);  // not a number: the default
     EXPECT_TRUE(loaded.uses[at(engine::ElementKind::Header)]);   // empty: the default
-    EXPECT_TRUE(loaded.uses[at(engine::ElementKind::Title)]);    // any number but 0 counts as checked
+    EXPECT_TRUE(loaded.uses[at(engine::ElementKind::Title)]);  // any number but 0 counts as checked
     EXPECT_FALSE(loaded.uses[at(engine::ElementKind::Footer)]);
     EXPECT_FALSE(loaded.uses[at(engine::ElementKind::Content)]);  // beyond 32 bits: the default
     EXPECT_EQ(described(problems, iniPath()),

@@ -93,8 +93,8 @@ void markTitle(PageLines& lines, PageSize page, const BodyStyle& body) {
     bool inTitle = false;
     for (PageLine& line : lines) {
         const bool titleSize = std::abs(line.size - largest) < 0.5 && line.y0 < 0.45 * page.height;
-        if (titleSize &&
-            (inTitle || line.role == platform::PageRole::Body || line.role == platform::PageRole::Heading)) {
+        if (titleSize && (inTitle || line.role == platform::PageRole::Body ||
+                          line.role == platform::PageRole::Heading)) {
             line.startsBlock = !inTitle;
             line.role = platform::PageRole::Title;
             inTitle = true;
@@ -113,7 +113,9 @@ void markFootnotes(PageLines& lines, PageSize page, const BodyStyle& body) {
         std::size_t zone = end;
         while (zone > begin) {
             const PageLine& line = lines[zone - 1];
-            if (line.size > 0.9 * body.size || line.role != platform::PageRole::Body || line.cells > 2) break;
+            if (line.size > 0.9 * body.size || line.role != platform::PageRole::Body ||
+                line.cells > 2)
+                break;
             --zone;
         }
         if (zone == end || zone == begin || lines[zone].y0 < 0.5 * page.height) continue;
@@ -141,7 +143,8 @@ void markCaptions(PageLines& lines) {
                                std::abs(line.size - previous->size) < 0.5;
         if (continues) {
             line.role = caption;
-        } else if (line.role == platform::PageRole::Body || line.role == platform::PageRole::Heading) {
+        } else if (line.role == platform::PageRole::Body ||
+                   line.role == platform::PageRole::Heading) {
             caption = captionRole(line.text);
             if (caption != platform::PageRole::Body) {
                 line.role = caption;

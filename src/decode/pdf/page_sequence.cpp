@@ -67,8 +67,8 @@ void edgeCandidates(const LaidPage& page, std::size_t pageIndex, std::vector<Can
 }
 
 bool isFlow(platform::PageRole role) {
-    return role == platform::PageRole::Body || role == platform::PageRole::Heading || role == platform::PageRole::Title ||
-           role == platform::PageRole::Equation;
+    return role == platform::PageRole::Body || role == platform::PageRole::Heading ||
+           role == platform::PageRole::Title || role == platform::PageRole::Equation;
 }
 
 double widthOf(const LineSummary& line) {

@@ -176,7 +176,7 @@ PageWord wordOf(const TextWord& source, FaceCache& faces) {
 
 platform::Outcome pageFailure(int index, const std::string& why) {
     return platform::Outcome::fail(platform::Failure::CannotRead,
-                         "page " + std::to_string(index + 1) + " of the PDF " + why);
+                                   "page " + std::to_string(index + 1) + " of the PDF " + why);
 }
 
 // Nesting deeper than poppler draws forms is not followed.

@@ -44,8 +44,9 @@ OutputResult writeFormattedFile(const std::filesystem::path& inputPath, const El
                                 const EncodingThreads& threads, NearestCharacters nearest) {
     const std::filesystem::path target = formattedPath(inputPath, name);
     if (utf16Units(target.native()) > kMaxFormattedPathLength)
-        return refused(platform::Failure::NameTooLong, target,
-                       platform::Message{platform::MessageId::NameTooLong, platform::displayPath(target)});
+        return refused(
+            platform::Failure::NameTooLong, target,
+            platform::Message{platform::MessageId::NameTooLong, platform::displayPath(target)});
     return writeFormattedFileTo(target, list, mode, encoding, commit, check, threads, nearest);
 }
 

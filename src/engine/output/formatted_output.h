@@ -63,7 +63,7 @@ inline constexpr std::size_t kMaxFormattedPathLength = 259;
 enum class Commit { Now, Later };
 
 struct OutputResult {
-    platform::Outcome outcome;             // NameTooLong with its message, or CannotWrite with the reason
+    platform::Outcome outcome;   // NameTooLong with its message, or CannotWrite with the reason
     CharacterTally characters;   // characters written as '?', best-fit or nearest ones
     std::filesystem::path path;  // the formatted file (or the one that was refused)
     // With Commit::Later, the written file still to be committed; until then the target

@@ -61,9 +61,10 @@ void JoinPass::untakenPageLine(ElementList& list, std::u16string_view piece,
     const bool afterTaken = std::exchange(m_afterTaken, false);
     // A heading set on two lines, whose first line a rule took ("1.3 File capability" and
     // "versioning"), stays one heading.
-    const bool headingGoesOn = (facts.role == platform::PageRole::Heading || facts.role == platform::PageRole::Title) &&
-                               !facts.startsBlock && afterTaken && list.size() >= 2 &&
-                               list.back().text.empty() && isHeading(list[list.size() - 2].kind);
+    const bool headingGoesOn =
+        (facts.role == platform::PageRole::Heading || facts.role == platform::PageRole::Title) &&
+        !facts.startsBlock && afterTaken && list.size() >= 2 && list.back().text.empty() &&
+        isHeading(list[list.size() - 2].kind);
     if (headingGoesOn) {
         ElementRecord& heading = list[list.size() - 2];
         notePage(fate, facts.role, list.size() - 2, heading.text.size());
@@ -74,7 +75,8 @@ void JoinPass::untakenPageLine(ElementList& list, std::u16string_view piece,
     ElementRecord& open = list.back();
     // Running text starts a new element where the page shows a new paragraph, when
     // paragraphs are kept; headings, titles and equations are elements of their own.
-    const bool newBlock = facts.role == platform::PageRole::Body ? m_joiner.m_options.keepParagraphs : true;
+    const bool newBlock =
+        facts.role == platform::PageRole::Body ? m_joiner.m_options.keepParagraphs : true;
     const bool ends =
         !open.text.empty() && (m_openRole != facts.role || (facts.startsBlock && newBlock));
     if (ends) {
