@@ -16,7 +16,7 @@
 namespace zunvelo::settings {
 namespace {
 
-std::size_t at(ElementKind kind) { return static_cast<std::size_t>(kind); }
+std::size_t at(engine::ElementKind kind) { return static_cast<std::size_t>(kind); }
 
 std::wstring wide(std::string_view text) {
     return std::wstring(text.begin(), text.end());  // the key and value names are ASCII
@@ -82,18 +82,18 @@ DWORD numberOf(const RegistryValue& value) {
 TEST_F(RegistryStoreTest, EveryValueLandsUnderItsSectionKeyWithItsType) {
     const std::u16string pattern = u"^図[0-9]+, \"x\"=\\d{1,3};#";
     Configuration saved = Configuration::builtIn();
-    saved.mode = OutputMode::Extended;
-    saved.uses[at(ElementKind::FigCaption)] = true;
-    saved.uses[at(ElementKind::Section)] = false;
-    saved.patterns[at(ElementKind::FigCaption)] = pattern;
-    saved.patterns[at(ElementKind::Section)] = u"";
+    saved.mode = engine::OutputMode::Extended;
+    saved.uses[at(engine::ElementKind::FigCaption)] = true;
+    saved.uses[at(engine::ElementKind::Section)] = false;
+    saved.patterns[at(engine::ElementKind::FigCaption)] = pattern;
+    saved.patterns[at(engine::ElementKind::Section)] = u"";
     m_store.save(saved);
 
     const std::optional<RegistryValue> mode = value("Mode", L"Selected");
     ASSERT_TRUE(mode);
     EXPECT_EQ(textOf(*mode), u"拡張整形（通常整形に加え、文の属性を出力します）");
-    for (const ElementKind kind : kWindowRowOrder) {
-        const std::string_view section = kindInfo(kind).name;
+    for (const engine::ElementKind kind : engine::kWindowRowOrder) {
+        const std::string_view section = engine::kindInfo(kind).name;
         SCOPED_TRACE(std::string(section));
         const std::optional<RegistryValue> use = value(section, L"Use");
         const std::optional<RegistryValue> rule = value(section, L"RegularExpression");
@@ -115,7 +115,7 @@ TEST_F(RegistryStoreTest, EveryValueLandsUnderItsSectionKeyWithItsType) {
     EXPECT_EQ(values, 0u);
 
     const Configuration loaded = SettingsStore{m_name}.load();
-    EXPECT_EQ(loaded.mode, OutputMode::Extended);
+    EXPECT_EQ(loaded.mode, engine::OutputMode::Extended);
     EXPECT_EQ(loaded.uses, saved.uses);
     EXPECT_EQ(loaded.patterns, saved.patterns);
 }
@@ -124,7 +124,8 @@ TEST_F(RegistryStoreTest, AUseFlagStoredAsTextIsOfTheWrongType) {
     setText("Footnote", L"Use", L"0");
     std::vector<SettingsProblem> problems;
     const Configuration loaded = m_store.load(problems);
-    EXPECT_EQ(loaded.uses[at(ElementKind::Footnote)], kindInfo(ElementKind::Footnote).defaultUse);
+    EXPECT_EQ(loaded.uses[at(engine::ElementKind::Footnote)],
+              engine::kindInfo(engine::ElementKind::Footnote).defaultUse);
     ASSERT_EQ(problems.size(), 1u);
     EXPECT_EQ(problems[0].kind, SettingsProblem::Kind::WrongType);
 }
