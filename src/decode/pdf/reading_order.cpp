@@ -122,8 +122,10 @@ private:
                 for (const Gap& b : own)
                     if (std::min(a.to, b.to) - std::max(a.from, b.from) >= 0.3 * m_size)
                         kept.push_back({std::max(a.from, b.from), std::min(a.to, b.to)});
+            // A page number set in the middle stands within the gutter, on neither side.
             const bool beside = own.empty() && std::ranges::any_of(shared, [&](const Gap& gap) {
-                                    return band.x1 <= gap.to || band.x0 >= gap.from;
+                                    const bool within = band.x0 >= gap.from && band.x1 <= gap.to;
+                                    return !within && (band.x1 <= gap.to || band.x0 >= gap.from);
                                 });
             if (!out.empty() && (!kept.empty() || beside)) {
                 if (!kept.empty()) shared = std::move(kept);
