@@ -153,8 +153,16 @@ private:
         m_budget -= std::min(m_budget, items.size());
         if (items.size() <= 1 || depth > kDeepest || m_budget == 0) return leaf(items, column);
         if (cutColumns(items, depth)) return;
-        std::vector<std::vector<std::size_t>> parts = groups(bands(items));
-        if (parts.size() <= 1) return leaf(items, column);
+        std::vector<Band> list = bands(items);
+        if (list.size() <= 1) return leaf(items, column);
+        std::vector<std::vector<std::size_t>> parts = groups(list);
+        if (parts.size() <= 1) {
+            // The bands kept a gutter from one to the next, yet no gutter runs through them
+            // all (a wide table above two columns shares a gap with their gutter): each
+            // band is read on its own, its columns one after the other.
+            for (Band& band : list) cut(std::move(band.items), column, depth + 1);
+            return;
+        }
         for (std::vector<std::size_t>& part : parts) cut(std::move(part), column, depth + 1);
     }
 
