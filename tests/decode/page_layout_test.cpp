@@ -132,6 +132,23 @@ TEST(PageLayoutTest, JapaneseColumnsStayApartBesideWhatElseThePageSets) {
     }
 }
 
+// A list's terms stand at the right column's left edge, its items' text further in: the
+// column is read after the left one, each term in the line of its item.
+TEST(PageLayoutTest, AColumnWithTheTermsOfAListIsStillAColumn) {
+    std::vector<PageWord> page;
+    for (int row = 0; row < 12; ++row) {
+        const double y = 150 + 12 * double(row);
+        add(page, line(u"左の段の本文がここに続いていて段の端まで届", 60, y));
+        if (row % 3 == 0) add(page, line(u"--outfile", 310, y));
+        add(page, line(u"右の段の項目を説く行", 380, y));
+    }
+    const PageLines lines = layOutPage(std::move(page), kA4, false);
+    ASSERT_EQ(lines.size(), 24u);
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+        EXPECT_EQ(lines[k].text.front(), k < 12 ? u'左' : (k % 3 == 0 ? u'-' : u'右')) << k;
+    }
+}
+
 TEST(PageLayoutTest, SmallLinesAtAColumnsFootAreFootnotesEachOfItsOwn) {
     std::vector<PageWord> page;
     for (int row = 0; row < 30; ++row)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 
 namespace zunvelo::decode::layout {
@@ -52,18 +53,24 @@ private:
     }
 
     // A side holds running text when some of its lines fill most of its width: the cells
-    // of a table are short and ragged.
+    // of a table are short and ragged. Short labels standing wholly left of the longer
+    // lines (a list's terms, numbers in the margin) do not widen it.
     bool holdsText(const std::vector<std::size_t>& side) const {
-        double x0 = at(side.front()).x0;
+        constexpr std::size_t kLong = 10;
+        double textX0 = std::numeric_limits<double>::max();
+        for (const std::size_t index : side)
+            if (at(index).chars >= kLong) textX0 = std::min(textX0, at(index).x0);
+        double x0 = textX0;
         double x1 = at(side.front()).x1;
         for (const std::size_t index : side) {
+            if (at(index).chars < kLong && at(index).x1 <= textX0) continue;
             x0 = std::min(x0, at(index).x0);
             x1 = std::max(x1, at(index).x1);
         }
         std::size_t wide = 0;
         for (const std::size_t index : side) {
             const Fragment& fragment = at(index);
-            if (fragment.chars >= 10 && fragment.x1 - fragment.x0 >= 0.6 * (x1 - x0)) ++wide;
+            if (fragment.chars >= kLong && fragment.x1 - fragment.x0 >= 0.6 * (x1 - x0)) ++wide;
         }
         return wide >= std::max<std::size_t>(1, std::min<std::size_t>(3, side.size() / 4));
     }
