@@ -67,12 +67,9 @@ double commonSize(const Row& row) {
 
 // Superscripts and subscripts (footnote marks, indices) sit off the baseline of the line
 // they belong to, in a smaller size: they join the nearest larger row that they overlap.
-void mergeRaisedRows(std::vector<Row>& rows) {
-    // Larger by the size of most of its text: a large sign in a row does not make the rows
-    // above and below it its raised marks.
-    std::vector<double> common(rows.size());
-    for (std::size_t index = 0; index < rows.size(); ++index)
-        common[index] = commonSize(rows[index]);
+// `common` holds each row's commonSize: larger by the size of most of its text, so that a
+// large sign in a row does not make the rows above and below it its raised marks.
+void mergeRaisedRows(std::vector<Row>& rows, const std::vector<double>& common) {
     for (std::size_t index = 0; index < rows.size(); ++index) {
         Row& row = rows[index];
         if (row.words.empty()) continue;
@@ -171,7 +168,10 @@ std::vector<Fragment> buildFragments(std::vector<PageWord> words) {
     std::erase_if(words, [](const PageWord& word) { return word.text.empty(); });
     dropLineNumbers(words);
     std::vector<Row> rows = buildRows(words);
-    mergeRaisedRows(rows);
+    std::vector<double> common(rows.size());
+    for (std::size_t index = 0; index < rows.size(); ++index)
+        common[index] = commonSize(rows[index]);
+    mergeRaisedRows(rows, common);
     std::erase_if(rows, [](const Row& row) { return row.words.empty(); });
     std::vector<Fragment> fragments;
     for (std::size_t index = 0; index < rows.size(); ++index)
