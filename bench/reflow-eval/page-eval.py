@@ -5,9 +5,12 @@ defaults, in normal and in extended mode, beside pdftotext's text formatted with
 --keep-paragraphs --latin-words. Scores paragraph boundaries, text kept in order (for
 two columns: in reading order), headings whole and alone, footnotes and captions apart,
 and in extended mode the kinds of headings, footnotes and captions. Tuning and held-out
-documents are reported apart.
+documents are reported apart. "found" is the share of the document's text that comes out at
+all, in any order; "in reading order" the share of the running text found (footnotes and captions left out,
+since where they go is the reader's choice) which also stands in order (on two-column
+pages: columns read one after the other), per language.
 
-Usage: page-eval.py [BUILD_DIR] --real DIR [--documents DIR] [--keep DIR]
+Usage: page-eval.py [BUILD_DIR] --real DIR [--documents DIR] [--keep DIR] [--each] [--only PATTERN]
 """
 import argparse
 import json
@@ -108,6 +111,7 @@ def figures(counts):
     r = total["hits"] / total["boundaries"] if total["boundaries"] else 0
     share = lambda a, b: total[a] / total[b] if total[b] else float("nan")  # noqa: E731
     return {"f1": 2 * p * r / (p + r) if p + r else 0, "p": p, "r": r, "kept": share("aligned", "chars"),
+            "found": share("found", "chars"), "order": share("foundInOrder", "runningFound"),
             "headings": share("headingsAlone", "headings"), "notes": share("notesApart", "notes"),
             "kinds": share("kindsRight", "kinds")}
 
@@ -124,6 +128,7 @@ def main():
     parser.add_argument("--documents")
     parser.add_argument("--keep")
     parser.add_argument("--each", action="store_true", help="a row for every document too")
+    parser.add_argument("--only", help="the documents whose name this pattern finds")
     args = parser.parse_args()
     cli = Path(args.build).resolve() / "src/cli/zunvelo-cli"
     temporary = tempfile.TemporaryDirectory(prefix="zunvelo-page-eval.")
@@ -136,6 +141,8 @@ def main():
     for origin, folder in folders:
         for truthPath in sorted(folder.glob("*.json")):
             truth = json.loads(truthPath.read_text(encoding="utf-8"))
+            if args.only and not re.search(args.only, truth["name"]):
+                continue
             for columns in (1, 2):
                 pdf = folder / f"{truth['name']}-{columns}col.pdf"
                 if not pdf.exists():
@@ -145,19 +152,27 @@ def main():
                                    "columns": columns, "heldOut": truth.get("heldOut", False)})
                     rows.append(record)
     if args.each:
-        print("| document | held out | reader | P | R | F1 | kept | headings alone | notes apart | kinds right |")
-        print("|---|---|---|---|---|---|---|---|---|---|")
+        print("| document | held out | reader | P | R | F1 | kept | found | in order | headings alone | notes apart | kinds right |")
+        print("|---|---|---|---|---|---|---|---|---|---|---|---|")
         for r in rows:
             f = figures([r["counts"]])
             print(f"| {r['document']} | {'yes' if r['heldOut'] else ''} | {r['reader']} | {f['p']:.2f} | {f['r']:.2f} "
-                  f"| {f['f1']:.3f} | {100 * f['kept']:.1f}% | {100 * f['headings']:.0f}% | {100 * f['notes']:.0f}% "
+                  f"| {f['f1']:.3f} | {100 * f['kept']:.1f}% | {100 * f['found']:.1f}% | {100 * f['order']:.1f}% "
+                  f"| {100 * f['headings']:.0f}% | {100 * f['notes']:.0f}% "
                   f"| {100 * f['kinds']:.0f}% |")
         print()
-    print("| set | reader | docs | P | R | F1 (docs) | kept in order (docs) | headings alone | notes apart | kinds right (extended) |")
-    print("|---|---|---|---|---|---|---|---|---|---|")
+    print("| set | reader | docs | P | R | F1 (docs) | kept in order (docs) | found | in reading order (docs) "
+          "| headings alone | notes apart | kinds right (extended) |")
+    print("|---|---|---|---|---|---|---|---|---|---|---|---|")
     groups = [("real, tuning", lambda r: r["origin"] == "real" and not r["heldOut"]),
               ("real, held out", lambda r: r["origin"] == "real" and r["heldOut"]),
               ("real two-column", lambda r: r["origin"] == "real" and r["columns"] == 2),
+              ("real two-column en", lambda r: r["origin"] == "real" and r["columns"] == 2 and r["language"] == "en"),
+              ("real two-column ja", lambda r: r["origin"] == "real" and r["columns"] == 2 and r["language"] == "ja"),
+              ("real two-column ja, tuning",
+               lambda r: r["origin"] == "real" and r["columns"] == 2 and r["language"] == "ja" and not r["heldOut"]),
+              ("real two-column ja, held out",
+               lambda r: r["origin"] == "real" and r["columns"] == 2 and r["language"] == "ja" and r["heldOut"]),
               ("real Japanese", lambda r: r["origin"] == "real" and r["language"] == "ja"),
               ("typeset en 2col", lambda r: r["origin"] == "typeset" and r["columns"] == 2 and r["language"] == "en"),
               ("typeset ja 2col", lambda r: r["origin"] == "typeset" and r["columns"] == 2 and r["language"] == "ja"),
@@ -171,7 +186,8 @@ def main():
             f = figures([r["counts"] for r in picked])
             each = [figures([r["counts"]]) for r in picked]
             print(f"| {name} | {reader} | {len(picked)} | {f['p']:.3f} | {f['r']:.3f} | {f['f1']:.3f} ({spread([e['f1'] for e in each])}) "
-                  f"| {100 * f['kept']:.1f}% ({spread([e['kept'] for e in each])}) | {100 * f['headings']:.0f}% "
+                  f"| {100 * f['kept']:.1f}% ({spread([e['kept'] for e in each])}) | {100 * f['found']:.1f}% "
+                  f"| {100 * f['order']:.1f}% ({spread([e['order'] for e in each])}) | {100 * f['headings']:.0f}% "
                   f"| {100 * f['notes']:.0f}% | {100 * f['kinds']:.0f}% |")
 
 

@@ -8,10 +8,17 @@ Writes OUTPUT_DIR/<name>.json (language, columns, heldOut, blocks as [kind, text
 p, h, fn or cap) and OUTPUT_DIR/<name>-<columns>col.pdf. --root is where the packages'
 files are found (default /, or a folder where `dpkg-deb -x` unpacked them).
 The packages are listed in tools/bench-packages.txt; nothing is fetched here.
+
+Besides the list below, every real-*.json beside this script adds documents: a list of
+{name, source, engine, heldOut} whose source Debian ships one column only; they are set
+in two columns by their own class's twocolumn option with the engine named (platex and
+uplatex through dvipdfmx, or lualatex). A font package missing here is left out of that
+run (the text and its layout stay the authors').
 """
 import argparse
 import gzip
 import json
+import re
 import shutil
 import subprocess
 import sys
@@ -131,16 +138,71 @@ def metaText(meta, key):
     return []
 
 
+def shortVerbAsVerb(text):
+    """pandoc knows no \\MakeShortVerb: each |...| the source declares so becomes \\verb|...|."""
+    marks = re.findall(r"\\MakeShortVerb\*?\{\\?(.)\}", text)
+    text = re.sub(r"\\(Make|Delete)ShortVerb\*?\{\\?.\}", "", text)
+    for mark in set(marks):
+        m = re.escape(mark)
+        lines = []
+        for line in text.split("\n"):
+            if not line.lstrip().startswith("%"):
+                line = re.sub(rf"(?<!\\verb){m}([^{m}\n]+){m}", lambda found: f"\\verb{mark}{found.group(1)}{mark}", line)
+            lines.append(line)
+        text = "\n".join(lines)
+    return text
+
+
 def truthOf(tex, work):
     source = work / "source.tex"
     data = gzip.decompress(tex.read_bytes()) if tex.suffix == ".gz" else tex.read_bytes()
-    source.write_bytes(data)
+    text = data.decode("utf-8", errors="surrogateescape")
+    source.write_bytes(shortVerbAsVerb(text).encode("utf-8", errors="surrogateescape"))
     result = subprocess.run(["pandoc", "-f", "latex", "-t", "json", str(source)],
                             capture_output=True, text=True, timeout=120)
     if result.returncode != 0:
         raise RuntimeError(result.stderr.strip()[:300])
     document = json.loads(result.stdout)
     return metaText(document["meta"], "title") + metaText(document["meta"], "abstract") + blockTexts(document["blocks"])
+
+
+# Font packages of the authors' set-up that Debian 12 ships only in texlive-fonts-extra.
+STAND_INS = ["newpxtext", "newpxmath", "newtxtt", "jd"]
+
+
+def typesetTwoColumns(tex, engine, work):
+    """The source set in two columns with its own class, in a copy of its folder; the PDF."""
+    folder = work / tex.name.split(".")[0]
+    shutil.rmtree(folder, ignore_errors=True)
+    shutil.copytree(tex.parent, folder)
+    for packed in folder.glob("*.gz"):
+        if packed.name != tex.name:
+            packed.with_suffix("").write_bytes(gzip.decompress(packed.read_bytes()))
+    for name in STAND_INS:
+        if subprocess.run(["kpsewhich", f"{name}.sty"], capture_output=True).returncode != 0:
+            (folder / f"{name}.sty").write_text(
+                f"\\ProvidesPackage{{{name}}}\\DeclareOption*{{}}\\ProcessOptions\\relax\n")
+    data = gzip.decompress(tex.read_bytes()) if tex.suffix == ".gz" else tex.read_bytes()
+    text = data.decode("utf-8", errors="surrogateescape")
+    text = re.sub(r"\\documentclass(?:\[([^\]]*)\])?\{",
+                  lambda m: "\\documentclass[" + (m.group(1) + "," if m.group(1) else "") + "twocolumn]{", text, count=1)
+    (folder / "main.tex").write_text(text, encoding="utf-8", errors="surrogateescape")
+    for _ in range(2):
+        subprocess.run([engine, "-interaction=nonstopmode", "main.tex"], cwd=folder, capture_output=True,
+                       stdin=subprocess.DEVNULL, timeout=300)
+    if (folder / "main.dvi").exists():
+        subprocess.run(["dvipdfmx", "main.dvi"], cwd=folder, capture_output=True, timeout=300)
+    pdf = folder / "main.pdf"
+    if not pdf.exists():
+        raise RuntimeError(f"{engine} wrote no PDF")
+    return pdf
+
+
+def manifestDocuments():
+    """The documents of every real-*.json beside this script."""
+    for manifest in sorted(Path(__file__).resolve().parent.glob("real-*.json")):
+        for entry in json.loads(manifest.read_text(encoding="utf-8"))["documents"]:
+            yield entry
 
 
 def main():
@@ -172,6 +234,24 @@ def main():
         shutil.copyfile(pdfPath, output / f"{name}-{columns}col.pdf")
         truth = {"name": name, "language": language, "columns": columns, "heldOut": heldOut,
                  "header": [], "blocks": [list(b) for b in blocks], "real": True}
+        (output / f"{name}.json").write_text(json.dumps(truth, ensure_ascii=False, indent=1), encoding="utf-8")
+        made += 1
+    for entry in manifestDocuments():
+        name = entry["name"]
+        roots = [Path(root) for root in (args.root or ["/"])]
+        found = [root / DOC / entry["source"] for root in roots if (root / DOC / entry["source"]).exists()]
+        if not found:
+            print(f"real-documents: {name}: not installed ({entry['source']})", file=sys.stderr)
+            continue
+        try:
+            blocks = truthOf(found[0], work)
+            pdf = typesetTwoColumns(found[0], entry["engine"], work)
+        except Exception as error:  # noqa: BLE001 - a source that does not build or read is left out
+            print(f"real-documents: {name}: {error}", file=sys.stderr)
+            continue
+        shutil.copyfile(pdf, output / f"{name}-2col.pdf")
+        truth = {"name": name, "language": entry.get("language", "ja"), "columns": 2,
+                 "heldOut": entry["heldOut"], "header": [], "blocks": [list(b) for b in blocks], "real": True}
         (output / f"{name}.json").write_text(json.dumps(truth, ensure_ascii=False, indent=1), encoding="utf-8")
         made += 1
     shutil.rmtree(work, ignore_errors=True)

@@ -163,7 +163,15 @@ def score(truth, output, pages=0, explain=None):
         if j >= 0:
             o2t[j] = i
     blockOf = [bisect.bisect_right(blockStarts, offset) - 1 for offset in tOffsets]
+    # Reading order is that of running text: where footnotes and captions go is the
+    # reader's choice, so their text is not counted for it.
+    found = foundAnywhere(tChars, oChars)
+    running = [truth["blocks"][b][0] not in ("fn", "cap") for b in
+               (bisect.bisect_right(blockStarts, offset) - 1 for offset in tOffsets)]
     result = {"chars": len(tChars), "aligned": sum(j >= 0 for j in t2o),
+              "found": sum(found),
+              "runningFound": sum(f and r for f, r in zip(found, running)),
+              "foundInOrder": sum(f and r and j >= 0 for f, r, j in zip(found, running, t2o)),
               "words": len(re.findall(r"[A-Za-z0-9\u00c0-\u024f]+", tText)),
               "japanese": sum(isJapanese(c) for c in tText),
               "boundaries": len(truthBoundaries), "hits": 0, "false": 0,
@@ -259,6 +267,19 @@ def score(truth, output, pages=0, explain=None):
     return result
 
 
+def foundAnywhere(a, b, k=8):
+    """For each character of a, whether a run of k characters around it stands anywhere in
+    b: the text that came out at all, in whatever order. Against the monotone alignment it
+    tells text read out of order from text lost."""
+    grams = {b[i:i + k] for i in range(len(b) - k + 1)}
+    found = [False] * len(a)
+    for i in range(len(a) - k + 1):
+        if a[i:i + k] in grams:
+            for d in range(k):
+                found[i + d] = True
+    return found
+
+
 def gluedFurniture(indices, o2t, oChars, furniture, pages):
     """Header texts and page numbers among a text line's characters that are not the
     document's own."""
@@ -327,6 +348,12 @@ def selfTest():
     if sum(m >= 0 for m in matches) != len(b) - len("@@@@@@@@"):
         failures += 1
         print("FAIL alignment of a long text with a gap")
+    # Two paragraphs read in the wrong order: all found, one of them out of order.
+    swapped = score(english, "1 Introduction\nThird one ends the text.\nThe quick brown implementation of "
+                    "well-known things works.\nA second paragraph, here, is fine.\n", 3)
+    if swapped["found"] != swapped["chars"] or not 0 < swapped["foundInOrder"] < swapped["runningFound"] - 15:
+        failures += 1
+        print(f"FAIL text out of order: found {swapped['found']}, in order {swapped['foundInOrder']}")
     print("reflow_score self-test: " + ("ok" if not failures else f"{failures} failed"))
     return failures == 0
 

@@ -93,6 +93,62 @@ TEST(PageLayoutTest, TwoColumnsUnderASpanningTitleAreReadColumnByColumn) {
     EXPECT_EQ(rolesOf(lines), expected);
 }
 
+// Two Japanese columns on one baseline grid, with what else a real page sets beside them:
+// each column is read whole before the next, and no line holds text of both.
+TEST(PageLayoutTest, JapaneseColumnsStayApartBesideWhatElseThePageSets) {
+    struct Case {
+        const char* name;
+        double rightX;  // where the right column's text starts
+        void (*extra)(std::vector<PageWord>&);
+    };
+    const Case cases[] = {
+        // The page number in the middle of the foot, inside a narrow gutter.
+        {"page number in the gutter", 305,
+         [](std::vector<PageWord>& page) { add(page, line(u"12", 293, 800)); }},
+        // A warning sign three lines tall at the head of a right-hand line.
+        {"large sign in a column", 350,
+         [](std::vector<PageWord>& page) { add(page, line(u"☡", 310, 186, 36)); }},
+    };
+    for (const Case& each : cases) {
+        std::vector<PageWord> page;
+        for (int row = 0; row < 12; ++row) {
+            const double y = 150 + 12 * double(row);
+            add(page, line(u"左の段の本文がここに続いていて段の端まで届く行", 60, y));
+            add(page, line(u"右の段の本文がここに続く行です", each.rightX, y));
+        }
+        each.extra(page);
+        const PageLines lines = layOutPage(std::move(page), kA4, false);
+        bool rightSeen = false;
+        std::size_t left = 0;
+        for (const PageLine& current : lines) {
+            const bool isLeft = current.text.find(u'左') != std::u16string::npos;
+            const bool isRight = current.text.find(u'右') != std::u16string::npos;
+            EXPECT_FALSE(isLeft && isRight) << each.name;
+            EXPECT_FALSE(isLeft && rightSeen) << each.name;
+            rightSeen = rightSeen || isRight;
+            left += isLeft;
+        }
+        EXPECT_EQ(left, 12u) << each.name;
+    }
+}
+
+// A list's terms stand at the right column's left edge, its items' text further in: the
+// column is read after the left one, each term in the line of its item.
+TEST(PageLayoutTest, AColumnWithTheTermsOfAListIsStillAColumn) {
+    std::vector<PageWord> page;
+    for (int row = 0; row < 12; ++row) {
+        const double y = 150 + 12 * double(row);
+        add(page, line(u"左の段の本文がここに続いていて段の端まで届", 60, y));
+        if (row % 3 == 0) add(page, line(u"--outfile", 310, y));
+        add(page, line(u"右の段の項目を説く行", 380, y));
+    }
+    const PageLines lines = layOutPage(std::move(page), kA4, false);
+    ASSERT_EQ(lines.size(), 24u);
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+        EXPECT_EQ(lines[k].text.front(), k < 12 ? u'左' : (k % 3 == 0 ? u'-' : u'右')) << k;
+    }
+}
+
 TEST(PageLayoutTest, SmallLinesAtAColumnsFootAreFootnotesEachOfItsOwn) {
     std::vector<PageWord> page;
     for (int row = 0; row < 30; ++row)

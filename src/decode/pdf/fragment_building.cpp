@@ -48,9 +48,28 @@ std::vector<Row> buildRows(std::vector<PageWord>& words) {
     return rows;
 }
 
+// The size of most of the row's characters.
+double commonSize(const Row& row) {
+    std::vector<std::pair<double, std::size_t>> sizes;
+    std::size_t chars = 0;
+    for (const PageWord& word : row.words) {
+        sizes.emplace_back(word.size, word.text.size());
+        chars += word.text.size();
+    }
+    std::ranges::sort(sizes);
+    std::size_t seen = 0;
+    for (const auto& [size, count] : sizes) {
+        seen += count;
+        if (2 * seen >= chars) return size;
+    }
+    return row.size;
+}
+
 // Superscripts and subscripts (footnote marks, indices) sit off the baseline of the line
 // they belong to, in a smaller size: they join the nearest larger row that they overlap.
-void mergeRaisedRows(std::vector<Row>& rows) {
+// `common` holds each row's commonSize: larger by the size of most of its text, so that a
+// large sign in a row does not make the rows above and below it its raised marks.
+void mergeRaisedRows(std::vector<Row>& rows, const std::vector<double>& common) {
     for (std::size_t index = 0; index < rows.size(); ++index) {
         Row& row = rows[index];
         if (row.words.empty()) continue;
@@ -66,7 +85,7 @@ void mergeRaisedRows(std::vector<Row>& rows) {
             if (other >= rows.size() || rows[other].words.empty()) continue;
             const Row& host = rows[other];
             const double distance = std::abs(host.baseline - row.baseline);
-            if (row.size > 0.85 * host.size || distance > 0.55 * host.size) continue;
+            if (row.size > 0.85 * common[other] || distance > 0.55 * host.size) continue;
             const bool overlaps = std::ranges::any_of(host.words, [&](const PageWord& word) {
                 return word.x0 - host.size < x1 && word.x1 + host.size > x0;
             });
@@ -114,6 +133,7 @@ void appendWord(Fragment& fragment, const PageWord& word) {
 void splitRow(Row& row, std::size_t rowIndex, std::vector<Fragment>& out) {
     std::ranges::stable_sort(row.words,
                              [](const PageWord& a, const PageWord& b) { return a.x0 < b.x0; });
+    const double common = commonSize(row);
     const PageWord* previous = nullptr;
     for (const PageWord& word : row.words) {
         // A word drawn twice on the same spot (fake bold, shadows) is read once.
@@ -121,7 +141,11 @@ void splitRow(Row& row, std::size_t rowIndex, std::vector<Fragment>& out) {
             std::abs(previous->x0 - word.x0) < 0.1 * word.size)
             continue;
         const double gap = previous ? word.x0 - out.back().x1 : 0;
-        const double size = std::max(word.size, row.size);
+        // Measured by the smaller of the two words beside the gap, so that a large sign or
+        // initial does not bridge the gutter between two columns; a mark much smaller than
+        // the row's text does not part its line either.
+        const double size =
+            previous ? std::max(std::min(word.size, previous->size), 0.7 * common) : row.size;
         if (!previous || gap > kFragmentGap * size) {
             out.emplace_back();
             out.back().row = rowIndex;
@@ -144,7 +168,10 @@ std::vector<Fragment> buildFragments(std::vector<PageWord> words) {
     std::erase_if(words, [](const PageWord& word) { return word.text.empty(); });
     dropLineNumbers(words);
     std::vector<Row> rows = buildRows(words);
-    mergeRaisedRows(rows);
+    std::vector<double> common(rows.size());
+    for (std::size_t index = 0; index < rows.size(); ++index)
+        common[index] = commonSize(rows[index]);
+    mergeRaisedRows(rows, common);
     std::erase_if(rows, [](const Row& row) { return row.words.empty(); });
     std::vector<Fragment> fragments;
     for (std::size_t index = 0; index < rows.size(); ++index)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 
 namespace zunvelo::decode::layout {
@@ -52,18 +53,24 @@ private:
     }
 
     // A side holds running text when some of its lines fill most of its width: the cells
-    // of a table are short and ragged.
+    // of a table are short and ragged. Short labels standing wholly left of the longer
+    // lines (a list's terms, numbers in the margin) do not widen it.
     bool holdsText(const std::vector<std::size_t>& side) const {
-        double x0 = at(side.front()).x0;
+        constexpr std::size_t kLong = 10;
+        double textX0 = std::numeric_limits<double>::max();
+        for (const std::size_t index : side)
+            if (at(index).chars >= kLong) textX0 = std::min(textX0, at(index).x0);
+        double x0 = textX0;
         double x1 = at(side.front()).x1;
         for (const std::size_t index : side) {
+            if (at(index).chars < kLong && at(index).x1 <= textX0) continue;
             x0 = std::min(x0, at(index).x0);
             x1 = std::max(x1, at(index).x1);
         }
         std::size_t wide = 0;
         for (const std::size_t index : side) {
             const Fragment& fragment = at(index);
-            if (fragment.chars >= 10 && fragment.x1 - fragment.x0 >= 0.6 * (x1 - x0)) ++wide;
+            if (fragment.chars >= kLong && fragment.x1 - fragment.x0 >= 0.6 * (x1 - x0)) ++wide;
         }
         return wide >= std::max<std::size_t>(1, std::min<std::size_t>(3, side.size() / 4));
     }
@@ -122,8 +129,10 @@ private:
                 for (const Gap& b : own)
                     if (std::min(a.to, b.to) - std::max(a.from, b.from) >= 0.3 * m_size)
                         kept.push_back({std::max(a.from, b.from), std::min(a.to, b.to)});
+            // A page number set in the middle stands within the gutter, on neither side.
             const bool beside = own.empty() && std::ranges::any_of(shared, [&](const Gap& gap) {
-                                    return band.x1 <= gap.to || band.x0 >= gap.from;
+                                    const bool within = band.x0 >= gap.from && band.x1 <= gap.to;
+                                    return !within && (band.x1 <= gap.to || band.x0 >= gap.from);
                                 });
             if (!out.empty() && (!kept.empty() || beside)) {
                 if (!kept.empty()) shared = std::move(kept);
@@ -151,8 +160,16 @@ private:
         m_budget -= std::min(m_budget, items.size());
         if (items.size() <= 1 || depth > kDeepest || m_budget == 0) return leaf(items, column);
         if (cutColumns(items, depth)) return;
-        std::vector<std::vector<std::size_t>> parts = groups(bands(items));
-        if (parts.size() <= 1) return leaf(items, column);
+        std::vector<Band> list = bands(items);
+        if (list.size() <= 1) return leaf(items, column);
+        std::vector<std::vector<std::size_t>> parts = groups(list);
+        if (parts.size() <= 1) {
+            // The bands kept a gutter from one to the next, yet no gutter runs through them
+            // all (a wide table above two columns shares a gap with their gutter): each
+            // band is read on its own, its columns one after the other.
+            for (Band& band : list) cut(std::move(band.items), column, depth + 1);
+            return;
+        }
         for (std::vector<std::size_t>& part : parts) cut(std::move(part), column, depth + 1);
     }
 
