@@ -30,7 +30,12 @@ export QT_QPA_FONTDIR='Z:\usr\share\fonts\opentype\noto'
 export QT_QPA_PLATFORM=offscreen
 # The window's tests keep their settings in one registry key, which no temporary folder
 # moves as it does on Linux: they run one after the other, after the rest.
+# Under a heavy load Wine now and then ends a test's process before its first line of
+# output (seen once in about 2,000 runs, in 0.03 s): a test that fails is run once more,
+# and a fault of the program still fails the second time.
 status=0
-ctest --test-dir "$build" --output-on-failure -j "${JOBS:-4}" -E '^app_' "$@" || status=$?
-ctest --test-dir "$build" --output-on-failure -R '^app_' "$@" || status=$?
+ctest --test-dir "$build" --output-on-failure -j "${JOBS:-4}" -E '^app_' \
+    --repeat until-pass:2 "$@" || status=$?
+ctest --test-dir "$build" --output-on-failure -R '^app_' --repeat until-pass:2 "$@" ||
+    status=$?
 exit "$status"
