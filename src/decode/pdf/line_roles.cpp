@@ -105,21 +105,28 @@ void markTitle(PageLines& lines, PageSize page, const BodyStyle& body) {
 }
 
 // Footnotes: the smaller lines at the foot of a column, below its running text.
+constexpr double kFootBand = 0.15;
+
 void markFootnotes(PageLines& lines, PageSize page, const BodyStyle& body) {
     std::size_t end = 0;
     while (end < lines.size()) {
         std::size_t begin = end;
         while (end < lines.size() && lines[end].column == lines[begin].column) ++end;
-        std::size_t zone = end;
+        // The page number below the notes is furniture, told apart across the pages later.
+        std::size_t last = end;
+        while (last > begin && lines[last - 1].y0 >= (1 - kFootBand) * page.height &&
+               isPageNumberLine(lines[last - 1].text))
+            --last;
+        std::size_t zone = last;
         while (zone > begin) {
             const PageLine& line = lines[zone - 1];
             if (line.size > 0.9 * body.size || line.role != PageRole::Body || line.cells > 2) break;
             --zone;
         }
-        if (zone == end || zone == begin || lines[zone].y0 < 0.5 * page.height) continue;
+        if (zone == last || zone == begin || lines[zone].y0 < 0.5 * page.height) continue;
         const PageLine& above = lines[zone - 1];
         if (above.role != PageRole::Body || above.size < 0.95 * body.size) continue;
-        for (std::size_t index = zone; index < end; ++index) {
+        for (std::size_t index = zone; index < last; ++index) {
             PageLine& line = lines[index];
             const PageLine* previous = index > zone ? &lines[index - 1] : nullptr;
             line.role = PageRole::Footnote;
@@ -131,14 +138,28 @@ void markFootnotes(PageLines& lines, PageSize page, const BodyStyle& body) {
     }
 }
 
+// Whether `line` reads on from the caption line `previous`: it stands where the caption's
+// lines stand (under its left edge, or centred as it is), or the caption line ran out to the
+// right edge and went on under it. A table's first row under a centred caption does not.
+bool goesOnFromCaption(const PageLine& line, const PageLine& previous) {
+    if (line.column != previous.column || line.gapAbove >= 0.4 || line.role != PageRole::Body ||
+        std::abs(line.size - previous.size) >= 0.5)
+        return false;
+    const double size = line.size;
+    const auto centred = [&](const PageLine& each) {
+        return std::abs(each.indent - each.rightGap) < 1.5 * size;
+    };
+    const bool full = previous.rightGap < 0.1 * columnWidth(previous);
+    return std::abs(line.x0 - previous.x0) < 0.5 * size || (centred(line) && centred(previous)) ||
+           (full && line.x0 > previous.x0);
+}
+
 void markCaptions(PageLines& lines) {
     PageRole caption = PageRole::Body;
     const PageLine* previous = nullptr;
     for (PageLine& line : lines) {
-        const bool continues = caption != PageRole::Body && previous &&
-                               line.column == previous->column && line.gapAbove < 0.4 &&
-                               line.role == PageRole::Body &&
-                               std::abs(line.size - previous->size) < 0.5;
+        const bool continues =
+            caption != PageRole::Body && previous && goesOnFromCaption(line, *previous);
         if (continues) {
             line.role = caption;
         } else if (line.role == PageRole::Body || line.role == PageRole::Heading) {
