@@ -105,18 +105,25 @@ void markTitle(PageLines& lines, PageSize page, const BodyStyle& body) {
 }
 
 // Footnotes: the smaller lines at the foot of a column, below its running text.
-constexpr double kFootBand = 0.15;
+constexpr double kFootBand = 0.12;
+
+// A page number, or a line in the text's size standing well apart at the page's foot.
+bool isFootFurniture(const PageLine& line, PageSize page, const BodyStyle& body) {
+    constexpr std::size_t kLongestFoot = 120;
+    if (line.y0 < (1 - kFootBand) * page.height) return false;
+    return isPageNumberLine(line.text) ||
+           (line.size > 0.9 * body.size && line.gapAbove >= 1 && line.text.size() <= kLongestFoot);
+}
 
 void markFootnotes(PageLines& lines, PageSize page, const BodyStyle& body) {
     std::size_t end = 0;
     while (end < lines.size()) {
         std::size_t begin = end;
         while (end < lines.size() && lines[end].column == lines[begin].column) ++end;
-        // The page number below the notes is furniture, told apart across the pages later.
+        // A page number or a running foot below the notes is furniture, told apart across
+        // the pages later.
         std::size_t last = end;
-        while (last > begin && lines[last - 1].y0 >= (1 - kFootBand) * page.height &&
-               isPageNumberLine(lines[last - 1].text))
-            --last;
+        while (last > begin && isFootFurniture(lines[last - 1], page, body)) --last;
         std::size_t zone = last;
         while (zone > begin) {
             const PageLine& line = lines[zone - 1];
@@ -175,6 +182,13 @@ void markCaptions(PageLines& lines) {
     }
 }
 
+// A footnote's mark, or a letter alone as under a table: "a Note a.", "b)".
+bool startsWithTableNoteMark(std::u16string_view text) {
+    if (startsWithNoteMark(text)) return true;
+    return text.size() > 2 && text[0] >= u'a' && text[0] <= u'z' &&
+           (text[1] == u' ' || text[1] == u')');
+}
+
 // Short lines in a smaller size outside the running text: labels in figures, cells.
 void markFigureText(PageLines& lines, const BodyStyle& body) {
     for (std::size_t index = 0; index < lines.size(); ++index) {
@@ -189,6 +203,18 @@ void markFigureText(PageLines& lines, const BodyStyle& body) {
         if (wide < 3) {
             line.role = PageRole::TableRow;
             line.startsBlock = true;
+        }
+        // The notes under a table's rows ("a Note a.", "* p < 0.05"), each with its lines.
+        const PageLine* above = index > 0 ? &lines[index - 1] : nullptr;
+        if (line.role == PageRole::TableRow && above &&
+            (above->role == PageRole::TableRow || above->role == PageRole::Footnote)) {
+            if (startsWithTableNoteMark(line.text)) {
+                line.role = PageRole::Footnote;
+            } else if (above->role == PageRole::Footnote && line.gapAbove < 0.4 &&
+                       std::abs(line.x0 - above->x0) < 2 * line.size) {
+                line.role = PageRole::Footnote;
+                line.startsBlock = false;
+            }
         }
     }
 }
