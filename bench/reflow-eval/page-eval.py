@@ -52,37 +52,38 @@ def furnitureOf(truth, pdftotextText):
     again = {}
     for number, k in edges:
         again.setdefault(re.sub(r"[0-9]", "", k), set()).add(number)
+    # A number alone is a page number where it counts with the pages (the same offset from
+    # the page's index on two pages or more), not a table's or a list's number at a page edge.
+    offsets = {}
+    for number, k in edges:
+        if re.fullmatch(r"[0-9]{1,4}", k):
+            offsets.setdefault(int(k) - number, set()).add(number)
     found = []
     for number, k in edges:
-        pageNumber = re.fullmatch(r"[0-9]{1,4}|[ivxlc]{1,6}", k) is not None
-        if not pageNumber and (len(k) < 4 or k in body or len(again[re.sub(r"[0-9]", "", k)]) < 2):
-            continue
-        found.append((number, k))
+        if re.fullmatch(r"[0-9]{1,4}", k):
+            if len(offsets[int(k) - number]) >= 2:
+                found.append((number, k))
+        elif len(k) >= 4 and k not in body and len(again[re.sub(r"[0-9]", "", k)]) >= 2:
+            found.append((number, k))
     return found
 
 
 def furnitureKinds(furniture, extended):
-    """How many of the furniture lines come out tagged "hea" or "foo" in extended mode: a line
-    of its own, or two such lines next to each other (the cells of one row)."""
+    """How many of the furniture lines come out in a line tagged "hea" or "foo" in extended
+    mode. The reader may set a row's cells on one line ("1 Kuhn, Feb. 14, 2013") where
+    pdftotext gives two, so a tagged line holds each of them once."""
     tagged = []
     for line in extended.splitlines():
         tag, _, text = line.partition("\t")
-        tagged.append((tag in ("hea", "foo"), key(text)))
-    used = [False] * len(tagged)
+        if tag in ("hea", "foo"):
+            tagged.append(key(text))
+    used = set()
     right = 0
     for _, wanted in furniture:
-        for at, (isFurniture, text) in enumerate(tagged):
-            if used[at] or not isFurniture:
-                continue
-            if text == wanted:
-                used[at] = True
-            elif at + 1 < len(tagged) and tagged[at + 1][0] and not used[at + 1] and wanted in (
-                    text + tagged[at + 1][1], tagged[at + 1][1] + text):
-                used[at] = used[at + 1] = True
-            else:
-                continue
+        at = next((at for at, text in enumerate(tagged) if wanted in text and (at, wanted) not in used), None)
+        if at is not None:
+            used.add((at, wanted))
             right += 1
-            break
     return right
 
 

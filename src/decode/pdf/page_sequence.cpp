@@ -47,23 +47,31 @@ void edgeCandidates(const LaidPage& page, std::size_t pageIndex, std::vector<Can
         return page.lines[a].y0 < page.lines[b].y0;
     });
     const double height = page.size.height > 0 ? page.size.height : 842;
-    const auto consider = [&](std::size_t at, bool top) {
+    const auto usable = [&](std::size_t at, bool top) {
         const LineSummary& line = page.lines[byHeight[at]];
         if (line.length > kLongestFurniture || line.role == PageRole::Title) return false;
-        const bool inBand =
-            top ? line.y1 <= kEdgeBand * height : line.y0 >= (1 - kEdgeBand) * height;
-        if (!inBand || !standsApart(page, byHeight, at, top)) return false;
-        out.push_back({pageIndex, byHeight[at], top, furnitureKey(page.textOf(line))});
-        return true;
+        return top ? line.y1 <= kEdgeBand * height : line.y0 >= (1 - kEdgeBand) * height;
     };
+    // The lines from the edge up to the first that stands apart from the text: a running
+    // foot may be set on two lines close together ("ECP 0 (2020)…" over "Page 2/5").
     const std::size_t count = byHeight.size();
-    for (std::size_t at = 0; at < std::min(kEdgeLines, count); ++at)
-        if (!consider(at, true)) break;
-    for (std::size_t k = 0; k < std::min(kEdgeLines, count); ++k) {
-        const std::size_t at = count - 1 - k;
-        if (at < kEdgeLines && page.lines[byHeight[at]].y1 <= kEdgeBand * height) break;
-        if (!consider(at, false)) break;
-    }
+    const auto take = [&](bool top) {
+        const std::size_t edge = std::min(kEdgeLines, count);
+        std::size_t pending = 0;
+        for (std::size_t k = 0; k < edge; ++k) {
+            const std::size_t at = top ? k : count - 1 - k;
+            if ((!top && at < kEdgeLines && page.lines[byHeight[at]].y1 <= kEdgeBand * height) ||
+                !usable(at, top))
+                return;
+            if (!standsApart(page, byHeight, at, top)) continue;
+            for (; pending <= k; ++pending) {
+                const std::size_t each = byHeight[top ? pending : count - 1 - pending];
+                out.push_back({pageIndex, each, top, furnitureKey(page.textOf(page.lines[each]))});
+            }
+        }
+    };
+    take(true);
+    take(false);
 }
 
 bool isFlow(PageRole role) {
