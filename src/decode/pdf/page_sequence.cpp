@@ -115,6 +115,47 @@ bool startsParagraph(const LaidPage& page, const LineSummary& line, const LaidPa
            endsSentence(beforePage.textOf(before));
 }
 
+// A running head's cells stand on both sides of the gutter, so the reading order gives the
+// right one at the top of the second column, after all of the first. The page's furniture
+// is read where it stands: the head first, row by row from the left, the foot last.
+void sortRows(std::vector<LineSummary>& lines) {
+    std::ranges::stable_sort(lines, {}, &LineSummary::baseline);
+    std::size_t begin = 0;
+    while (begin < lines.size()) {
+        std::size_t end = begin + 1;
+        while (end < lines.size() &&
+               lines[end].baseline - lines[begin].baseline < 0.5 * lines[begin].size)
+            ++end;
+        std::stable_sort(lines.begin() + std::ptrdiff_t(begin), lines.begin() + std::ptrdiff_t(end),
+                         [](const LineSummary& a, const LineSummary& b) { return a.x0 < b.x0; });
+        begin = end;
+    }
+}
+
+void readFurnitureAtEdges(LaidPage& page) {
+    const auto part = [](const LineSummary& line) {
+        return line.role == PageRole::Header ? 0 : line.role == PageRole::Footer ? 2 : 1;
+    };
+    std::vector<LineSummary> head;
+    std::vector<LineSummary> foot;
+    std::vector<LineSummary> rest;
+    rest.reserve(page.lines.size());
+    bool afterFurniture = false;
+    for (const LineSummary& line : page.lines) {
+        const int at = part(line);
+        (at == 0 ? head : at == 2 ? foot : rest).push_back(line);
+        // The room above the line after a running head says nothing of a paragraph.
+        if (at == 1 && afterFurniture) rest.back().columnStart = true;
+        afterFurniture = at != 1;
+    }
+    if (head.empty() && foot.empty()) return;
+    sortRows(head);
+    sortRows(foot);
+    page.lines = std::move(head);
+    page.lines.insert(page.lines.end(), rest.begin(), rest.end());
+    page.lines.insert(page.lines.end(), foot.begin(), foot.end());
+}
+
 }  // namespace
 
 void markFurniture(std::vector<LaidPage>& pages) {
@@ -133,6 +174,7 @@ void markFurniture(std::vector<LaidPage>& pages) {
         line.role = candidate.top ? PageRole::Header : PageRole::Footer;
         line.startsBlock = true;
     }
+    for (LaidPage& page : pages) readFurnitureAtEdges(page);
 }
 
 void markBlockStarts(std::vector<LaidPage>& pages) {
