@@ -113,6 +113,98 @@ TEST(PageLayoutTest, SmallLinesAtAColumnsFootAreFootnotesEachOfItsOwn) {
     }
 }
 
+// What stands below the notes at the page's foot (a page number, a running foot in the
+// text's size) is furniture: the notes above it are still notes.
+TEST(PageLayoutTest, FootnotesAboveThePagesFurnitureAreFootnotes) {
+    struct Case {
+        const char* name;
+        std::u16string foot;
+        double size;
+    };
+    const std::vector<Case> cases{
+        {"nothing", u"", 10},
+        {"page number", u"12", 10},
+        {"running foot", u"Proceedings of the Test Conference", 10},
+    };
+    for (const Case& each : cases) {
+        std::vector<PageWord> page;
+        for (int row = 0; row < 30; ++row)
+            add(page, line(u"running text of the page that goes on and on to the column's edge", 60,
+                           100 + 18 * double(row)));
+        add(page, line(u"1 The first note.", 60, 700, 8));
+        add(page, line(u"2 The second note.", 60, 711, 8));
+        if (!each.foot.empty()) add(page, line(each.foot, 250, 790, each.size));
+        const PageLines lines = layOutPage(std::move(page), kA4, false);
+        const std::size_t notes = lines.size() - (each.foot.empty() ? 2 : 3);
+        ASSERT_GE(lines.size(), 32u) << each.name;
+        for (std::size_t k = notes; k < notes + 2; ++k) {
+            EXPECT_EQ(lines[k].role, PageRole::Footnote) << each.name << " " << k;
+            EXPECT_TRUE(lines[k].startsBlock) << each.name << " " << k;
+        }
+    }
+}
+
+// A caption reads on only where its lines stand: under its left edge, centred as it is, or
+// on from a line that ran to the column's edge; the first row of a table under a centred
+// caption is no part of it. The lettered notes under a table's rows are notes, each with
+// its lines; a sentence that starts with "Table" is running text.
+TEST(PageLayoutTest, CaptionsAndTableNotesKeepTheirOwnLines) {
+    std::vector<PageWord> page;
+    const double left = 60;
+    const std::u16string full = u"running text of the page that goes on and on to the column edge";
+    add(page, line(full, left, 100));
+    add(page,
+        line(u"Table captions are placed above the table, as this text says here", left, 112));
+    add(page, line(full, left, 124));
+    add(page, line(u"Table 1: Frequency of Special Characters", 184, 150));
+    add(page, line(u"Non-English or Math Frequency Comments", 100, 162));
+    add(page, line(u"Ø", 100, 176, 8));
+    add(page, line(u"1 in 1,000", 150, 176, 8));
+    add(page, line(u"For Swedish names", 230, 176, 8));
+    add(page, line(u"a Some tables require notes, and this one is long", 100, 190, 7));
+    add(page, line(u"that run on.", 100, 198, 7));
+    add(page, line(u"b A second note.", 100, 206, 7));
+    add(page, line(full, left, 230));
+    add(page, line(u"Figure 2: A caption long enough to run from its left edge on to the far", left,
+                   254));
+    add(page, line(u"edge of it, and its second line.", left, 266));
+    const PageLines lines = layOutPage(std::move(page), kA4, false);
+    const std::vector<std::pair<std::u16string, PageRole>> expected{
+        {full, PageRole::Body},
+        {u"Table captions are placed above the table, as this text says here", PageRole::Body},
+        {full, PageRole::Body},
+        {u"Table 1: Frequency of Special Characters", PageRole::TableCaption},
+        {u"Non-English or Math Frequency Comments", PageRole::Body},
+        {u"Ø 1 in 1,000 For Swedish names", PageRole::TableRow},
+        {u"a Some tables require notes, and this one is long", PageRole::Footnote},
+        {u"that run on.", PageRole::Footnote},
+        {u"b A second note.", PageRole::Footnote},
+        {full, PageRole::Body},
+        {u"Figure 2: A caption long enough to run from its left edge on to the far",
+         PageRole::FigureCaption},
+        {u"edge of it, and its second line.", PageRole::FigureCaption},
+    };
+    EXPECT_EQ(rolesOf(lines), expected);
+    ASSERT_EQ(lines.size(), expected.size());
+    EXPECT_TRUE(lines[6].startsBlock);
+    EXPECT_FALSE(lines[7].startsBlock);
+    EXPECT_TRUE(lines[8].startsBlock);
+    EXPECT_FALSE(lines[11].startsBlock);
+}
+
+TEST(PageLayoutTest, CaptionLabelsNeedANumber) {
+    const std::vector<std::pair<std::u16string, PageRole>> cases{
+        {u"Table 2: Results", PageRole::TableCaption},
+        {u"TABLE IV. Results", PageRole::TableCaption},
+        {u"Figure iii: A view", PageRole::FigureCaption},
+        {u"Fig. 3 Boxes", PageRole::FigureCaption},
+        {u"Table captions are placed above the table.", PageRole::Body},
+        {u"Figure vivid colours.", PageRole::Body},
+        {u"Figure Mix", PageRole::Body},
+    };
+    for (const auto& [text, role] : cases) EXPECT_EQ(captionRole(text), role) << int(role);
+}
+
 TEST(PageLayoutTest, RunningHeadsAndPageNumbersComeBackAcrossPages) {
     std::vector<LaidPage> pages;
     for (int number = 1; number <= 3; ++number) {
@@ -134,6 +226,41 @@ TEST(PageLayoutTest, RunningHeadsAndPageNumbersComeBackAcrossPages) {
     // The text runs on from one page into the next: no new paragraph at a page's top.
     EXPECT_FALSE(pages[1].lines[1].startsBlock);
     EXPECT_TRUE(pages[0].lines[1].startsBlock);
+}
+
+// A running head whose cells stand on both sides of the gutter is read first, left cell
+// then right, and a running foot of two lines set close together is furniture.
+TEST(PageLayoutTest, RunningHeadCellsAndTwoLineFeetAreReadWhereTheyStand) {
+    std::vector<LaidPage> pages;
+    for (int number = 1; number <= 3; ++number) {
+        const std::u16string digit(1, u'0' + number);
+        std::vector<PageWord> page;
+        add(page, line(u"Journal of Tests", 50, 40, 9));
+        add(page, line(u"Author et al. " + digit, 480, 40, 9));
+        for (int row = 0; row < 20; ++row) {
+            const double y = 120 + 14 * double(row);
+            add(page, line(u"left column text that runs on to the gutter of it", 50, y));
+            add(page, line(u"right column text that runs on to the margin of it", 310, y));
+        }
+        add(page, line(u"Proc. Tests 0 (2026), paper " + digit, 50, 790, 7));
+        add(page, line(u"Page " + digit + u"/3", 265, 799, 8));
+        pages.push_back(laidPage(layOutPage(std::move(page), kA4, false), kA4));
+    }
+    markFurniture(pages);
+    markBlockStarts(pages);
+    for (const LaidPage& page : pages) {
+        ASSERT_EQ(page.lines.size(), 44u);
+        EXPECT_EQ(page.textOf(page.lines[0]), u"Journal of Tests");
+        EXPECT_EQ(page.lines[0].role, PageRole::Header);
+        EXPECT_EQ(page.lines[1].role, PageRole::Header);
+        EXPECT_EQ(page.textOf(page.lines[2]), u"left column text that runs on to the gutter of it");
+        EXPECT_EQ(page.lines[42].role, PageRole::Footer);
+        EXPECT_EQ(page.lines[43].role, PageRole::Footer);
+    }
+    EXPECT_EQ(pages[1].textOf(pages[1].lines[1]), u"Author et al. 2");
+    EXPECT_EQ(pages[1].textOf(pages[1].lines[43]), u"Page 2/3");
+    // The right column goes on from the left one: the running head no longer stands between.
+    EXPECT_FALSE(pages[0].lines[22].startsBlock);
 }
 
 // The line numbers of a draft, small and in line at their right edges, stand in the left
