@@ -300,7 +300,8 @@ TEST(PageLayoutTest, ADraftsLineNumbersAreLeftOutNotesKeepTheirMarks) {
 
 // A bold heading run in before its paragraph's text becomes a line of its own, and an
 // italic one after a heading's label; a label closed by a colon stays in its line. A numbered
-// heading right under another is a heading of its own.
+// heading right under another is a heading of its own, and so is a short line in italics
+// set apart from the text.
 TEST(PageLayoutTest, RunInAndStackedHeadingsStandAlone) {
     std::vector<PageWord> page;
     add(page, line(u"A RESEARCH METHODS", 60, 100, 10, true));
@@ -317,6 +318,12 @@ TEST(PageLayoutTest, RunInAndStackedHeadingsStandAlone) {
     add(page, line(u"repeated fields of a reference", 113.3, 222));
     add(page, italic(line(u"Emphasis", 60, 240)));
     add(page, line(u"starts this paragraph of text", 103.3, 240));
+    // After a label, in italics, run in without a full stop or room above.
+    add(page, italic(line(u"c. Note (run in)", 60, 252)));
+    add(page, line(u"the text of the note goes on", 140, 252));
+    // A short line all in italics, with room above it.
+    add(page, italic(line(u"An example subsubsection", 60, 274)));
+    add(page, line(u"running text of the paragraph goes on here", 60, 286));
     const PageLines lines = layOutPage(std::move(page), kA4, false);
     const std::vector<std::pair<std::u16string, PageRole>> expected{
         {u"A RESEARCH METHODS", PageRole::Heading},
@@ -331,6 +338,10 @@ TEST(PageLayoutTest, RunInAndStackedHeadingsStandAlone) {
         {u"b. Eliding", PageRole::Heading},
         {u"repeated fields of a reference", PageRole::Body},
         {u"Emphasis starts this paragraph of text", PageRole::Body},
+        {u"c. Note (run in)", PageRole::Heading},
+        {u"the text of the note goes on", PageRole::Body},
+        {u"An example subsubsection", PageRole::Heading},
+        {u"running text of the paragraph goes on here", PageRole::Body},
     };
     EXPECT_EQ(rolesOf(lines), expected);
     ASSERT_EQ(lines.size(), expected.size());

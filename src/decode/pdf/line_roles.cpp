@@ -277,7 +277,8 @@ void splitRunInHeadings(PageLines& lines, const BodyStyle& body) {
         // A label ("Note:") belongs to its paragraph; Japanese sets terms in gothic within
         // running text.
         if (heading.back() == u':' || std::ranges::any_of(heading, isCjk)) continue;
-        if (heading.back() != u'.' && line.gapAbove < 0.3) continue;
+        // A label ("a.", "B.2") makes it a heading without a full stop or room above.
+        if (heading.back() != u'.' && line.gapAbove < 0.3 && !startsWithLabel(heading)) continue;
         PageLine rest = line;
         rest.text.erase(0, lead + 1);
         rest.boldLead = 0;
@@ -291,6 +292,26 @@ void splitRunInHeadings(PageLines& lines, const BodyStyle& body) {
         line.italicLead = 0;
         lines.insert(lines.begin() + std::ptrdiff_t(index) + 1, std::move(rest));
         ++index;
+    }
+}
+
+// A short line all in italics, in the text's size and set apart above, between lines that
+// are not: a heading of the lowest levels ("An example subsubsection").
+void markItalicHeadings(PageLines& lines, const BodyStyle& body) {
+    constexpr std::size_t kLongestItalic = 80;
+    for (std::size_t index = 0; index < lines.size(); ++index) {
+        PageLine& line = lines[index];
+        if (line.role != PageRole::Body || !line.italic || line.cells > 1 || line.text.size() < 3 ||
+            line.text.size() > kLongestItalic || std::abs(line.size - body.size) > 0.5 ||
+            endsSentence(line.text) || line.rightGap < 0.3 * columnWidth(line) ||
+            (!line.columnStart && line.gapAbove < 0.3))
+            continue;
+        const auto italicBeside = [&](std::size_t at) {
+            return at < lines.size() && lines[at].column == line.column && lines[at].italic;
+        };
+        if (italicBeside(index + 1) || (index > 0 && italicBeside(index - 1))) continue;
+        line.role = PageRole::Heading;
+        line.startsBlock = true;
     }
 }
 
@@ -319,6 +340,7 @@ void assignRoles(PageLines& lines, PageSize page, bool firstPage) {
         }
         previous = &line;
     }
+    markItalicHeadings(lines, body);
     keepHeadingsShort(lines);
     if (firstPage) markTitle(lines, page, body);
     markCaptions(lines);
