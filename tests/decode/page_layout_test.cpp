@@ -229,11 +229,11 @@ TEST(PageLayoutTest, RunningHeadsAndPageNumbersComeBackAcrossPages) {
 }
 
 // A running head whose cells stand on both sides of the gutter is read first, left cell
-// then right, and a running foot of two lines set close together is furniture.
+// then right, and a running foot of two lines set close together is furniture. A head row
+// of two cells is a head on a document's only page too, where nothing comes back.
 TEST(PageLayoutTest, RunningHeadCellsAndTwoLineFeetAreReadWhereTheyStand) {
-    std::vector<LaidPage> pages;
-    for (int number = 1; number <= 3; ++number) {
-        const std::u16string digit(1, u'0' + number);
+    const auto pageOf = [](int number) {
+        const std::u16string digit(1, char16_t(u'0' + number));
         std::vector<PageWord> page;
         add(page, line(u"Journal of Tests", 50, 40, 9));
         add(page, line(u"Author et al. " + digit, 480, 40, 9));
@@ -244,23 +244,29 @@ TEST(PageLayoutTest, RunningHeadCellsAndTwoLineFeetAreReadWhereTheyStand) {
         }
         add(page, line(u"Proc. Tests 0 (2026), paper " + digit, 50, 790, 7));
         add(page, line(u"Page " + digit + u"/3", 265, 799, 8));
-        pages.push_back(laidPage(layOutPage(std::move(page), kA4, false), kA4));
+        return laidPage(layOutPage(std::move(page), kA4, false), kA4);
+    };
+    for (const int count : {3, 1}) {
+        std::vector<LaidPage> pages;
+        for (int number = 1; number <= count; ++number) pages.push_back(pageOf(number));
+        markFurniture(pages);
+        markBlockStarts(pages);
+        for (const LaidPage& page : pages) {
+            ASSERT_EQ(page.lines.size(), 44u);
+            EXPECT_EQ(page.textOf(page.lines[0]), u"Journal of Tests");
+            EXPECT_EQ(page.lines[0].role, PageRole::Header) << count;
+            EXPECT_EQ(page.lines[1].role, PageRole::Header) << count;
+            EXPECT_EQ(page.textOf(page.lines[2]),
+                      u"left column text that runs on to the gutter of it");
+            EXPECT_EQ(page.lines[43].role, PageRole::Footer) << count;
+        }
+        if (count == 1) continue;
+        // The right column goes on from the left one: the head no longer stands between.
+        EXPECT_FALSE(pages[0].lines[22].startsBlock);
+        EXPECT_EQ(pages[1].textOf(pages[1].lines[1]), u"Author et al. 2");
+        EXPECT_EQ(pages[1].lines[42].role, PageRole::Footer);
+        EXPECT_EQ(pages[1].textOf(pages[1].lines[43]), u"Page 2/3");
     }
-    markFurniture(pages);
-    markBlockStarts(pages);
-    for (const LaidPage& page : pages) {
-        ASSERT_EQ(page.lines.size(), 44u);
-        EXPECT_EQ(page.textOf(page.lines[0]), u"Journal of Tests");
-        EXPECT_EQ(page.lines[0].role, PageRole::Header);
-        EXPECT_EQ(page.lines[1].role, PageRole::Header);
-        EXPECT_EQ(page.textOf(page.lines[2]), u"left column text that runs on to the gutter of it");
-        EXPECT_EQ(page.lines[42].role, PageRole::Footer);
-        EXPECT_EQ(page.lines[43].role, PageRole::Footer);
-    }
-    EXPECT_EQ(pages[1].textOf(pages[1].lines[1]), u"Author et al. 2");
-    EXPECT_EQ(pages[1].textOf(pages[1].lines[43]), u"Page 2/3");
-    // The right column goes on from the left one: the running head no longer stands between.
-    EXPECT_FALSE(pages[0].lines[22].startsBlock);
 }
 
 // The line numbers of a draft, small and in line at their right edges, stand in the left

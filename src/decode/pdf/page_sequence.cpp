@@ -156,6 +156,29 @@ void readFurnitureAtEdges(LaidPage& page) {
     page.lines.insert(page.lines.end(), foot.begin(), foot.end());
 }
 
+// A running head set as a row of short cells at the page's top ("epoll(7)  Linux
+// Programmer's Manual" at the left, "Debian Texts, Volume 12" at the right), apart from the
+// text: the head of a one-page document, or of a first page whose head comes back nowhere.
+bool inHeadRow(const Candidate& candidate, const std::vector<Candidate>& candidates,
+               const std::vector<LaidPage>& pages) {
+    constexpr std::uint32_t kLongestCell = 80;
+    const LaidPage& page = pages[candidate.page];
+    const LineSummary& line = page.lines[candidate.line];
+    const auto cell = [](const LineSummary& each) {
+        return each.length <= kLongestCell &&
+               (each.role == PageRole::Body || each.role == PageRole::TableRow ||
+                each.role == PageRole::Header);
+    };
+    if (!cell(line)) return false;
+    return std::ranges::any_of(candidates, [&](const Candidate& other) {
+        if (other.page != candidate.page || !other.top || other.line == candidate.line)
+            return false;
+        const LineSummary& beside = page.lines[other.line];
+        return cell(beside) && std::abs(beside.baseline - line.baseline) < 0.5 * line.size &&
+               (beside.x0 > line.x1 || beside.x1 < line.x0);
+    });
+}
+
 }  // namespace
 
 void markFurniture(std::vector<LaidPage>& pages) {
@@ -170,7 +193,9 @@ void markFurniture(std::vector<LaidPage>& pages) {
         LineSummary& line = page.lines[candidate.line];
         const bool comesBack =
             !candidate.key.empty() && pagesWith[{candidate.top, candidate.key}] >= 2;
-        if (!comesBack && !isPageNumberLine(page.textOf(line))) continue;
+        if (!comesBack && !isPageNumberLine(page.textOf(line)) &&
+            !(candidate.top && inHeadRow(candidate, candidates, pages)))
+            continue;
         line.role = candidate.top ? PageRole::Header : PageRole::Footer;
         line.startsBlock = true;
     }
