@@ -115,33 +115,39 @@ bool isFootFurniture(const PageLine& line, PageSize page, const BodyStyle& body)
            (line.size > 0.9 * body.size && line.gapAbove >= 1 && line.text.size() <= kLongestFoot);
 }
 
+// The notes of one column, the lines [begin, end).
+void markColumnFootnotes(PageLines& lines, std::size_t begin, std::size_t end, PageSize page,
+                         const BodyStyle& body) {
+    // A page number or a running foot below the notes is furniture, told apart across the
+    // pages later.
+    std::size_t last = end;
+    while (last > begin && isFootFurniture(lines[last - 1], page, body)) --last;
+    std::size_t zone = last;
+    while (zone > begin) {
+        const PageLine& line = lines[zone - 1];
+        if (line.size > 0.9 * body.size || line.role != PageRole::Body || line.cells > 2) break;
+        --zone;
+    }
+    if (zone == last || zone == begin || lines[zone].y0 < 0.5 * page.height) return;
+    const PageLine& above = lines[zone - 1];
+    if (above.role != PageRole::Body || above.size < 0.95 * body.size) return;
+    for (std::size_t index = zone; index < last; ++index) {
+        PageLine& line = lines[index];
+        const PageLine* previous = index > zone ? &lines[index - 1] : nullptr;
+        line.role = PageRole::Footnote;
+        line.startsBlock =
+            !previous || (startsWithNoteMark(line.text) &&
+                          (std::abs(line.indent - previous->indent) > 0.3 * line.size ||
+                           previous->rightGap > 1.5 * line.size));
+    }
+}
+
 void markFootnotes(PageLines& lines, PageSize page, const BodyStyle& body) {
     std::size_t end = 0;
     while (end < lines.size()) {
-        std::size_t begin = end;
+        const std::size_t begin = end;
         while (end < lines.size() && lines[end].column == lines[begin].column) ++end;
-        // A page number or a running foot below the notes is furniture, told apart across
-        // the pages later.
-        std::size_t last = end;
-        while (last > begin && isFootFurniture(lines[last - 1], page, body)) --last;
-        std::size_t zone = last;
-        while (zone > begin) {
-            const PageLine& line = lines[zone - 1];
-            if (line.size > 0.9 * body.size || line.role != PageRole::Body || line.cells > 2) break;
-            --zone;
-        }
-        if (zone == last || zone == begin || lines[zone].y0 < 0.5 * page.height) continue;
-        const PageLine& above = lines[zone - 1];
-        if (above.role != PageRole::Body || above.size < 0.95 * body.size) continue;
-        for (std::size_t index = zone; index < last; ++index) {
-            PageLine& line = lines[index];
-            const PageLine* previous = index > zone ? &lines[index - 1] : nullptr;
-            line.role = PageRole::Footnote;
-            line.startsBlock =
-                !previous || (startsWithNoteMark(line.text) &&
-                              (std::abs(line.indent - previous->indent) > 0.3 * line.size ||
-                               previous->rightGap > 1.5 * line.size));
-        }
+        markColumnFootnotes(lines, begin, end, page, body);
     }
 }
 
@@ -189,6 +195,20 @@ bool startsWithTableNoteMark(std::u16string_view text) {
            (text[1] == u' ' || text[1] == u')');
 }
 
+// The notes under a table's rows ("a Note a.", "* p < 0.05"), each with its lines.
+void markTableNote(PageLine& line, const PageLine& above) {
+    if (line.role != PageRole::TableRow ||
+        (above.role != PageRole::TableRow && above.role != PageRole::Footnote))
+        return;
+    if (startsWithTableNoteMark(line.text)) {
+        line.role = PageRole::Footnote;
+    } else if (above.role == PageRole::Footnote && line.gapAbove < 0.4 &&
+               std::abs(line.x0 - above.x0) < 2 * line.size) {
+        line.role = PageRole::Footnote;
+        line.startsBlock = false;
+    }
+}
+
 // Short lines in a smaller size outside the running text: labels in figures, cells.
 void markFigureText(PageLines& lines, const BodyStyle& body) {
     for (std::size_t index = 0; index < lines.size(); ++index) {
@@ -204,18 +224,7 @@ void markFigureText(PageLines& lines, const BodyStyle& body) {
             line.role = PageRole::TableRow;
             line.startsBlock = true;
         }
-        // The notes under a table's rows ("a Note a.", "* p < 0.05"), each with its lines.
-        const PageLine* above = index > 0 ? &lines[index - 1] : nullptr;
-        if (line.role == PageRole::TableRow && above &&
-            (above->role == PageRole::TableRow || above->role == PageRole::Footnote)) {
-            if (startsWithTableNoteMark(line.text)) {
-                line.role = PageRole::Footnote;
-            } else if (above->role == PageRole::Footnote && line.gapAbove < 0.4 &&
-                       std::abs(line.x0 - above->x0) < 2 * line.size) {
-                line.role = PageRole::Footnote;
-                line.startsBlock = false;
-            }
-        }
+        if (index > 0) markTableNote(line, lines[index - 1]);
     }
 }
 

@@ -39,6 +39,37 @@ bool standsApart(const LaidPage& page, const std::vector<std::size_t>& byHeight,
     return true;
 }
 
+double heightOf(const LaidPage& page) { return page.size.height > 0 ? page.size.height : 842; }
+
+// Whether a line may be furniture of the top or the foot by its place and its length.
+bool inEdgeBand(const LaidPage& page, const LineSummary& line, bool top) {
+    if (line.length > kLongestFurniture || line.role == PageRole::Title) return false;
+    const double height = heightOf(page);
+    return top ? line.y1 <= kEdgeBand * height : line.y0 >= (1 - kEdgeBand) * height;
+}
+
+// The lines from the edge (`top` or the foot) up to the last that stands apart from the
+// text: a running foot may be set on two lines close together ("ECP 0 (2020)…" over
+// "Page 2/5").
+void edgeLines(const LaidPage& page, std::size_t pageIndex,
+               const std::vector<std::size_t>& byHeight, bool top, std::vector<Candidate>& out) {
+    const std::size_t count = byHeight.size();
+    const std::size_t edge = std::min(kEdgeLines, count);
+    std::size_t pending = 0;
+    for (std::size_t k = 0; k < edge; ++k) {
+        const std::size_t at = top ? k : count - 1 - k;
+        const LineSummary& line = page.lines[byHeight[at]];
+        // On a page of few lines, the foot's lines are the top's.
+        if (!top && at < kEdgeLines && line.y1 <= kEdgeBand * heightOf(page)) return;
+        if (!inEdgeBand(page, line, top)) return;
+        if (!standsApart(page, byHeight, at, top)) continue;
+        for (; pending <= k; ++pending) {
+            const std::size_t each = byHeight[top ? pending : count - 1 - pending];
+            out.push_back({pageIndex, each, top, furnitureKey(page.textOf(page.lines[each]))});
+        }
+    }
+}
+
 // The lines nearest the top and the foot, set apart from the rest by some room.
 void edgeCandidates(const LaidPage& page, std::size_t pageIndex, std::vector<Candidate>& out) {
     std::vector<std::size_t> byHeight(page.lines.size());
@@ -46,32 +77,8 @@ void edgeCandidates(const LaidPage& page, std::size_t pageIndex, std::vector<Can
     std::ranges::sort(byHeight, [&](std::size_t a, std::size_t b) {
         return page.lines[a].y0 < page.lines[b].y0;
     });
-    const double height = page.size.height > 0 ? page.size.height : 842;
-    const auto usable = [&](std::size_t at, bool top) {
-        const LineSummary& line = page.lines[byHeight[at]];
-        if (line.length > kLongestFurniture || line.role == PageRole::Title) return false;
-        return top ? line.y1 <= kEdgeBand * height : line.y0 >= (1 - kEdgeBand) * height;
-    };
-    // The lines from the edge up to the first that stands apart from the text: a running
-    // foot may be set on two lines close together ("ECP 0 (2020)…" over "Page 2/5").
-    const std::size_t count = byHeight.size();
-    const auto take = [&](bool top) {
-        const std::size_t edge = std::min(kEdgeLines, count);
-        std::size_t pending = 0;
-        for (std::size_t k = 0; k < edge; ++k) {
-            const std::size_t at = top ? k : count - 1 - k;
-            if ((!top && at < kEdgeLines && page.lines[byHeight[at]].y1 <= kEdgeBand * height) ||
-                !usable(at, top))
-                return;
-            if (!standsApart(page, byHeight, at, top)) continue;
-            for (; pending <= k; ++pending) {
-                const std::size_t each = byHeight[top ? pending : count - 1 - pending];
-                out.push_back({pageIndex, each, top, furnitureKey(page.textOf(page.lines[each]))});
-            }
-        }
-    };
-    take(true);
-    take(false);
+    edgeLines(page, pageIndex, byHeight, true, out);
+    edgeLines(page, pageIndex, byHeight, false, out);
 }
 
 bool isFlow(PageRole role) {
