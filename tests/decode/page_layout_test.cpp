@@ -330,6 +330,9 @@ TEST(PageLayoutTest, RunInAndStackedHeadingsStandAlone) {
     // A short line all in italics, with room above it.
     add(page, italic(line(u"An example subsubsection", 60, 274)));
     add(page, line(u"running text of the paragraph goes on here", 60, 286));
+    // Centred in an italic face with room above: mathematics set on its own.
+    add(page, italic(line(u"f of x and y", 120, 306)));
+    add(page, line(u"running text of the paragraph goes on here", 60, 326));
     const PageLines lines = layOutPage(std::move(page), kA4, false);
     const std::vector<std::pair<std::u16string, PageRole>> expected{
         {u"A RESEARCH METHODS", PageRole::Heading},
@@ -347,6 +350,8 @@ TEST(PageLayoutTest, RunInAndStackedHeadingsStandAlone) {
         {u"c. Note (run in)", PageRole::Heading},
         {u"the text of the note goes on", PageRole::Body},
         {u"An example subsubsection", PageRole::Heading},
+        {u"running text of the paragraph goes on here", PageRole::Body},
+        {u"f of x and y", PageRole::Body},
         {u"running text of the paragraph goes on here", PageRole::Body},
     };
     EXPECT_EQ(rolesOf(lines), expected);

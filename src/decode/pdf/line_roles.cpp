@@ -304,8 +304,9 @@ void splitRunInHeadings(PageLines& lines, const BodyStyle& body) {
     }
 }
 
-// A short line all in italics, in the text's size and set apart above, between lines that
-// are not: a heading of the lowest levels ("An example subsubsection").
+// A short line all in italics, in the text's size, flush left and set apart above, between
+// lines that are not: a heading of the lowest levels ("An example subsubsection"). A
+// display of mathematics in an italic face stands indented or centred.
 void markItalicHeadings(PageLines& lines, const BodyStyle& body) {
     constexpr std::size_t kLongestItalic = 80;
     for (std::size_t index = 0; index < lines.size(); ++index) {
@@ -313,7 +314,7 @@ void markItalicHeadings(PageLines& lines, const BodyStyle& body) {
         if (line.role != PageRole::Body || !line.italic || line.cells > 1 || line.text.size() < 3 ||
             line.text.size() > kLongestItalic || std::abs(line.size - body.size) > 0.5 ||
             endsSentence(line.text) || line.rightGap < 0.3 * columnWidth(line) ||
-            (!line.columnStart && line.gapAbove < 0.3))
+            line.indent > 2 * line.size || (!line.columnStart && line.gapAbove < 0.3))
             continue;
         const auto italicBeside = [&](std::size_t at) {
             return at < lines.size() && lines[at].column == line.column && lines[at].italic;
