@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -166,7 +167,8 @@ void readFurnitureAtEdges(LaidPage& page) {
 // A running head set as a row of short cells at the page's top ("epoll(7)  Linux
 // Programmer's Manual" at the left, "Debian Texts, Volume 12" at the right), apart from the
 // text: the head of a one-page document, or of a first page whose head comes back nowhere.
-bool inHeadRow(const Candidate& candidate, const std::vector<Candidate>& candidates,
+// `samePage`: the candidates of the candidate's page.
+bool inHeadRow(const Candidate& candidate, std::span<const Candidate> samePage,
                const std::vector<LaidPage>& pages) {
     constexpr std::uint32_t kLongestCell = 80;
     const LaidPage& page = pages[candidate.page];
@@ -177,9 +179,8 @@ bool inHeadRow(const Candidate& candidate, const std::vector<Candidate>& candida
                 each.role == PageRole::Header);
     };
     if (!cell(line)) return false;
-    return std::ranges::any_of(candidates, [&](const Candidate& other) {
-        if (other.page != candidate.page || !other.top || other.line == candidate.line)
-            return false;
+    return std::ranges::any_of(samePage, [&](const Candidate& other) {
+        if (!other.top || other.line == candidate.line) return false;
         const LineSummary& beside = page.lines[other.line];
         return cell(beside) && std::abs(beside.baseline - line.baseline) < 0.5 * line.size &&
                (beside.x0 > line.x1 || beside.x1 < line.x0);
@@ -200,8 +201,11 @@ void markFurniture(std::vector<LaidPage>& pages) {
         LineSummary& line = page.lines[candidate.line];
         const bool comesBack =
             !candidate.key.empty() && pagesWith[{candidate.top, candidate.key}] >= 2;
+        // The candidates come page by page.
+        const auto samePage =
+            std::ranges::equal_range(candidates, candidate.page, {}, &Candidate::page);
         if (!comesBack && !isPageNumberLine(page.textOf(line)) &&
-            !(candidate.top && inHeadRow(candidate, candidates, pages)))
+            !(candidate.top && inHeadRow(candidate, samePage, pages)))
             continue;
         line.role = candidate.top ? PageRole::Header : PageRole::Footer;
         line.startsBlock = true;
