@@ -202,8 +202,11 @@ void markFurniture(std::vector<LaidPage>& pages) {
         const bool comesBack =
             !candidate.key.empty() && pagesWith[{candidate.top, candidate.key}] >= 2;
         // The candidates come page by page.
-        const auto samePage =
-            std::ranges::equal_range(candidates, candidate.page, {}, &Candidate::page);
+        const auto first =
+            std::ranges::lower_bound(candidates, candidate.page, {}, &Candidate::page);
+        const auto last =
+            std::ranges::upper_bound(candidates, candidate.page, {}, &Candidate::page);
+        const std::span<const Candidate> samePage(first, last);
         if (!comesBack && !isPageNumberLine(page.textOf(line)) &&
             !(candidate.top && inHeadRow(candidate, samePage, pages)))
             continue;
