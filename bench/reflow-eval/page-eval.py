@@ -40,21 +40,75 @@ def key(text):
     return "".join(c for c in text if c.isalnum())
 
 
+def furnitureOf(truth, pdftotextText):
+    """The running heads, running feet and page numbers of the PDF, found without the page
+    reader: a line among the first or last two of a page (pdftotext's pages) that holds no
+    text of the document and is a page number or comes back on another page (digits aside).
+    Returns (page, key) for each."""
+    body = key(" ".join(text for _, text in truth["blocks"]))
+    edges = []
+    for number, page in enumerate(pdftotextText.split("\f")):
+        lines = [key(line) for line in page.splitlines() if key(line)]
+        for at in sorted({*range(min(2, len(lines))), *range(max(len(lines) - 2, 0), len(lines))}):
+            edges.append((number, lines[at]))
+    edges = list(dict.fromkeys(edges))
+    again = {}
+    for number, k in edges:
+        again.setdefault(re.sub(r"[0-9]", "", k), set()).add(number)
+    # A number alone is a page number where it counts with the pages (the same offset from
+    # the page's index on two pages or more), not a table's or a list's number at a page edge.
+    offsets = {}
+    for number, k in edges:
+        if re.fullmatch(r"[0-9]{1,4}", k):
+            offsets.setdefault(int(k) - number, set()).add(number)
+    found = []
+    for number, k in edges:
+        if re.fullmatch(r"[0-9]{1,4}", k):
+            if len(offsets[int(k) - number]) >= 2:
+                found.append((number, k))
+        elif len(k) >= 4 and k not in body and len(again[re.sub(r"[0-9]", "", k)]) >= 2:
+            found.append((number, k))
+    return found
+
+
+def furnitureKinds(furniture, extended):
+    """How many of the furniture lines come out in a line tagged "hea" or "foo" in extended
+    mode. The reader may set a row's cells on one line ("1 Kuhn, Feb. 14, 2013") where
+    pdftotext gives two, so a tagged line holds each of them once."""
+    tagged = []
+    for line in extended.splitlines():
+        tag, _, text = line.partition("\t")
+        if tag in ("hea", "foo"):
+            tagged.append(key(text))
+    used = set()
+    right = 0
+    for _, wanted in furniture:
+        at = next((at for at, text in enumerate(tagged) if wanted in text and (at, wanted) not in used), None)
+        if at is not None:
+            used.add((at, wanted))
+            right += 1
+    return right
+
+
 def apartCounts(truth, output, extended):
-    """Headings whole and alone; footnotes and captions on lines of their own; their kinds."""
+    """Headings whole and alone; footnotes and captions on lines of their own; their kinds in
+    extended mode."""
     lines = [key(line) for line in output.splitlines()]
     tagged = {}
     for line in extended.splitlines():
         tag, _, text = line.partition("\t")
         tagged.setdefault(key(text), tag)
-    counts = {"headings": 0, "headingsAlone": 0, "notes": 0, "notesApart": 0,
-              "kinds": 0, "kindsRight": 0}
+    counts = {"headings": 0, "headingsAlone": 0, "footnotes": 0, "footnotesApart": 0,
+              "captions": 0, "captionsApart": 0}
+    for group in ("headingKinds", "footnoteKinds", "captionKinds"):
+        counts[group] = counts[group + "Right"] = 0
     for kind, text in truth["blocks"]:
         wanted = key(text)
         if len(wanted) < 3 or kind not in HEADINGS | APART:
             continue
         heading = kind in HEADINGS
-        counts["headings" if heading else "notes"] += 1
+        group = "heading" if heading else ("footnote" if kind == "fn" else "caption")
+        counts[group + "s"] += 1
         if heading:
             # A number before the heading ("2.1", "I.", "Appendix A:") belongs to it.
             def numbered(line):
@@ -69,11 +123,10 @@ def apartCounts(truth, output, extended):
             match = next((line for line in lines if start in line and len(line) <= 1.2 * len(wanted) + 12), None)
         if match is None:
             continue
-        counts["headingsAlone" if heading else "notesApart"] += 1
-        extendedLine = next((k for k in tagged if k == match), None)
-        if extendedLine is not None:
-            counts["kinds"] += 1
-            counts["kindsRight"] += tagged[extendedLine] in KINDS[kind]
+        counts["headingsAlone" if heading else group + "sApart"] += 1
+        if extended and match in tagged:
+            counts[group + "Kinds"] += 1
+            counts[group + "KindsRight"] += tagged[match] in KINDS[kind]
     return counts
 
 
@@ -97,10 +150,14 @@ def evaluate(cli, truth, pdf, work, env):
     run([str(cli), "--defaults", "--output-encoding", "utf-8", "--keep-paragraphs", "--latin-words",
          "-o", str(target), str(text)], env=env)
     outputs["pdftotext"] = target.read_text(encoding="utf-8", errors="replace") if target.exists() else ""
+    furniture = furnitureOf(truth, text.read_text(encoding="utf-8", errors="replace") if text.exists() else "")
     records = []
     for name in ("zunvelo", "pdftotext"):
         counts = reflow_score.score(truth, outputs[name], pages)
-        counts.update(apartCounts(truth, outputs[name], outputs["zunvelo-extended"] if name == "zunvelo" else ""))
+        extended = outputs["zunvelo-extended"] if name == "zunvelo" else ""
+        counts.update(apartCounts(truth, outputs[name], extended))
+        counts["furnitureLines"] = len(furniture)
+        counts["furnitureKindsRight"] = furnitureKinds(furniture, extended)
         records.append({"reader": name, "counts": counts})
     return records
 
@@ -112,8 +169,13 @@ def figures(counts):
     share = lambda a, b: total[a] / total[b] if total[b] else float("nan")  # noqa: E731
     return {"f1": 2 * p * r / (p + r) if p + r else 0, "p": p, "r": r, "kept": share("aligned", "chars"),
             "found": share("found", "chars"), "order": share("foundInOrder", "runningFound"),
-            "headings": share("headingsAlone", "headings"), "notes": share("notesApart", "notes"),
-            "kinds": share("kindsRight", "kinds")}
+            "headings": share("headingsAlone", "headings"), "footnotes": share("footnotesApart", "footnotes"),
+            "captions": share("captionsApart", "captions"),
+            "furnitureInText": 1000 * total["furniture"] / total["chars"] if total["chars"] else float("nan"),
+            "headingKinds": share("headingKindsRight", "headingKinds"),
+            "footnoteKinds": share("footnoteKindsRight", "footnoteKinds"),
+            "captionKinds": share("captionKindsRight", "captionKinds"),
+            "furnitureKinds": share("furnitureKindsRight", "furnitureLines")}
 
 
 def spread(values):
@@ -151,19 +213,30 @@ def main():
                     record.update({"document": truth["name"], "origin": origin, "language": truth["language"],
                                    "columns": columns, "heldOut": truth.get("heldOut", False)})
                     rows.append(record)
+    columns = ["P", "R", "F1", "kept in order", "found", "in reading order", "headings alone", "footnotes apart", "captions apart",
+               "furniture in text /1000 chars", "kinds right (extended): headings", "footnotes",
+               "captions", "furniture"]
+
+    def cells(f):
+        percent = lambda v: "-" if v != v else f"{100 * v:.0f}%"  # noqa: E731
+        return [f"{f['p']:.3f}", f"{f['r']:.3f}", f"{f['f1']:.3f}", f"{100 * f['kept']:.1f}%",
+                f"{100 * f['found']:.1f}%", f"{100 * f['order']:.1f}%", percent(f["headings"]), percent(f["footnotes"]), percent(f["captions"]),
+                f"{f['furnitureInText']:.2f}", percent(f["headingKinds"]), percent(f["footnoteKinds"]),
+                percent(f["captionKinds"]), percent(f["furnitureKinds"])]
+
+    def extendedOnly(reader, row):
+        # pdftotext's text has no kinds of the page.
+        return row if reader == "zunvelo" else row[:-4] + ["-"] * 4
+
     if args.each:
-        print("| document | held out | reader | P | R | F1 | kept | found | in order | headings alone | notes apart | kinds right |")
-        print("|---|---|---|---|---|---|---|---|---|---|---|---|")
+        print("| document | held out | reader | " + " | ".join(columns) + " |")
+        print("|---" * (len(columns) + 3) + "|")
         for r in rows:
-            f = figures([r["counts"]])
-            print(f"| {r['document']} | {'yes' if r['heldOut'] else ''} | {r['reader']} | {f['p']:.2f} | {f['r']:.2f} "
-                  f"| {f['f1']:.3f} | {100 * f['kept']:.1f}% | {100 * f['found']:.1f}% | {100 * f['order']:.1f}% "
-                  f"| {100 * f['headings']:.0f}% | {100 * f['notes']:.0f}% "
-                  f"| {100 * f['kinds']:.0f}% |")
+            row = extendedOnly(r["reader"], cells(figures([r["counts"]])))
+            print(f"| {r['document']} | {'yes' if r['heldOut'] else ''} | {r['reader']} | " + " | ".join(row) + " |")
         print()
-    print("| set | reader | docs | P | R | F1 (docs) | kept in order (docs) | found | in reading order (docs) "
-          "| headings alone | notes apart | kinds right (extended) |")
-    print("|---|---|---|---|---|---|---|---|---|---|---|---|")
+    print("| set | reader | docs | " + " | ".join(columns) + " |")
+    print("|---" * (len(columns) + 3) + "|")
     groups = [("real, tuning", lambda r: r["origin"] == "real" and not r["heldOut"]),
               ("real, held out", lambda r: r["origin"] == "real" and r["heldOut"]),
               ("real two-column", lambda r: r["origin"] == "real" and r["columns"] == 2),
@@ -183,12 +256,12 @@ def main():
             picked = [r for r in rows if chosen(r) and r["reader"] == reader]
             if not picked:
                 continue
-            f = figures([r["counts"] for r in picked])
+            row = cells(figures([r["counts"] for r in picked]))
             each = [figures([r["counts"]]) for r in picked]
-            print(f"| {name} | {reader} | {len(picked)} | {f['p']:.3f} | {f['r']:.3f} | {f['f1']:.3f} ({spread([e['f1'] for e in each])}) "
-                  f"| {100 * f['kept']:.1f}% ({spread([e['kept'] for e in each])}) | {100 * f['found']:.1f}% "
-                  f"| {100 * f['order']:.1f}% ({spread([e['order'] for e in each])}) | {100 * f['headings']:.0f}% "
-                  f"| {100 * f['notes']:.0f}% | {100 * f['kinds']:.0f}% |")
+            row[2] += f" ({spread([e['f1'] for e in each])})"
+            row[3] += f" ({spread([e['kept'] for e in each])})"
+            row[5] += f" ({spread([e['order'] for e in each])})"
+            print(f"| {name} | {reader} | {len(picked)} | " + " | ".join(extendedOnly(reader, row)) + " |")
 
 
 if __name__ == "__main__":

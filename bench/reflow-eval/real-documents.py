@@ -65,6 +65,22 @@ DOCUMENTS = [
 ]
 
 
+def moreDocuments(path):
+    """The rows of a further list of documents (a TSV file beside this script), so that lists
+    kept for different purposes merge without touching each other."""
+    rows = []
+    for line in path.read_text(encoding="utf-8").splitlines():
+        if not line.strip() or line.startswith("#"):
+            continue
+        name, pdf, tex, language, columns, heldOut = line.split("\t")
+        rows.append((name, pdf, tex, language, int(columns), heldOut == "yes"))
+    return rows
+
+
+for manifest in sorted(Path(__file__).resolve().parent.glob("real-documents-*.tsv")):
+    DOCUMENTS += moreDocuments(manifest)
+
+
 def inlineText(inlines, notes):
     """The text of pandoc inlines; footnotes go to `notes`, mathematics and citations away."""
     out = []

@@ -57,8 +57,8 @@ void add(std::vector<PageWord>& page, std::vector<PageWord> words) {
     for (PageWord& word : words) page.push_back(std::move(word));
 }
 
-std::vector<std::pair<std::u16string, PageRole>> rolesOf(const PageLines& lines) {
-    std::vector<std::pair<std::u16string, PageRole>> out;
+std::vector<std::pair<std::u16string, platform::PageRole>> rolesOf(const PageLines& lines) {
+    std::vector<std::pair<std::u16string, platform::PageRole>> out;
     for (const PageLine& each : lines) out.emplace_back(each.text, each.role);
     return out;
 }
@@ -77,18 +77,18 @@ TEST(PageLayoutTest, TwoColumnsUnderASpanningTitleAreReadColumnByColumn) {
     add(page, line(u"Template Styles", 80, 220, 12, true));
     add(page, line(u"Figure 1. Words and their boxes.", 310, 220));
     const PageLines lines = layOutPage(std::move(page), kA4, true);
-    const std::vector<std::pair<std::u16string, PageRole>> expected{
-        {u"Reading Pages by Their Words", PageRole::Title},
-        {u"left column text line number 1", PageRole::Body},
-        {u"left column text line number 2", PageRole::Body},
-        {u"left column text line number 3", PageRole::Body},
-        {u"left column text line number 4", PageRole::Body},
-        {u"2.1 Template Styles", PageRole::Heading},
-        {u"right column text line number 1", PageRole::Body},
-        {u"right column text line number 2", PageRole::Body},
-        {u"right column text line number 3", PageRole::Body},
-        {u"right column text line number 4", PageRole::Body},
-        {u"Figure 1. Words and their boxes.", PageRole::FigureCaption},
+    const std::vector<std::pair<std::u16string, platform::PageRole>> expected{
+        {u"Reading Pages by Their Words", platform::PageRole::Title},
+        {u"left column text line number 1", platform::PageRole::Body},
+        {u"left column text line number 2", platform::PageRole::Body},
+        {u"left column text line number 3", platform::PageRole::Body},
+        {u"left column text line number 4", platform::PageRole::Body},
+        {u"2.1 Template Styles", platform::PageRole::Heading},
+        {u"right column text line number 1", platform::PageRole::Body},
+        {u"right column text line number 2", platform::PageRole::Body},
+        {u"right column text line number 3", platform::PageRole::Body},
+        {u"right column text line number 4", platform::PageRole::Body},
+        {u"Figure 1. Words and their boxes.", platform::PageRole::FigureCaption},
     };
     EXPECT_EQ(rolesOf(lines), expected);
 }
@@ -164,9 +164,101 @@ TEST(PageLayoutTest, SmallLinesAtAColumnsFootAreFootnotesEachOfItsOwn) {
     EXPECT_EQ(lines[lines.size() - 2].text, u"*1 一つ目の脚注です。");
     EXPECT_EQ(lines[lines.size() - 1].text, u"*2 二つ目の脚注です。");
     for (std::size_t k = lines.size() - 2; k < lines.size(); ++k) {
-        EXPECT_EQ(lines[k].role, PageRole::Footnote) << k;
+        EXPECT_EQ(lines[k].role, platform::PageRole::Footnote) << k;
         EXPECT_TRUE(lines[k].startsBlock) << k;
     }
+}
+
+// What stands below the notes at the page's foot (a page number, a running foot in the
+// text's size) is furniture: the notes above it are still notes.
+TEST(PageLayoutTest, FootnotesAboveThePagesFurnitureAreFootnotes) {
+    struct Case {
+        const char* name;
+        std::u16string foot;
+        double size;
+    };
+    const std::vector<Case> cases{
+        {"nothing", u"", 10},
+        {"page number", u"12", 10},
+        {"running foot", u"Proceedings of the Test Conference", 10},
+    };
+    for (const Case& each : cases) {
+        std::vector<PageWord> page;
+        for (int row = 0; row < 30; ++row)
+            add(page, line(u"running text of the page that goes on and on to the column's edge", 60,
+                           100 + 18 * double(row)));
+        add(page, line(u"1 The first note.", 60, 700, 8));
+        add(page, line(u"2 The second note.", 60, 711, 8));
+        if (!each.foot.empty()) add(page, line(each.foot, 250, 790, each.size));
+        const PageLines lines = layOutPage(std::move(page), kA4, false);
+        const std::size_t notes = lines.size() - (each.foot.empty() ? 2 : 3);
+        ASSERT_GE(lines.size(), 32u) << each.name;
+        for (std::size_t k = notes; k < notes + 2; ++k) {
+            EXPECT_EQ(lines[k].role, platform::PageRole::Footnote) << each.name << " " << k;
+            EXPECT_TRUE(lines[k].startsBlock) << each.name << " " << k;
+        }
+    }
+}
+
+// A caption reads on only where its lines stand: under its left edge, centred as it is, or
+// on from a line that ran to the column's edge; the first row of a table under a centred
+// caption is no part of it. The lettered notes under a table's rows are notes, each with
+// its lines; a sentence that starts with "Table" is running text.
+TEST(PageLayoutTest, CaptionsAndTableNotesKeepTheirOwnLines) {
+    std::vector<PageWord> page;
+    const double left = 60;
+    const std::u16string full = u"running text of the page that goes on and on to the column edge";
+    add(page, line(full, left, 100));
+    add(page,
+        line(u"Table captions are placed above the table, as this text says here", left, 112));
+    add(page, line(full, left, 124));
+    add(page, line(u"Table 1: Frequency of Special Characters", 184, 150));
+    add(page, line(u"Non-English or Math Frequency Comments", 100, 162));
+    add(page, line(u"Ø", 100, 176, 8));
+    add(page, line(u"1 in 1,000", 150, 176, 8));
+    add(page, line(u"For Swedish names", 230, 176, 8));
+    add(page, line(u"a Some tables require notes, and this one is long", 100, 190, 7));
+    add(page, line(u"that run on.", 100, 198, 7));
+    add(page, line(u"b A second note.", 100, 206, 7));
+    add(page, line(full, left, 230));
+    add(page, line(u"Figure 2: A caption long enough to run from its left edge on to the far", left,
+                   254));
+    add(page, line(u"edge of it, and its second line.", left, 266));
+    const PageLines lines = layOutPage(std::move(page), kA4, false);
+    const std::vector<std::pair<std::u16string, platform::PageRole>> expected{
+        {full, platform::PageRole::Body},
+        {u"Table captions are placed above the table, as this text says here", platform::PageRole::Body},
+        {full, platform::PageRole::Body},
+        {u"Table 1: Frequency of Special Characters", platform::PageRole::TableCaption},
+        {u"Non-English or Math Frequency Comments", platform::PageRole::Body},
+        {u"Ø 1 in 1,000 For Swedish names", platform::PageRole::TableRow},
+        {u"a Some tables require notes, and this one is long", platform::PageRole::Footnote},
+        {u"that run on.", platform::PageRole::Footnote},
+        {u"b A second note.", platform::PageRole::Footnote},
+        {full, platform::PageRole::Body},
+        {u"Figure 2: A caption long enough to run from its left edge on to the far",
+         platform::PageRole::FigureCaption},
+        {u"edge of it, and its second line.", platform::PageRole::FigureCaption},
+    };
+    EXPECT_EQ(rolesOf(lines), expected);
+    ASSERT_EQ(lines.size(), expected.size());
+    EXPECT_TRUE(lines[6].startsBlock);
+    EXPECT_FALSE(lines[7].startsBlock);
+    EXPECT_TRUE(lines[8].startsBlock);
+    EXPECT_FALSE(lines[11].startsBlock);
+}
+
+TEST(PageLayoutTest, CaptionLabelsNeedANumber) {
+    const std::vector<std::pair<std::u16string, platform::PageRole>> cases{
+        {u"Table 2: Results", platform::PageRole::TableCaption},
+        {u"TABLE IV. Results", platform::PageRole::TableCaption},
+        {u"Figure iii: A view", platform::PageRole::FigureCaption},
+        {u"Fig. 3 Boxes", platform::PageRole::FigureCaption},
+        {u"Table captions are placed above the table.", platform::PageRole::Body},
+        {u"Figure vivid colours.", platform::PageRole::Body},
+        {u"Figure Mix", platform::PageRole::Body},
+    };
+    for (const auto& [text, role] : cases) EXPECT_EQ(captionRole(text), role) << int(role);
 }
 
 TEST(PageLayoutTest, RunningHeadsAndPageNumbersComeBackAcrossPages) {
@@ -183,13 +275,54 @@ TEST(PageLayoutTest, RunningHeadsAndPageNumbersComeBackAcrossPages) {
     markFurniture(pages);
     markBlockStarts(pages);
     for (const LaidPage& page : pages) {
-        EXPECT_EQ(page.lines.front().role, PageRole::Header);
-        EXPECT_EQ(page.lines.back().role, PageRole::Footer);
-        EXPECT_EQ(page.lines[1].role, PageRole::Body);
+        EXPECT_EQ(page.lines.front().role, platform::PageRole::Header);
+        EXPECT_EQ(page.lines.back().role, platform::PageRole::Footer);
+        EXPECT_EQ(page.lines[1].role, platform::PageRole::Body);
     }
     // The text runs on from one page into the next: no new paragraph at a page's top.
     EXPECT_FALSE(pages[1].lines[1].startsBlock);
     EXPECT_TRUE(pages[0].lines[1].startsBlock);
+}
+
+// A running head whose cells stand on both sides of the gutter is read first, left cell
+// then right, and a running foot of two lines set close together is furniture. A head row
+// of two cells is a head on a document's only page too, where nothing comes back.
+TEST(PageLayoutTest, RunningHeadCellsAndTwoLineFeetAreReadWhereTheyStand) {
+    const auto pageOf = [](int number) {
+        const std::u16string digit(1, char16_t(u'0' + number));
+        std::vector<PageWord> page;
+        add(page, line(u"Journal of Tests", 50, 40, 9));
+        add(page, line(u"Author et al. " + digit, 480, 40, 9));
+        for (int row = 0; row < 20; ++row) {
+            const double y = 120 + 14 * double(row);
+            add(page, line(u"left column text that runs on to the gutter of it", 50, y));
+            add(page, line(u"right column text that runs on to the margin of it", 310, y));
+        }
+        add(page, line(u"Proc. Tests 0 (2026), paper " + digit, 50, 790, 7));
+        add(page, line(u"Page " + digit + u"/3", 265, 799, 8));
+        return laidPage(layOutPage(std::move(page), kA4, false), kA4);
+    };
+    for (const int count : {3, 1}) {
+        std::vector<LaidPage> pages;
+        for (int number = 1; number <= count; ++number) pages.push_back(pageOf(number));
+        markFurniture(pages);
+        markBlockStarts(pages);
+        for (const LaidPage& page : pages) {
+            ASSERT_EQ(page.lines.size(), 44u);
+            EXPECT_EQ(page.textOf(page.lines[0]), u"Journal of Tests");
+            EXPECT_EQ(page.lines[0].role, platform::PageRole::Header) << count;
+            EXPECT_EQ(page.lines[1].role, platform::PageRole::Header) << count;
+            EXPECT_EQ(page.textOf(page.lines[2]),
+                      u"left column text that runs on to the gutter of it");
+            EXPECT_EQ(page.lines[43].role, platform::PageRole::Footer) << count;
+        }
+        if (count == 1) continue;
+        // The right column goes on from the left one: the head no longer stands between.
+        EXPECT_FALSE(pages[0].lines[22].startsBlock);
+        EXPECT_EQ(pages[1].textOf(pages[1].lines[1]), u"Author et al. 2");
+        EXPECT_EQ(pages[1].lines[42].role, platform::PageRole::Footer);
+        EXPECT_EQ(pages[1].textOf(pages[1].lines[43]), u"Page 2/3");
+    }
 }
 
 // The line numbers of a draft, small and in line at their right edges, stand in the left
@@ -229,7 +362,8 @@ TEST(PageLayoutTest, ADraftsLineNumbersAreLeftOutNotesKeepTheirMarks) {
 
 // A bold heading run in before its paragraph's text becomes a line of its own, and an
 // italic one after a heading's label; a label closed by a colon stays in its line. A numbered
-// heading right under another is a heading of its own.
+// heading right under another is a heading of its own, and so is a short line in italics
+// set apart from the text.
 TEST(PageLayoutTest, RunInAndStackedHeadingsStandAlone) {
     std::vector<PageWord> page;
     add(page, line(u"A RESEARCH METHODS", 60, 100, 10, true));
@@ -246,20 +380,35 @@ TEST(PageLayoutTest, RunInAndStackedHeadingsStandAlone) {
     add(page, line(u"repeated fields of a reference", 113.3, 222));
     add(page, italic(line(u"Emphasis", 60, 240)));
     add(page, line(u"starts this paragraph of text", 103.3, 240));
+    // After a label, in italics, run in without a full stop or room above.
+    add(page, italic(line(u"c. Note (run in)", 60, 252)));
+    add(page, line(u"the text of the note goes on", 140, 252));
+    // A short line all in italics, with room above it.
+    add(page, italic(line(u"An example subsubsection", 60, 274)));
+    add(page, line(u"running text of the paragraph goes on here", 60, 286));
+    // Centred in an italic face with room above: mathematics set on its own.
+    add(page, italic(line(u"f of x and y", 120, 306)));
+    add(page, line(u"running text of the paragraph goes on here", 60, 326));
     const PageLines lines = layOutPage(std::move(page), kA4, false);
-    const std::vector<std::pair<std::u16string, PageRole>> expected{
-        {u"A RESEARCH METHODS", PageRole::Heading},
-        {u"A.1 Part One", PageRole::Heading},
-        {u"running text of the paragraph goes on here", PageRole::Body},
-        {u"running text of the paragraph goes on here", PageRole::Body},
-        {u"running text of the paragraph goes on here", PageRole::Body},
-        {u"Syntax.", PageRole::Heading},
-        {u"The argument may be a single key", PageRole::Body},
-        {u"running text of the paragraph goes on here", PageRole::Body},
-        {u"Note: this label belongs to the text.", PageRole::Body},
-        {u"b. Eliding", PageRole::Heading},
-        {u"repeated fields of a reference", PageRole::Body},
-        {u"Emphasis starts this paragraph of text", PageRole::Body},
+    const std::vector<std::pair<std::u16string, platform::PageRole>> expected{
+        {u"A RESEARCH METHODS", platform::PageRole::Heading},
+        {u"A.1 Part One", platform::PageRole::Heading},
+        {u"running text of the paragraph goes on here", platform::PageRole::Body},
+        {u"running text of the paragraph goes on here", platform::PageRole::Body},
+        {u"running text of the paragraph goes on here", platform::PageRole::Body},
+        {u"Syntax.", platform::PageRole::Heading},
+        {u"The argument may be a single key", platform::PageRole::Body},
+        {u"running text of the paragraph goes on here", platform::PageRole::Body},
+        {u"Note: this label belongs to the text.", platform::PageRole::Body},
+        {u"b. Eliding", platform::PageRole::Heading},
+        {u"repeated fields of a reference", platform::PageRole::Body},
+        {u"Emphasis starts this paragraph of text", platform::PageRole::Body},
+        {u"c. Note (run in)", platform::PageRole::Heading},
+        {u"the text of the note goes on", platform::PageRole::Body},
+        {u"An example subsubsection", platform::PageRole::Heading},
+        {u"running text of the paragraph goes on here", platform::PageRole::Body},
+        {u"f of x and y", platform::PageRole::Body},
+        {u"running text of the paragraph goes on here", platform::PageRole::Body},
     };
     EXPECT_EQ(rolesOf(lines), expected);
     ASSERT_EQ(lines.size(), expected.size());
@@ -278,8 +427,8 @@ TEST(PageLayoutTest, RunningTextLargerThanMostOfThePageIsNoHeading) {
         add(page, line(u"[12] A. Author. A cited work, in small type.", 60, 170 + 10 * row, 8));
     const PageLines lines = layOutPage(std::move(page), kA4, false);
     ASSERT_GE(lines.size(), 4u);
-    EXPECT_EQ(lines[0].role, PageRole::Heading);
-    for (std::size_t k = 1; k < 4; ++k) EXPECT_EQ(lines[k].role, PageRole::Body) << k;
+    EXPECT_EQ(lines[0].role, platform::PageRole::Heading);
+    for (std::size_t k = 1; k < 4; ++k) EXPECT_EQ(lines[k].role, platform::PageRole::Body) << k;
 }
 
 TEST(PageLayoutTest, LigaturesAreExpanded) {

@@ -84,6 +84,7 @@ PageLines joinLines(const std::vector<Fragment>& fragments) {
             line.y0 = fragment.y0;
             line.y1 = fragment.y1;
             line.column = std::uint32_t(fragment.column);
+            line.italic = fragment.allItalic;
             if (!fragment.allBold && fragment.boldLead <= 0xFFFF)
                 line.boldLead = std::uint16_t(fragment.boldLead);
             if (!fragment.allItalic && fragment.italicLead <= 0xFFFF)
@@ -92,6 +93,7 @@ PageLines joinLines(const std::vector<Fragment>& fragments) {
         } else {
             lines.back().text += u' ';
             ++lines.back().cells;
+            lines.back().italic = lines.back().italic && fragment.allItalic;
         }
         PageLine& line = lines.back();
         line.text += fragment.text;

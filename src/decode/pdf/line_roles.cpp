@@ -105,42 +105,74 @@ void markTitle(PageLines& lines, PageSize page, const BodyStyle& body) {
 }
 
 // Footnotes: the smaller lines at the foot of a column, below its running text.
+constexpr double kFootBand = 0.12;
+
+// A page number, or a line in the text's size standing well apart at the page's foot.
+bool isFootFurniture(const PageLine& line, PageSize page, const BodyStyle& body) {
+    constexpr std::size_t kLongestFoot = 120;
+    if (line.y0 < (1 - kFootBand) * page.height) return false;
+    return isPageNumberLine(line.text) ||
+           (line.size > 0.9 * body.size && line.gapAbove >= 1 && line.text.size() <= kLongestFoot);
+}
+
+// The notes of one column, the lines [begin, end).
+void markColumnFootnotes(PageLines& lines, std::size_t begin, std::size_t end, PageSize page,
+                         const BodyStyle& body) {
+    // A page number or a running foot below the notes is furniture, told apart across the
+    // pages later.
+    std::size_t last = end;
+    while (last > begin && isFootFurniture(lines[last - 1], page, body)) --last;
+    std::size_t zone = last;
+    while (zone > begin) {
+        const PageLine& line = lines[zone - 1];
+        if (line.size > 0.9 * body.size || line.role != platform::PageRole::Body || line.cells > 2) break;
+        --zone;
+    }
+    if (zone == last || zone == begin || lines[zone].y0 < 0.5 * page.height) return;
+    const PageLine& above = lines[zone - 1];
+    if (above.role != platform::PageRole::Body || above.size < 0.95 * body.size) return;
+    for (std::size_t index = zone; index < last; ++index) {
+        PageLine& line = lines[index];
+        const PageLine* previous = index > zone ? &lines[index - 1] : nullptr;
+        line.role = platform::PageRole::Footnote;
+        line.startsBlock =
+            !previous || (startsWithNoteMark(line.text) &&
+                          (std::abs(line.indent - previous->indent) > 0.3 * line.size ||
+                           previous->rightGap > 1.5 * line.size));
+    }
+}
+
 void markFootnotes(PageLines& lines, PageSize page, const BodyStyle& body) {
     std::size_t end = 0;
     while (end < lines.size()) {
-        std::size_t begin = end;
+        const std::size_t begin = end;
         while (end < lines.size() && lines[end].column == lines[begin].column) ++end;
-        std::size_t zone = end;
-        while (zone > begin) {
-            const PageLine& line = lines[zone - 1];
-            if (line.size > 0.9 * body.size || line.role != platform::PageRole::Body ||
-                line.cells > 2)
-                break;
-            --zone;
-        }
-        if (zone == end || zone == begin || lines[zone].y0 < 0.5 * page.height) continue;
-        const PageLine& above = lines[zone - 1];
-        if (above.role != platform::PageRole::Body || above.size < 0.95 * body.size) continue;
-        for (std::size_t index = zone; index < end; ++index) {
-            PageLine& line = lines[index];
-            const PageLine* previous = index > zone ? &lines[index - 1] : nullptr;
-            line.role = platform::PageRole::Footnote;
-            line.startsBlock =
-                !previous || (startsWithNoteMark(line.text) &&
-                              (std::abs(line.indent - previous->indent) > 0.3 * line.size ||
-                               previous->rightGap > 1.5 * line.size));
-        }
+        markColumnFootnotes(lines, begin, end, page, body);
     }
+}
+
+// Whether `line` reads on from the caption line `previous`: it stands where the caption's
+// lines stand (under its left edge, or centred as it is), or the caption line ran out to the
+// right edge and went on under it. A table's first row under a centred caption does not.
+bool goesOnFromCaption(const PageLine& line, const PageLine& previous) {
+    if (line.column != previous.column || line.gapAbove >= 0.4 || line.role != platform::PageRole::Body ||
+        std::abs(line.size - previous.size) >= 0.5)
+        return false;
+    const double size = line.size;
+    const auto centred = [&](const PageLine& each) {
+        return std::abs(each.indent - each.rightGap) < 1.5 * size;
+    };
+    const bool full = previous.rightGap < 0.1 * columnWidth(previous);
+    return std::abs(line.x0 - previous.x0) < 0.5 * size || (centred(line) && centred(previous)) ||
+           (full && line.x0 > previous.x0);
 }
 
 void markCaptions(PageLines& lines) {
     platform::PageRole caption = platform::PageRole::Body;
     const PageLine* previous = nullptr;
     for (PageLine& line : lines) {
-        const bool continues = caption != platform::PageRole::Body && previous &&
-                               line.column == previous->column && line.gapAbove < 0.4 &&
-                               line.role == platform::PageRole::Body &&
-                               std::abs(line.size - previous->size) < 0.5;
+        const bool continues =
+            caption != platform::PageRole::Body && previous && goesOnFromCaption(line, *previous);
         if (continues) {
             line.role = caption;
         } else if (line.role == platform::PageRole::Body ||
@@ -154,6 +186,27 @@ void markCaptions(PageLines& lines) {
             caption = platform::PageRole::Body;
         }
         previous = &line;
+    }
+}
+
+// A footnote's mark, or a letter alone as under a table: "a Note a.", "b)".
+bool startsWithTableNoteMark(std::u16string_view text) {
+    if (startsWithNoteMark(text)) return true;
+    return text.size() > 2 && text[0] >= u'a' && text[0] <= u'z' &&
+           (text[1] == u' ' || text[1] == u')');
+}
+
+// The notes under a table's rows ("a Note a.", "* p < 0.05"), each with its lines.
+void markTableNote(PageLine& line, const PageLine& above) {
+    if (line.role != platform::PageRole::TableRow ||
+        (above.role != platform::PageRole::TableRow && above.role != platform::PageRole::Footnote))
+        return;
+    if (startsWithTableNoteMark(line.text)) {
+        line.role = platform::PageRole::Footnote;
+    } else if (above.role == platform::PageRole::Footnote && line.gapAbove < 0.4 &&
+               std::abs(line.x0 - above.x0) < 2 * line.size) {
+        line.role = platform::PageRole::Footnote;
+        line.startsBlock = false;
     }
 }
 
@@ -172,6 +225,7 @@ void markFigureText(PageLines& lines, const BodyStyle& body) {
             line.role = platform::PageRole::TableRow;
             line.startsBlock = true;
         }
+        if (index > 0) markTableNote(line, lines[index - 1]);
     }
 }
 
@@ -233,7 +287,8 @@ void splitRunInHeadings(PageLines& lines, const BodyStyle& body) {
         // A label ("Note:") belongs to its paragraph; Japanese sets terms in gothic within
         // running text.
         if (heading.back() == u':' || std::ranges::any_of(heading, isCjk)) continue;
-        if (heading.back() != u'.' && line.gapAbove < 0.3) continue;
+        // A label ("a.", "B.2") makes it a heading without a full stop or room above.
+        if (heading.back() != u'.' && line.gapAbove < 0.3 && !startsWithLabel(heading)) continue;
         PageLine rest = line;
         rest.text.erase(0, lead + 1);
         rest.boldLead = 0;
@@ -247,6 +302,27 @@ void splitRunInHeadings(PageLines& lines, const BodyStyle& body) {
         line.italicLead = 0;
         lines.insert(lines.begin() + std::ptrdiff_t(index) + 1, std::move(rest));
         ++index;
+    }
+}
+
+// A short line all in italics, in the text's size, flush left and set apart above, between
+// lines that are not: a heading of the lowest levels ("An example subsubsection"). A
+// display of mathematics in an italic face stands indented or centred.
+void markItalicHeadings(PageLines& lines, const BodyStyle& body) {
+    constexpr std::size_t kLongestItalic = 80;
+    for (std::size_t index = 0; index < lines.size(); ++index) {
+        PageLine& line = lines[index];
+        if (line.role != platform::PageRole::Body || !line.italic || line.cells > 1 || line.text.size() < 3 ||
+            line.text.size() > kLongestItalic || std::abs(line.size - body.size) > 0.5 ||
+            endsSentence(line.text) || line.rightGap < 0.3 * columnWidth(line) ||
+            line.indent > 2 * line.size || (!line.columnStart && line.gapAbove < 0.3))
+            continue;
+        const auto italicBeside = [&](std::size_t at) {
+            return at < lines.size() && lines[at].column == line.column && lines[at].italic;
+        };
+        if (italicBeside(index + 1) || (index > 0 && italicBeside(index - 1))) continue;
+        line.role = platform::PageRole::Heading;
+        line.startsBlock = true;
     }
 }
 
@@ -275,6 +351,7 @@ void assignRoles(PageLines& lines, PageSize page, bool firstPage) {
         }
         previous = &line;
     }
+    markItalicHeadings(lines, body);
     keepHeadingsShort(lines);
     if (firstPage) markTitle(lines, page, body);
     markCaptions(lines);

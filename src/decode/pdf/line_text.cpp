@@ -24,6 +24,17 @@ bool isRomanNumeral(std::u16string_view word) {
     });
 }
 
+// "IV", "iii." or "II:" as a caption's number: a word of numeral letters in one case, so
+// that the word after "Table" in "Table captions are…" is no number.
+bool isCaptionNumeral(std::u16string_view rest) {
+    std::u16string_view word = rest.substr(0, rest.find_first_of(u" .:"));
+    if (!isRomanNumeral(word)) return false;
+    const bool upper = std::ranges::all_of(word, [](char16_t c) { return c >= u'A' && c <= u'Z'; });
+    const bool lower =
+        std::ranges::all_of(word, [](char16_t c) { return c == u'i' || c == u'v' || c == u'x'; });
+    return upper || lower;
+}
+
 }  // namespace
 
 bool endsSentence(std::u16string_view line) {
@@ -139,9 +150,7 @@ platform::PageRole captionRole(std::u16string_view line) {
         std::u16string_view rest = line.substr(label.text.size());
         while (!rest.empty() && (rest.front() == u' ' || rest.front() == u'\u00A0'))
             rest.remove_prefix(1);
-        if (!rest.empty() &&
-            (isDigit(rest.front()) || isRomanNumeral(rest.substr(0, rest.find(u' ')).substr(0, 1))))
-            return label.role;
+        if (!rest.empty() && (isDigit(rest.front()) || isCaptionNumeral(rest))) return label.role;
     }
     return platform::PageRole::Body;
 }

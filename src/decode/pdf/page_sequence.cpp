@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -39,6 +40,37 @@ bool standsApart(const LaidPage& page, const std::vector<std::size_t>& byHeight,
     return true;
 }
 
+double heightOf(const LaidPage& page) { return page.size.height > 0 ? page.size.height : 842; }
+
+// Whether a line may be furniture of the top or the foot by its place and its length.
+bool inEdgeBand(const LaidPage& page, const LineSummary& line, bool top) {
+    if (line.length > kLongestFurniture || line.role == platform::PageRole::Title) return false;
+    const double height = heightOf(page);
+    return top ? line.y1 <= kEdgeBand * height : line.y0 >= (1 - kEdgeBand) * height;
+}
+
+// The lines from the edge (`top` or the foot) up to the last that stands apart from the
+// text: a running foot may be set on two lines close together ("ECP 0 (2020)…" over
+// "Page 2/5").
+void edgeLines(const LaidPage& page, std::size_t pageIndex,
+               const std::vector<std::size_t>& byHeight, bool top, std::vector<Candidate>& out) {
+    const std::size_t count = byHeight.size();
+    const std::size_t edge = std::min(kEdgeLines, count);
+    std::size_t pending = 0;
+    for (std::size_t k = 0; k < edge; ++k) {
+        const std::size_t at = top ? k : count - 1 - k;
+        const LineSummary& line = page.lines[byHeight[at]];
+        // On a page of few lines, the foot's lines are the top's.
+        if (!top && at < kEdgeLines && line.y1 <= kEdgeBand * heightOf(page)) return;
+        if (!inEdgeBand(page, line, top)) return;
+        if (!standsApart(page, byHeight, at, top)) continue;
+        for (; pending <= k; ++pending) {
+            const std::size_t each = byHeight[top ? pending : count - 1 - pending];
+            out.push_back({pageIndex, each, top, furnitureKey(page.textOf(page.lines[each]))});
+        }
+    }
+}
+
 // The lines nearest the top and the foot, set apart from the rest by some room.
 void edgeCandidates(const LaidPage& page, std::size_t pageIndex, std::vector<Candidate>& out) {
     std::vector<std::size_t> byHeight(page.lines.size());
@@ -46,24 +78,8 @@ void edgeCandidates(const LaidPage& page, std::size_t pageIndex, std::vector<Can
     std::ranges::sort(byHeight, [&](std::size_t a, std::size_t b) {
         return page.lines[a].y0 < page.lines[b].y0;
     });
-    const double height = page.size.height > 0 ? page.size.height : 842;
-    const auto consider = [&](std::size_t at, bool top) {
-        const LineSummary& line = page.lines[byHeight[at]];
-        if (line.length > kLongestFurniture || line.role == platform::PageRole::Title) return false;
-        const bool inBand =
-            top ? line.y1 <= kEdgeBand * height : line.y0 >= (1 - kEdgeBand) * height;
-        if (!inBand || !standsApart(page, byHeight, at, top)) return false;
-        out.push_back({pageIndex, byHeight[at], top, furnitureKey(page.textOf(line))});
-        return true;
-    };
-    const std::size_t count = byHeight.size();
-    for (std::size_t at = 0; at < std::min(kEdgeLines, count); ++at)
-        if (!consider(at, true)) break;
-    for (std::size_t k = 0; k < std::min(kEdgeLines, count); ++k) {
-        const std::size_t at = count - 1 - k;
-        if (at < kEdgeLines && page.lines[byHeight[at]].y1 <= kEdgeBand * height) break;
-        if (!consider(at, false)) break;
-    }
+    edgeLines(page, pageIndex, byHeight, true, out);
+    edgeLines(page, pageIndex, byHeight, false, out);
 }
 
 bool isFlow(platform::PageRole role) {
@@ -107,6 +123,70 @@ bool startsParagraph(const LaidPage& page, const LineSummary& line, const LaidPa
            endsSentence(beforePage.textOf(before));
 }
 
+// A running head's cells stand on both sides of the gutter, so the reading order gives the
+// right one at the top of the second column, after all of the first. The page's furniture
+// is read where it stands: the head first, row by row from the left, the foot last.
+void sortRows(std::vector<LineSummary>& lines) {
+    std::ranges::stable_sort(lines, {}, &LineSummary::baseline);
+    std::size_t begin = 0;
+    while (begin < lines.size()) {
+        std::size_t end = begin + 1;
+        while (end < lines.size() &&
+               lines[end].baseline - lines[begin].baseline < 0.5 * lines[begin].size)
+            ++end;
+        std::stable_sort(lines.begin() + std::ptrdiff_t(begin), lines.begin() + std::ptrdiff_t(end),
+                         [](const LineSummary& a, const LineSummary& b) { return a.x0 < b.x0; });
+        begin = end;
+    }
+}
+
+void readFurnitureAtEdges(LaidPage& page) {
+    const auto part = [](const LineSummary& line) {
+        return line.role == platform::PageRole::Header ? 0 : line.role == platform::PageRole::Footer ? 2 : 1;
+    };
+    std::vector<LineSummary> head;
+    std::vector<LineSummary> foot;
+    std::vector<LineSummary> rest;
+    rest.reserve(page.lines.size());
+    bool afterFurniture = false;
+    for (const LineSummary& line : page.lines) {
+        const int at = part(line);
+        (at == 0 ? head : at == 2 ? foot : rest).push_back(line);
+        // The room above the line after a running head says nothing of a paragraph.
+        if (at == 1 && afterFurniture) rest.back().columnStart = true;
+        afterFurniture = at != 1;
+    }
+    if (head.empty() && foot.empty()) return;
+    sortRows(head);
+    sortRows(foot);
+    page.lines = std::move(head);
+    page.lines.insert(page.lines.end(), rest.begin(), rest.end());
+    page.lines.insert(page.lines.end(), foot.begin(), foot.end());
+}
+
+// A running head set as a row of short cells at the page's top ("epoll(7)  Linux
+// Programmer's Manual" at the left, "Debian Texts, Volume 12" at the right), apart from the
+// text: the head of a one-page document, or of a first page whose head comes back nowhere.
+// `samePage`: the candidates of the candidate's page.
+bool inHeadRow(const Candidate& candidate, std::span<const Candidate> samePage,
+               const std::vector<LaidPage>& pages) {
+    constexpr std::uint32_t kLongestCell = 80;
+    const LaidPage& page = pages[candidate.page];
+    const LineSummary& line = page.lines[candidate.line];
+    const auto cell = [](const LineSummary& each) {
+        return each.length <= kLongestCell &&
+               (each.role == platform::PageRole::Body || each.role == platform::PageRole::TableRow ||
+                each.role == platform::PageRole::Header);
+    };
+    if (!cell(line)) return false;
+    return std::ranges::any_of(samePage, [&](const Candidate& other) {
+        if (!other.top || other.line == candidate.line) return false;
+        const LineSummary& beside = page.lines[other.line];
+        return cell(beside) && std::abs(beside.baseline - line.baseline) < 0.5 * line.size &&
+               (beside.x0 > line.x1 || beside.x1 < line.x0);
+    });
+}
+
 }  // namespace
 
 void markFurniture(std::vector<LaidPage>& pages) {
@@ -121,10 +201,19 @@ void markFurniture(std::vector<LaidPage>& pages) {
         LineSummary& line = page.lines[candidate.line];
         const bool comesBack =
             !candidate.key.empty() && pagesWith[{candidate.top, candidate.key}] >= 2;
-        if (!comesBack && !isPageNumberLine(page.textOf(line))) continue;
+        // The candidates come page by page.
+        const auto first =
+            std::ranges::lower_bound(candidates, candidate.page, {}, &Candidate::page);
+        const auto last =
+            std::ranges::upper_bound(candidates, candidate.page, {}, &Candidate::page);
+        const std::span<const Candidate> samePage(first, last);
+        if (!comesBack && !isPageNumberLine(page.textOf(line)) &&
+            !(candidate.top && inHeadRow(candidate, samePage, pages)))
+            continue;
         line.role = candidate.top ? platform::PageRole::Header : platform::PageRole::Footer;
         line.startsBlock = true;
     }
+    for (LaidPage& page : pages) readFurnitureAtEdges(page);
 }
 
 void markBlockStarts(std::vector<LaidPage>& pages) {

@@ -39,6 +39,7 @@ struct PageLine {
     double baseline = 0;
     double size = 0;
     bool bold = false;
+    bool italic = false;           // all of it
     std::uint8_t cells = 1;        // fragments with wide gaps between them: a table row
     std::uint16_t boldLead = 0;    // the length of the bold words it starts with, if not all
     std::uint16_t italicLead = 0;  // the same for italic words
