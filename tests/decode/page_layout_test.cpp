@@ -57,8 +57,8 @@ void add(std::vector<PageWord>& page, std::vector<PageWord> words) {
     for (PageWord& word : words) page.push_back(std::move(word));
 }
 
-std::vector<std::pair<std::u16string, platform::PageRole>> rolesOf(const PageLines& lines) {
-    std::vector<std::pair<std::u16string, platform::PageRole>> out;
+std::vector<std::pair<std::u16string, PageRole>> rolesOf(const PageLines& lines) {
+    std::vector<std::pair<std::u16string, PageRole>> out;
     for (const PageLine& each : lines) out.emplace_back(each.text, each.role);
     return out;
 }
@@ -77,18 +77,18 @@ TEST(PageLayoutTest, TwoColumnsUnderASpanningTitleAreReadColumnByColumn) {
     add(page, line(u"Template Styles", 80, 220, 12, true));
     add(page, line(u"Figure 1. Words and their boxes.", 310, 220));
     const PageLines lines = layOutPage(std::move(page), kA4, true);
-    const std::vector<std::pair<std::u16string, platform::PageRole>> expected{
-        {u"Reading Pages by Their Words", platform::PageRole::Title},
-        {u"left column text line number 1", platform::PageRole::Body},
-        {u"left column text line number 2", platform::PageRole::Body},
-        {u"left column text line number 3", platform::PageRole::Body},
-        {u"left column text line number 4", platform::PageRole::Body},
-        {u"2.1 Template Styles", platform::PageRole::Heading},
-        {u"right column text line number 1", platform::PageRole::Body},
-        {u"right column text line number 2", platform::PageRole::Body},
-        {u"right column text line number 3", platform::PageRole::Body},
-        {u"right column text line number 4", platform::PageRole::Body},
-        {u"Figure 1. Words and their boxes.", platform::PageRole::FigureCaption},
+    const std::vector<std::pair<std::u16string, PageRole>> expected{
+        {u"Reading Pages by Their Words", PageRole::Title},
+        {u"left column text line number 1", PageRole::Body},
+        {u"left column text line number 2", PageRole::Body},
+        {u"left column text line number 3", PageRole::Body},
+        {u"left column text line number 4", PageRole::Body},
+        {u"2.1 Template Styles", PageRole::Heading},
+        {u"right column text line number 1", PageRole::Body},
+        {u"right column text line number 2", PageRole::Body},
+        {u"right column text line number 3", PageRole::Body},
+        {u"right column text line number 4", PageRole::Body},
+        {u"Figure 1. Words and their boxes.", PageRole::FigureCaption},
     };
     EXPECT_EQ(rolesOf(lines), expected);
 }
@@ -164,7 +164,7 @@ TEST(PageLayoutTest, SmallLinesAtAColumnsFootAreFootnotesEachOfItsOwn) {
     EXPECT_EQ(lines[lines.size() - 2].text, u"*1 一つ目の脚注です。");
     EXPECT_EQ(lines[lines.size() - 1].text, u"*2 二つ目の脚注です。");
     for (std::size_t k = lines.size() - 2; k < lines.size(); ++k) {
-        EXPECT_EQ(lines[k].role, platform::PageRole::Footnote) << k;
+        EXPECT_EQ(lines[k].role, PageRole::Footnote) << k;
         EXPECT_TRUE(lines[k].startsBlock) << k;
     }
 }
@@ -194,7 +194,7 @@ TEST(PageLayoutTest, FootnotesAboveThePagesFurnitureAreFootnotes) {
         const std::size_t notes = lines.size() - (each.foot.empty() ? 2 : 3);
         ASSERT_GE(lines.size(), 32u) << each.name;
         for (std::size_t k = notes; k < notes + 2; ++k) {
-            EXPECT_EQ(lines[k].role, platform::PageRole::Footnote) << each.name << " " << k;
+            EXPECT_EQ(lines[k].role, PageRole::Footnote) << each.name << " " << k;
             EXPECT_TRUE(lines[k].startsBlock) << each.name << " " << k;
         }
     }
@@ -225,20 +225,20 @@ TEST(PageLayoutTest, CaptionsAndTableNotesKeepTheirOwnLines) {
                    254));
     add(page, line(u"edge of it, and its second line.", left, 266));
     const PageLines lines = layOutPage(std::move(page), kA4, false);
-    const std::vector<std::pair<std::u16string, platform::PageRole>> expected{
-        {full, platform::PageRole::Body},
-        {u"Table captions are placed above the table, as this text says here", platform::PageRole::Body},
-        {full, platform::PageRole::Body},
-        {u"Table 1: Frequency of Special Characters", platform::PageRole::TableCaption},
-        {u"Non-English or Math Frequency Comments", platform::PageRole::Body},
-        {u"Ø 1 in 1,000 For Swedish names", platform::PageRole::TableRow},
-        {u"a Some tables require notes, and this one is long", platform::PageRole::Footnote},
-        {u"that run on.", platform::PageRole::Footnote},
-        {u"b A second note.", platform::PageRole::Footnote},
-        {full, platform::PageRole::Body},
+    const std::vector<std::pair<std::u16string, PageRole>> expected{
+        {full, PageRole::Body},
+        {u"Table captions are placed above the table, as this text says here", PageRole::Body},
+        {full, PageRole::Body},
+        {u"Table 1: Frequency of Special Characters", PageRole::TableCaption},
+        {u"Non-English or Math Frequency Comments", PageRole::Body},
+        {u"Ø 1 in 1,000 For Swedish names", PageRole::TableRow},
+        {u"a Some tables require notes, and this one is long", PageRole::Footnote},
+        {u"that run on.", PageRole::Footnote},
+        {u"b A second note.", PageRole::Footnote},
+        {full, PageRole::Body},
         {u"Figure 2: A caption long enough to run from its left edge on to the far",
-         platform::PageRole::FigureCaption},
-        {u"edge of it, and its second line.", platform::PageRole::FigureCaption},
+         PageRole::FigureCaption},
+        {u"edge of it, and its second line.", PageRole::FigureCaption},
     };
     EXPECT_EQ(rolesOf(lines), expected);
     ASSERT_EQ(lines.size(), expected.size());
@@ -249,14 +249,14 @@ TEST(PageLayoutTest, CaptionsAndTableNotesKeepTheirOwnLines) {
 }
 
 TEST(PageLayoutTest, CaptionLabelsNeedANumber) {
-    const std::vector<std::pair<std::u16string, platform::PageRole>> cases{
-        {u"Table 2: Results", platform::PageRole::TableCaption},
-        {u"TABLE IV. Results", platform::PageRole::TableCaption},
-        {u"Figure iii: A view", platform::PageRole::FigureCaption},
-        {u"Fig. 3 Boxes", platform::PageRole::FigureCaption},
-        {u"Table captions are placed above the table.", platform::PageRole::Body},
-        {u"Figure vivid colours.", platform::PageRole::Body},
-        {u"Figure Mix", platform::PageRole::Body},
+    const std::vector<std::pair<std::u16string, PageRole>> cases{
+        {u"Table 2: Results", PageRole::TableCaption},
+        {u"TABLE IV. Results", PageRole::TableCaption},
+        {u"Figure iii: A view", PageRole::FigureCaption},
+        {u"Fig. 3 Boxes", PageRole::FigureCaption},
+        {u"Table captions are placed above the table.", PageRole::Body},
+        {u"Figure vivid colours.", PageRole::Body},
+        {u"Figure Mix", PageRole::Body},
     };
     for (const auto& [text, role] : cases) EXPECT_EQ(captionRole(text), role) << int(role);
 }
@@ -275,9 +275,9 @@ TEST(PageLayoutTest, RunningHeadsAndPageNumbersComeBackAcrossPages) {
     markFurniture(pages);
     markBlockStarts(pages);
     for (const LaidPage& page : pages) {
-        EXPECT_EQ(page.lines.front().role, platform::PageRole::Header);
-        EXPECT_EQ(page.lines.back().role, platform::PageRole::Footer);
-        EXPECT_EQ(page.lines[1].role, platform::PageRole::Body);
+        EXPECT_EQ(page.lines.front().role, PageRole::Header);
+        EXPECT_EQ(page.lines.back().role, PageRole::Footer);
+        EXPECT_EQ(page.lines[1].role, PageRole::Body);
     }
     // The text runs on from one page into the next: no new paragraph at a page's top.
     EXPECT_FALSE(pages[1].lines[1].startsBlock);
@@ -310,17 +310,17 @@ TEST(PageLayoutTest, RunningHeadCellsAndTwoLineFeetAreReadWhereTheyStand) {
         for (const LaidPage& page : pages) {
             ASSERT_EQ(page.lines.size(), 44u);
             EXPECT_EQ(page.textOf(page.lines[0]), u"Journal of Tests");
-            EXPECT_EQ(page.lines[0].role, platform::PageRole::Header) << count;
-            EXPECT_EQ(page.lines[1].role, platform::PageRole::Header) << count;
+            EXPECT_EQ(page.lines[0].role, PageRole::Header) << count;
+            EXPECT_EQ(page.lines[1].role, PageRole::Header) << count;
             EXPECT_EQ(page.textOf(page.lines[2]),
                       u"left column text that runs on to the gutter of it");
-            EXPECT_EQ(page.lines[43].role, platform::PageRole::Footer) << count;
+            EXPECT_EQ(page.lines[43].role, PageRole::Footer) << count;
         }
         if (count == 1) continue;
         // The right column goes on from the left one: the head no longer stands between.
         EXPECT_FALSE(pages[0].lines[22].startsBlock);
         EXPECT_EQ(pages[1].textOf(pages[1].lines[1]), u"Author et al. 2");
-        EXPECT_EQ(pages[1].lines[42].role, platform::PageRole::Footer);
+        EXPECT_EQ(pages[1].lines[42].role, PageRole::Footer);
         EXPECT_EQ(pages[1].textOf(pages[1].lines[43]), u"Page 2/3");
     }
 }
@@ -390,25 +390,25 @@ TEST(PageLayoutTest, RunInAndStackedHeadingsStandAlone) {
     add(page, italic(line(u"f of x and y", 120, 306)));
     add(page, line(u"running text of the paragraph goes on here", 60, 326));
     const PageLines lines = layOutPage(std::move(page), kA4, false);
-    const std::vector<std::pair<std::u16string, platform::PageRole>> expected{
-        {u"A RESEARCH METHODS", platform::PageRole::Heading},
-        {u"A.1 Part One", platform::PageRole::Heading},
-        {u"running text of the paragraph goes on here", platform::PageRole::Body},
-        {u"running text of the paragraph goes on here", platform::PageRole::Body},
-        {u"running text of the paragraph goes on here", platform::PageRole::Body},
-        {u"Syntax.", platform::PageRole::Heading},
-        {u"The argument may be a single key", platform::PageRole::Body},
-        {u"running text of the paragraph goes on here", platform::PageRole::Body},
-        {u"Note: this label belongs to the text.", platform::PageRole::Body},
-        {u"b. Eliding", platform::PageRole::Heading},
-        {u"repeated fields of a reference", platform::PageRole::Body},
-        {u"Emphasis starts this paragraph of text", platform::PageRole::Body},
-        {u"c. Note (run in)", platform::PageRole::Heading},
-        {u"the text of the note goes on", platform::PageRole::Body},
-        {u"An example subsubsection", platform::PageRole::Heading},
-        {u"running text of the paragraph goes on here", platform::PageRole::Body},
-        {u"f of x and y", platform::PageRole::Body},
-        {u"running text of the paragraph goes on here", platform::PageRole::Body},
+    const std::vector<std::pair<std::u16string, PageRole>> expected{
+        {u"A RESEARCH METHODS", PageRole::Heading},
+        {u"A.1 Part One", PageRole::Heading},
+        {u"running text of the paragraph goes on here", PageRole::Body},
+        {u"running text of the paragraph goes on here", PageRole::Body},
+        {u"running text of the paragraph goes on here", PageRole::Body},
+        {u"Syntax.", PageRole::Heading},
+        {u"The argument may be a single key", PageRole::Body},
+        {u"running text of the paragraph goes on here", PageRole::Body},
+        {u"Note: this label belongs to the text.", PageRole::Body},
+        {u"b. Eliding", PageRole::Heading},
+        {u"repeated fields of a reference", PageRole::Body},
+        {u"Emphasis starts this paragraph of text", PageRole::Body},
+        {u"c. Note (run in)", PageRole::Heading},
+        {u"the text of the note goes on", PageRole::Body},
+        {u"An example subsubsection", PageRole::Heading},
+        {u"running text of the paragraph goes on here", PageRole::Body},
+        {u"f of x and y", PageRole::Body},
+        {u"running text of the paragraph goes on here", PageRole::Body},
     };
     EXPECT_EQ(rolesOf(lines), expected);
     ASSERT_EQ(lines.size(), expected.size());
@@ -427,8 +427,8 @@ TEST(PageLayoutTest, RunningTextLargerThanMostOfThePageIsNoHeading) {
         add(page, line(u"[12] A. Author. A cited work, in small type.", 60, 170 + 10 * row, 8));
     const PageLines lines = layOutPage(std::move(page), kA4, false);
     ASSERT_GE(lines.size(), 4u);
-    EXPECT_EQ(lines[0].role, platform::PageRole::Heading);
-    for (std::size_t k = 1; k < 4; ++k) EXPECT_EQ(lines[k].role, platform::PageRole::Body) << k;
+    EXPECT_EQ(lines[0].role, PageRole::Heading);
+    for (std::size_t k = 1; k < 4; ++k) EXPECT_EQ(lines[k].role, PageRole::Body) << k;
 }
 
 TEST(PageLayoutTest, LigaturesAreExpanded) {

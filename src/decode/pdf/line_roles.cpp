@@ -125,7 +125,8 @@ void markColumnFootnotes(PageLines& lines, std::size_t begin, std::size_t end, P
     std::size_t zone = last;
     while (zone > begin) {
         const PageLine& line = lines[zone - 1];
-        if (line.size > 0.9 * body.size || line.role != platform::PageRole::Body || line.cells > 2) break;
+        if (line.size > 0.9 * body.size || line.role != platform::PageRole::Body || line.cells > 2)
+            break;
         --zone;
     }
     if (zone == last || zone == begin || lines[zone].y0 < 0.5 * page.height) return;
@@ -155,8 +156,8 @@ void markFootnotes(PageLines& lines, PageSize page, const BodyStyle& body) {
 // lines stand (under its left edge, or centred as it is), or the caption line ran out to the
 // right edge and went on under it. A table's first row under a centred caption does not.
 bool goesOnFromCaption(const PageLine& line, const PageLine& previous) {
-    if (line.column != previous.column || line.gapAbove >= 0.4 || line.role != platform::PageRole::Body ||
-        std::abs(line.size - previous.size) >= 0.5)
+    if (line.column != previous.column || line.gapAbove >= 0.4 ||
+        line.role != platform::PageRole::Body || std::abs(line.size - previous.size) >= 0.5)
         return false;
     const double size = line.size;
     const auto centred = [&](const PageLine& each) {
@@ -312,10 +313,11 @@ void markItalicHeadings(PageLines& lines, const BodyStyle& body) {
     constexpr std::size_t kLongestItalic = 80;
     for (std::size_t index = 0; index < lines.size(); ++index) {
         PageLine& line = lines[index];
-        if (line.role != platform::PageRole::Body || !line.italic || line.cells > 1 || line.text.size() < 3 ||
-            line.text.size() > kLongestItalic || std::abs(line.size - body.size) > 0.5 ||
-            endsSentence(line.text) || line.rightGap < 0.3 * columnWidth(line) ||
-            line.indent > 2 * line.size || (!line.columnStart && line.gapAbove < 0.3))
+        if (line.role != platform::PageRole::Body || !line.italic || line.cells > 1 ||
+            line.text.size() < 3 || line.text.size() > kLongestItalic ||
+            std::abs(line.size - body.size) > 0.5 || endsSentence(line.text) ||
+            line.rightGap < 0.3 * columnWidth(line) || line.indent > 2 * line.size ||
+            (!line.columnStart && line.gapAbove < 0.3))
             continue;
         const auto italicBeside = [&](std::size_t at) {
             return at < lines.size() && lines[at].column == line.column && lines[at].italic;

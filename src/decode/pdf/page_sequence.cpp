@@ -142,7 +142,9 @@ void sortRows(std::vector<LineSummary>& lines) {
 
 void readFurnitureAtEdges(LaidPage& page) {
     const auto part = [](const LineSummary& line) {
-        return line.role == platform::PageRole::Header ? 0 : line.role == platform::PageRole::Footer ? 2 : 1;
+        return line.role == platform::PageRole::Header   ? 0
+               : line.role == platform::PageRole::Footer ? 2
+                                                         : 1;
     };
     std::vector<LineSummary> head;
     std::vector<LineSummary> foot;
@@ -174,9 +176,9 @@ bool inHeadRow(const Candidate& candidate, std::span<const Candidate> samePage,
     const LaidPage& page = pages[candidate.page];
     const LineSummary& line = page.lines[candidate.line];
     const auto cell = [](const LineSummary& each) {
-        return each.length <= kLongestCell &&
-               (each.role == platform::PageRole::Body || each.role == platform::PageRole::TableRow ||
-                each.role == platform::PageRole::Header);
+        return each.length <= kLongestCell && (each.role == platform::PageRole::Body ||
+                                               each.role == platform::PageRole::TableRow ||
+                                               each.role == platform::PageRole::Header);
     };
     if (!cell(line)) return false;
     return std::ranges::any_of(samePage, [&](const Candidate& other) {
