@@ -80,17 +80,18 @@ namespace {
 // Whatever the run throws fails this file alone: the file gets its "x" and the intake
 // goes on with the next one.
 RunResult guardedRun(const QString& path, const std::function<RunResult()>& run) {
-    const auto failed = [&path](const char* why) {
-        return RunResult::failed(Failure::Unexpected, path.toStdString() + ": " + why);
+    const auto failed = [&path](MessageId id, const char* why) {
+        return RunResult::failed(Failure::Unexpected,
+                                 {.id = id, .file = path.toStdString(), .detail = why});
     };
     try {
         return run();
     } catch (const std::bad_alloc&) {
-        return failed("out of memory");
+        return failed(MessageId::OutOfMemory, "");
     } catch (const std::exception& error) {
-        return failed(error.what());
+        return failed(MessageId::CannotFormat, error.what());
     } catch (...) {
-        return failed("unexpected error");
+        return failed(MessageId::CannotFormat, "");
     }
 }
 

@@ -121,8 +121,7 @@ PreviewOutcome computePreview(const PreviewJob& job, const std::stop_token& stop
             return outcome;
         }
         if (result.failure != Failure::None) {
-            outcome.failure = result.message.empty() ? QString::fromStdString(result.reason)
-                                                     : messageText(result.message);
+            outcome.failure = messageText(result.message);
             return outcome;
         }
         if (job.text) {

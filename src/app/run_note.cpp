@@ -79,15 +79,12 @@ QString runNote(const RunResult& result) {
             append(pagesText(result.pdf->withoutText) + QStringLiteral(" without text"));
     }
     if (result.mark() == Mark::Failed) {
-        if (!result.message.empty())
-            append(messageText(result.message));
-        else
-            append(result.reason.empty() ? fallbackReason(result.failure)
-                                         : QString::fromStdString(result.reason));
+        append(result.message.empty() ? fallbackReason(result.failure)
+                                      : messageText(result.message));
     } else {
         appendSubstitutions(result.characters, append);
     }
-    if (result.mark() == Mark::Ok) append(QString::fromStdString(result.notice));
+    if (result.mark() == Mark::Ok) append(messageText(result.notice));
     return note;
 }
 

@@ -6,6 +6,7 @@
 #include "cli/input_budget.h"
 #include "cli/json_record.h"
 #include "cli/line_reader.h"
+#include "cli/message_text.h"
 #include "cli/ordered_batch.h"
 #include "cli/ordered_stream.h"
 #include "cli/progress_line.h"
@@ -83,8 +84,8 @@ using LineOf = std::string (*)(std::string_view path, const RunResult& result);
 
 struct Batch {
     std::function<FileWork()> makeWorker;
-    // "cannot format": begins the reason of a file whose work threw.
-    std::string_view failedAction;
+    // CannotFormat: the message of a file whose work threw.
+    MessageId failedAction;
     LineOf line;
     // What a file's run explained goes to standard output before its report line.
     bool explains = false;
@@ -110,7 +111,7 @@ struct BatchOutput {
         }
         report.write(batch.line(platform::displayPath(options.files[index]), result));
         if (result.mark() == Mark::Ok && !result.notice.empty())
-            printMessage(stderr, "warning: " + result.notice);
+            printMessage(stderr, "warning: " + messageText(result.notice));
     }
 };
 
@@ -156,10 +157,10 @@ int runBatch(const CliOptions& options, std::FILE* reportStream, const Batch& ba
         .fail =
             [&](std::size_t index, const std::exception_ptr& error) {
                 // Out of memory, above all: this file fails and the others go on.
-                results[index] = RunResult::failed(Failure::Unexpected,
-                                                   std::string(batch.failedAction) + " '" +
-                                                       platform::displayPath(options.files[index]) +
-                                                       "': " + exceptionText(error));
+                results[index] = RunResult::failed(
+                    Failure::Unexpected, {.id = batch.failedAction,
+                                          .file = platform::displayPath(options.files[index]),
+                                          .detail = exceptionText(error)});
             },
         .deliver =
             [&](std::size_t index) {
@@ -241,7 +242,7 @@ int formatFiles(const CliOptions& options, const RunSettings& settings) {
             if (isStandardStream(file)) {
                 if (!standardInput->outcome.ok())
                     return RunResult::failed(standardInput->outcome.failure,
-                                             standardInput->outcome.reason);
+                                             standardInput->outcome.message);
                 source = RunSource::memory(standardInput->bytes, file);
             }
             const InputBudget::Hold hold(budget,
@@ -258,8 +259,8 @@ int formatFiles(const CliOptions& options, const RunSettings& settings) {
     // With the formatted text or the explanation on standard output, the report must not
     // mix into it.
     std::FILE* report = options.writesToStandardOutput() || options.explain ? stderr : stdout;
-    const int status =
-        runBatch(options, report, {makeWorker, "cannot format", reportLine, options.explain});
+    const int status = runBatch(options, report,
+                                {makeWorker, MessageId::CannotFormat, reportLine, options.explain});
     return interrupt.signal() != 0 ? interrupt.exitStatus() : status;
 }
 
@@ -273,7 +274,7 @@ int detectCodePages(const CliOptions& options) {
         if (!isStandardStream(file)) read = platform::readWholeFile(file, inputLimit(options));
         const platform::FileBytes& input = read ? *read : *standardInput;
         if (!input.outcome.ok())
-            return RunResult::failed(input.outcome.failure, input.outcome.reason);
+            return RunResult::failed(input.outcome.failure, input.outcome.message);
         RunResult result;
         if (decode::PdfTextReader::isPdf(input.bytes)) {
             result.pdf.emplace();  // no pages counted: detection opens nothing
@@ -284,7 +285,7 @@ int detectCodePages(const CliOptions& options) {
         return result;
     };
     return runBatch(options, stdout,
-                    {[&]() -> FileWork { return detect; }, "cannot read", detectionLine});
+                    {[&]() -> FileWork { return detect; }, MessageId::CannotRead, detectionLine});
 }
 
 namespace {

@@ -9,8 +9,8 @@ namespace {
 
 struct MessageWords {
     MessageId id;
-    std::string_view english;
-    std::string_view japanese;  // the window's words, UTF-8
+    std::string_view english;   // a form for fillMessageForm()
+    std::string_view japanese;  // the window's words, UTF-8, for the messages of its dialogs
 };
 
 // One entry per MessageId, in its order.
@@ -23,6 +23,94 @@ constexpr std::array<MessageWords, kMessageIdCount> kWords{{
      "文字コードの自動推定ができませんでした。"},
     {MessageId::ConversionFailed, "the text could not be converted from its code page",
      "文字コードの変換ができませんでした。"},
+    {MessageId::ReadFailed, "{file}: {detail}", {}},
+    {MessageId::InputIsFolder, "{file}: {detail}", {}},
+    {MessageId::InputIsDevice, "{file}: a device or other special file, not a regular file", {}},
+    {MessageId::FileTooLargeForMemory,
+     "{file}: the file ({size} bytes) is too large to be read into memory",
+     {}},
+    {MessageId::FileBeyondLimit,
+     "{file}: the file ({size} bytes) is too large: the limit is {limit} bytes",
+     {}},
+    {MessageId::InputBeyondLimit, "{file}: the input is too large: the limit is {limit} bytes", {}},
+    {MessageId::CannotRead, "cannot read '{file}': {detail}", {}},
+    {MessageId::StreamBeyondLimit,
+     "cannot read '{file}': too large (the limit is {limit} bytes)",
+     {}},
+    {MessageId::StreamTooLargeForMemory,
+     "cannot read '{file}': too large to be read into memory (more than {size} bytes)",
+     {}},
+    {MessageId::TextTooLargeForMemory, "[{file}: ]the text is too large to be held in memory", {}},
+    {MessageId::CodePageNotSupported, "[{file}: ]code page {codePageName}: not supported", {}},
+    {MessageId::ConverterUnavailable,
+     "[{file}: ]code page {codePage}: the converter could not be opened",
+     {}},
+    {MessageId::PdfTooLarge, "[{file}: ]the PDF is too large to be read", {}},
+    {MessageId::PdfLocked, "[{file}: ]the PDF is password-protected", {}},
+    {MessageId::PdfNotOpened,
+     "[{file}: ]the PDF is damaged or truncated: poppler could not open it",
+     {}},
+    {MessageId::PdfDamaged, "[{file}: ]the PDF is damaged or truncated: {detail}", {}},
+    {MessageId::PdfNoPages, "[{file}: ]the PDF is damaged or truncated: it has no pages", {}},
+    {MessageId::PdfPageMissing,
+     "[{file}: ]the PDF is damaged or truncated: page {page} of {pageCount} cannot be read"
+     "[ ({detail})]",
+     {}},
+    {MessageId::PdfOutOfTime,
+     "[{file}: ]the PDF took too long to read (stopped at page {page} of {pageCount})",
+     {}},
+    {MessageId::PdfTextTooLarge, "[{file}: ]the text of the PDF is too large", {}},
+    {MessageId::PdfUnmapped,
+     "[{file}: ]the PDF's fonts give no characters (no text mapping), only the numbers of their "
+     "shapes",
+     {}},
+    {MessageId::PdfNoText, "[{file}: ]the PDF has no text layer (scanned pages?)", {}},
+    {MessageId::PdfNotReadable,
+     "[{file}: ]this build of Zunvelo reads no PDFs: it was made without poppler",
+     {}},
+    {MessageId::PdfPageDrawsTooMuch,
+     "[{file}: ]page {page} of the PDF draws more than {limit} MB of instructions",
+     {}},
+    {MessageId::PdfPageTooManyCharacters,
+     "[{file}: ]page {page} of the PDF holds more than {limit} characters",
+     {}},
+    {MessageId::PdfPageTooSlow,
+     "[{file}: ]page {page} of the PDF took more than {limit} s to read",
+     {}},
+    {MessageId::PatternTooComplexAtLine,
+     "{kind}: the pattern is too complex for this text (line {place})",
+     {}},
+    {MessageId::PatternTooComplexAtElement,
+     "{kind}: the pattern is too complex for this text (element {place})",
+     {}},
+    {MessageId::PatternFailedAtLine,
+     "{kind}: the pattern could not be searched in line {place} ({detail})",
+     {}},
+    {MessageId::PatternFailedAtElement,
+     "{kind}: the pattern could not be searched in element {place} ({detail})",
+     {}},
+    {MessageId::CannotWrite, "cannot write '{file}': {detail}", {}},
+    {MessageId::BesideSpecialFile,
+     "cannot write beside '{file}': the formatted file goes only beside a regular file",
+     {}},
+    {MessageId::OutputIsInput, "cannot write '{file}': the output would replace the input", {}},
+    {MessageId::TargetNotRegular,
+     "cannot write '{file}': ['{other}'|it] is not a regular file",
+     {}},
+    {MessageId::TargetIsFolder,
+     "cannot write '{file}': ['{other}'|it] names a folder, not a file",
+     {}},
+    {MessageId::LinkNotFollowed,
+     "cannot write '{file}': ['{other}' is ]another user's link in a shared folder; not followed",
+     {}},
+    {MessageId::OwnerNotKept,
+     "'{file}': the new file is this user's; the owner of the file it replaced could not be kept "
+     "(user {owner}, group {group}: {detail})",
+     {}},
+    {MessageId::OutOfMemory, "[{file}: ]out of memory", {}},
+    {MessageId::Unexpected, "{detail}", {}},
+    {MessageId::Cancelled, "cancelled", {}},
+    {MessageId::CannotFormat, "cannot format '{file}'[: {detail}]", {}},
 }};
 
 constexpr bool inIdOrder() {
@@ -35,18 +123,22 @@ static_assert(inIdOrder(), "one entry per MessageId, in its order");
 
 }  // namespace
 
+std::string_view messageForm(MessageId id) {
+    return kWords.at(static_cast<std::size_t>(id)).english;
+}
+
 std::string messageText(const Message& message) {
     if (message.empty()) return {};
     const MessageWords& words = kWords.at(static_cast<std::size_t>(message.id));
-    std::string text(words.english);
-    text += " (";
-    text += words.japanese;
-    text += ')';
+    std::string text = fillMessageForm(words.english, message);
+    if (!words.japanese.empty()) {
+        text += " (";
+        text += words.japanese;
+        text += ')';
+    }
     return text;
 }
 
-std::string failureText(const RunResult& result) {
-    return result.message.empty() ? result.reason : messageText(result.message);
-}
+std::string failureText(const RunResult& result) { return messageText(result.message); }
 
 }  // namespace zunvelo::cli

@@ -5,7 +5,6 @@
 #include "decode/pdf/page_sequence.h"
 #include "decode/wait_cursor.h"
 #include "platform/ordered_work.h"
-#include "platform/refusal_reasons.h"
 #include "platform/whole_file.h"
 
 #include <algorithm>
@@ -22,17 +21,18 @@ namespace {
 // Thrown from inside a page when the whole reading has taken too long.
 struct OutOfTime {};
 
+// Damage is told from a scan; `why` is poppler's words, when it has some.
 Outcome damaged(std::string why) {
-    if (why.empty()) why = reasons::kPdfNotOpened;
-    return Outcome::fail(Failure::CannotRead, std::string(reasons::kPdfDamaged) + ": " + why);
+    if (why.empty()) return Outcome::fail(Failure::CannotRead, {.id = MessageId::PdfNotOpened});
+    return Outcome::fail(Failure::CannotRead,
+                         {.id = MessageId::PdfDamaged, .detail = std::move(why)});
 }
 
 // A page the page tree names but cannot give: the tree says more pages than it holds.
 Outcome missingPage(int index, int count, const std::string& said) {
-    std::string why = "page " + std::to_string(index + 1) + " of " + std::to_string(count) + " " +
-                      std::string(reasons::kPdfPageMissing);
-    if (!said.empty()) why += " (" + said + ")";
-    return damaged(why);
+    return Outcome::fail(
+        Failure::CannotRead,
+        {.id = MessageId::PdfPageMissing, .page = index + 1, .pageCount = count, .detail = said});
 }
 
 // Keeps what the page's words say as text. A font without a text mapping gives the
@@ -52,9 +52,8 @@ void keepText(std::vector<PageWord>& words, bool& unmapped) {
 }
 
 Outcome outOfTime(int index, int count) {
-    return Outcome::fail(Failure::CannotRead, "the PDF took too long to read (stopped at page " +
-                                                  std::to_string(index + 1) + " of " +
-                                                  std::to_string(count) + ")");
+    return Outcome::fail(Failure::CannotRead,
+                         {.id = MessageId::PdfOutOfTime, .page = index + 1, .pageCount = count});
 }
 
 // The pages' lines one after another, each ended by LF, with where each page starts and
@@ -85,7 +84,7 @@ Outcome PdfTextReader::readBytes(std::span<const std::byte> bytes, std::u16strin
     WaitCursor waitCursor(m_host);
     m_pages = {};
     if (bytes.size() > std::size_t(std::numeric_limits<int>::max()))
-        return Outcome::fail(Failure::TooLarge, "the PDF is too large to be read");
+        return Outcome::fail(Failure::TooLarge, {.id = MessageId::PdfTooLarge});
     const std::unique_ptr<PdfPageSource> source = PdfPageSource::openBytes(bytes);
     if (Outcome failed = opened(*source); !failed.ok()) return failed;
     return readPages(
@@ -115,7 +114,7 @@ Outcome PdfTextReader::readFile(const std::filesystem::path& path, std::u16strin
 
 Outcome PdfTextReader::opened(const PdfPageSource& source) const {
     // A locked document must not be asked anything else: poppler has no pages to give.
-    if (source.locked()) return Outcome::fail(Failure::CannotRead, std::string(kPdfLockedReason));
+    if (source.locked()) return Outcome::fail(Failure::CannotRead, {.id = MessageId::PdfLocked});
     if (!source.opened()) return damaged(source.message());
     return {};
 }
@@ -161,7 +160,7 @@ PdfTextReader::PageResult PdfTextReader::readOnWorker(PdfPageSource& own, int in
             result = readPage(own, index, check);
     } catch (const Stopped&) {
         // Left for a failure told already: this page is never taken.
-        result.outcome = Outcome::fail(Failure::Cancelled, "stopped");
+        result.outcome = Outcome::fail(Failure::Cancelled, {.id = MessageId::Cancelled});
     }
     return result;
 }
@@ -254,8 +253,9 @@ Outcome PdfTextReader::readPages(PdfPageSource& source, const Opener& open, std:
     // What is kept of a page is its lines' text and a few numbers, not its words.
     // Every PDF has a page; a tree without one is what is left of a damaged file.
     if (m_pages.count <= 0)
-        return damaged(source.message().empty() ? std::string(reasons::kPdfNoPages)
-                                                : source.message());
+        return source.message().empty()
+                   ? Outcome::fail(Failure::CannotRead, {.id = MessageId::PdfNoPages})
+                   : damaged(source.message());
     std::vector<LaidPage> pages;
     std::size_t total = 0;
     int unmapped = 0;
@@ -270,7 +270,7 @@ Outcome PdfTextReader::readPages(PdfPageSource& source, const Opener& open, std:
         unmapped += result.unmapped ? 1 : 0;
         total += result.page.text.size() + result.page.lines.size();
         if (total * sizeof(char16_t) > textLimit) {
-            failure = Outcome::fail(Failure::TooLarge, "the text of the PDF is too large");
+            failure = Outcome::fail(Failure::TooLarge, {.id = MessageId::PdfTextTooLarge});
             return false;
         }
         if (result.page.lines.empty()) ++m_pages.withoutText;
@@ -285,7 +285,7 @@ Outcome PdfTextReader::readPages(PdfPageSource& source, const Opener& open, std:
     if (!failure.ok()) return failure;
     if (m_pages.withoutText == m_pages.count)
         return Outcome::fail(Failure::CannotRead,
-                             std::string(unmapped > 0 ? reasons::kPdfUnmapped : kPdfNoTextReason));
+                             {.id = unmapped > 0 ? MessageId::PdfUnmapped : MessageId::PdfNoText});
     markFurniture(pages);
     markBlockStarts(pages);
 

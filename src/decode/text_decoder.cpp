@@ -30,10 +30,11 @@ constexpr std::array kByteOrderMarks{
     ByteOrderMark{{std::byte{0xFE}, std::byte{0xFF}}, 2, 1201},
 };
 
-std::string notSupportedReason(int codePage) {
+Message notSupported(int codePage) {
     const CodePageEntry* entry = findCodePage(codePage);
-    const std::string name = entry ? std::string(entry->text) : std::to_string(codePage);
-    return "code page " + name + ": not supported";
+    return {.id = MessageId::CodePageNotSupported,
+            .codePage = codePage,
+            .codePageName = entry ? std::string(entry->text) : std::to_string(codePage)};
 }
 
 }  // namespace
@@ -59,7 +60,7 @@ int TextDecoder::automaticCodePage(std::span<const std::byte> bytes) const {
     // Detection runs on the file's first bytes, the mark included, even when a mark decides.
     const std::optional<std::vector<int>> candidates =
         m_service->detectCandidates(bytes.first(std::min(bytes.size(), kDetectionWindow)));
-    if (!candidates && m_host) m_host->showMessage({MessageId::DetectionFailed, {}, 0});
+    if (!candidates && m_host) m_host->showMessage({.id = MessageId::DetectionFailed});
     return chooseAutomaticCodePage(
         markCodePage, candidates ? std::span<const int>(*candidates) : std::span<const int>());
 }
@@ -81,7 +82,7 @@ Outcome TextDecoder::readTextFile(const std::filesystem::path& path, std::u16str
     platform::FileBytes file = platform::readWholeFile(path, inputLimit);
     if (!file.outcome.ok()) return std::move(file.outcome);
     Outcome outcome = decode(file.bytes, text, requestedCodePage);
-    if (!outcome.ok()) outcome.reason = platform::displayPath(path) + ": " + outcome.reason;
+    if (!outcome.ok()) outcome.message.file = platform::displayPath(path);
     return outcome;
 }
 
@@ -114,7 +115,7 @@ Outcome TextDecoder::decode(std::span<const std::byte> bytes, std::u16string& te
         return outcomeOf(reading.status, m_codePage);
     } catch (const std::bad_alloc&) {
         text.resize(textStart);
-        return Outcome::fail(Failure::TooLarge, "the text is too large to be held in memory");
+        return Outcome::fail(Failure::TooLarge, {.id = MessageId::TextTooLargeForMemory});
     }
 }
 
@@ -205,11 +206,11 @@ Outcome TextDecoder::outcomeOf(ConversionStatus status, int codePage) const {
     switch (status) {
     case ConversionStatus::Converted: return {};
     case ConversionStatus::NotSupported:
-        return Outcome::fail(Failure::NotSupported, notSupportedReason(codePage));
+        return Outcome::fail(Failure::NotSupported, notSupported(codePage));
     case ConversionStatus::ConverterUnavailable:
-        if (m_host) m_host->showMessage({MessageId::ConversionFailed, {}, codePage});
-        return Outcome::fail(Failure::NotSupported, "code page " + std::to_string(codePage) +
-                                                        ": the converter could not be opened");
+        if (m_host) m_host->showMessage({.id = MessageId::ConversionFailed, .codePage = codePage});
+        return Outcome::fail(Failure::NotSupported,
+                             {.id = MessageId::ConverterUnavailable, .codePage = codePage});
     }
     return {};
 }

@@ -130,19 +130,20 @@ std::optional<RunResult> refusedTarget(const RunSource& source, const RunTarget&
     // A device or a pipe has no folder of the user's around it: '/dev/null.整形済' would
     // be a file nobody asked for.
     if (std::holds_alternative<BesideInput>(target) && isSpecialFile(source.path))
-        return RunResult::failed(Failure::CannotWrite,
-                                 "cannot write beside '" + platform::displayPath(source.path) +
-                                     "': the formatted file goes only beside a regular file");
+        return RunResult::failed(
+            Failure::CannotWrite,
+            {.id = MessageId::BesideSpecialFile, .file = platform::displayPath(source.path)});
     const std::optional<std::filesystem::path> file = targetFile(source, target, name);
     if (file && platform::isSameFile(source.path, *file))
-        return RunResult::failed(Failure::CannotWrite, "cannot write '" +
-                                                           platform::displayPath(*file) +
-                                                           "': the output would replace the input");
+        return RunResult::failed(Failure::CannotWrite, {.id = MessageId::OutputIsInput,
+                                                        .file = platform::displayPath(*file)});
     return std::nullopt;
 }
 
-std::string namedReason(const RunSource& source, const std::string& reason) {
-    return source.inMemory ? reason : platform::displayPath(source.path) + ": " + reason;
+// The reader and the decoder leave the file to the run, which knows whether it has a name.
+void nameFile(const RunSource& source, Outcome& outcome) {
+    if (!outcome.ok() && !source.inMemory)
+        outcome.message.file = platform::displayPath(source.path);
 }
 
 // A PDF is asked for a stop, and tells its progress, page by page.
@@ -206,7 +207,7 @@ Outcome readInput(const RunSource& source, const RunOptions& options, std::size_
             Outcome outcome = reader.readFile(source.path, text, inputLimit);
             pdf = reader.pages();
             keepPages(reader, pages);
-            if (!outcome.ok()) outcome.reason = namedReason(source, outcome.reason);
+            nameFile(source, outcome);
             endStep(check, kPdfSteps.decode);
             return outcome;
         }
@@ -231,7 +232,7 @@ Outcome readInput(const RunSource& source, const RunOptions& options, std::size_
         codePage = decoder.codePage();
         recognisedAfresh = decoder.recognisedAfresh();
     }
-    if (!outcome.ok()) outcome.reason = namedReason(source, outcome.reason);
+    nameFile(source, outcome);
     endStep(check, pdf ? kPdfSteps.decode : kTextSteps.decode);
     return outcome;
 }
@@ -271,7 +272,8 @@ std::optional<RunResult> buildElements(std::u16string& text, const RunConfigurat
         searchError =
             splitSentences(classified.elements, configuration.rules.rule(ElementKind::Sentence),
                            pointerTo(splitCheck), kept);
-    if (searchError) return RunResult::failed(Failure::SearchError, searchError->message);
+    if (searchError)
+        return RunResult::failed(Failure::SearchError, std::move(searchError->message));
     endStep(check, splitStep);
     elements = std::move(classified.elements);
     if (explanation) {
@@ -299,15 +301,15 @@ RunResult run(const RunSource& source, const RunTarget& target,
     const FormattedName name = pdf ? FormattedName::TextExtension : FormattedName::KeepExtension;
     const RunSteps& steps = pdf ? kPdfSteps : kTextSteps;
     const Settled settled = settledFor(configuration, pdf ? TextOrigin::Pdf : TextOrigin::TextFile);
-    const auto failed = [&](Failure failure, std::string reason) {
-        RunResult result = RunResult::failed(failure, std::move(reason), codePage);
+    const auto failed = [&](Failure failure, Message message) {
+        RunResult result = RunResult::failed(failure, std::move(message), codePage);
         result.pdf = pdf;
         return result;
     };
 
     // A file that could not be read or converted must not replace a good formatted file
     // with an empty one.
-    if (!decoded.ok()) return failed(decoded.failure, decoded.reason);
+    if (!decoded.ok()) return failed(decoded.failure, decoded.message);
     // The formatted name of a PDF is another one, which may lead back to the input too.
     if (pdf) {
         if (std::optional<RunResult> refused = refusedTarget(source, target, name)) {
@@ -321,7 +323,7 @@ RunResult run(const RunSource& source, const RunTarget& target,
     if (std::optional<RunResult> built =
             buildElements(text, configuration, settled.reflow, options, elements, explanation,
                           check, steps.classify, steps.split, pages))
-        return failed(built->failure, built->reason);
+        return failed(built->failure, std::move(built->message));
     if (ElementList* const* caller = std::get_if<ElementList*>(&target)) {
         endStep(check, steps.write);
         **caller = std::move(elements);
@@ -341,8 +343,7 @@ RunResult run(const RunSource& source, const RunTarget& target,
     result.explanation = std::move(explanation);
     result.uncommitted = std::move(output.uncommitted);
     result.failure = output.outcome.failure;
-    result.reason = output.outcome.reason;
-    result.message = output.outcome.message;
+    result.message = std::move(output.outcome.message);
     result.codePage = codePage;
     result.characters = std::move(output.characters);
     result.outputPath = output.path;
@@ -358,11 +359,12 @@ RunResult guarded(const Body& body, const int& codePage) {
     try {
         return body();
     } catch (const StopRequested&) {
-        return RunResult::failed(Failure::Cancelled, "cancelled");
+        return RunResult::failed(Failure::Cancelled, {.id = MessageId::Cancelled});
     } catch (const std::bad_alloc&) {
-        return RunResult::failed(Failure::Unexpected, "out of memory", codePage);
+        return RunResult::failed(Failure::Unexpected, {.id = MessageId::OutOfMemory}, codePage);
     } catch (const std::exception& error) {
-        return RunResult::failed(Failure::Unexpected, error.what(), codePage);
+        return RunResult::failed(Failure::Unexpected,
+                                 {.id = MessageId::Unexpected, .detail = error.what()}, codePage);
     }
 }
 
@@ -409,7 +411,7 @@ RunResult readText(const RunSource& source, std::size_t inputLimit, const RunOpt
             bool recognisedAfresh = false;
             const Outcome read = readInput(source, options, inputLimit, text, codePage,
                                            recognisedAfresh, pdf, check, pages);
-            RunResult result = RunResult::failed(read.failure, read.reason, codePage);
+            RunResult result = RunResult::failed(read.failure, read.message, codePage);
             result.pdf = pdf;
             return result;
         },
@@ -424,10 +426,10 @@ void commitFormattedFiles(std::span<RunResult* const> results) {
     platform::AtomicFileWriter::commitTogether(files);
     for (RunResult* result : results) {
         if (!result->uncommitted) continue;
-        const std::string& error = result->uncommitted->error();
+        const Message& error = result->uncommitted->error();
         if (!error.empty()) {
             result->failure = Failure::CannotWrite;
-            result->reason = cannotWriteReason(result->outputPath, error);
+            result->message = error;
         }
         result->uncommitted.reset();
     }

@@ -101,7 +101,9 @@ TEST_P(TooComplexElementTest, FailsNamingTheElement) {
     const std::optional<SearchError> error = splitSentences(list, sentenceRule(c.pattern));
     ASSERT_TRUE(error.has_value());
     EXPECT_EQ(error->kind, ElementKind::Sentence);
-    EXPECT_EQ(error->message, "Sentence: the pattern is too complex for this text (element 2)");
+    EXPECT_EQ(
+        error->message,
+        (Message{.id = MessageId::PatternTooComplexAtElement, .kind = "Sentence", .place = 2}));
     EXPECT_EQ(list, before);
 }
 

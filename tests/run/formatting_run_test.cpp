@@ -73,7 +73,7 @@ TEST_F(FormattingRunTest, Cp932SingleBytesOutsideTheJisTableSurviveARoundTrip) {
     for (const int codePage : {932, 50001}) {
         SCOPED_TRACE(codePage);
         const RunResult result = format(writeFile("odd.txt", line), codePage);
-        EXPECT_EQ(result.mark(), Mark::Ok) << result.reason;
+        EXPECT_EQ(result.mark(), Mark::Ok) << result.message;
         EXPECT_EQ(result.codePage, 932);
         EXPECT_EQ(result.characters.replaced, 0u);
         EXPECT_EQ(readFile(result.outputPath), line);
@@ -113,7 +113,7 @@ TEST_F(FormattingRunTest, AnUnreadableInputWritesNothingAndKeepsTheOlderFormatte
         const RunResult result = format(input, 932);
         EXPECT_EQ(result.mark(), Mark::Failed);
         EXPECT_EQ(result.failure, Failure::CannotRead);
-        EXPECT_FALSE(result.reason.empty());
+        EXPECT_EQ(result.message.file, input.string());
     }
     EXPECT_EQ(readFile(older), "older result\r\n");
     EXPECT_FALSE(fs::exists(m_dir.path() / fs::u8path("folder.整形済.txt")));
@@ -145,7 +145,7 @@ TEST_F(FormattingRunTest, TheElementsOfAFileOrOfDecodedTextAreWhatItsFileWouldHo
     m_config.mode = OutputMode::Extended;
     const fs::path input = writeFile("paper.txt", kSjisPaper);
     const RunResult written = format(input, 932);
-    ASSERT_EQ(written.mark(), Mark::Ok) << written.reason;
+    ASSERT_EQ(written.mark(), Mark::Ok) << written.message;
     const std::string fileBytes = readFile(written.outputPath);
     fs::remove(written.outputPath);
 
@@ -156,7 +156,7 @@ TEST_F(FormattingRunTest, TheElementsOfAFileOrOfDecodedTextAreWhatItsFileWouldHo
     };
     ElementList fromFile;
     const RunResult read = formatFile(RunSource::file(input), &fromFile, m_config, m_options);
-    EXPECT_EQ(read.mark(), Mark::Ok) << read.reason;
+    EXPECT_EQ(read.mark(), Mark::Ok) << read.message;
     EXPECT_EQ(read.codePage, 932);
     EXPECT_EQ(bytesOf(fromFile), fileBytes);
     EXPECT_FALSE(fs::exists(written.outputPath)) << "nothing is written";
@@ -164,7 +164,7 @@ TEST_F(FormattingRunTest, TheElementsOfAFileOrOfDecodedTextAreWhatItsFileWouldHo
     ElementList fromText;
     const RunResult formatted =
         formatText(u"論文\r\n1. 序論\r\n本文です。\r\n", fromText, m_config, m_options);
-    EXPECT_EQ(formatted.mark(), Mark::Ok) << formatted.reason;
+    EXPECT_EQ(formatted.mark(), Mark::Ok) << formatted.message;
     EXPECT_EQ(fromText, fromFile);
 }
 
@@ -240,7 +240,7 @@ TEST_F(FormattingRunTest, AnOutputThatIsTheInputItselfIsRefused) {
     struct Case {
         const char* what;
         RunTarget target;
-        fs::path shown;  // the target the reason names
+        fs::path shown;  // the target the message names
     };
     const fs::path besideName = m_dir.path() / fs::u8path("paper.整形済.txt");
     const std::vector<Case> cases{
@@ -256,8 +256,8 @@ TEST_F(FormattingRunTest, AnOutputThatIsTheInputItselfIsRefused) {
             fs::create_symlink("paper.txt", besideName);
         const RunResult result = formatFile(RunSource::file(input), c.target, m_config, m_options);
         EXPECT_EQ(result.failure, Failure::CannotWrite);
-        EXPECT_EQ(result.reason,
-                  "cannot write '" + c.shown.string() + "': the output would replace the input");
+        EXPECT_EQ(result.message,
+                  (Message{.id = MessageId::OutputIsInput, .file = c.shown.string()}));
         EXPECT_EQ(readFile(input), paper);
     }
 }
@@ -270,8 +270,8 @@ TEST_F(FormattingRunTest, AnInputThatIsNoRegularFileGetsNoFormattedFileBesideIt)
         SCOPED_TRACE(input.string());
         const RunResult result = format(input);
         EXPECT_EQ(result.failure, Failure::CannotWrite);
-        EXPECT_EQ(result.reason, "cannot write beside '" + input.string() +
-                                     "': the formatted file goes only beside a regular file");
+        EXPECT_EQ(result.message,
+                  (Message{.id = MessageId::BesideSpecialFile, .file = input.string()}));
         EXPECT_FALSE(fs::exists(formattedPath(input)));
     }
 }
@@ -283,14 +283,18 @@ TEST_F(FormattingRunTest, InputsAreReadUpToTheLimitAndDevicesNotAtAll) {
         fs::path input;
         std::size_t limit;
         Failure failure;
-        std::string reason;
+        Message message;
     };
     const std::vector<Case> cases{
-        {input, 10, Failure::None, ""},
-        {input, 9, Failure::TooLarge,
-         input.string() + ": the file (10 bytes) is too large: the limit is 9 bytes"},
-        {"/dev/zero", 9, Failure::CannotRead,
-         "/dev/zero: a device or other special file, not a regular file"},
+        {input, 10, Failure::None, {}},
+        {input,
+         9,
+         Failure::TooLarge,
+         {.id = MessageId::FileBeyondLimit, .file = input.string(), .size = 10, .limit = 9}},
+        {"/dev/zero",
+         9,
+         Failure::CannotRead,
+         {.id = MessageId::InputIsDevice, .file = "/dev/zero"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.input.string() + " " + std::to_string(c.limit));
@@ -298,7 +302,7 @@ TEST_F(FormattingRunTest, InputsAreReadUpToTheLimitAndDevicesNotAtAll) {
         m_config.inputLimit = c.limit;
         const RunResult result = formatFile(RunSource::file(c.input), target, m_config, m_options);
         EXPECT_EQ(result.failure, c.failure);
-        EXPECT_EQ(result.reason, c.reason);
+        EXPECT_EQ(result.message, c.message);
         EXPECT_EQ(fs::exists(target), c.failure == Failure::None);
     }
 }
@@ -356,7 +360,7 @@ TEST_F(StoppedRunTest, AStopAtAnyStepWritesNothingAndKeepsTheOlderFormattedFile)
         };
         const RunResult result = format(input, 65001);
         EXPECT_EQ(result.failure, Failure::Cancelled);
-        EXPECT_EQ(result.reason, "cancelled");
+        EXPECT_EQ(result.message.id, MessageId::Cancelled);
         EXPECT_EQ(result.codePage, 0);
         EXPECT_LT(last, 1);
         EXPECT_EQ(readFile(older), "older result\r\n");
@@ -378,7 +382,7 @@ TEST_F(StoppedRunTest, ProgressRisesStepByStepToOneAndChangesNoByte) {
     const std::string text = manySentences() + paragraph + "\n";
     const fs::path input = writeFile("long.txt", text);
     const RunResult plain = format(input, 65001);
-    ASSERT_EQ(plain.mark(), Mark::Ok) << plain.reason;
+    ASSERT_EQ(plain.mark(), Mark::Ok) << plain.message;
     const std::string plainBytes = readFile(plain.outputPath);
 
     for (const unsigned workers : {1u, 2u}) {
@@ -389,7 +393,7 @@ TEST_F(StoppedRunTest, ProgressRisesStepByStepToOneAndChangesNoByte) {
         m_options.stop = stop.get_token();
         m_options.progress = [&](double share) { shares.push_back(share); };
         const RunResult result = format(input, 65001);
-        ASSERT_EQ(result.mark(), Mark::Ok) << result.reason;
+        ASSERT_EQ(result.mark(), Mark::Ok) << result.message;
         EXPECT_EQ(result.characters.replaced, plain.characters.replaced);
         EXPECT_EQ(readFile(result.outputPath), plainBytes);
         ASSERT_FALSE(shares.empty());
@@ -430,7 +434,7 @@ TEST_F(PdfRunTest, APdfGivesItsTextUnderATxtNameWhateverItsOwnName) {
         const fs::path input = copyFixture("paper.pdf", name);
         // The code page asked for is neither used nor reported back.
         const RunResult result = format(input, 20932);
-        EXPECT_EQ(result.mark(), Mark::Ok) << result.reason;
+        EXPECT_EQ(result.mark(), Mark::Ok) << result.message;
         EXPECT_EQ(result.codePage, 0);
         ASSERT_TRUE(result.pdf);
         EXPECT_EQ(result.pdf->count, 2);
@@ -453,7 +457,7 @@ TEST_F(PdfRunTest, KeepingParagraphsSetsThePageNumbersOfAPdfApart) {
     const fs::path input = copyFixture("paper.pdf", "paper.pdf");
     ElementList elements;
     const RunResult result = formatFile(RunSource::file(input), &elements, m_config, m_options);
-    ASSERT_EQ(result.mark(), Mark::Ok) << result.reason;
+    ASSERT_EQ(result.mark(), Mark::Ok) << result.message;
     for (const char16_t* number : {u"- 1 -", u"- 2 -"}) {
         const std::size_t alone = std::ranges::count(elements, test::rec(u"foo", number));
         EXPECT_EQ(alone, 1u);
@@ -491,7 +495,7 @@ TEST_F(PdfRunTest, WithTheReflowOptionsOffTheBytesStayAsTheyWere) {
         const RunResult result =
             formatFile(RunSource::memory(std::as_bytes(std::span(input.data(), input.size())), "-"),
                        &sink, m_config, m_options);
-        ASSERT_EQ(result.mark(), Mark::Ok) << result.reason;
+        ASSERT_EQ(result.mark(), Mark::Ok) << result.message;
         EXPECT_EQ(sink.bytes, readFile(fs::path(ZUNVELO_EXPECTED_DIR) / c.expected));
     }
 }
@@ -503,7 +507,7 @@ TEST_F(PdfRunTest, APdfFromMemoryGoesToASink) {
     const RunResult result =
         formatFile(RunSource::memory(std::as_bytes(std::span(pdf.data(), pdf.size())), "-"), &sink,
                    m_config, m_options);
-    EXPECT_EQ(result.mark(), Mark::Ok) << result.reason;
+    EXPECT_EQ(result.mark(), Mark::Ok) << result.message;
     ASSERT_TRUE(result.pdf);
     EXPECT_EQ(result.pdf->withoutText, 1);
     EXPECT_NE(sink.bytes.find("Right column line 39 of page 3."), std::string::npos);
@@ -512,11 +516,11 @@ TEST_F(PdfRunTest, APdfFromMemoryGoesToASink) {
 TEST_F(PdfRunTest, ABadPdfWritesNothingAndKeepsTheOlderFormattedFile) {
     const struct {
         const char* fixture;
-        std::string reason;  // after the file's name; poppler's words follow a truncated one's
+        MessageId id;
     } cases[] = {
-        {"encrypted.pdf", "the PDF is password-protected"},
-        {"scanned.pdf", "the PDF has no text layer (scanned pages?)"},
-        {"truncated.pdf", "the PDF is damaged or truncated: "},
+        {"encrypted.pdf", MessageId::PdfLocked},
+        {"scanned.pdf", MessageId::PdfNoText},
+        {"truncated.pdf", MessageId::PdfDamaged},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.fixture);
@@ -525,7 +529,8 @@ TEST_F(PdfRunTest, ABadPdfWritesNothingAndKeepsTheOlderFormattedFile) {
         const auto before = files();
         const RunResult result = format(input);
         EXPECT_EQ(result.failure, Failure::CannotRead);
-        EXPECT_TRUE(result.reason.starts_with(input.string() + ": " + c.reason)) << result.reason;
+        EXPECT_EQ(result.message.id, c.id);
+        EXPECT_EQ(result.message.file, input.string());
         EXPECT_EQ(files(), before);
     }
 }
@@ -540,13 +545,11 @@ TEST_F(PdfRunTest, AFileNamedAsAPdfIsNeverFormattedAsText) {
         const char* what;
         std::string bytes;
         const char* name;
-        std::string reason;  // empty: formatted under the .txt name
+        bool damaged;  // else formatted under the .txt name
     } cases[] = {
-        {"a damaged header that poppler reads past", header, "paper.pdf", ""},
-        {"nothing of a PDF left", "%PDF-1.4 and then only text\n", "paper.pdf",
-         "the PDF is damaged or truncated: "},
-        {"text under a PDF's name", std::string(3000, 'x'), "Paper.PDF",
-         "the PDF is damaged or truncated: "},
+        {"a damaged header that poppler reads past", header, "paper.pdf", false},
+        {"nothing of a PDF left", "%PDF-1.4 and then only text\n", "paper.pdf", true},
+        {"text under a PDF's name", std::string(3000, 'x'), "Paper.PDF", true},
     };
     m_config.encoding = OutputEncoding::Utf8;
     for (const auto& c : cases) {
@@ -556,14 +559,16 @@ TEST_F(PdfRunTest, AFileNamedAsAPdfIsNeverFormattedAsText) {
         const RunResult result = format(input);
         ASSERT_TRUE(result.pdf);
         const fs::path formatted = formattedPath(input, FormattedName::TextExtension);
-        if (c.reason.empty()) {
-            ASSERT_EQ(result.mark(), Mark::Ok) << result.reason;
+        if (!c.damaged) {
+            ASSERT_EQ(result.mark(), Mark::Ok) << result.message;
             EXPECT_EQ(result.outputPath, formatted);
             EXPECT_NE(readFile(formatted).find("段落の整形について"), std::string::npos);
         } else {
             EXPECT_EQ(result.failure, Failure::CannotRead);
-            EXPECT_TRUE(result.reason.starts_with(input.string() + ": " + c.reason))
-                << result.reason;
+            EXPECT_TRUE(result.message.id == MessageId::PdfDamaged ||
+                        result.message.id == MessageId::PdfNotOpened)
+                << result.message;
+            EXPECT_EQ(result.message.file, input.string());
             EXPECT_EQ(files().size(), 1u) << "nothing is written";
         }
     }
@@ -577,9 +582,7 @@ TEST_F(FormattingRunTest, WithoutPopplerAPdfIsRefusedWithTheReason) {
     const RunResult result = format(input);
     EXPECT_EQ(result.mark(), Mark::Failed);
     EXPECT_EQ(result.failure, Failure::CannotRead);
-    EXPECT_EQ(
-        result.reason,
-        input.string() + ": this build of Zunvelo reads no PDFs: it was made without poppler");
+    EXPECT_EQ(result.message, (Message{.id = MessageId::PdfNotReadable, .file = input.string()}));
     EXPECT_FALSE(fs::exists(m_dir.path() / fs::u8path("paper.整形済.txt")));
 }
 
@@ -614,9 +617,10 @@ TEST_F(PdfRunTest, APdfFileIsHeldToTheInputLimitLikeAnyOther) {
     m_config.inputLimit = size - 1;
     const RunResult refused = format(input);
     EXPECT_EQ(refused.failure, Failure::TooLarge);
-    EXPECT_EQ(refused.reason, input.string() + ": the file (" + std::to_string(size) +
-                                  " bytes) is too large: the limit is " + std::to_string(size - 1) +
-                                  " bytes");
+    EXPECT_EQ(refused.message, (Message{.id = MessageId::FileBeyondLimit,
+                                        .file = input.string(),
+                                        .size = size,
+                                        .limit = size - 1}));
     EXPECT_FALSE(fs::exists(m_dir.path() / fs::u8path("paper.整形済.txt")));
     m_config.inputLimit = size;
     EXPECT_EQ(format(input).mark(), Mark::Ok);

@@ -55,7 +55,7 @@ Explained explain(const std::u16string& text, const RunConfiguration& configurat
     RunOptions options;
     options.explain = true;
     explained.result = formatText(text, explained.elements, configuration, options);
-    EXPECT_EQ(explained.result.failure, Failure::None) << explained.result.reason;
+    EXPECT_EQ(explained.result.failure, Failure::None) << explained.result.message;
     return explained;
 }
 
@@ -209,7 +209,7 @@ TEST(LineFates, APdfsLinesKnowTheirPagesAndWhatThePageDecided) {
     const RunResult result =
         formatFile(RunSource::file(std::filesystem::path(ZUNVELO_PDF_FIXTURES) / "paper.pdf"),
                    &elements, configuration, options);
-    ASSERT_EQ(result.failure, Failure::None) << result.reason;
+    ASSERT_EQ(result.failure, Failure::None) << result.message;
     ASSERT_TRUE(result.explanation && result.pdf);
     const RunExplanation& explanation = *result.explanation;
     const LineFates& lines = explanation.lines;

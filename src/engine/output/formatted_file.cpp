@@ -20,23 +20,20 @@ std::size_t utf16Units(const Native& native) {
         return utf16Length(std::string_view(native));
 }
 
-template <class Why>
-OutputResult refused(Failure failure, const std::filesystem::path& target, Why why) {
+OutputResult refused(Failure failure, const std::filesystem::path& target, Message why) {
     OutputResult result;
     result.outcome = Outcome::fail(failure, std::move(why));
     result.path = target;
     return result;
 }
 
-OutputResult cannotWrite(const std::filesystem::path& target, const std::string& why) {
-    return refused(Failure::CannotWrite, target, cannotWriteReason(target, why));
+// The writer's message names the target: the system's words alone ("No such file or
+// directory") would read as if the input were missing.
+OutputResult cannotWrite(const std::filesystem::path& target, const Message& why) {
+    return refused(Failure::CannotWrite, target, why);
 }
 
 }  // namespace
-
-std::string cannotWriteReason(const std::filesystem::path& target, const std::string& why) {
-    return "cannot write '" + platform::displayPath(target) + "': " + why;
-}
 
 OutputResult writeFormattedFile(const std::filesystem::path& inputPath, const ElementList& list,
                                 OutputMode mode, OutputEncoding encoding, FormattedName name,
@@ -45,7 +42,7 @@ OutputResult writeFormattedFile(const std::filesystem::path& inputPath, const El
     const std::filesystem::path target = formattedPath(inputPath, name);
     if (utf16Units(target.native()) > kMaxFormattedPathLength)
         return refused(Failure::NameTooLong, target,
-                       Message{MessageId::NameTooLong, platform::displayPath(target)});
+                       {.id = MessageId::NameTooLong, .file = platform::displayPath(target)});
     return writeFormattedFileTo(target, list, mode, encoding, commit, check, threads, nearest);
 }
 
@@ -61,7 +58,9 @@ OutputResult writeFormattedFileTo(const std::filesystem::path& target, const Ele
         // A stop asked for while the last bytes went out still keeps the target as it was.
         if (check != nullptr) check->check(1);
     } catch (const std::exception& error) {
-        return cannotWrite(target, error.what());
+        return cannotWrite(target, {.id = MessageId::CannotWrite,
+                                    .file = platform::displayPath(target),
+                                    .detail = error.what()});
     }
     OutputResult result;
     result.characters = std::move(characters);
