@@ -480,6 +480,14 @@ Item: %2
         <translation>{kind}: the pattern could not be searched in element {place} ({detail})</translation>
     </message>
     <message>
+        <source>{kind}: 「{other}」を解釈できません（{detail}）</source>
+        <translation>{kind}: {detail} in "{other}"</translation>
+    </message>
+    <message>
+        <source>{kind}: 「{other}」の位置 {place} で解釈できません（{detail}）</source>
+        <translation>{kind}: {detail} at position {place} in "{other}"</translation>
+    </message>
+    <message>
         <source>「{file}」に書き込めませんでした（{detail}）</source>
         <translation>cannot write '{file}': {detail}</translation>
     </message>
@@ -524,6 +532,7 @@ Item: %2
         <translation>cannot format '{file}'[: {detail}]</translation>
     </message>
 </context>
+
 
 <context>
     <name>RunNote</name>

@@ -89,6 +89,8 @@ constexpr std::array<MessageWords, kMessageIdCount> kWords{{
     {MessageId::PatternFailedAtElement,
      "{kind}: the pattern could not be searched in element {place} ({detail})",
      {}},
+    {MessageId::PatternInvalid, "{kind}: {detail} in \"{other}\"", {}},
+    {MessageId::PatternInvalidAt, "{kind}: {detail} at position {place} in \"{other}\"", {}},
     {MessageId::CannotWrite, "cannot write '{file}': {detail}", {}},
     {MessageId::BesideSpecialFile,
      "cannot write beside '{file}': the formatted file goes only beside a regular file",

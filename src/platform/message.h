@@ -53,6 +53,8 @@ enum class MessageId {
     PatternTooComplexAtElement,  // kind, place
     PatternFailedAtLine,         // kind, place, detail (the library's words)
     PatternFailedAtElement,      // kind, place, detail (the library's words)
+    PatternInvalid,              // kind, other (the pattern), detail (the library's words)
+    PatternInvalidAt,            // kind, other (the pattern), place (its offset), detail
     // Writing the formatted file.
     CannotWrite,        // file, detail (the system's words)
     BesideSpecialFile,  // file (the input)
@@ -81,7 +83,7 @@ struct Message {
     std::string codePageName{};  // its entry in the list, or its number
     int page = 0;                // 1-based
     int pageCount = 0;
-    std::size_t place = 0;  // the 1-based line or element
+    std::size_t place = 0;  // the 1-based line or element, or an offset in a pattern
     std::uint64_t size = 0;
     std::uint64_t limit = 0;
     std::uint64_t owner = 0;
