@@ -141,7 +141,7 @@ PreviewOutcome computePreview(const PreviewJob& job, const std::stop_token& stop
         outcome.unicodeText = fromUtf8(sink.bytes);
         encodeAsFile(run, elements, result.nearest, outcome);
     } catch (const std::exception& error) {
-        outcome.failure = QString::fromUtf8(error.what());
+        outcome.failure = messageText({.id = MessageId::Unexpected, .detail = error.what()});
     }
     return outcome;
 }
