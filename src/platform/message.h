@@ -77,7 +77,7 @@ inline constexpr std::size_t kMessageIdCount =
 struct Message {
     MessageId id = MessageId::None;
     std::string file{};          // UTF-8, the file the message is about, if any
-    std::string other{};         // UTF-8, a second file: where a link leads
+    std::string other{};         // UTF-8, a second name: where a link leads, a pattern
     std::string kind{};          // the section name of the kind whose pattern failed
     int codePage = 0;            // the code page the message is about, if any
     std::string codePageName{};  // its entry in the list, or its number
