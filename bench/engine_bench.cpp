@@ -128,7 +128,7 @@ void BM_WriteFile(benchmark::State& state) {
     for (auto _ : state) {
         const OutputResult result = writeFormattedFile(input, list, OutputMode::Normal);
         if (result.outcome.failure != platform::Failure::None)
-            state.SkipWithError(result.outcome.reason.c_str());
+            state.SkipWithError(result.outcome.message.detail.c_str());
     }
     std::filesystem::remove(formattedPath(input));
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * utf16Bytes(list)));

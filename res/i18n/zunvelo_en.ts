@@ -358,6 +358,183 @@ Item: %2
     </message>
 </context>
 <context>
+    <name>MessageText</name>
+    <message>
+        <source>「{file}」を読み込めませんでした（{detail}）</source>
+        <translation>{file}: {detail}</translation>
+    </message>
+    <message>
+        <source>「{file}」はフォルダーなので読み込めません</source>
+        <translation>{file}: {detail}</translation>
+    </message>
+    <message>
+        <source>「{file}」はデバイスなどで、通常のファイルではないため読み込めません</source>
+        <translation>{file}: a device or other special file, not a regular file</translation>
+    </message>
+    <message>
+        <source>「{file}」（{size} バイト）は大きすぎてメモリーに読み込めません</source>
+        <translation>{file}: the file ({size} bytes) is too large to be read into memory</translation>
+    </message>
+    <message>
+        <source>「{file}」（{size} バイト）は大きすぎます（上限は {limit} バイト）</source>
+        <translation>{file}: the file ({size} bytes) is too large: the limit is {limit} bytes</translation>
+    </message>
+    <message>
+        <source>「{file}」は大きすぎます（上限は {limit} バイト）</source>
+        <translation>{file}: the input is too large: the limit is {limit} bytes</translation>
+    </message>
+    <message>
+        <source>「{file}」から読み込めませんでした（{detail}）</source>
+        <translation>cannot read '{file}': {detail}</translation>
+    </message>
+    <message>
+        <source>「{file}」は大きすぎて読み込めません（上限は {limit} バイト）</source>
+        <translation>cannot read '{file}': too large (the limit is {limit} bytes)</translation>
+    </message>
+    <message>
+        <source>「{file}」は大きすぎてメモリーに読み込めません（{size} バイト超）</source>
+        <translation>cannot read '{file}': too large to be read into memory (more than {size} bytes)</translation>
+    </message>
+    <message>
+        <source>[「{file}」: ]テキストが大きすぎてメモリーに収まりません</source>
+        <translation>[{file}: ]the text is too large to be held in memory</translation>
+    </message>
+    <message>
+        <source>[「{file}」: ]文字コード {codePageName} には対応していません</source>
+        <translation>[{file}: ]code page {codePageName}: not supported</translation>
+    </message>
+    <message>
+        <source>[「{file}」: ]文字コード {codePage} の変換器を開けませんでした</source>
+        <translation>[{file}: ]code page {codePage}: the converter could not be opened</translation>
+    </message>
+    <message>
+        <source>[「{file}」: ]PDF が大きすぎて読み込めません</source>
+        <translation>[{file}: ]the PDF is too large to be read</translation>
+    </message>
+    <message>
+        <source>[「{file}」: ]PDF がパスワードで保護されています</source>
+        <translation>[{file}: ]the PDF is password-protected</translation>
+    </message>
+    <message>
+        <source>[「{file}」: ]PDF が壊れているか途中で切れています（poppler が開けませんでした）</source>
+        <translation>[{file}: ]the PDF is damaged or truncated: poppler could not open it</translation>
+    </message>
+    <message>
+        <source>[「{file}」: ]PDF が壊れているか途中で切れています（{detail}）</source>
+        <translation>[{file}: ]the PDF is damaged or truncated: {detail}</translation>
+    </message>
+    <message>
+        <source>[「{file}」: ]PDF が壊れているか途中で切れています（ページがありません）</source>
+        <translation>[{file}: ]the PDF is damaged or truncated: it has no pages</translation>
+    </message>
+    <message>
+        <source>[「{file}」: ]PDF が壊れているか途中で切れています（{pageCount} ページ中 {page} ページ目を読めません[: {detail}]）</source>
+        <translation>[{file}: ]the PDF is damaged or truncated: page {page} of {pageCount} cannot be read[ ({detail})]</translation>
+    </message>
+    <message>
+        <source>[「{file}」: ]PDF の読み込みに時間がかかりすぎました（{pageCount} ページ中 {page} ページ目で中止）</source>
+        <translation>[{file}: ]the PDF took too long to read (stopped at page {page} of {pageCount})</translation>
+    </message>
+    <message>
+        <source>[「{file}」: ]PDF のテキストが大きすぎます</source>
+        <translation>[{file}: ]the text of the PDF is too large</translation>
+    </message>
+    <message>
+        <source>[「{file}」: ]PDF のフォントから文字が得られません（文字の対応がなく、字形の番号だけです）</source>
+        <translation>[{file}: ]the PDF's fonts give no characters (no text mapping), only the numbers of their shapes</translation>
+    </message>
+    <message>
+        <source>[「{file}」: ]PDF にテキスト層がありません（スキャンしたページ？）</source>
+        <translation>[{file}: ]the PDF has no text layer (scanned pages?)</translation>
+    </message>
+    <message>
+        <source>[「{file}」: ]この Zunvelo は poppler なしで作られたため PDF を読めません</source>
+        <translation>[{file}: ]this build of Zunvelo reads no PDFs: it was made without poppler</translation>
+    </message>
+    <message>
+        <source>[「{file}」: ]PDF の {page} ページ目の描画命令が {limit} MB を超えています</source>
+        <translation>[{file}: ]page {page} of the PDF draws more than {limit} MB of instructions</translation>
+    </message>
+    <message>
+        <source>[「{file}」: ]PDF の {page} ページ目の文字数が {limit} を超えています</source>
+        <translation>[{file}: ]page {page} of the PDF holds more than {limit} characters</translation>
+    </message>
+    <message>
+        <source>[「{file}」: ]PDF の {page} ページ目の読み込みに {limit} 秒以上かかりました</source>
+        <translation>[{file}: ]page {page} of the PDF took more than {limit} s to read</translation>
+    </message>
+    <message>
+        <source>{kind}: パターンがこのテキストには複雑すぎます（{place} 行目）</source>
+        <translation>{kind}: the pattern is too complex for this text (line {place})</translation>
+    </message>
+    <message>
+        <source>{kind}: パターンがこのテキストには複雑すぎます（{place} 番目の要素）</source>
+        <translation>{kind}: the pattern is too complex for this text (element {place})</translation>
+    </message>
+    <message>
+        <source>{kind}: {place} 行目でパターンを検索できませんでした（{detail}）</source>
+        <translation>{kind}: the pattern could not be searched in line {place} ({detail})</translation>
+    </message>
+    <message>
+        <source>{kind}: {place} 番目の要素でパターンを検索できませんでした（{detail}）</source>
+        <translation>{kind}: the pattern could not be searched in element {place} ({detail})</translation>
+    </message>
+    <message>
+        <source>{kind}: 「{other}」を解釈できません（{detail}）</source>
+        <translation>{kind}: {detail} in "{other}"</translation>
+    </message>
+    <message>
+        <source>{kind}: 「{other}」の位置 {place} で解釈できません（{detail}）</source>
+        <translation>{kind}: {detail} at position {place} in "{other}"</translation>
+    </message>
+    <message>
+        <source>「{file}」に書き込めませんでした（{detail}）</source>
+        <translation>cannot write '{file}': {detail}</translation>
+    </message>
+    <message>
+        <source>「{file}」は通常のファイルではないため、その隣には整形済みファイルを書き込みません</source>
+        <translation>cannot write beside '{file}': the formatted file goes only beside a regular file</translation>
+    </message>
+    <message>
+        <source>「{file}」に書き込むと入力ファイルを置き換えてしまうため書き込みません</source>
+        <translation>cannot write '{file}': the output would replace the input</translation>
+    </message>
+    <message>
+        <source>「{file}」に書き込めません（[リンク先の「{other}」|それ]は通常のファイルではありません）</source>
+        <translation>cannot write '{file}': ['{other}'|it] is not a regular file</translation>
+    </message>
+    <message>
+        <source>「{file}」に書き込めません（[リンク先の「{other}」|それ]はフォルダーです）</source>
+        <translation>cannot write '{file}': ['{other}'|it] names a folder, not a file</translation>
+    </message>
+    <message>
+        <source>「{file}」に書き込めません（[「{other}」は]共有フォルダーにある他のユーザーのリンクなので、たどりません）</source>
+        <translation>cannot write '{file}': ['{other}' is ]another user's link in a shared folder; not followed</translation>
+    </message>
+    <message>
+        <source>「{file}」: 置き換えたファイルの所有者を保てず、新しいファイルはこのユーザーのものです（ユーザー {owner}、グループ {group}: {detail}）</source>
+        <translation>'{file}': the new file is this user's; the owner of the file it replaced could not be kept (user {owner}, group {group}: {detail})</translation>
+    </message>
+    <message>
+        <source>[「{file}」: ]メモリーが足りません</source>
+        <translation>[{file}: ]out of memory</translation>
+    </message>
+    <message>
+        <source>処理できませんでした（{detail}）</source>
+        <translation>{detail}</translation>
+    </message>
+    <message>
+        <source>中止しました</source>
+        <translation>cancelled</translation>
+    </message>
+    <message>
+        <source>「{file}」を整形できませんでした[（{detail}）]</source>
+        <translation>cannot format '{file}'[: {detail}]</translation>
+    </message>
+</context>
+
+
+<context>
     <name>RunNote</name>
     <message>
         <source>前のファイルの文字コードでは読めないため自動判別</source>

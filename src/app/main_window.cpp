@@ -5,6 +5,7 @@
 #include "app/intake_progress.h"
 #include "app/kind_row.h"
 #include "app/message_box.h"
+#include "app/message_text.h"
 #include "app/pattern_compiler.h"
 #include "app/preview_panel.h"
 #include "app/window_language.h"
@@ -230,8 +231,10 @@ void MainWindow::compileRules() {
         const auto index = static_cast<std::size_t>(kind);
         const auto error = std::ranges::find(errors, kind, &engine::PatternError::kind);
         m_preferences.typedPatterns[index] =
-            error != errors.end() ? settings::TypedPattern{patterns[index], error->describe()}
-                                  : settings::TypedPattern{};
+            error != errors.end()
+                ? settings::TypedPattern{patterns[index],
+                                         messageText(error->asMessage()).toStdString()}
+                : settings::TypedPattern{};
     }
     for (const engine::PatternError& error : errors) {
         const bool kept = m_run.rules.rule(error.kind).isSet();
@@ -242,7 +245,7 @@ void MainWindow::compileRules() {
                 .arg(kept ? QCoreApplication::translate("MainWindow", "前の設定のまま続けます。")
                           : QCoreApplication::translate("MainWindow",
                                                         "この項目は規則のないまま続けます。"),
-                     captionOf(error.kind), QString::fromStdString(error.describe())));
+                     captionOf(error.kind), messageText(error.asMessage())));
     }
 }
 

@@ -81,18 +81,18 @@ namespace {
 // Whatever the run throws fails this file alone: the file gets its "x" and the intake
 // goes on with the next one.
 run::RunResult guardedRun(const QString& path, const std::function<run::RunResult()>& run) {
-    const auto failed = [&path](const char* why) {
+    const auto failed = [&path](platform::MessageId id, const char* why) {
         return run::RunResult::failed(platform::Failure::Unexpected,
-                                      path.toStdString() + ": " + why);
+                                      {.id = id, .file = path.toStdString(), .detail = why});
     };
     try {
         return run();
     } catch (const std::bad_alloc&) {
-        return failed("out of memory");
+        return failed(platform::MessageId::OutOfMemory, "");
     } catch (const std::exception& error) {
-        return failed(error.what());
+        return failed(platform::MessageId::CannotFormat, error.what());
     } catch (...) {
-        return failed("unexpected error");
+        return failed(platform::MessageId::CannotFormat, "");
     }
 }
 

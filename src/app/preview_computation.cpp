@@ -121,8 +121,7 @@ PreviewOutcome computePreview(const PreviewJob& job, const std::stop_token& stop
             return outcome;
         }
         if (result.failure != platform::Failure::None) {
-            outcome.failure = result.message.empty() ? QString::fromStdString(result.reason)
-                                                     : messageText(result.message);
+            outcome.failure = messageText(result.message);
             return outcome;
         }
         if (job.text) {
@@ -143,7 +142,8 @@ PreviewOutcome computePreview(const PreviewJob& job, const std::stop_token& stop
         outcome.unicodeText = fromUtf8(sink.bytes);
         encodeAsFile(run, elements, result.nearest, outcome);
     } catch (const std::exception& error) {
-        outcome.failure = QString::fromUtf8(error.what());
+        outcome.failure =
+            messageText({.id = platform::MessageId::Unexpected, .detail = error.what()});
     }
     return outcome;
 }

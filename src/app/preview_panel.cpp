@@ -2,6 +2,7 @@
 
 #include "app/kind_row.h"
 #include "app/line_marks_model.h"
+#include "app/message_text.h"
 #include "app/preview_worker.h"
 #include "engine/classify/rule_proposal.h"
 
@@ -319,7 +320,7 @@ void PreviewPanel::showOutcome(const std::shared_ptr<const PreviewOutcome>& outc
     QStringList errors;
     for (const engine::PatternError& error : outcome->patternErrors)
         errors << tr("正規表現を解釈できませんでした。項目：%1\n%2")
-                      .arg(captionOf(error.kind), QString::fromStdString(error.describe()));
+                      .arg(captionOf(error.kind), messageText(error.asMessage()));
     m_errorLabel->setText(errors.join(u'\n'));
     m_errorLabel->setVisible(!errors.isEmpty());
     emit shown(outcome->patternErrors);

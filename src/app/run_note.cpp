@@ -84,15 +84,12 @@ QString runNote(const run::RunResult& result) {
             append(pagesText(result.pdf->withoutText) + QStringLiteral(" without text"));
     }
     if (result.mark() == platform::Mark::Failed) {
-        if (!result.message.empty())
-            append(messageText(result.message));
-        else
-            append(result.reason.empty() ? fallbackReason(result.failure)
-                                         : QString::fromStdString(result.reason));
+        append(result.message.empty() ? fallbackReason(result.failure)
+                                      : messageText(result.message));
     } else {
         appendSubstitutions(result.characters, append);
     }
-    if (result.mark() == platform::Mark::Ok) append(QString::fromStdString(result.notice));
+    if (result.mark() == platform::Mark::Ok) append(messageText(result.notice));
     return note;
 }
 

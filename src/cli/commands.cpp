@@ -6,6 +6,7 @@
 #include "cli/input_budget.h"
 #include "cli/json_record.h"
 #include "cli/line_reader.h"
+#include "cli/message_text.h"
 #include "cli/ordered_batch.h"
 #include "cli/ordered_stream.h"
 #include "cli/progress_line.h"
@@ -83,8 +84,8 @@ using LineOf = std::string (*)(std::string_view path, const run::RunResult& resu
 
 struct Batch {
     std::function<FileWork()> makeWorker;
-    // "cannot format": begins the reason of a file whose work threw.
-    std::string_view failedAction;
+    // CannotFormat: the message of a file whose work threw.
+    platform::MessageId failedAction;
     LineOf line;
     // What a file's run explained goes to standard output before its report line.
     bool explains = false;
@@ -110,7 +111,7 @@ struct BatchOutput {
         }
         report.write(batch.line(platform::displayPath(options.files[index]), result));
         if (result.mark() == platform::Mark::Ok && !result.notice.empty())
-            printMessage(stderr, "warning: " + result.notice);
+            printMessage(stderr, "warning: " + messageText(result.notice));
     }
 };
 
@@ -156,10 +157,11 @@ int runBatch(const CliOptions& options, std::FILE* reportStream, const Batch& ba
         .fail =
             [&](std::size_t index, const std::exception_ptr& error) {
                 // Out of memory, above all: this file fails and the others go on.
-                results[index] = run::RunResult::failed(
-                    platform::Failure::Unexpected, std::string(batch.failedAction) + " '" +
-                                                       platform::displayPath(options.files[index]) +
-                                                       "': " + exceptionText(error));
+                results[index] =
+                    run::RunResult::failed(platform::Failure::Unexpected,
+                                           {.id = batch.failedAction,
+                                            .file = platform::displayPath(options.files[index]),
+                                            .detail = exceptionText(error)});
             },
         .deliver =
             [&](std::size_t index) {
@@ -241,7 +243,7 @@ int formatFiles(const CliOptions& options, const RunSettings& settings) {
             if (isStandardStream(file)) {
                 if (!standardInput->outcome.ok())
                     return run::RunResult::failed(standardInput->outcome.failure,
-                                                  standardInput->outcome.reason);
+                                                  standardInput->outcome.message);
                 source = run::RunSource::memory(standardInput->bytes, file);
             }
             const InputBudget::Hold hold(budget,
@@ -259,7 +261,8 @@ int formatFiles(const CliOptions& options, const RunSettings& settings) {
     // mix into it.
     std::FILE* report = options.writesToStandardOutput() || options.explain ? stderr : stdout;
     const int status =
-        runBatch(options, report, {makeWorker, "cannot format", reportLine, options.explain});
+        runBatch(options, report,
+                 {makeWorker, platform::MessageId::CannotFormat, reportLine, options.explain});
     return interrupt.signal() != 0 ? interrupt.exitStatus() : status;
 }
 
@@ -273,7 +276,7 @@ int detectCodePages(const CliOptions& options) {
         if (!isStandardStream(file)) read = platform::readWholeFile(file, inputLimit(options));
         const platform::FileBytes& input = read ? *read : *standardInput;
         if (!input.outcome.ok())
-            return run::RunResult::failed(input.outcome.failure, input.outcome.reason);
+            return run::RunResult::failed(input.outcome.failure, input.outcome.message);
         run::RunResult result;
         if (decode::PdfTextReader::isPdf(input.bytes)) {
             result.pdf.emplace();  // no pages counted: detection opens nothing
@@ -283,8 +286,9 @@ int detectCodePages(const CliOptions& options) {
         result.codePage = decoder.recognisedCodePage(input.bytes);
         return result;
     };
-    return runBatch(options, stdout,
-                    {[&]() -> FileWork { return detect; }, "cannot read", detectionLine});
+    return runBatch(
+        options, stdout,
+        {[&]() -> FileWork { return detect; }, platform::MessageId::CannotRead, detectionLine});
 }
 
 namespace {

@@ -1,5 +1,6 @@
 #include "cli/propose_command.h"
 
+#include "cli/message_text.h"
 #include "cli/stderr_host.h"
 #include "engine/classify/rule_proposal.h"
 #include "engine/utf8.h"
@@ -43,7 +44,7 @@ int proposeRuleForFile(const CliOptions& options) {
     if (file == kStandardStream) {
         standardInput = platform::readWholeStream(stdin, "standard input", limit);
         if (!standardInput->outcome.ok()) {
-            fail(standardInput->outcome.reason);
+            fail(messageText(standardInput->outcome.message));
             return 1;
         }
         read =
@@ -52,7 +53,7 @@ int proposeRuleForFile(const CliOptions& options) {
         read = readText(run::RunSource::file(file), limit, runOptions, text);
     }
     if (read.failure != platform::Failure::None) {
-        fail(read.reason);
+        fail(messageText(read.message));
         return 1;
     }
 

@@ -4,9 +4,9 @@
 
 namespace zunvelo::cli {
 
-void setFailure(run::RunResult& result, platform::Failure failure, std::string reason) {
+void setFailure(run::RunResult& result, platform::Failure failure, platform::Message message) {
     result.failure = failure;
-    result.reason = std::move(reason);
+    result.message = std::move(message);
 }
 
 std::string exceptionText(const std::exception_ptr& error) {

@@ -8,8 +8,8 @@
 
 namespace zunvelo::cli {
 
-// Makes `result` a failure with its reason, keeping what it already says (code page ...).
-void setFailure(run::RunResult& result, platform::Failure failure, std::string reason);
+// Makes `result` a failure with its message, keeping what it already says (code page ...).
+void setFailure(run::RunResult& result, platform::Failure failure, platform::Message message);
 
 // The words for an exception caught where no better reason is known.
 std::string exceptionText(const std::exception_ptr& error);

@@ -1,5 +1,6 @@
 #include "cli/run_settings.h"
 
+#include "cli/message_text.h"
 #include "settings/preferences_store.h"
 
 namespace zunvelo::cli {
@@ -19,10 +20,11 @@ std::variant<RunSettings, UsageError> buildRunSettings(const settings::Configura
     overrides.inputLimit = options.inputLimit;
     settings::BuiltConfiguration built =
         settings::buildRunConfiguration(start, settings::Preferences{}, overrides);
-    if (built.overrideError) return UsageError{"--rule " + built.overrideError->describe()};
+    if (built.overrideError)
+        return UsageError{"--rule " + messageText(built.overrideError->asMessage())};
     RunSettings settings{std::move(built.run), {}};
     for (const engine::PatternError& error : built.patternErrors)
-        settings.warnings.push_back("saved pattern ignored: " + error.describe());
+        settings.warnings.push_back("saved pattern ignored: " + messageText(error.asMessage()));
     return settings;
 }
 

@@ -23,17 +23,18 @@ public:
         if (m_error.empty() && std::fflush(m_stream) != 0) fail();
         return m_error.empty();
     }
-    const std::string& error() const { return m_error; }
+    const platform::Message& error() const { return m_error; }
 
 private:
     void fail() {
-        const std::string reason = platform::lastIoErrorText();
-        m_error = "cannot write '" + m_label + "': " + reason;
+        m_error = {.id = platform::MessageId::CannotWrite,
+                   .file = m_label,
+                   .detail = platform::lastIoErrorText()};
     }
 
     std::FILE* m_stream;
     std::string m_label;
-    std::string m_error;
+    platform::Message m_error;
 };
 
 }  // namespace zunvelo::cli

@@ -5,7 +5,6 @@
 #include "decode/pdf/page_sequence.h"
 #include "decode/wait_cursor.h"
 #include "platform/ordered_work.h"
-#include "platform/refusal_reasons.h"
 #include "platform/whole_file.h"
 
 #include <algorithm>
@@ -22,18 +21,23 @@ namespace {
 // Thrown from inside a page when the whole reading has taken too long.
 struct OutOfTime {};
 
+// Damage is told from a scan; `why` is poppler's words, when it has some.
 platform::Outcome damaged(std::string why) {
-    if (why.empty()) why = reasons::kPdfNotOpened;
-    return platform::Outcome::fail(platform::Failure::CannotRead,
-                                   std::string(reasons::kPdfDamaged) + ": " + why);
+    if (why.empty())
+        return platform::Outcome::fail(platform::Failure::CannotRead,
+                                       {.id = platform::MessageId::PdfNotOpened});
+    return platform::Outcome::fail(
+        platform::Failure::CannotRead,
+        {.id = platform::MessageId::PdfDamaged, .detail = std::move(why)});
 }
 
 // A page the page tree names but cannot give: the tree says more pages than it holds.
 platform::Outcome missingPage(int index, int count, const std::string& said) {
-    std::string why = "page " + std::to_string(index + 1) + " of " + std::to_string(count) + " " +
-                      std::string(reasons::kPdfPageMissing);
-    if (!said.empty()) why += " (" + said + ")";
-    return damaged(why);
+    return platform::Outcome::fail(platform::Failure::CannotRead,
+                                   {.id = platform::MessageId::PdfPageMissing,
+                                    .page = index + 1,
+                                    .pageCount = count,
+                                    .detail = said});
 }
 
 // Keeps what the page's words say as text. A font without a text mapping gives the
@@ -53,10 +57,9 @@ void keepText(std::vector<PageWord>& words, bool& unmapped) {
 }
 
 platform::Outcome outOfTime(int index, int count) {
-    return platform::Outcome::fail(platform::Failure::CannotRead,
-                                   "the PDF took too long to read (stopped at page " +
-                                       std::to_string(index + 1) + " of " + std::to_string(count) +
-                                       ")");
+    return platform::Outcome::fail(
+        platform::Failure::CannotRead,
+        {.id = platform::MessageId::PdfOutOfTime, .page = index + 1, .pageCount = count});
 }
 
 // The pages' lines one after another, each ended by LF, with where each page starts and
@@ -88,7 +91,7 @@ platform::Outcome PdfTextReader::readBytes(std::span<const std::byte> bytes, std
     m_pages = {};
     if (bytes.size() > std::size_t(std::numeric_limits<int>::max()))
         return platform::Outcome::fail(platform::Failure::TooLarge,
-                                       "the PDF is too large to be read");
+                                       {.id = platform::MessageId::PdfTooLarge});
     const std::unique_ptr<PdfPageSource> source = PdfPageSource::openBytes(bytes);
     if (platform::Outcome failed = opened(*source); !failed.ok()) return failed;
     return readPages(
@@ -120,7 +123,7 @@ platform::Outcome PdfTextReader::opened(const PdfPageSource& source) const {
     // A locked document must not be asked anything else: poppler has no pages to give.
     if (source.locked())
         return platform::Outcome::fail(platform::Failure::CannotRead,
-                                       std::string(kPdfLockedReason));
+                                       {.id = platform::MessageId::PdfLocked});
     if (!source.opened()) return damaged(source.message());
     return {};
 }
@@ -166,7 +169,8 @@ PdfTextReader::PageResult PdfTextReader::readOnWorker(PdfPageSource& own, int in
             result = readPage(own, index, check);
     } catch (const Stopped&) {
         // Left for a failure told already: this page is never taken.
-        result.outcome = platform::Outcome::fail(platform::Failure::Cancelled, "stopped");
+        result.outcome = platform::Outcome::fail(platform::Failure::Cancelled,
+                                                 {.id = platform::MessageId::Cancelled});
     }
     return result;
 }
@@ -259,8 +263,10 @@ platform::Outcome PdfTextReader::readPages(PdfPageSource& source, const Opener& 
     // What is kept of a page is its lines' text and a few numbers, not its words.
     // Every PDF has a page; a tree without one is what is left of a damaged file.
     if (m_pages.count <= 0)
-        return damaged(source.message().empty() ? std::string(reasons::kPdfNoPages)
-                                                : source.message());
+        return source.message().empty()
+                   ? platform::Outcome::fail(platform::Failure::CannotRead,
+                                             {.id = platform::MessageId::PdfNoPages})
+                   : damaged(source.message());
     std::vector<LaidPage> pages;
     std::size_t total = 0;
     int unmapped = 0;
@@ -276,7 +282,7 @@ platform::Outcome PdfTextReader::readPages(PdfPageSource& source, const Opener& 
         total += result.page.text.size() + result.page.lines.size();
         if (total * sizeof(char16_t) > textLimit) {
             failure = platform::Outcome::fail(platform::Failure::TooLarge,
-                                              "the text of the PDF is too large");
+                                              {.id = platform::MessageId::PdfTextTooLarge});
             return false;
         }
         if (result.page.lines.empty()) ++m_pages.withoutText;
@@ -290,9 +296,9 @@ platform::Outcome PdfTextReader::readPages(PdfPageSource& source, const Opener& 
     }
     if (!failure.ok()) return failure;
     if (m_pages.withoutText == m_pages.count)
-        return platform::Outcome::fail(
-            platform::Failure::CannotRead,
-            std::string(unmapped > 0 ? reasons::kPdfUnmapped : kPdfNoTextReason));
+        return platform::Outcome::fail(platform::Failure::CannotRead,
+                                       {.id = unmapped > 0 ? platform::MessageId::PdfUnmapped
+                                                           : platform::MessageId::PdfNoText});
     markFurniture(pages);
     markBlockStarts(pages);
 

@@ -26,11 +26,6 @@ inline constexpr std::size_t kPdfLeadingJunk = 1024;
 // The bytes that isPdf() looks at.
 inline constexpr std::size_t kPdfHeadBytes = kPdfLeadingJunk + 5;
 
-inline constexpr std::string_view kPdfLockedReason = "the PDF is password-protected";
-inline constexpr std::string_view kPdfNoTextReason = "the PDF has no text layer (scanned pages?)";
-inline constexpr std::string_view kPdfUnreadableReason =
-    "this build of Zunvelo reads no PDFs: it was made without poppler";
-
 struct PdfPages {
     int count = 0;
     int withoutText = 0;  // pages whose text layer is empty, such as scanned ones

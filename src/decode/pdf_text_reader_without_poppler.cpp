@@ -9,7 +9,7 @@ Outcome PdfTextReader::readBytes(std::span<const std::byte>, std::u16string&, st
     m_pages = {};
     m_pageStarts.clear();
     m_lineFacts.clear();
-    return Outcome::fail(Failure::CannotRead, std::string(kPdfUnreadableReason));
+    return Outcome::fail(Failure::CannotRead, {.id = MessageId::PdfNotReadable});
 }
 
 Outcome PdfTextReader::readFile(const std::filesystem::path&, std::u16string& text,

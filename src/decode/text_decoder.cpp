@@ -30,10 +30,11 @@ constexpr std::array kByteOrderMarks{
     ByteOrderMark{{std::byte{0xFE}, std::byte{0xFF}}, 2, 1201},
 };
 
-std::string notSupportedReason(int codePage) {
+platform::Message notSupported(int codePage) {
     const CodePageEntry* entry = findCodePage(codePage);
-    const std::string name = entry ? std::string(entry->text) : std::to_string(codePage);
-    return "code page " + name + ": not supported";
+    return {.id = platform::MessageId::CodePageNotSupported,
+            .codePage = codePage,
+            .codePageName = entry ? std::string(entry->text) : std::to_string(codePage)};
 }
 
 }  // namespace
@@ -59,7 +60,7 @@ int TextDecoder::automaticCodePage(std::span<const std::byte> bytes) const {
     // Detection runs on the file's first bytes, the mark included, even when a mark decides.
     const std::optional<std::vector<int>> candidates =
         m_service->detectCandidates(bytes.first(std::min(bytes.size(), kDetectionWindow)));
-    if (!candidates && m_host) m_host->showMessage({platform::MessageId::DetectionFailed, {}, 0});
+    if (!candidates && m_host) m_host->showMessage({.id = platform::MessageId::DetectionFailed});
     return chooseAutomaticCodePage(
         markCodePage, candidates ? std::span<const int>(*candidates) : std::span<const int>());
 }
@@ -81,7 +82,7 @@ platform::Outcome TextDecoder::readTextFile(const std::filesystem::path& path, s
     platform::FileBytes file = platform::readWholeFile(path, inputLimit);
     if (!file.outcome.ok()) return std::move(file.outcome);
     platform::Outcome outcome = decode(file.bytes, text, requestedCodePage);
-    if (!outcome.ok()) outcome.reason = platform::displayPath(path) + ": " + outcome.reason;
+    if (!outcome.ok()) outcome.message.file = platform::displayPath(path);
     return outcome;
 }
 
@@ -115,7 +116,7 @@ platform::Outcome TextDecoder::decode(std::span<const std::byte> bytes, std::u16
     } catch (const std::bad_alloc&) {
         text.resize(textStart);
         return platform::Outcome::fail(platform::Failure::TooLarge,
-                                       "the text is too large to be held in memory");
+                                       {.id = platform::MessageId::TextTooLargeForMemory});
     }
 }
 
@@ -206,13 +207,14 @@ platform::Outcome TextDecoder::outcomeOf(ConversionStatus status, int codePage) 
     switch (status) {
     case ConversionStatus::Converted: return {};
     case ConversionStatus::NotSupported:
-        return platform::Outcome::fail(platform::Failure::NotSupported,
-                                       notSupportedReason(codePage));
+        return platform::Outcome::fail(platform::Failure::NotSupported, notSupported(codePage));
     case ConversionStatus::ConverterUnavailable:
-        if (m_host) m_host->showMessage({platform::MessageId::ConversionFailed, {}, codePage});
+        if (m_host)
+            m_host->showMessage(
+                {.id = platform::MessageId::ConversionFailed, .codePage = codePage});
         return platform::Outcome::fail(
             platform::Failure::NotSupported,
-            "code page " + std::to_string(codePage) + ": the converter could not be opened");
+            {.id = platform::MessageId::ConverterUnavailable, .codePage = codePage});
     }
     return {};
 }

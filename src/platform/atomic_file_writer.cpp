@@ -1,6 +1,5 @@
 #include "platform/atomic_file_writer.h"
 
-#include "platform/refusal_reasons.h"
 #include "platform/stale_files.h"
 #include "platform/whole_file.h"
 
@@ -74,9 +73,10 @@ FollowedLinks followLinks(std::filesystem::path path) {
     for (int hops = 0; hops < 40 && std::filesystem::is_symlink(path, error); ++hops) {
         if (!mayFollowLink(path)) {
             // The caller names the file it meant to write; a link further along names itself.
-            const std::string where =
-                path == named ? std::string() : "'" + displayPath(path) + "' is ";
-            return {path, where + "another user's link in a shared folder; not followed"};
+            return {path,
+                    {.id = MessageId::LinkNotFollowed,
+                     .file = displayPath(named),
+                     .other = path == named ? std::string() : displayPath(path)}};
         }
         const std::filesystem::path target = std::filesystem::read_symlink(path, error);
         if (error) break;
@@ -85,7 +85,8 @@ FollowedLinks followLinks(std::filesystem::path path) {
     return {path, {}};
 }
 
-AtomicFileWriter::AtomicFileWriter(std::filesystem::path target) : m_target(std::move(target)) {}
+AtomicFileWriter::AtomicFileWriter(std::filesystem::path target)
+    : m_target(std::move(target)), m_named(displayPath(m_target)) {}
 
 AtomicFileWriter::~AtomicFileWriter() { discard(); }
 
@@ -104,10 +105,11 @@ bool AtomicFileWriter::open() {
     }
     // A pipe or a device would be replaced by a regular file, and the node lost; a folder
     // cannot be, and the system's words for that ("Not a directory") would mislead.
-    const std::string what = linked ? "'" + displayPath(m_target) + "'" : "it";
     if (existing.notRegular || existing.folder || m_target.filename().empty()) {
-        m_error = what + " " +
-                  std::string(existing.notRegular ? reasons::kNotRegularFile : reasons::kFolder);
+        m_error = {
+            .id = existing.notRegular ? MessageId::TargetNotRegular : MessageId::TargetIsFolder,
+            .file = m_named,
+            .other = linked ? displayPath(m_target) : std::string()};
         return false;
     }
     m_folder = m_target.parent_path();
@@ -127,9 +129,11 @@ bool AtomicFileWriter::open() {
         return false;
     }
     if (const ErrorNumber ownerError = m_file.keepPermissions(existing))
-        m_notice = "'" + displayPath(m_target) + "': " + std::string(reasons::kOwnerNotKept) +
-                   " (user " + std::to_string(existing.owner) + ", group " +
-                   std::to_string(existing.group) + ": " + errorText(ownerError) + ")";
+        m_notice = {.id = MessageId::OwnerNotKept,
+                    .file = displayPath(m_target),
+                    .owner = existing.owner,
+                    .group = existing.group,
+                    .detail = errorText(ownerError)};
     m_replacing = existing.replacing;
     if (m_replacing) m_oldTarget = DeferredClose(m_target);
     return true;
@@ -232,7 +236,8 @@ void AtomicFileWriter::commitTogether(std::span<AtomicFileWriter* const> files) 
 }
 
 void AtomicFileWriter::fail(ErrorNumber error) {
-    if (m_error.empty()) m_error = errorText(error);
+    if (m_error.empty())
+        m_error = {.id = MessageId::CannotWrite, .file = m_named, .detail = errorText(error)};
 }
 
 void AtomicFileWriter::discard() {

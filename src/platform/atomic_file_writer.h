@@ -12,6 +12,7 @@
 #include "platform/byte_sink.h"
 #include "platform/deferred_close.h"
 #include "platform/file_calls.h"
+#include "platform/message.h"
 
 #include <filesystem>
 #include <span>
@@ -21,7 +22,7 @@ namespace zunvelo::platform {
 
 struct FollowedLinks {
     std::filesystem::path path;  // where the links lead, or the link that was not followed
-    std::string refusal;         // why a link was not followed; empty when all were
+    Message refusal;             // why a link was not followed; empty when all were
 };
 
 // The file a path names once symbolic links are followed (a dangling link gives the
@@ -56,11 +57,11 @@ public:
     // targets is freed by the deferred-close thread, not by the renames here.
     static void commitTogether(std::span<AtomicFileWriter* const> files);
 
-    // The system's reason for the first failure (UTF-8), empty while all went well.
-    const std::string& error() const { return m_error; }
+    // Why the first failure happened, naming the target; empty while all went well.
+    const Message& error() const { return m_error; }
     // What the user should know of a file written all the same: a replaced file whose
     // owner could not be kept. Empty when there is nothing to say.
-    const std::string& notice() const { return m_notice; }
+    const Message& notice() const { return m_notice; }
 
 private:
     // Gives the synced file its name and renames it over the target.
@@ -69,13 +70,14 @@ private:
     void discard();
 
     std::filesystem::path m_target;
+    std::string m_named;  // the target as the caller named it, for the messages
     std::filesystem::path m_folder;
     std::filesystem::path m_temporary;  // empty while the file has no name
     bool m_replacing = false;           // the target existed when the file was opened
     DeferredClose m_oldTarget;          // what it was then, freed after the rename
     NewFile m_file;
-    std::string m_error;
-    std::string m_notice;
+    Message m_error;
+    Message m_notice;
 };
 
 }  // namespace zunvelo::platform

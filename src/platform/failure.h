@@ -1,12 +1,10 @@
 #pragma once
 // The one vocabulary of failures: every layer says what went wrong with a kind and a
-// UTF-8 reason that names the file and the system's words, or with a message that each
-// front end words itself. The mark "o"/"x" is derived from the kind, so the two can never
-// disagree.
+// message (an id and its values: the file, the system's words) that each front end words
+// itself. The mark "o"/"x" is derived from the kind, so the two can never disagree.
 
 #include "platform/message.h"
 
-#include <string>
 #include <string_view>
 #include <utility>
 
@@ -27,17 +25,11 @@ enum class Failure {
 // What one step did: nothing went wrong, or what did and why.
 struct Outcome {
     Failure failure = Failure::None;
-    std::string reason;  // UTF-8, empty when all went well or when the message says why
-    Message message;     // why, for the front end to word; empty when the reason says it
+    Message message;  // why, for the front end to word; empty when all went well
 
     bool ok() const { return failure == Failure::None; }
 
-    static Outcome fail(Failure failure, std::string reason) {
-        return {failure, std::move(reason), {}};
-    }
-    static Outcome fail(Failure failure, Message message) {
-        return {failure, {}, std::move(message)};
-    }
+    static Outcome fail(Failure failure, Message message) { return {failure, std::move(message)}; }
 };
 
 enum class Mark { Ok, Failed };  // shown as "o" and "x"

@@ -161,28 +161,33 @@ std::ptrdiff_t InputFile::read(std::byte* target, std::size_t want) {
 
 #endif
 
-FileBytes failure(Failure kind, const std::filesystem::path& path, const std::string& why) {
+FileBytes failure(Failure kind, Message message) {
     FileBytes result;
-    result.outcome = Outcome::fail(kind, displayPath(path) + ": " + why);
+    result.outcome = Outcome::fail(kind, std::move(message));
     return result;
 }
 
 FileBytes systemFailure(const std::filesystem::path& path, const std::string& reason) {
-    return failure(Failure::CannotRead, path, reason);
+    return failure(Failure::CannotRead,
+                   {.id = MessageId::ReadFailed, .file = displayPath(path), .detail = reason});
 }
 
 FileBytes tooLarge(const std::filesystem::path& path, std::size_t size) {
     return failure(
-        Failure::TooLarge, path,
-        "the file (" + std::to_string(size) + " bytes) is too large to be read into memory");
+        Failure::TooLarge,
+        {.id = MessageId::FileTooLargeForMemory, .file = displayPath(path), .size = size});
 }
 
 FileBytes beyondLimit(const std::filesystem::path& path, std::optional<std::size_t> size,
                       std::size_t limit) {
-    const std::string what =
-        size ? "the file (" + std::to_string(*size) + " bytes)" : std::string("the input");
-    return failure(Failure::TooLarge, path,
-                   what + " is too large: the limit is " + std::to_string(limit) + " bytes");
+    if (!size)
+        return failure(
+            Failure::TooLarge,
+            {.id = MessageId::InputBeyondLimit, .file = displayPath(path), .limit = limit});
+    return failure(Failure::TooLarge, {.id = MessageId::FileBeyondLimit,
+                                       .file = displayPath(path),
+                                       .size = *size,
+                                       .limit = limit});
 }
 
 // Room for `more` bytes after the vector's end, growing by doubling but never past `limit`.
@@ -197,9 +202,13 @@ void makeRoom(std::vector<std::byte>& bytes, std::size_t more, std::size_t limit
 std::optional<FileBytes> refusedBeforeReading(const std::filesystem::path& path,
                                               const InputFile& file, std::size_t limit) {
     switch (file.kind()) {
-    case InputKind::Directory: return systemFailure(path, isAFolderText());
+    case InputKind::Directory:
+        return failure(
+            Failure::CannotRead,
+            {.id = MessageId::InputIsFolder, .file = displayPath(path), .detail = isAFolderText()});
     case InputKind::Special:
-        return systemFailure(path, "a device or other special file, not a regular file");
+        return failure(Failure::CannotRead,
+                       {.id = MessageId::InputIsDevice, .file = displayPath(path)});
     case InputKind::Regular:
     case InputKind::Pipe: break;
     }
@@ -304,16 +313,13 @@ namespace {
 
 // A stream has no size to be refused by beforehand, as a file has: it fails on the way.
 FileBytes streamFailure(const std::string& label, const std::string& reason) {
-    FileBytes result;
-    result.outcome = Outcome::fail(Failure::CannotRead, "cannot read '" + label + "': " + reason);
-    return result;
+    return failure(Failure::CannotRead,
+                   {.id = MessageId::CannotRead, .file = label, .detail = reason});
 }
 
-FileBytes streamTooLarge(const std::string& label, const std::string& why) {
-    FileBytes result;
-    result.outcome =
-        Outcome::fail(Failure::TooLarge, "cannot read '" + label + "': too large " + why);
-    return result;
+FileBytes streamTooLarge(MessageId id, const std::string& label, std::size_t size,
+                         std::size_t limit) {
+    return failure(Failure::TooLarge, {.id = id, .file = label, .size = size, .limit = limit});
 }
 
 }  // namespace
@@ -330,8 +336,7 @@ FileBytes readWholeStream(std::FILE* stream, const std::string& label, std::size
             if (filled == result.bytes.size()) {
                 if (filled == room) {
                     result.bytes = {};
-                    return streamTooLarge(label,
-                                          "(the limit is " + std::to_string(limit) + " bytes)");
+                    return streamTooLarge(MessageId::StreamBeyondLimit, label, 0, limit);
                 }
                 result.bytes.resize(std::min(
                     std::max<std::size_t>(result.bytes.size() * 2, kUnknownSizeStep), room));
@@ -344,12 +349,10 @@ FileBytes readWholeStream(std::FILE* stream, const std::string& label, std::size
         }
     } catch (const std::bad_alloc&) {
         std::vector<std::byte>().swap(result.bytes);  // the words need memory too
-        return streamTooLarge(
-            label, "to be read into memory (more than " + std::to_string(filled) + " bytes)");
+        return streamTooLarge(MessageId::StreamTooLargeForMemory, label, filled, 0);
     } catch (const std::length_error&) {
         std::vector<std::byte>().swap(result.bytes);
-        return streamTooLarge(
-            label, "to be read into memory (more than " + std::to_string(filled) + " bytes)");
+        return streamTooLarge(MessageId::StreamTooLargeForMemory, label, filled, 0);
     }
     result.bytes.resize(filled);
     return result;

@@ -135,18 +135,20 @@ std::optional<RunResult> refusedTarget(const RunSource& source, const run::RunTa
     // be a file nobody asked for.
     if (std::holds_alternative<BesideInput>(target) && isSpecialFile(source.path))
         return RunResult::failed(platform::Failure::CannotWrite,
-                                 "cannot write beside '" + platform::displayPath(source.path) +
-                                     "': the formatted file goes only beside a regular file");
+                                 {.id = platform::MessageId::BesideSpecialFile,
+                                  .file = platform::displayPath(source.path)});
     const std::optional<std::filesystem::path> file = targetFile(source, target, name);
     if (file && platform::isSameFile(source.path, *file))
-        return RunResult::failed(platform::Failure::CannotWrite,
-                                 "cannot write '" + platform::displayPath(*file) +
-                                     "': the output would replace the input");
+        return RunResult::failed(
+            platform::Failure::CannotWrite,
+            {.id = platform::MessageId::OutputIsInput, .file = platform::displayPath(*file)});
     return std::nullopt;
 }
 
-std::string namedReason(const RunSource& source, const std::string& reason) {
-    return source.inMemory ? reason : platform::displayPath(source.path) + ": " + reason;
+// The reader and the decoder leave the file to the run, which knows whether it has a name.
+void nameFile(const RunSource& source, platform::Outcome& outcome) {
+    if (!outcome.ok() && !source.inMemory)
+        outcome.message.file = platform::displayPath(source.path);
 }
 
 // A PDF is asked for a stop, and tells its progress, page by page.
@@ -210,7 +212,7 @@ platform::Outcome readInput(const RunSource& source, const RunOptions& options,
             platform::Outcome outcome = reader.readFile(source.path, text, inputLimit);
             pdf = reader.pages();
             keepPages(reader, pages);
-            if (!outcome.ok()) outcome.reason = namedReason(source, outcome.reason);
+            nameFile(source, outcome);
             endStep(check, kPdfSteps.decode);
             return outcome;
         }
@@ -235,7 +237,7 @@ platform::Outcome readInput(const RunSource& source, const RunOptions& options,
         codePage = decoder.codePage();
         recognisedAfresh = decoder.recognisedAfresh();
     }
-    if (!outcome.ok()) outcome.reason = namedReason(source, outcome.reason);
+    nameFile(source, outcome);
     endStep(check, pdf ? kPdfSteps.decode : kTextSteps.decode);
     return outcome;
 }
@@ -277,7 +279,8 @@ std::optional<RunResult> buildElements(std::u16string& text, const RunConfigurat
         searchError = splitSentences(classified.elements,
                                      configuration.rules.rule(engine::ElementKind::Sentence),
                                      pointerTo(splitCheck), kept);
-    if (searchError) return RunResult::failed(platform::Failure::SearchError, searchError->message);
+    if (searchError)
+        return RunResult::failed(platform::Failure::SearchError, std::move(searchError->message));
     endStep(check, splitStep);
     elements = std::move(classified.elements);
     if (explanation) {
@@ -306,15 +309,15 @@ RunResult run(const RunSource& source, const run::RunTarget& target,
         pdf ? engine::FormattedName::TextExtension : engine::FormattedName::KeepExtension;
     const RunSteps& steps = pdf ? kPdfSteps : kTextSteps;
     const Settled settled = settledFor(configuration, pdf ? TextOrigin::Pdf : TextOrigin::TextFile);
-    const auto failed = [&](platform::Failure failure, std::string reason) {
-        RunResult result = RunResult::failed(failure, std::move(reason), codePage);
+    const auto failed = [&](platform::Failure failure, platform::Message message) {
+        RunResult result = RunResult::failed(failure, std::move(message), codePage);
         result.pdf = pdf;
         return result;
     };
 
     // A file that could not be read or converted must not replace a good formatted file
     // with an empty one.
-    if (!decoded.ok()) return failed(decoded.failure, decoded.reason);
+    if (!decoded.ok()) return failed(decoded.failure, decoded.message);
     // The formatted name of a PDF is another one, which may lead back to the input too.
     if (pdf) {
         if (std::optional<RunResult> refused = refusedTarget(source, target, name)) {
@@ -328,7 +331,7 @@ RunResult run(const RunSource& source, const run::RunTarget& target,
     if (std::optional<RunResult> built =
             buildElements(text, configuration, settled.reflow, options, elements, explanation,
                           check, steps.classify, steps.split, pages))
-        return failed(built->failure, built->reason);
+        return failed(built->failure, std::move(built->message));
     if (engine::ElementList* const* caller = std::get_if<engine::ElementList*>(&target)) {
         endStep(check, steps.write);
         **caller = std::move(elements);
@@ -348,8 +351,7 @@ RunResult run(const RunSource& source, const run::RunTarget& target,
     result.explanation = std::move(explanation);
     result.uncommitted = std::move(output.uncommitted);
     result.failure = output.outcome.failure;
-    result.reason = output.outcome.reason;
-    result.message = output.outcome.message;
+    result.message = std::move(output.outcome.message);
     result.codePage = codePage;
     result.characters = std::move(output.characters);
     result.outputPath = output.path;
@@ -365,11 +367,15 @@ RunResult guarded(const Body& body, const int& codePage) {
     try {
         return body();
     } catch (const engine::StopRequested&) {
-        return RunResult::failed(platform::Failure::Cancelled, "cancelled");
+        return RunResult::failed(platform::Failure::Cancelled,
+                                 {.id = platform::MessageId::Cancelled});
     } catch (const std::bad_alloc&) {
-        return RunResult::failed(platform::Failure::Unexpected, "out of memory", codePage);
+        return RunResult::failed(platform::Failure::Unexpected,
+                                 {.id = platform::MessageId::OutOfMemory}, codePage);
     } catch (const std::exception& error) {
-        return RunResult::failed(platform::Failure::Unexpected, error.what(), codePage);
+        return RunResult::failed(platform::Failure::Unexpected,
+                                 {.id = platform::MessageId::Unexpected, .detail = error.what()},
+                                 codePage);
     }
 }
 
@@ -416,7 +422,7 @@ RunResult readText(const RunSource& source, std::size_t inputLimit, const RunOpt
             bool recognisedAfresh = false;
             const platform::Outcome read = readInput(source, options, inputLimit, text, codePage,
                                                      recognisedAfresh, pdf, check, pages);
-            RunResult result = RunResult::failed(read.failure, read.reason, codePage);
+            RunResult result = RunResult::failed(read.failure, read.message, codePage);
             result.pdf = pdf;
             return result;
         },
@@ -431,10 +437,10 @@ void commitFormattedFiles(std::span<RunResult* const> results) {
     platform::AtomicFileWriter::commitTogether(files);
     for (RunResult* result : results) {
         if (!result->uncommitted) continue;
-        const std::string& error = result->uncommitted->error();
+        const platform::Message& error = result->uncommitted->error();
         if (!error.empty()) {
             result->failure = platform::Failure::CannotWrite;
-            result->reason = engine::cannotWriteReason(result->outputPath, error);
+            result->message = error;
         }
         result->uncommitted.reset();
     }

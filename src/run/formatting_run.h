@@ -43,8 +43,7 @@ struct RunExplanation {
 
 struct RunResult {
     platform::Failure failure = platform::Failure::None;
-    std::string reason;         // UTF-8, for "x"
-    platform::Message message;  // for "x" when the front end words why (then no reason)
+    platform::Message message;  // why "x", for the front end to word
     int codePage = 0;           // the code page the file was decoded with; 0 if none was chosen
                                 // or the input was a PDF
     // The code page carried over from the file before could not read this one cleanly, so
@@ -55,7 +54,7 @@ struct RunResult {
     engine::NearestCharacters nearest = engine::NearestCharacters::Off;
     engine::CharacterTally characters;  // characters written as '?', best-fit or nearest
     std::filesystem::path outputPath;
-    std::string notice;  // with "o": what the user should know all the same (an owner lost)
+    platform::Message notice;  // with "o": what the user should know all the same (an owner lost)
     // With RunOptions::commitLater, the formatted file still to be committed by
     // commitFormattedFiles(); the mark is final only then.
     std::shared_ptr<platform::AtomicFileWriter> uncommitted;
@@ -64,10 +63,11 @@ struct RunResult {
 
     platform::Mark mark() const { return markOf(failure); }
 
-    static RunResult failed(platform::Failure failure, std::string reason, int codePage = 0) {
+    static RunResult failed(platform::Failure failure, platform::Message message,
+                            int codePage = 0) {
         RunResult result;
         result.failure = failure;
-        result.reason = std::move(reason);
+        result.message = std::move(message);
         result.codePage = codePage;
         return result;
     }
@@ -132,7 +132,7 @@ struct RunOptions {
 // neither the requested code page nor the result's code page touched; anything else as a
 // text file. An input that cannot be read or converted, a search that fails, and
 // anything thrown on the way (out of memory, no thread) write nothing and give "x" with
-// the reason; this never throws. Nor is anything written when the target is the input
+// the message; this never throws. Nor is anything written when the target is the input
 // file itself (links followed), or when the formatted file would go beside an input that
 // is no regular file (a pipe or a device).
 RunResult formatFile(const RunSource& source, const run::RunTarget& target,
@@ -152,7 +152,7 @@ RunResult readText(const RunSource& source, std::size_t inputLimit, const RunOpt
 
 // Commits the formatted files the runs left uncommitted, together (see
 // platform::AtomicFileWriter::commitTogether); a file that cannot be committed turns its run's "o"
-// into "x" with the reason. Never throws.
+// into "x" with the writer's message. Never throws.
 void commitFormattedFiles(std::span<RunResult* const> results);
 
 }  // namespace zunvelo::run

@@ -6,8 +6,11 @@
 
 #include "engine/output/formatted_output.h"
 
+#include "app/message_text.h"
 #include "app/result_list.h"
 #include "app/window_decoder_host.h"
+#include "app/window_language.h"
+#include "cli/message_text.h"
 
 #include <QClipboard>
 #include <QDir>
@@ -19,6 +22,7 @@
 #include <QMimeData>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTest>
 #include <QThread>
@@ -149,21 +153,26 @@ void FileIntakeTest::anExceptionFailsOnlyItsOwnFile() {
     const std::system_error noThread(
         std::make_error_code(std::errc::resource_unavailable_try_again),
         "cannot start a search thread");
+    const QString named = QStringLiteral("「") + b + QStringLiteral("」");
+    const QString notFormatted = named + QStringLiteral("を整形できませんでした");
     const struct {
         std::exception_ptr failure;
-        QString reason;
+        QString note;
     } cases[] = {
-        {std::make_exception_ptr(std::bad_alloc()), QStringLiteral("out of memory")},
-        {std::make_exception_ptr(noThread), QString::fromStdString(noThread.what())},
+        {std::make_exception_ptr(std::bad_alloc()),
+         named + QStringLiteral(": メモリーが足りません")},
+        {std::make_exception_ptr(noThread), notFormatted + QStringLiteral("（") +
+                                                QString::fromStdString(noThread.what()) +
+                                                QStringLiteral("）")},
         {std::make_exception_ptr(std::runtime_error("broken table")),
-         QStringLiteral("broken table")},
-        {std::make_exception_ptr(42), QStringLiteral("unexpected error")},
+         notFormatted + QStringLiteral("（broken table）")},
+        {std::make_exception_ptr(42), notFormatted},
     };
-    for (const auto& [failure, reason] : cases) {
+    for (const auto& [failure, note] : cases) {
         world.window->setNextRunFailure(failure);
         takeIn(*world.window, {b, c});
         QCOMPARE(world.rows(), QStringList({row(b, "x"), row(c, "o")}));
-        QCOMPARE(world.note(0), b + QStringLiteral(": ") + reason);
+        QCOMPARE(world.note(0), note);
         QCOMPARE(QGuiApplication::overrideCursor(),
                  nullptr);  // the wait cursor went with the intake
     }
@@ -291,7 +300,13 @@ void FileIntakeTest::pdfsAreFormattedByTheirTextLayerAndLeaveTheCodePage() {
     QCOMPARE(world.rows(), QStringList({row(paper, "o"), row(partly, "o"), row(locked, "x")}));
     QCOMPARE(world.note(0), QStringLiteral("PDF, 2 pages"));
     QCOMPARE(world.note(1), QStringLiteral("PDF, 3 pages, 1 page without text"));
-    QCOMPARE(world.note(2), locked + QStringLiteral(": the PDF is password-protected"));
+    // Why, in the window's language.
+    QCOMPARE(world.note(2), QStringLiteral("「") + locked +
+                                QStringLiteral("」: PDF がパスワードで保護されています"));
+    QVERIFY(WindowLanguage::install(*QCoreApplication::instance(), "en"));
+    takeIn(*world.window, {locked});
+    WindowLanguage::uninstall(*QCoreApplication::instance());
+    QCOMPARE(world.note(0), locked + QStringLiteral(": the PDF is password-protected"));
     QCOMPARE(world.window->requestedCodePage(), 932);
     QFile formatted(world.folder() + QStringLiteral("/paper.整形済.txt"));
     QVERIFY(formatted.open(QIODevice::ReadOnly));
@@ -402,7 +417,7 @@ void FileIntakeTest::cancelStopsTheRunningFileAndTakesNoMore() {
         QObject::disconnect(cancelAtB);
 
         QCOMPARE(world.rows(), QStringList({row(a, "o"), row(b, "x")}));
-        QCOMPARE(world.note(1), QStringLiteral("cancelled"));
+        QCOMPARE(world.note(1), QStringLiteral("中止しました"));
         QVERIFY(window.isVisible());
         QFile older(world.folder() + QStringLiteral("/b.整形済.txt"));
         QVERIFY(older.open(QIODevice::ReadOnly));
@@ -429,8 +444,8 @@ void FileIntakeTest::theDecodersMessagesAreShownByTheWindowAndWaitedFor() {
     bool returned = false;
     std::jthread decoder([&] {
         host.beginWaitCursor();
-        host.showMessage({platform::MessageId::DetectionFailed, {}, 0});
-        host.showMessage({platform::MessageId::ConversionFailed, {}, 932});
+        host.showMessage({.id = platform::MessageId::DetectionFailed});
+        host.showMessage({.id = platform::MessageId::ConversionFailed, .codePage = 932});
         answeredBeforeReturn = world.messages().size();
         host.endWaitCursor();
         QMetaObject::invokeMethod(&window, [&returned] { returned = true; });
@@ -595,6 +610,54 @@ void FileIntakeTest::theReflowOptionsGiveTheCommandLineToolsBytes() {
     QVERIFY2(bytes.contains("The first paragraph of the text ends here.\r\n"), bytes.constData());
     QVERIFY2(bytes.contains("The second paragraph follows it."), bytes.constData());
     QCOMPARE(toolOutput.readAll(), bytes);
+}
+
+// Every message has a form in both front ends' tables; the English window's is the tool's
+// own, except for the dialogs' texts, which read the same in either language.
+void FileIntakeTest::everyMessageHasWordsInTheWindowAndInTheTool() {
+    const platform::Message full{.file = "f",
+                                 .other = "o",
+                                 .kind = "k",
+                                 .codePage = 1,
+                                 .codePageName = "n",
+                                 .page = 1,
+                                 .pageCount = 1,
+                                 .place = 1,
+                                 .size = 1,
+                                 .limit = 1,
+                                 .owner = 1,
+                                 .group = 1,
+                                 .detail = "d"};
+    const auto sameInBoth = [](platform::MessageId id) {
+        return id == platform::MessageId::NameTooLong ||
+               id == platform::MessageId::DetectionFailed ||
+               id == platform::MessageId::ConversionFailed;
+    };
+    QVERIFY(WindowLanguage::install(*QCoreApplication::instance(), "en"));
+    auto japaneseAgain =
+        qScopeGuard([] { WindowLanguage::uninstall(*QCoreApplication::instance()); });
+    for (std::size_t i = 1; i < platform::kMessageIdCount; ++i) {
+        const auto id = static_cast<platform::MessageId>(i);
+        const QString english = messageForm(id);
+        const std::string_view tool = cli::messageForm(id);
+        QVERIFY2(!tool.empty(), QByteArray::number(qulonglong(i)));
+        if (!sameInBoth(id))
+            QCOMPARE(english, QString::fromUtf8(tool.data(), qsizetype(tool.size())));
+    }
+    japaneseAgain.dismiss();
+    WindowLanguage::uninstall(*QCoreApplication::instance());
+    for (std::size_t i = 1; i < platform::kMessageIdCount; ++i) {
+        platform::Message message = full;
+        message.id = static_cast<platform::MessageId>(i);
+        const QString japanese = messageText(message);
+        QVERIFY2(!japanese.isEmpty(), QByteArray::number(qulonglong(i)));
+        QVERIFY2(!japanese.contains(QRegularExpression(QStringLiteral("[][{}|]"))),
+                 qPrintable(japanese));
+        // Japanese words, not the tool's English left standing.
+        const std::string_view tool = cli::messageForm(message.id);
+        QVERIFY2(messageForm(message.id) != QString::fromUtf8(tool.data(), qsizetype(tool.size())),
+                 qPrintable(japanese));
+    }
 }
 
 }  // namespace zunvelo::app::testing

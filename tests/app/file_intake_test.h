@@ -24,6 +24,7 @@ private slots:
     void noSecondIntakeStartsInsideTheFirst();
     void cancelStopsTheRunningFileAndTakesNoMore();
     void theDecodersMessagesAreShownByTheWindowAndWaitedFor();
+    void everyMessageHasWordsInTheWindowAndInTheTool();
     void resultRowsOpenTheirFormattedFile();
     void theCommandLineToolWritesTheSameBytes();
     void theReflowOptionsGiveTheCommandLineToolsBytes();

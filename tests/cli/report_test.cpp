@@ -12,12 +12,14 @@ namespace {
 
 using enum platform::Failure;
 
+// `reason`: what was thrown, which the tool says as it stands.
 run::RunResult result(platform::Failure failure, std::size_t replaced = 0,
                       std::string reason = {}) {
     run::RunResult r;
     r.failure = failure;
     r.characters.replaced = replaced;
-    r.reason = std::move(reason);
+    if (failure != None)
+        r.message = {.id = platform::MessageId::Unexpected, .detail = std::move(reason)};
     r.codePage = 932;
     return r;
 }
@@ -52,7 +54,7 @@ TEST(ReportLine, NamesTheMostFrequentCharactersWrittenAsQuestionMarks) {
 // The tool words a message itself, its English first and the window's Japanese beside it.
 TEST(ReportLine, AMessageComesInEnglishAndJapanese) {
     run::RunResult tooLong = result(NameTooLong);
-    tooLong.message = {platform::MessageId::NameTooLong, "a.整形済.txt", 0};
+    tooLong.message = {.id = platform::MessageId::NameTooLong, .file = "a.整形済.txt"};
     EXPECT_EQ(reportLine("a.txt", tooLong),
               "x\ta.txt\tthe formatted file's name would be longer than 260 characters, so it "
               "was not saved "
@@ -60,7 +62,7 @@ TEST(ReportLine, AMessageComesInEnglishAndJapanese) {
               "。)\n");
 }
 
-TEST(MessageText, EveryMessageHasItsEnglishThenItsJapanese) {
+TEST(MessageText, TheDialogsMessagesHaveTheirEnglishThenTheirJapanese) {
     const struct {
         platform::MessageId id;
         std::string text;
@@ -74,11 +76,74 @@ TEST(MessageText, EveryMessageHasItsEnglishThenItsJapanese) {
          "the text could not be converted from its code page "
          "(文字コードの変換ができませんでした。)"},
     };
-    for (const auto& c : cases) EXPECT_EQ(messageText({c.id, {}, 932}), c.text);
+    for (const auto& c : cases) EXPECT_EQ(messageText({.id = c.id, .codePage = 932}), c.text);
     EXPECT_EQ(messageText({}), "");
-    // A reason the run words itself goes out as it is.
-    EXPECT_EQ(failureText(result(CannotRead, 0, "cannot read 'a.txt': gone")),
-              "cannot read 'a.txt': gone");
+}
+
+// Any other message is the tool's English alone, its values in their places; a value the
+// message does not have leaves out the words around it.
+TEST(MessageText, OtherMessagesAreEnglishWithTheirValues) {
+    const struct {
+        platform::Message message;
+        std::string text;
+    } cases[] = {
+        {{.id = platform::MessageId::FileBeyondLimit, .file = "a.txt", .size = 10, .limit = 9},
+         "a.txt: the file (10 bytes) is too large: the limit is 9 bytes"},
+        {{.id = platform::MessageId::CodePageNotSupported,
+          .file = "a.txt",
+          .codePageName = "12345"},
+         "a.txt: code page 12345: not supported"},
+        {{.id = platform::MessageId::CodePageNotSupported, .codePageName = "12345"},
+         "code page 12345: not supported"},
+        {{.id = platform::MessageId::PdfPageMissing, .page = 2, .pageCount = 3},
+         "the PDF is damaged or truncated: page 2 of 3 cannot be read"},
+        {{.id = platform::MessageId::PdfPageMissing,
+          .page = 2,
+          .pageCount = 3,
+          .detail = "no object"},
+         "the PDF is damaged or truncated: page 2 of 3 cannot be read (no object)"},
+        {{.id = platform::MessageId::TargetNotRegular, .file = "a.整形済.txt"},
+         "cannot write 'a.整形済.txt': it is not a regular file"},
+        {{.id = platform::MessageId::TargetNotRegular,
+          .file = "a.整形済.txt",
+          .other = "/dev/null"},
+         "cannot write 'a.整形済.txt': '/dev/null' is not a regular file"},
+        {{.id = platform::MessageId::PatternFailedAtLine,
+          .kind = "Section",
+          .place = 4,
+          .detail = "ICU"},
+         "Section: the pattern could not be searched in line 4 (ICU)"},
+        // A value is put in as it is, braces and brackets too.
+        {{.id = platform::MessageId::ReadFailed, .file = "[{x}].txt", .detail = "{detail}"},
+         "[{x}].txt: {detail}"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(messageText(c.message), c.text);
+}
+
+// Every message has words of the tool's, and none leaves a name of a value unfilled.
+TEST(MessageText, EveryMessageHasItsWords) {
+    const platform::Message full{.id = platform::MessageId::None,
+                                 .file = "f",
+                                 .other = "o",
+                                 .kind = "k",
+                                 .codePage = 1,
+                                 .codePageName = "n",
+                                 .page = 1,
+                                 .pageCount = 1,
+                                 .place = 1,
+                                 .size = 1,
+                                 .limit = 1,
+                                 .owner = 1,
+                                 .group = 1,
+                                 .detail = "d"};
+    for (std::size_t i = 1; i < platform::kMessageIdCount; ++i) {
+        platform::Message message = full;
+        message.id = static_cast<platform::MessageId>(i);
+        SCOPED_TRACE(i);
+        const std::string text = messageText(message);
+        EXPECT_FALSE(text.empty());
+        EXPECT_EQ(text.find_first_of("{}[]|"), std::string::npos) << text;
+    }
 }
 
 TEST(ReportLine, TheMarkComesFromTheFailureAlone) {

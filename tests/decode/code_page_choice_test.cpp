@@ -161,8 +161,8 @@ TEST(ServiceFailures, AnUnsupportedPageIsAnErrorNamingThePage) {
     std::u16string text;
     const platform::Outcome status = decoder.decodeBytes(bytesOf("abc"sv), text, 10001);
     EXPECT_EQ(status.failure, platform::Failure::NotSupported);
-    EXPECT_NE(status.reason.find("10001"), std::string::npos);
-    EXPECT_NE(status.reason.find("not supported"), std::string::npos);
+    EXPECT_EQ(status.message.id, platform::MessageId::CodePageNotSupported);
+    EXPECT_EQ(status.message.codePage, 10001);
     EXPECT_TRUE(host.messages.empty());
     EXPECT_EQ(decoder.codePage(), 10001);
 }

@@ -50,7 +50,7 @@ TEST(CodePageList, EveryEntryConverts) {
             lacking += " " + std::to_string(entry.codePage);
             continue;
         }
-        EXPECT_TRUE(status.ok()) << status.reason;
+        EXPECT_TRUE(status.ok()) << int(status.message.id);
         EXPECT_FALSE(text.empty());
     }
     if (!lacking.empty()) std::cout << "Not checked, Wine lacks the pages:" << lacking << "\n";

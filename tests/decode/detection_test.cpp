@@ -40,7 +40,7 @@ TEST_P(AutomaticRecognitionTest, FindsThePageAndReadsTheJapaneseText) {
     std::u16string text;
     const platform::Outcome status =
         decoder.readTextFile(fixturePath(GetParam().fixture), text, 50001);
-    ASSERT_TRUE(status.ok()) << status.reason;
+    ASSERT_TRUE(status.ok()) << int(status.message.id);
     EXPECT_EQ(decoder.codePage(), GetParam().codePage);
     EXPECT_EQ(codeUnits(text), codeUnits(kJapaneseSample));
 }
@@ -505,7 +505,7 @@ TEST_P(AutoSelectTest, DetectsWithinTheLanguageAndKeepsTheRequestedNumber) {
     TextDecoder decoder;
     std::u16string text;
     const platform::Outcome status = decoder.readTextFile(fixturePath(c.fixture), text, c.codePage);
-    ASSERT_TRUE(status.ok()) << status.reason;
+    ASSERT_TRUE(status.ok()) << int(status.message.id);
     EXPECT_EQ(decoder.codePage(), c.codePage);
     EXPECT_EQ(codeUnits(text), codeUnits(c.text));
 }

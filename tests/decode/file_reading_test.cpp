@@ -57,17 +57,20 @@ TEST_F(FileReadingTest, AFileThatCannotBeReadIsAnErrorWithTheSystemsReason) {
     fs::create_directory(folder);
     struct Case {
         fs::path path;
+        platform::MessageId id;
         std::string reason;
     };
     for (const Case& c :
-         {Case{m_dir / "missing.txt", missingFileText()}, Case{folder, folderText()}}) {
+         {Case{m_dir / "missing.txt", platform::MessageId::ReadFailed, missingFileText()},
+          Case{folder, platform::MessageId::InputIsFolder, folderText()}}) {
         SCOPED_TRACE(c.path.string());
         TextDecoder decoder;
         std::u16string text;
         const platform::Outcome status = decoder.readTextFile(c.path, text, 50001);
         EXPECT_EQ(status.failure, platform::Failure::CannotRead);
-        EXPECT_NE(status.reason.find(c.path.string()), std::string::npos) << status.reason;
-        EXPECT_NE(status.reason.find(c.reason), std::string::npos) << status.reason;
+        EXPECT_EQ(status.message.id, c.id);
+        EXPECT_EQ(status.message.file, c.path.string());
+        EXPECT_EQ(status.message.detail, c.reason);
         EXPECT_TRUE(text.empty());
         // No page was chosen, so the caller keeps its requested one.
         EXPECT_EQ(decoder.codePage(), 0);
@@ -85,11 +88,12 @@ TEST_F(FileReadingTest, AFileWithoutReadPermissionIsAnError) {
     std::u16string text;
     const platform::Outcome status = decoder.readTextFile(locked, text, 932);
     EXPECT_EQ(status.failure, platform::Failure::CannotRead);
-    EXPECT_NE(status.reason.find("Permission denied"), std::string::npos) << status.reason;
+    EXPECT_NE(status.message.detail.find("Permission denied"), std::string::npos)
+        << status.message.detail;
 }
 
 // Runs in a child process: exits with 0 when the read is refused as too large, with the
-// file's whole size in the reason.
+// file's whole size in the message.
 [[noreturn]] void readWithOneGibibyteOfMemory(const fs::path& path) {
     const rlim_t oneGibibyte = rlim_t{1} << 30;
     const rlimit limit{oneGibibyte, oneGibibyte};
@@ -98,7 +102,7 @@ TEST_F(FileReadingTest, AFileWithoutReadPermissionIsAnError) {
     std::u16string text;
     const platform::Outcome status = decoder.readTextFile(path, text, 932);
     const bool refused = status.failure == platform::Failure::TooLarge &&
-                         status.reason.find("5368709121") != std::string::npos && text.empty();
+                         status.message.size == 5368709121 && text.empty();
     std::_Exit(refused ? 0 : 1);
 }
 
@@ -124,7 +128,7 @@ TEST_F(FileReadingTest, ANameInJapaneseIsReadAndNamedInErrors) {
 
     const platform::Outcome status =
         decoder.readTextFile(m_dir / fs::u8path("無い.txt"), text, 932);
-    EXPECT_NE(status.reason.find("無い.txt"), std::string::npos) << status.reason;
+    EXPECT_NE(status.message.file.find("無い.txt"), std::string::npos) << status.message.file;
 }
 
 TEST_F(FileReadingTest, AnUnsupportedPageNamesTheFile) {
@@ -133,8 +137,10 @@ TEST_F(FileReadingTest, AnUnsupportedPageNamesTheFile) {
     const platform::Outcome status =
         decoder.readTextFile(test::fixturePath("ascii.txt"), text, 12345);
     EXPECT_EQ(status.failure, platform::Failure::NotSupported);
-    EXPECT_NE(status.reason.find("ascii.txt"), std::string::npos) << status.reason;
-    EXPECT_NE(status.reason.find("12345"), std::string::npos) << status.reason;
+    EXPECT_EQ(status.message.id, platform::MessageId::CodePageNotSupported);
+    EXPECT_NE(status.message.file.find("ascii.txt"), std::string::npos) << status.message.file;
+    EXPECT_EQ(status.message.codePage, 12345);
+    EXPECT_EQ(status.message.codePageName, "12345");
 }
 
 TEST_F(FileReadingTest, AFileItsHeadLeavesOnDiskIsNotReadFurther) {
@@ -163,7 +169,7 @@ TEST_F(FileReadingTest, AFileItsHeadLeavesOnDiskIsNotReadFurther) {
         const fs::path file = m_dir / c.name;
         zunvelo::test::writeFile(file, c.bytes);
         const platform::FileBytes read = platform::readWholeFile(file, 1 << 20, pdfHead);
-        ASSERT_TRUE(read.outcome.ok()) << read.outcome.reason;
+        ASSERT_TRUE(read.outcome.ok()) << read.outcome.message.detail;
         EXPECT_EQ(read.leftOnDisk, c.leftOnDisk);
         EXPECT_EQ(std::string(reinterpret_cast<const char*>(read.bytes.data()), read.bytes.size()),
                   c.leftOnDisk ? "" : c.bytes);

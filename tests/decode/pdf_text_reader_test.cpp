@@ -1,7 +1,6 @@
 // The text layer of the project's own PDFs (tests/support/pdf, written with QPdfWriter and
 // Noto CJK), and the PDFs that must give "x": locked, truncated, scanned.
 #include "decode/pdf_text_reader.h"
-#include "platform/refusal_reasons.h"
 
 #include "support/test_support.h"
 #include "test_support.h"
@@ -10,6 +9,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -108,13 +108,12 @@ TEST(PdfTextReaderTest, BadPdfsFailWithTheirReasonLeaveTheTextAndStayOffTheConso
     const struct {
         const char* file;
         platform::Failure failure;
-        std::string reason;  // the reason, or its beginning when poppler adds its own words
-        bool exact;
+        platform::MessageId id;
+        bool popplerSays;  // poppler adds its own words
     } cases[] = {
-        {"encrypted.pdf", platform::Failure::CannotRead, std::string(kPdfLockedReason), true},
-        {"scanned.pdf", platform::Failure::CannotRead, std::string(kPdfNoTextReason), true},
-        {"truncated.pdf", platform::Failure::CannotRead,
-         "the PDF is damaged or truncated: ", false},
+        {"encrypted.pdf", platform::Failure::CannotRead, platform::MessageId::PdfLocked, false},
+        {"scanned.pdf", platform::Failure::CannotRead, platform::MessageId::PdfNoText, false},
+        {"truncated.pdf", platform::Failure::CannotRead, platform::MessageId::PdfDamaged, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
@@ -124,12 +123,8 @@ TEST(PdfTextReaderTest, BadPdfsFailWithTheirReasonLeaveTheTextAndStayOffTheConso
             PdfTextReader().readBytes(pdfBytes(c.file), text, 1 << 20);
         EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
         EXPECT_EQ(outcome.failure, c.failure);
-        if (c.exact) {
-            EXPECT_EQ(outcome.reason, c.reason);
-        } else {
-            EXPECT_TRUE(outcome.reason.starts_with(c.reason)) << outcome.reason;
-            EXPECT_GT(outcome.reason.size(), c.reason.size()) << "poppler's reason follows";
-        }
+        EXPECT_EQ(outcome.message.id, c.id);
+        EXPECT_EQ(outcome.message.detail.empty(), !c.popplerSays) << outcome.message.detail;
         EXPECT_EQ(text, u"kept");
     }
 }
@@ -188,17 +183,29 @@ const std::vector<std::string> kUnmappedParts{
     "<< /Type /FontDescriptor /FontName /AAAAAA+Sub /Flags 4 /FontBBox [0 0 1000 1000] "
     "/ItalicAngle 0 /Ascent 800 /Descent -200 /CapHeight 700 /StemV 80 >>"};
 
-// Damage is not a scan, and glyph numbers are not text: each gets its own reason.
+bool isDamage(platform::MessageId id) {
+    return id == platform::MessageId::PdfDamaged || id == platform::MessageId::PdfNotOpened ||
+           id == platform::MessageId::PdfNoPages || id == platform::MessageId::PdfPageMissing;
+}
+
+// Damage is not a scan, and glyph numbers are not text: each gets its own message.
 TEST(PdfTextReaderTest, DamageAndFontsWithoutCharactersAreToldFromScans) {
-    const std::string damaged = std::string(reasons::kPdfDamaged) + ": ";
+    const auto damaged = [](const platform::Message& message) { return isDamage(message.id); };
+    const auto secondOfThree = [](const platform::Message& message) {
+        return message.id == platform::MessageId::PdfPageMissing && message.page == 2 &&
+               message.pageCount == 3;
+    };
+    const auto unmapped = [](const platform::Message& message) {
+        return message.id == platform::MessageId::PdfUnmapped;
+    };
     const struct {
         const char* what;
         std::vector<std::byte> pdf;
-        std::string reason;  // its beginning
+        std::function<bool(const platform::Message&)> expected;
     } cases[] = {
         {"a page tree that says three pages and holds one",
          onePagePdf("BT /F1 12 Tf 72 720 Td (Hello) Tj ET", kHelvetica, "[3 0 R]", 3),
-         damaged + "page 2 of 3 cannot be read"},
+         secondOfThree},
         {"a page tree of no pages",
          onePagePdf("BT /F1 12 Tf 72 720 Td (Hello) Tj ET", kHelvetica, "[]", 0), damaged},
         {"cut short where the table at the front still opens", pdfBytes("truncated-pages.pdf"),
@@ -206,7 +213,7 @@ TEST(PdfTextReaderTest, DamageAndFontsWithoutCharactersAreToldFromScans) {
         {"a font without a text mapping",
          onePagePdf("BT /F1 12 Tf 72 720 Td <00010002000300040005> Tj ET", kUnmappedFont, "[3 0 R]",
                     1, kUnmappedParts),
-         std::string(reasons::kPdfUnmapped)},
+         unmapped},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -214,7 +221,7 @@ TEST(PdfTextReaderTest, DamageAndFontsWithoutCharactersAreToldFromScans) {
         std::u16string text = u"kept";
         const platform::Outcome outcome = reader.readBytes(c.pdf, text, 1 << 20);
         EXPECT_EQ(outcome.failure, platform::Failure::CannotRead);
-        EXPECT_TRUE(outcome.reason.starts_with(c.reason)) << outcome.reason;
+        EXPECT_TRUE(c.expected(outcome.message)) << int(outcome.message.id);
         EXPECT_EQ(text, u"kept");
     }
 }
@@ -274,8 +281,8 @@ TEST(PdfTextReaderTest, WhatAPageDrawsWithCountsAgainstItsBound) {
         std::u16string text;
         const platform::Outcome outcome = reader.readBytes(c.pdf, text, 1 << 20);
         EXPECT_EQ(outcome.failure, platform::Failure::CannotRead);
-        EXPECT_TRUE(outcome.reason.starts_with("page 1 of the PDF draws more than"))
-            << outcome.reason;
+        EXPECT_EQ(outcome.message.id, platform::MessageId::PdfPageDrawsTooMuch);
+        EXPECT_EQ(outcome.message.page, 1);
     }
 
     PdfTextReader reader;
@@ -287,7 +294,7 @@ TEST(PdfTextReaderTest, WhatAPageDrawsWithCountsAgainstItsBound) {
                               blanks + "\nendstream";
     const platform::Outcome outcome =
         reader.readBytes(pdf(drawsSix, kHelvetica, image, "null"), text, 1 << 20);
-    ASSERT_TRUE(outcome.ok()) << outcome.reason;
+    ASSERT_TRUE(outcome.ok()) << int(outcome.message.id);
     EXPECT_NE(text.find(u"Hello"), std::u16string::npos) << codeUnits(text);
 
     // Font files are read, not drawn: each has the bound to itself, so that a page of
@@ -317,7 +324,7 @@ TEST(PdfTextReaderTest, WhatAPageDrawsWithCountsAgainstItsBound) {
     });
     text.clear();
     const platform::Outcome bothRead = reader.readBytes(twoFonts, text, 1 << 20);
-    ASSERT_TRUE(bothRead.ok()) << bothRead.reason;
+    ASSERT_TRUE(bothRead.ok()) << int(bothRead.message.id);
     EXPECT_NE(text.find(u"Hello"), std::u16string::npos) << codeUnits(text);
 }
 
@@ -328,7 +335,7 @@ TEST(PdfTextReaderTest, AStrayGlyphNumberOnAPageOfTextIsDropped) {
         onePagePdf("BT /F1 12 Tf 72 720 Td (Plain text) Tj (\\001) Tj ( of a page.) Tj ET",
                    kHelvetica),
         text, 1 << 20);
-    ASSERT_TRUE(outcome.ok()) << outcome.reason;
+    ASSERT_TRUE(outcome.ok()) << int(outcome.message.id);
     EXPECT_EQ(text.find_first_of(u"\x01\x02\x03\x04\x05"), std::u16string::npos) << codeUnits(text);
     EXPECT_NE(text.find(u"Plain text"), std::u16string::npos) << codeUnits(text);
 }
@@ -377,7 +384,9 @@ TEST(PdfTextReaderTest, StopsAtTheTextLimitAndAtTheTimeLimit) {
     reader.setTimeLimit(std::chrono::milliseconds(0));
     const platform::Outcome outcome = reader.readBytes(bytes, text, 1 << 20);
     EXPECT_EQ(outcome.failure, platform::Failure::CannotRead);
-    EXPECT_EQ(outcome.reason, "the PDF took too long to read (stopped at page 1 of 2)");
+    EXPECT_EQ(outcome.message.id, platform::MessageId::PdfOutOfTime);
+    EXPECT_EQ(outcome.message.page, 1);
+    EXPECT_EQ(outcome.message.pageCount, 2);
     EXPECT_TRUE(text.empty());
 }
 
@@ -411,7 +420,8 @@ ReadResult readWith(unsigned threads, const std::vector<std::byte>& bytes, std::
 
 void expectSame(const ReadResult& one, const ReadResult& many) {
     EXPECT_EQ(many.outcome.failure, one.outcome.failure);
-    EXPECT_EQ(many.outcome.reason, one.outcome.reason);
+    EXPECT_EQ(many.outcome.message.id, one.outcome.message.id);
+    EXPECT_EQ(many.outcome.message.page, one.outcome.message.page);
     EXPECT_EQ(many.text, one.text);
     EXPECT_EQ(many.pageStarts, one.pageStarts);
     EXPECT_EQ(many.pages.count, one.pages.count);

@@ -182,7 +182,10 @@ TEST_P(TooComplexLineTest, FailsNamingTheKindAndTheLine) {
     const Classification result = classifier.classifyText(text);
     ASSERT_TRUE(result.error.has_value());
     EXPECT_EQ(result.error->kind, ElementKind::Keyword);
-    EXPECT_EQ(result.error->message, "Keyword: the pattern is too complex for this text (line 3)");
+    EXPECT_EQ(
+        result.error->message,
+        (platform::Message{
+            .id = platform::MessageId::PatternTooComplexAtLine, .kind = "Keyword", .place = 3}));
 }
 
 // clang-format off
@@ -204,7 +207,7 @@ INSTANTIATE_TEST_SUITE_P(
 struct Classified {
     ElementList list;
     std::u16string currentLine;
-    std::optional<std::string> error;
+    std::optional<platform::Message> error;
 };
 
 constexpr std::size_t kSmallParallelText = 4096;

@@ -49,9 +49,9 @@ std::string systemText([[maybe_unused]] const char* posixText,
 }
 
 // A write failure as the user reads it: the file being written, then the system's words.
-std::string cannotWrite(const fs::path& target, const std::string& why) {
-    const std::u8string path = target.u8string();
-    return "cannot write '" + std::string(path.begin(), path.end()) + "': " + why;
+platform::Message cannotWrite(const fs::path& target, const std::string& why,
+                              platform::MessageId id = platform::MessageId::CannotWrite) {
+    return {.id = id, .file = platform::displayPath(target), .detail = why};
 }
 
 struct PathCase {
@@ -152,7 +152,7 @@ TEST_F(FormattedFileTest, PathLengthLimitCountsUtf16Units) {
     };
     const fs::path longest = inputOfLength(255);
     const OutputResult written = writeFormattedFile(longest, kList, OutputMode::Normal);
-    EXPECT_EQ(written.outcome.failure, platform::Failure::None) << written.outcome.reason;
+    EXPECT_EQ(written.outcome.failure, platform::Failure::None) << written.outcome.message;
     EXPECT_EQ(readBytes(formattedPath(longest)), kNormalBytes);
 
     const fs::path tooLong = inputOfLength(256);
@@ -167,7 +167,7 @@ TEST_F(FormattedFileTest, MissingFolderIsReportedWithTheFileAndTheSystemReason) 
     const OutputResult result =
         writeFormattedFile(m_dir / "gone" / "paper.txt", kList, OutputMode::Normal);
     EXPECT_EQ(result.outcome.failure, platform::Failure::CannotWrite);
-    EXPECT_EQ(result.outcome.reason,
+    EXPECT_EQ(result.outcome.message,
               cannotWrite(m_dir / "gone" / u8path(u8"paper.整形済.txt"),
                           systemText("No such file or directory", 3 /* ERROR_PATH_NOT_FOUND */)));
 }
@@ -179,7 +179,7 @@ TEST_F(FormattedFileTest, FolderOfTheFormattedNameStaysUntouched) {
 
     const OutputResult result = writeFormattedFile(m_dir / "paper.txt", kList, OutputMode::Normal);
     EXPECT_EQ(result.outcome.failure, platform::Failure::CannotWrite);
-    EXPECT_FALSE(result.outcome.reason.empty());
+    EXPECT_EQ(result.outcome.message.id, platform::MessageId::TargetIsFolder);
     EXPECT_EQ(readBytes(output / "inside"), "kept");
     EXPECT_EQ(names(), std::vector<std::string>{output.filename().string()});
 }
@@ -191,7 +191,7 @@ TEST_F(FormattedFileTest, ReadOnlyFolderIsReported) {
     fs::permissions(m_dir, fs::perms::owner_read | fs::perms::owner_exec);
     const OutputResult result = writeFormattedFile(m_dir / "paper.txt", kList, OutputMode::Normal);
     EXPECT_EQ(result.outcome.failure, platform::Failure::CannotWrite);
-    EXPECT_EQ(result.outcome.reason,
+    EXPECT_EQ(result.outcome.message,
               cannotWrite(m_dir / u8path(u8"paper.整形済.txt"), "Permission denied"));
 }
 
@@ -203,7 +203,7 @@ TEST_F(FormattedFileTest, ALinkedFormattedFileIsWrittenThrough) {
     fs::create_symlink(fs::path("keep") / "real.txt", output);
 
     const OutputResult result = writeFormattedFile(m_dir / "paper.txt", kList, OutputMode::Normal);
-    EXPECT_EQ(result.outcome.failure, platform::Failure::None) << result.outcome.reason;
+    EXPECT_EQ(result.outcome.failure, platform::Failure::None) << result.outcome.message;
     EXPECT_TRUE(fs::is_symlink(output));
     EXPECT_EQ(readBytes(m_dir / "keep" / "real.txt"), kNormalBytes);
     EXPECT_EQ(names(), (std::vector<std::string>{"keep", output.filename().string()}));
@@ -248,13 +248,12 @@ TEST_F(FormattedFileTest, ALinkInASharedFolderIsFollowedOnlyWhenItIsTrusted) {
         EXPECT_TRUE(fs::is_symlink(link));
         EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
         if (c.followed) {
-            EXPECT_EQ(result.outcome.failure, platform::Failure::None) << result.outcome.reason;
+            EXPECT_EQ(result.outcome.failure, platform::Failure::None) << result.outcome.message;
             EXPECT_EQ(readBytes(victim), kNormalBytes);
         } else {
             EXPECT_EQ(result.outcome.failure, platform::Failure::CannotWrite);
-            EXPECT_EQ(result.outcome.reason,
-                      "cannot write '" + link.string() +
-                          "': another user's link in a shared folder; not followed");
+            EXPECT_EQ(result.outcome.message,
+                      cannotWrite(link, "", platform::MessageId::LinkNotFollowed));
             EXPECT_EQ(readBytes(victim), "victim\r\n");
         }
     }
@@ -305,8 +304,8 @@ TEST_F(FormattedFileTest, AReplacedFileKeepsItsOwnerOrSaysItCouldNot) {
     ASSERT_EQ(::chmod(output.c_str(), 0640), 0);
 
     const OutputResult kept = writeFormattedFileTo(output, kList, OutputMode::Normal);
-    EXPECT_EQ(kept.outcome.failure, platform::Failure::None) << kept.outcome.reason;
-    EXPECT_EQ(kept.notice, "");
+    EXPECT_EQ(kept.outcome.failure, platform::Failure::None) << kept.outcome.message;
+    EXPECT_TRUE(kept.notice.empty());
     struct stat info {};
     ASSERT_EQ(::stat(output.c_str(), &info), 0);
     EXPECT_EQ(info.st_uid, kUser);
@@ -324,7 +323,10 @@ TEST_F(FormattedFileTest, AReplacedFileKeepsItsOwnerOrSaysItCouldNot) {
         ::close(said[0]);
         if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(2);
         const OutputResult result = writeFormattedFileTo(output, kList, OutputMode::Normal);
-        const std::string notice = result.outcome.ok() ? result.notice : "failed";
+        const std::string notice =
+            !result.outcome.ok()
+                ? "failed"
+                : fillMessageForm("{file}|{owner}|{group}|{detail}", result.notice);
         ::_exit(::write(said[1], notice.data(), notice.size()) < 0 ? 3 : 0);
     }
     ::close(said[1]);
@@ -336,9 +338,7 @@ TEST_F(FormattedFileTest, AReplacedFileKeepsItsOwnerOrSaysItCouldNot) {
     int status = 0;
     ::waitpid(child, &status, 0);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-    EXPECT_EQ(notice, "'" + output.string() +
-                          "': the new file is this user's; the owner of the file it replaced "
-                          "could not be kept (user 12345, group 23456: Operation not permitted)");
+    EXPECT_EQ(notice, output.string() + "|12345|23456|Operation not permitted");
     ASSERT_EQ(::stat(output.c_str(), &info), 0);
     EXPECT_EQ(info.st_uid, 65534u);
     EXPECT_EQ(readBytes(output), kNormalBytes);
@@ -351,7 +351,7 @@ TEST_F(FormattedFileTest, AReplacedFileKeepsItsPermissions) {
     fs::permissions(output, mode);
 
     const OutputResult result = writeFormattedFile(m_dir / "paper.txt", kList, OutputMode::Normal);
-    EXPECT_EQ(result.outcome.failure, platform::Failure::None) << result.outcome.reason;
+    EXPECT_EQ(result.outcome.failure, platform::Failure::None) << result.outcome.message;
     EXPECT_EQ(fs::status(output).permissions(), mode);
     EXPECT_EQ(readBytes(output), kNormalBytes);
 }
@@ -372,7 +372,7 @@ TEST_F(FormattedFileTest, FilesCommittedTogetherEachReplaceTheirTargetWhole) {
     platform::AtomicFileWriter missing(m_dir / "gone" / "x.txt");
     EXPECT_FALSE(missing.open());
     for (const OutputResult& result : results) {
-        ASSERT_EQ(result.outcome.failure, platform::Failure::None) << result.outcome.reason;
+        ASSERT_EQ(result.outcome.failure, platform::Failure::None) << result.outcome.message;
         ASSERT_TRUE(result.uncommitted);
     }
     EXPECT_EQ(readBytes(formattedPath(inputs[1])), "earlier run\r\n");
@@ -383,7 +383,7 @@ TEST_F(FormattedFileTest, FilesCommittedTogetherEachReplaceTheirTargetWhole) {
 
     EXPECT_FALSE(missing.error().empty());
     for (std::size_t i = 0; i < inputs.size(); ++i) {
-        EXPECT_EQ(results[i].uncommitted->error(), "") << i;
+        EXPECT_EQ(results[i].uncommitted->error(), platform::Message{}) << i;
         EXPECT_EQ(readBytes(formattedPath(inputs[i])), kNormalBytes) << i;
     }
     EXPECT_EQ(names().size(), 3u);  // two formatted files and the other folder
@@ -403,13 +403,13 @@ TEST_F(FormattedFileTest, TheOldContentOfCommittedTargetsIsClosed) {
             results.push_back(writeFormattedFile(input, kList, OutputMode::Normal,
                                                  OutputEncoding::Cp932,
                                                  FormattedName::KeepExtension, Commit::Later));
-            ASSERT_TRUE(results.back().uncommitted) << results.back().outcome.reason;
+            ASSERT_TRUE(results.back().uncommitted) << results.back().outcome.message;
         }
         std::vector<platform::AtomicFileWriter*> files;
         for (const OutputResult& result : results) files.push_back(result.uncommitted.get());
         platform::AtomicFileWriter::commitTogether(files);
         for (std::size_t i = 0; i < inputs.size(); ++i) {
-            EXPECT_EQ(results[i].uncommitted->error(), "") << i;
+            EXPECT_EQ(results[i].uncommitted->error(), platform::Message{}) << i;
             EXPECT_EQ(readBytes(formattedPath(inputs[i])), kNormalBytes) << i;
         }
         results.clear();
@@ -449,7 +449,7 @@ TEST_F(FormattedFileTest, AReadOnlyFormattedFileIsRefusedNotReplaced) {
 
     const OutputResult result = writeFormattedFile(m_dir / "paper.txt", kList, OutputMode::Normal);
     EXPECT_EQ(result.outcome.failure, platform::Failure::CannotWrite);
-    EXPECT_EQ(result.outcome.reason,
+    EXPECT_EQ(result.outcome.message,
               cannotWrite(output, systemText("Permission denied", 5 /* ERROR_ACCESS_DENIED */)));
     EXPECT_EQ(readBytes(output), "protected\r\n");
 }
@@ -473,7 +473,7 @@ TEST_F(FormattedFileTest, FullDiskKeepsTheEarlierFormattedFile) {
     std::signal(SIGXFSZ, oldHandler);
 
     EXPECT_EQ(result.outcome.failure, platform::Failure::CannotWrite);
-    EXPECT_EQ(result.outcome.reason, cannotWrite(output, "File too large"));
+    EXPECT_EQ(result.outcome.message, cannotWrite(output, "File too large"));
     EXPECT_EQ(readBytes(output), "earlier run\r\n");
     EXPECT_EQ(names(), std::vector<std::string>{output.filename().string()});
 }

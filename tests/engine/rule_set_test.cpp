@@ -54,9 +54,11 @@ TEST(CompileRule, BadPatternKeepsThePreviousRuleAndSaysWhy) {
     EXPECT_EQ(error->pattern, u"^([0-9]+ ");
     EXPECT_FALSE(error->message.empty());
     EXPECT_GE(error->position, 0);
-    const std::string described = error->describe();
-    EXPECT_EQ(described.rfind("Section: ", 0), 0u) << described;
-    EXPECT_NE(described.find("^([0-9]+ "), std::string::npos) << described;
+    const platform::Message described = error->asMessage();
+    EXPECT_EQ(described.id, platform::MessageId::PatternInvalidAt);
+    EXPECT_EQ(described.kind, "Section");
+    EXPECT_EQ(described.other, "^([0-9]+ ");
+    EXPECT_EQ(described.detail, error->message);
 
     EXPECT_EQ(rules.rule(ElementKind::Section).text, u"^[0-9]+ ");
     EXPECT_TRUE(takes(rules.rule(ElementKind::Section), u"12 Results"));
@@ -71,8 +73,7 @@ TEST(CompileRule, ErrorReadsWellForJapanesePatterns) {
     ASSERT_TRUE(error.has_value());
     EXPECT_EQ(error->position, 4);
     EXPECT_EQ(error->message.find("HERE"), std::string::npos) << error->message;
-    EXPECT_NE(error->describe().find("\"\xF0\xA0\x80\x8B\xE8\xA1\xA8(\""), std::string::npos)
-        << error->describe();
+    EXPECT_EQ(error->asMessage().other, "\xF0\xA0\x80\x8B\xE8\xA1\xA8(");
 }
 
 TEST(CompileRule, TheErrorOfALongPatternQuotesOnlyThePartAroundIt) {
@@ -101,11 +102,9 @@ TEST(CompileRule, TheErrorOfALongPatternQuotesOnlyThePartAroundIt) {
         const std::optional<PatternError> error = rules.compileRule(ElementKind::Title, c.pattern);
         ASSERT_TRUE(error.has_value());
         EXPECT_EQ(error->position, c.position);
-        const std::string described = error->describe();
-        EXPECT_NE(described.find(" at position " + std::to_string(c.position) + " in " + c.quoted),
-                  std::string::npos)
-            << described;
-        EXPECT_TRUE(described.ends_with(c.quoted)) << described;
+        const platform::Message described = error->asMessage();
+        EXPECT_EQ(described.place, static_cast<std::size_t>(c.position));
+        EXPECT_EQ("\"" + described.other + "\"", c.quoted);
     }
 }
 

@@ -101,7 +101,10 @@ TEST_P(TooComplexElementTest, FailsNamingTheElement) {
     const std::optional<SearchError> error = splitSentences(list, sentenceRule(c.pattern));
     ASSERT_TRUE(error.has_value());
     EXPECT_EQ(error->kind, ElementKind::Sentence);
-    EXPECT_EQ(error->message, "Sentence: the pattern is too complex for this text (element 2)");
+    EXPECT_EQ(error->message,
+              (platform::Message{.id = platform::MessageId::PatternTooComplexAtElement,
+                                 .kind = "Sentence",
+                                 .place = 2}));
     EXPECT_EQ(list, before);
 }
 

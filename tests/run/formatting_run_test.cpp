@@ -73,7 +73,7 @@ TEST_F(FormattingRunTest, Cp932SingleBytesOutsideTheJisTableSurviveARoundTrip) {
     for (const int codePage : {932, 50001}) {
         SCOPED_TRACE(codePage);
         const RunResult result = format(writeFile("odd.txt", line), codePage);
-        EXPECT_EQ(result.mark(), platform::Mark::Ok) << result.reason;
+        EXPECT_EQ(result.mark(), platform::Mark::Ok) << result.message;
         EXPECT_EQ(result.codePage, 932);
         EXPECT_EQ(result.characters.replaced, 0u);
         EXPECT_EQ(readFile(result.outputPath), line);
@@ -113,7 +113,7 @@ TEST_F(FormattingRunTest, AnUnreadableInputWritesNothingAndKeepsTheOlderFormatte
         const RunResult result = format(input, 932);
         EXPECT_EQ(result.mark(), platform::Mark::Failed);
         EXPECT_EQ(result.failure, platform::Failure::CannotRead);
-        EXPECT_FALSE(result.reason.empty());
+        EXPECT_EQ(result.message.file, input.string());
     }
     EXPECT_EQ(readFile(older), "older result\r\n");
     EXPECT_FALSE(fs::exists(m_dir.path() / fs::u8path("folder.整形済.txt")));
@@ -145,7 +145,7 @@ TEST_F(FormattingRunTest, TheElementsOfAFileOrOfDecodedTextAreWhatItsFileWouldHo
     m_config.mode = engine::OutputMode::Extended;
     const fs::path input = writeFile("paper.txt", kSjisPaper);
     const RunResult written = format(input, 932);
-    ASSERT_EQ(written.mark(), platform::Mark::Ok) << written.reason;
+    ASSERT_EQ(written.mark(), platform::Mark::Ok) << written.message;
     const std::string fileBytes = readFile(written.outputPath);
     fs::remove(written.outputPath);
 
@@ -156,7 +156,7 @@ TEST_F(FormattingRunTest, TheElementsOfAFileOrOfDecodedTextAreWhatItsFileWouldHo
     };
     engine::ElementList fromFile;
     const RunResult read = formatFile(RunSource::file(input), &fromFile, m_config, m_options);
-    EXPECT_EQ(read.mark(), platform::Mark::Ok) << read.reason;
+    EXPECT_EQ(read.mark(), platform::Mark::Ok) << read.message;
     EXPECT_EQ(read.codePage, 932);
     EXPECT_EQ(bytesOf(fromFile), fileBytes);
     EXPECT_FALSE(fs::exists(written.outputPath)) << "nothing is written";
@@ -164,7 +164,7 @@ TEST_F(FormattingRunTest, TheElementsOfAFileOrOfDecodedTextAreWhatItsFileWouldHo
     engine::ElementList fromText;
     const RunResult formatted =
         formatText(u"論文\r\n1. 序論\r\n本文です。\r\n", fromText, m_config, m_options);
-    EXPECT_EQ(formatted.mark(), platform::Mark::Ok) << formatted.reason;
+    EXPECT_EQ(formatted.mark(), platform::Mark::Ok) << formatted.message;
     EXPECT_EQ(fromText, fromFile);
 }
 
@@ -239,8 +239,8 @@ TEST_F(FormattingRunTest, AnOutputThatIsTheInputItselfIsRefused) {
     fs::create_hard_link(input, m_dir.path() / "hard.txt");
     struct Case {
         const char* what;
-        run::RunTarget target;
-        fs::path shown;  // the target the reason names
+        RunTarget target;
+        fs::path shown;  // the target the message names
     };
     const fs::path besideName = m_dir.path() / fs::u8path("paper.整形済.txt");
     const std::vector<Case> cases{
@@ -256,8 +256,8 @@ TEST_F(FormattingRunTest, AnOutputThatIsTheInputItselfIsRefused) {
             fs::create_symlink("paper.txt", besideName);
         const RunResult result = formatFile(RunSource::file(input), c.target, m_config, m_options);
         EXPECT_EQ(result.failure, platform::Failure::CannotWrite);
-        EXPECT_EQ(result.reason,
-                  "cannot write '" + c.shown.string() + "': the output would replace the input");
+        EXPECT_EQ(result.message, (platform::Message{.id = platform::MessageId::OutputIsInput,
+                                                     .file = c.shown.string()}));
         EXPECT_EQ(readFile(input), paper);
     }
 }
@@ -270,8 +270,8 @@ TEST_F(FormattingRunTest, AnInputThatIsNoRegularFileGetsNoFormattedFileBesideIt)
         SCOPED_TRACE(input.string());
         const RunResult result = format(input);
         EXPECT_EQ(result.failure, platform::Failure::CannotWrite);
-        EXPECT_EQ(result.reason, "cannot write beside '" + input.string() +
-                                     "': the formatted file goes only beside a regular file");
+        EXPECT_EQ(result.message, (platform::Message{.id = platform::MessageId::BesideSpecialFile,
+                                                     .file = input.string()}));
         EXPECT_FALSE(fs::exists(engine::formattedPath(input)));
     }
 }
@@ -283,14 +283,21 @@ TEST_F(FormattingRunTest, InputsAreReadUpToTheLimitAndDevicesNotAtAll) {
         fs::path input;
         std::size_t limit;
         platform::Failure failure;
-        std::string reason;
+        platform::Message message;
     };
     const std::vector<Case> cases{
-        {input, 10, platform::Failure::None, ""},
-        {input, 9, platform::Failure::TooLarge,
-         input.string() + ": the file (10 bytes) is too large: the limit is 9 bytes"},
-        {"/dev/zero", 9, platform::Failure::CannotRead,
-         "/dev/zero: a device or other special file, not a regular file"},
+        {input, 10, platform::Failure::None, {}},
+        {input,
+         9,
+         platform::Failure::TooLarge,
+         {.id = platform::MessageId::FileBeyondLimit,
+          .file = input.string(),
+          .size = 10,
+          .limit = 9}},
+        {"/dev/zero",
+         9,
+         platform::Failure::CannotRead,
+         {.id = platform::MessageId::InputIsDevice, .file = "/dev/zero"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.input.string() + " " + std::to_string(c.limit));
@@ -298,7 +305,7 @@ TEST_F(FormattingRunTest, InputsAreReadUpToTheLimitAndDevicesNotAtAll) {
         m_config.inputLimit = c.limit;
         const RunResult result = formatFile(RunSource::file(c.input), target, m_config, m_options);
         EXPECT_EQ(result.failure, c.failure);
-        EXPECT_EQ(result.reason, c.reason);
+        EXPECT_EQ(result.message, c.message);
         EXPECT_EQ(fs::exists(target), c.failure == platform::Failure::None);
     }
 }
@@ -356,7 +363,7 @@ TEST_F(StoppedRunTest, AStopAtAnyStepWritesNothingAndKeepsTheOlderFormattedFile)
         };
         const RunResult result = format(input, 65001);
         EXPECT_EQ(result.failure, platform::Failure::Cancelled);
-        EXPECT_EQ(result.reason, "cancelled");
+        EXPECT_EQ(result.message.id, platform::MessageId::Cancelled);
         EXPECT_EQ(result.codePage, 0);
         EXPECT_LT(last, 1);
         EXPECT_EQ(readFile(older), "older result\r\n");
@@ -379,7 +386,7 @@ TEST_F(StoppedRunTest, ProgressRisesStepByStepToOneAndChangesNoByte) {
     const std::string text = manySentences() + paragraph + "\n";
     const fs::path input = writeFile("long.txt", text);
     const RunResult plain = format(input, 65001);
-    ASSERT_EQ(plain.mark(), platform::Mark::Ok) << plain.reason;
+    ASSERT_EQ(plain.mark(), platform::Mark::Ok) << plain.message;
     const std::string plainBytes = readFile(plain.outputPath);
 
     for (const unsigned workers : {1u, 2u}) {
@@ -390,7 +397,7 @@ TEST_F(StoppedRunTest, ProgressRisesStepByStepToOneAndChangesNoByte) {
         m_options.stop = stop.get_token();
         m_options.progress = [&](double share) { shares.push_back(share); };
         const RunResult result = format(input, 65001);
-        ASSERT_EQ(result.mark(), platform::Mark::Ok) << result.reason;
+        ASSERT_EQ(result.mark(), platform::Mark::Ok) << result.message;
         EXPECT_EQ(result.characters.replaced, plain.characters.replaced);
         EXPECT_EQ(readFile(result.outputPath), plainBytes);
         ASSERT_FALSE(shares.empty());
@@ -431,7 +438,7 @@ TEST_F(PdfRunTest, APdfGivesItsTextUnderATxtNameWhateverItsOwnName) {
         const fs::path input = copyFixture("paper.pdf", name);
         // The code page asked for is neither used nor reported back.
         const RunResult result = format(input, 20932);
-        EXPECT_EQ(result.mark(), platform::Mark::Ok) << result.reason;
+        EXPECT_EQ(result.mark(), platform::Mark::Ok) << result.message;
         EXPECT_EQ(result.codePage, 0);
         ASSERT_TRUE(result.pdf);
         EXPECT_EQ(result.pdf->count, 2);
@@ -454,7 +461,7 @@ TEST_F(PdfRunTest, KeepingParagraphsSetsThePageNumbersOfAPdfApart) {
     const fs::path input = copyFixture("paper.pdf", "paper.pdf");
     engine::ElementList elements;
     const RunResult result = formatFile(RunSource::file(input), &elements, m_config, m_options);
-    ASSERT_EQ(result.mark(), platform::Mark::Ok) << result.reason;
+    ASSERT_EQ(result.mark(), platform::Mark::Ok) << result.message;
     for (const char16_t* number : {u"- 1 -", u"- 2 -"}) {
         const std::size_t alone = std::ranges::count(elements, test::rec(u"foo", number));
         EXPECT_EQ(alone, 1u);
@@ -493,7 +500,7 @@ TEST_F(PdfRunTest, WithTheReflowOptionsOffTheBytesStayAsTheyWere) {
         const RunResult result =
             formatFile(RunSource::memory(std::as_bytes(std::span(input.data(), input.size())), "-"),
                        &sink, m_config, m_options);
-        ASSERT_EQ(result.mark(), platform::Mark::Ok) << result.reason;
+        ASSERT_EQ(result.mark(), platform::Mark::Ok) << result.message;
         EXPECT_EQ(sink.bytes, readFile(fs::path(ZUNVELO_EXPECTED_DIR) / c.expected));
     }
 }
@@ -505,7 +512,7 @@ TEST_F(PdfRunTest, APdfFromMemoryGoesToASink) {
     const RunResult result =
         formatFile(RunSource::memory(std::as_bytes(std::span(pdf.data(), pdf.size())), "-"), &sink,
                    m_config, m_options);
-    EXPECT_EQ(result.mark(), platform::Mark::Ok) << result.reason;
+    EXPECT_EQ(result.mark(), platform::Mark::Ok) << result.message;
     ASSERT_TRUE(result.pdf);
     EXPECT_EQ(result.pdf->withoutText, 1);
     EXPECT_NE(sink.bytes.find("Right column line 39 of page 3."), std::string::npos);
@@ -514,11 +521,11 @@ TEST_F(PdfRunTest, APdfFromMemoryGoesToASink) {
 TEST_F(PdfRunTest, ABadPdfWritesNothingAndKeepsTheOlderFormattedFile) {
     const struct {
         const char* fixture;
-        std::string reason;  // after the file's name; poppler's words follow a truncated one's
+        platform::MessageId id;
     } cases[] = {
-        {"encrypted.pdf", "the PDF is password-protected"},
-        {"scanned.pdf", "the PDF has no text layer (scanned pages?)"},
-        {"truncated.pdf", "the PDF is damaged or truncated: "},
+        {"encrypted.pdf", platform::MessageId::PdfLocked},
+        {"scanned.pdf", platform::MessageId::PdfNoText},
+        {"truncated.pdf", platform::MessageId::PdfDamaged},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.fixture);
@@ -527,7 +534,8 @@ TEST_F(PdfRunTest, ABadPdfWritesNothingAndKeepsTheOlderFormattedFile) {
         const auto before = files();
         const RunResult result = format(input);
         EXPECT_EQ(result.failure, platform::Failure::CannotRead);
-        EXPECT_TRUE(result.reason.starts_with(input.string() + ": " + c.reason)) << result.reason;
+        EXPECT_EQ(result.message.id, c.id);
+        EXPECT_EQ(result.message.file, input.string());
         EXPECT_EQ(files(), before);
     }
 }
@@ -542,13 +550,11 @@ TEST_F(PdfRunTest, AFileNamedAsAPdfIsNeverFormattedAsText) {
         const char* what;
         std::string bytes;
         const char* name;
-        std::string reason;  // empty: formatted under the .txt name
+        bool damaged;  // else formatted under the .txt name
     } cases[] = {
-        {"a damaged header that poppler reads past", header, "paper.pdf", ""},
-        {"nothing of a PDF left", "%PDF-1.4 and then only text\n", "paper.pdf",
-         "the PDF is damaged or truncated: "},
-        {"text under a PDF's name", std::string(3000, 'x'), "Paper.PDF",
-         "the PDF is damaged or truncated: "},
+        {"a damaged header that poppler reads past", header, "paper.pdf", false},
+        {"nothing of a PDF left", "%PDF-1.4 and then only text\n", "paper.pdf", true},
+        {"text under a PDF's name", std::string(3000, 'x'), "Paper.PDF", true},
     };
     m_config.encoding = engine::OutputEncoding::Utf8;
     for (const auto& c : cases) {
@@ -558,14 +564,16 @@ TEST_F(PdfRunTest, AFileNamedAsAPdfIsNeverFormattedAsText) {
         const RunResult result = format(input);
         ASSERT_TRUE(result.pdf);
         const fs::path formatted = formattedPath(input, engine::FormattedName::TextExtension);
-        if (c.reason.empty()) {
-            ASSERT_EQ(result.mark(), platform::Mark::Ok) << result.reason;
+        if (!c.damaged) {
+            ASSERT_EQ(result.mark(), platform::Mark::Ok) << result.message;
             EXPECT_EQ(result.outputPath, formatted);
             EXPECT_NE(readFile(formatted).find("段落の整形について"), std::string::npos);
         } else {
             EXPECT_EQ(result.failure, platform::Failure::CannotRead);
-            EXPECT_TRUE(result.reason.starts_with(input.string() + ": " + c.reason))
-                << result.reason;
+            EXPECT_TRUE(result.message.id == platform::MessageId::PdfDamaged ||
+                        result.message.id == platform::MessageId::PdfNotOpened)
+                << result.message;
+            EXPECT_EQ(result.message.file, input.string());
             EXPECT_EQ(files().size(), 1u) << "nothing is written";
         }
     }
@@ -579,9 +587,8 @@ TEST_F(FormattingRunTest, WithoutPopplerAPdfIsRefusedWithTheReason) {
     const RunResult result = format(input);
     EXPECT_EQ(result.mark(), platform::Mark::Failed);
     EXPECT_EQ(result.failure, platform::Failure::CannotRead);
-    EXPECT_EQ(
-        result.reason,
-        input.string() + ": this build of Zunvelo reads no PDFs: it was made without poppler");
+    EXPECT_EQ(result.message, (platform::Message{.id = platform::MessageId::PdfNotReadable,
+                                                 .file = input.string()}));
     EXPECT_FALSE(fs::exists(m_dir.path() / fs::u8path("paper.整形済.txt")));
 }
 
@@ -616,9 +623,10 @@ TEST_F(PdfRunTest, APdfFileIsHeldToTheInputLimitLikeAnyOther) {
     m_config.inputLimit = size - 1;
     const RunResult refused = format(input);
     EXPECT_EQ(refused.failure, platform::Failure::TooLarge);
-    EXPECT_EQ(refused.reason, input.string() + ": the file (" + std::to_string(size) +
-                                  " bytes) is too large: the limit is " + std::to_string(size - 1) +
-                                  " bytes");
+    EXPECT_EQ(refused.message, (platform::Message{.id = platform::MessageId::FileBeyondLimit,
+                                                  .file = input.string(),
+                                                  .size = size,
+                                                  .limit = size - 1}));
     EXPECT_FALSE(fs::exists(m_dir.path() / fs::u8path("paper.整形済.txt")));
     m_config.inputLimit = size;
     EXPECT_EQ(format(input).mark(), platform::Mark::Ok);

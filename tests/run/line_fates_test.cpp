@@ -56,7 +56,7 @@ Explained explain(const std::u16string& text, const RunConfiguration& configurat
     RunOptions options;
     options.explain = true;
     explained.result = formatText(text, explained.elements, configuration, options);
-    EXPECT_EQ(explained.result.failure, platform::Failure::None) << explained.result.reason;
+    EXPECT_EQ(explained.result.failure, platform::Failure::None) << explained.result.message;
     return explained;
 }
 
@@ -211,7 +211,7 @@ TEST(LineFates, APdfsLinesKnowTheirPagesAndWhatThePageDecided) {
     const RunResult result =
         formatFile(RunSource::file(std::filesystem::path(ZUNVELO_PDF_FIXTURES) / "paper.pdf"),
                    &elements, configuration, options);
-    ASSERT_EQ(result.failure, platform::Failure::None) << result.reason;
+    ASSERT_EQ(result.failure, platform::Failure::None) << result.message;
     ASSERT_TRUE(result.explanation && result.pdf);
     const RunExplanation& explanation = *result.explanation;
     const engine::LineFates& lines = explanation.lines;

@@ -83,3 +83,16 @@ std::optional<long> openHandleCount() {
 }
 
 }  // namespace zunvelo::test
+
+namespace zunvelo::platform {
+
+std::ostream& operator<<(std::ostream& out, const Message& message) {
+    return out << "message " << static_cast<int>(message.id)
+               << fillMessageForm(
+                      " file '{file}' other '{other}' kind '{kind}' code page {codePage} "
+                      "'{codePageName}' page {page} of {pageCount} place {place} size "
+                      "{size} limit {limit} owner {owner} group {group} detail '{detail}'",
+                      message);
+}
+
+}  // namespace zunvelo::platform

@@ -3,10 +3,12 @@
 // own, whole files in and out as bytes, and element records written short.
 
 #include "engine/element_record.h"
+#include "platform/message.h"
 
 #include <cstdio>
 #include <filesystem>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -69,3 +71,10 @@ inline engine::ElementRecord rec(std::u16string_view tag, std::u16string text) {
 }
 
 }  // namespace zunvelo::test
+
+namespace zunvelo::platform {
+
+// A failed expectation on a message shows its id and values.
+std::ostream& operator<<(std::ostream& out, const Message& message);
+
+}  // namespace zunvelo::platform

@@ -174,9 +174,9 @@ PageWord wordOf(const TextWord& source, FaceCache& faces) {
     return word;
 }
 
-platform::Outcome pageFailure(int index, const std::string& why) {
+platform::Outcome pageFailure(platform::MessageId id, int index, std::uint64_t limit) {
     return platform::Outcome::fail(platform::Failure::CannotRead,
-                                   "page " + std::to_string(index + 1) + " of the PDF " + why);
+                                   {.id = id, .page = index + 1, .limit = limit});
 }
 
 // Nesting deeper than poppler draws forms is not followed.
@@ -370,8 +370,7 @@ PageRead PdfPageSource::readPage(int index, const PageBounds& bounds,
     if (!DrawnBytes(m_document->getXRef(), bounds.contentBytes, m_counted, check)
              .withinBound(*page)) {
         read.outcome =
-            pageFailure(index, "draws more than " + std::to_string(bounds.contentBytes >> 20) +
-                                   " MB of instructions");
+            pageFailure(platform::MessageId::PdfPageDrawsTooMuch, index, bounds.contentBytes >> 20);
         return read;
     }
     WordCollector collector(bounds.characters);
@@ -381,13 +380,13 @@ PageRead PdfPageSource::readPage(int index, const PageBounds& bounds,
                             &pageCheck);
     if (pageCheck.thrown) std::rethrow_exception(pageCheck.thrown);
     if (collector.overLimit()) {
-        read.outcome = pageFailure(
-            index, "holds more than " + std::to_string(bounds.characters) + " characters");
+        read.outcome =
+            pageFailure(platform::MessageId::PdfPageTooManyCharacters, index, bounds.characters);
         return read;
     }
     if (pageCheck.timedOut) {
-        read.outcome = pageFailure(
-            index, "took more than " + std::to_string(bounds.time.count() / 1000) + " s to read");
+        read.outcome =
+            pageFailure(platform::MessageId::PdfPageTooSlow, index, bounds.time.count() / 1000);
         return read;
     }
     const int rotate = page->getRotate();

@@ -63,8 +63,8 @@ std::uint8_t kindTakingLine(const RuleSet& rules, const UseStates& uses, U16Sear
 
 SearchError lineSearchError(std::size_t searching, std::u16string_view text, std::size_t offset,
                             const std::exception& error) {
-    return searchErrorFor(kElementKinds[searching].kind,
-                          "line " + std::to_string(lineNumberAt(text, offset)), error);
+    return searchErrorFor(kElementKinds[searching].kind, SearchPlace::Line,
+                          lineNumberAt(text, offset), error);
 }
 
 }  // namespace zunvelo::engine

@@ -120,18 +120,13 @@ std::u16string quotedPart(const std::u16string& pattern, std::ptrdiff_t position
 
 }  // namespace
 
-std::string PatternError::describe() const {
-    std::string text(kindInfo(kind).name);
-    text += ": ";
-    text += message;
-    if (position >= 0) {
-        text += " at position ";
-        text += std::to_string(position);
-    }
-    text += " in \"";
-    text += toUtf8(quotedPart(pattern, position));
-    text += "\"";
-    return text;
+platform::Message PatternError::asMessage() const {
+    return {.id = position >= 0 ? platform::MessageId::PatternInvalidAt
+                                : platform::MessageId::PatternInvalid,
+            .other = toUtf8(quotedPart(pattern, position)),
+            .kind = std::string(kindInfo(kind).name),
+            .place = position >= 0 ? static_cast<std::size_t>(position) : 0,
+            .detail = message};
 }
 
 }  // namespace zunvelo::engine

@@ -2,6 +2,7 @@
 // One compiled pattern per element kind.
 
 #include "engine/element_kind.h"
+#include "platform/message.h"
 
 #include "engine/classify/pattern_facts.h"
 #include "engine/classify/rule_regex.h"
@@ -33,9 +34,10 @@ struct PatternError {
     std::string message;           // the regular-expression library's own words (UTF-8)
     std::ptrdiff_t position = -1;  // UTF-16 offset in the pattern where it failed, -1 if unknown
 
-    // "Section: <message> at position N in \"<pattern>\"" (UTF-8), for messages; of a
-    // pattern longer than 80 units, only the 80 around the position, with "..." for the rest.
-    std::string describe() const;
+    // For the front ends to word: the kind, the library's words, the position and the
+    // pattern; of a pattern longer than 80 units only the 80 around the position, with
+    // "..." for the rest.
+    platform::Message asMessage() const;
 };
 
 // The fifteen pattern texts, indexed by ElementKind.

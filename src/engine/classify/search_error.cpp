@@ -4,22 +4,21 @@
 
 namespace zunvelo::engine {
 
-SearchError searchErrorFor(ElementKind kind, std::string_view where, const std::exception& error) {
-    std::string message(kindInfo(kind).name);
-    if (dynamic_cast<const SearchTooComplex*>(&error) != nullptr) {
-        message += ": ";
-        message += error.what();
-        message += " (";
-        message += where;
-        message += ")";
-    } else {
-        message += ": the pattern could not be searched in ";
-        message += where;
-        message += " (";
-        message += error.what();
-        message += ")";
-    }
-    return SearchError{kind, std::move(message)};
+SearchError searchErrorFor(ElementKind kind, SearchPlace where, std::size_t place,
+                           const std::exception& error) {
+    const bool tooComplex = dynamic_cast<const SearchTooComplex*>(&error) != nullptr;
+    const bool atLine = where == SearchPlace::Line;
+    platform::MessageId id = atLine ? platform::MessageId::PatternFailedAtLine
+                                    : platform::MessageId::PatternFailedAtElement;
+    if (tooComplex)
+        id = atLine ? platform::MessageId::PatternTooComplexAtLine
+                    : platform::MessageId::PatternTooComplexAtElement;
+    return SearchError{kind,
+                       {.id = id,
+                        .kind = std::string(kindInfo(kind).name),
+                        .place = place,
+                        // "too complex" is said in the front end's own words
+                        .detail = tooComplex ? std::string() : error.what()}};
 }
 
 }  // namespace zunvelo::engine

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "engine/element_kind.h"
+#include "platform/message.h"
 
+#include <cstddef>
 #include <exception>
-#include <string>
-#include <string_view>
 
 namespace zunvelo::engine {
 
@@ -12,12 +12,16 @@ namespace zunvelo::engine {
 // the subject): the run of that file fails and nothing is written for it.
 struct SearchError {
     ElementKind kind;
-    std::string message;  // UTF-8, names the kind
+    platform::Message message;  // names the kind and where the search failed
 };
 
-// The error for a search of `kind` that threw `error` in `where` ("line 3", "element 2"):
-// "Kind: the pattern is too complex for this text (line 3)" when the search gave up on
-// its subject, the library's own words otherwise.
-SearchError searchErrorFor(ElementKind kind, std::string_view where, const std::exception& error);
+// Where a search failed: a line of the text, or an element when sentences are split.
+enum class SearchPlace { Line, Element };
+
+// The error for a search of `kind` that threw `error` at the 1-based line or element
+// `place`: "too complex" when the search gave up on its subject, with the library's own
+// words otherwise.
+SearchError searchErrorFor(ElementKind kind, SearchPlace where, std::size_t place,
+                           const std::exception& error);
 
 }  // namespace zunvelo::engine

@@ -138,8 +138,7 @@ private:
 };
 
 SearchError sentenceSearchError(std::size_t recordIndex, const std::exception& error) {
-    return searchErrorFor(ElementKind::Sentence, "element " + std::to_string(recordIndex + 1),
-                          error);
+    return searchErrorFor(ElementKind::Sentence, SearchPlace::Element, recordIndex + 1, error);
 }
 
 }  // namespace

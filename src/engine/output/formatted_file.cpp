@@ -20,23 +20,21 @@ std::size_t utf16Units(const Native& native) {
         return utf16Length(std::string_view(native));
 }
 
-template <class Why>
-OutputResult refused(platform::Failure failure, const std::filesystem::path& target, Why why) {
+OutputResult refused(platform::Failure failure, const std::filesystem::path& target,
+                     platform::Message why) {
     OutputResult result;
     result.outcome = platform::Outcome::fail(failure, std::move(why));
     result.path = target;
     return result;
 }
 
-OutputResult cannotWrite(const std::filesystem::path& target, const std::string& why) {
-    return refused(platform::Failure::CannotWrite, target, cannotWriteReason(target, why));
+// The writer's message names the target: the system's words alone ("No such file or
+// directory") would read as if the input were missing.
+OutputResult cannotWrite(const std::filesystem::path& target, const platform::Message& why) {
+    return refused(platform::Failure::CannotWrite, target, why);
 }
 
 }  // namespace
-
-std::string cannotWriteReason(const std::filesystem::path& target, const std::string& why) {
-    return "cannot write '" + platform::displayPath(target) + "': " + why;
-}
 
 OutputResult writeFormattedFile(const std::filesystem::path& inputPath, const ElementList& list,
                                 OutputMode mode, OutputEncoding encoding, FormattedName name,
@@ -46,7 +44,7 @@ OutputResult writeFormattedFile(const std::filesystem::path& inputPath, const El
     if (utf16Units(target.native()) > kMaxFormattedPathLength)
         return refused(
             platform::Failure::NameTooLong, target,
-            platform::Message{platform::MessageId::NameTooLong, platform::displayPath(target)});
+            {.id = platform::MessageId::NameTooLong, .file = platform::displayPath(target)});
     return writeFormattedFileTo(target, list, mode, encoding, commit, check, threads, nearest);
 }
 
@@ -62,7 +60,9 @@ OutputResult writeFormattedFileTo(const std::filesystem::path& target, const Ele
         // A stop asked for while the last bytes went out still keeps the target as it was.
         if (check != nullptr) check->check(1);
     } catch (const std::exception& error) {
-        return cannotWrite(target, error.what());
+        return cannotWrite(target, {.id = platform::MessageId::CannotWrite,
+                                    .file = platform::displayPath(target),
+                                    .detail = error.what()});
     }
     OutputResult result;
     result.characters = std::move(characters);

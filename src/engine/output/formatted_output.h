@@ -63,18 +63,14 @@ inline constexpr std::size_t kMaxFormattedPathLength = 259;
 enum class Commit { Now, Later };
 
 struct OutputResult {
-    platform::Outcome outcome;   // NameTooLong with its message, or CannotWrite with the reason
+    platform::Outcome outcome;   // NameTooLong or CannotWrite, with the message
     CharacterTally characters;   // characters written as '?', best-fit or nearest ones
     std::filesystem::path path;  // the formatted file (or the one that was refused)
     // With Commit::Later, the written file still to be committed; until then the target
     // is untouched, and dropping it drops the file.
     std::shared_ptr<platform::AtomicFileWriter> uncommitted;
-    std::string notice;  // what the user should know of a file written all the same
+    platform::Message notice;  // what the user should know of a file written all the same
 };
-
-// "cannot write 'PATH': WHY": the system's words alone ("No such file or directory")
-// would read as if the input were missing.
-std::string cannotWriteReason(const std::filesystem::path& target, const std::string& why);
 
 // Writes the formatted file beside the input, through a temporary file in the same
 // folder that replaces the target only once every byte is on disk. A StopRequested from
