@@ -18,6 +18,8 @@
 #include <new>
 #include <optional>
 #include <stdexcept>
+#include <system_error>
+#include <thread>
 
 namespace zunvelo::platform {
 namespace {
@@ -49,6 +51,11 @@ public:
     std::optional<std::size_t> sizeHint() const { return m_size; }
     // Reads up to `want` bytes; 0 at the end, below 0 on failure.
     std::ptrdiff_t read(std::byte* target, std::size_t want);
+    // The same at `offset` of a regular file, from any thread; the system's text of a
+    // failure goes to `reason`. Where the next read() starts is then unknown until seek().
+    std::ptrdiff_t readAt(std::byte* target, std::size_t want, std::uint64_t offset,
+                          std::string& reason) const;
+    bool seek(std::uint64_t offset);
     const std::string& reason() const { return m_reason; }
 
 private:
@@ -113,6 +120,28 @@ std::ptrdiff_t InputFile::read(std::byte* target, std::size_t want) {
     return static_cast<std::ptrdiff_t>(got);
 }
 
+std::ptrdiff_t InputFile::readAt(std::byte* target, std::size_t want, std::uint64_t offset,
+                                 std::string& reason) const {
+    OVERLAPPED at{};
+    at.Offset = static_cast<DWORD>(offset & 0xFFFFFFFFu);
+    at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+    DWORD got = 0;
+    if (!::ReadFile(m_handle, target, static_cast<DWORD>(std::min(want, kReadStep)), &got, &at)) {
+        if (::GetLastError() == ERROR_HANDLE_EOF) return 0;
+        reason = lastErrorText();
+        return -1;
+    }
+    return static_cast<std::ptrdiff_t>(got);
+}
+
+bool InputFile::seek(std::uint64_t offset) {
+    LARGE_INTEGER to{};
+    to.QuadPart = static_cast<LONGLONG>(offset);
+    if (::SetFilePointerEx(m_handle, to, nullptr, FILE_BEGIN)) return true;
+    failWith(lastErrorText());
+    return false;
+}
+
 #else
 
 InputKind kindOf(mode_t mode) {
@@ -159,6 +188,23 @@ std::ptrdiff_t InputFile::read(std::byte* target, std::size_t want) {
     }
 }
 
+std::ptrdiff_t InputFile::readAt(std::byte* target, std::size_t want, std::uint64_t offset,
+                                 std::string& reason) const {
+    for (;;) {
+        const ssize_t got = ::pread(m_fd, target, want, static_cast<off_t>(offset));
+        if (got >= 0) return got;
+        if (errno == EINTR) continue;
+        reason = errorText(errno);
+        return -1;
+    }
+}
+
+bool InputFile::seek(std::uint64_t offset) {
+    if (::lseek(m_fd, static_cast<off_t>(offset), SEEK_SET) >= 0) return true;
+    failWith(errorText(errno));
+    return false;
+}
+
 #endif
 
 FileBytes failure(Failure kind, const std::filesystem::path& path, const std::string& why) {
@@ -186,7 +232,7 @@ FileBytes beyondLimit(const std::filesystem::path& path, std::optional<std::size
 }
 
 // Room for `more` bytes after the vector's end, growing by doubling but never past `limit`.
-void makeRoom(std::vector<std::byte>& bytes, std::size_t more, std::size_t limit) {
+void makeRoom(ReadBytes& bytes, std::size_t more, std::size_t limit) {
     const std::size_t needed = bytes.size() + more;
     if (needed <= bytes.capacity()) return;
     bytes.reserve(std::max(needed, std::min(bytes.capacity() * 2, limit)));
@@ -213,6 +259,69 @@ bool headLeavesFile(const HeadCheck& head, std::span<const std::byte> read, std:
     if (headEnd == 0 || read.size() < headEnd) return false;
     headEnd = 0;
     return head.leaves(read);
+}
+
+// One part of a file read on a thread of its own: what it got, and why it stopped short.
+struct ReadPart {
+    std::size_t from = 0;
+    std::size_t to = 0;
+    std::size_t got = 0;
+    bool failed = false;
+    std::string reason;
+};
+
+void readPart(const InputFile& file, std::byte* bytes, ReadPart& part) {
+    while (part.from + part.got < part.to) {
+        const std::size_t at = part.from + part.got;
+        const std::ptrdiff_t got =
+            file.readAt(bytes + at, std::min(part.to - at, kReadStep), at, part.reason);
+        if (got <= 0) {
+            part.failed = got < 0;
+            return;
+        }
+        part.got += static_cast<std::size_t>(got);
+    }
+}
+
+// Reads bytes [from, to) of a regular file in parts on several threads: the copying and
+// the first touch of each page of a large buffer are shared among them. Returns where the
+// bytes read without a gap end, and the file's reading goes on from there: a file that
+// shrank meanwhile is read to its end as from one thread. A failure gives the reason.
+std::optional<std::size_t> readInParts(InputFile& file, std::byte* bytes, std::size_t from,
+                                       std::size_t to, unsigned threads, std::string& reason) {
+    std::vector<ReadPart> parts(threads);
+    const std::size_t share = (to - from) / threads;
+    for (unsigned i = 0; i < threads; ++i) {
+        parts[i].from = from + i * share;
+        parts[i].to = i + 1 == threads ? to : parts[i].from + share;
+    }
+    {
+        std::vector<std::jthread> helpers;
+        for (unsigned i = 1; i < threads; ++i) {
+            try {
+                helpers.emplace_back(
+                    [&file, bytes, &part = parts[i]] { readPart(file, bytes, part); });
+            } catch (const std::system_error&) {
+                // No thread to be had: this one reads the part itself.
+                readPart(file, bytes, parts[i]);
+            }
+        }
+        readPart(file, bytes, parts[0]);
+    }
+    std::size_t end = from;
+    for (const ReadPart& part : parts) {
+        if (part.failed) {
+            reason = part.reason;
+            return std::nullopt;
+        }
+        end = part.from + part.got;
+        if (end < part.to) break;
+    }
+    if (!file.seek(end)) {
+        reason = file.reason();
+        return std::nullopt;
+    }
+    return end;
 }
 
 std::size_t physicalMemory() {
@@ -248,8 +357,8 @@ std::string displayPath(const std::filesystem::path& path) {
     return {reinterpret_cast<const char*>(text.data()), text.size()};
 }
 
-FileBytes readWholeFile(const std::filesystem::path& path, std::size_t limit,
-                        const HeadCheck& head) {
+FileBytes readWholeFile(const std::filesystem::path& path, std::size_t limit, const HeadCheck& head,
+                        unsigned threads) {
     InputFile file(path);
     if (!file.isOpen()) return systemFailure(path, file.reason());
     if (std::optional<FileBytes> refused = refusedBeforeReading(path, file, limit))
@@ -269,6 +378,17 @@ FileBytes readWholeFile(const std::filesystem::path& path, std::size_t limit,
         // batch of small files more than reading them.
         const auto beyond = std::make_unique_for_overwrite<std::byte[]>(kUnknownSizeStep);
         for (;;) {
+            // Once the head is looked at, a large file's expected bytes are read in parts.
+            if (threads > 1 && filled >= headEnd && filled < expected &&
+                expected - filled >= kParallelReadBytes) {
+                std::string reason;
+                const std::optional<std::size_t> end =
+                    readInParts(file, result.bytes.data(), filled, expected, threads, reason);
+                if (!end) return systemFailure(path, reason);
+                filled = *end;
+                threads = 1;
+                continue;
+            }
             const bool full = filled == result.bytes.size();
             std::byte* const target = full ? beyond.get() : result.bytes.data() + filled;
             std::size_t want =
@@ -343,11 +463,11 @@ FileBytes readWholeStream(std::FILE* stream, const std::string& label, std::size
             filled += static_cast<std::size_t>(got);
         }
     } catch (const std::bad_alloc&) {
-        std::vector<std::byte>().swap(result.bytes);  // the words need memory too
+        ReadBytes().swap(result.bytes);  // the words need memory too
         return streamTooLarge(
             label, "to be read into memory (more than " + std::to_string(filled) + " bytes)");
     } catch (const std::length_error&) {
-        std::vector<std::byte>().swap(result.bytes);
+        ReadBytes().swap(result.bytes);
         return streamTooLarge(
             label, "to be read into memory (more than " + std::to_string(filled) + " bytes)");
     }

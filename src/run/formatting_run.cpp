@@ -197,7 +197,8 @@ Outcome readInput(const RunSource& source, const RunOptions& options, std::size_
         const bool namedPdf = isNamedPdf(source.path);
         file = platform::readWholeFile(
             source.path, inputLimit,
-            {decode::kPdfHeadBytes, namedPdf ? &leaveForPdfReader : &decode::PdfTextReader::isPdf});
+            {decode::kPdfHeadBytes, namedPdf ? &leaveForPdfReader : &decode::PdfTextReader::isPdf},
+            options.workers);
         if (!file.outcome.ok()) return std::move(file.outcome);
         if (file.leftOnDisk) {
             decode::PdfTextReader reader(options.host);
