@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <utility>
 
 namespace zunvelo::cli {
@@ -36,10 +37,22 @@ std::optional<std::string> HugeJsonNumbers::protect(std::string_view line) {
     for (std::size_t i = 0; i < line.size(); ++i) {
         const char c = line[i];
         if (inString) {
-            if (c == '\\')
+            // A string ends at the first quotation mark after an even run of backslashes;
+            // a record's text is most of the line, so the marks are found with memchr.
+            const std::size_t start = i;
+            for (;;) {
+                const void* found = std::memchr(line.data() + i, '"', line.size() - i);
+                if (found == nullptr) {  // a string left open runs to the line's end
+                    i = line.size();
+                    break;
+                }
+                i = static_cast<std::size_t>(static_cast<const char*>(found) - line.data());
+                std::size_t backslashes = 0;
+                while (i - backslashes > start && line[i - backslashes - 1] == '\\') ++backslashes;
+                if (backslashes % 2 == 0) break;
                 ++i;
-            else if (c == '"')
-                inString = false;
+            }
+            inString = false;
             continue;
         }
         if (c == '"') inString = true;
