@@ -4,6 +4,7 @@
 #include "decode/text_decoder.h"
 #include "decode/wait_cursor.h"
 #include "engine/classify/classifier.h"
+#include "engine/classify/list_growth.h"
 #include "engine/classify/sentence_split.h"
 #include "engine/reflow/hunspell_word_check.h"
 #include "engine/stop_check.h"
@@ -337,6 +338,7 @@ RunResult run(const RunSource& source, const RunTarget& target,
     const std::optional<StopCheck> writeCheck = stepOf(check, steps.write);
     OutputResult output = writeTo(source, target, elements, configuration, settled.nearest, options,
                                   name, pointerTo(writeCheck));
+    releaseList(elements, options.workers);
     RunResult result;
     result.nearest = settled.nearest;
     result.explanation = std::move(explanation);
