@@ -272,7 +272,7 @@ std::optional<RunResult> buildElements(std::u16string& text, const RunConfigurat
     if (!searchError && splitsSentences)
         searchError =
             splitSentences(classified.elements, configuration.rules.rule(ElementKind::Sentence),
-                           pointerTo(splitCheck), kept);
+                           pointerTo(splitCheck), kept, options.workers);
     if (searchError) return RunResult::failed(Failure::SearchError, searchError->message);
     endStep(check, splitStep);
     elements = std::move(classified.elements);
