@@ -1,5 +1,6 @@
 #include "engine/classify/sentence_split.h"
 
+#include "engine/classify/list_growth.h"
 #include "engine/classify/u16_search.h"
 #include "platform/ordered_work.h"
 
@@ -249,13 +250,25 @@ std::optional<SearchError> splitSentences(ElementList& list, const Rule& sentenc
     if (check != nullptr) check->check(0.9);
     ElementList out;
     out.reserve(newRecordCount);
-    FateMover mover(fates);
-    for (std::size_t p = 0; p < partCount; ++p) {
-        for (std::size_t i = bounds[p]; i < bounds[p + 1]; ++i) {
+    if (partCount == 1) {
+        FateMover mover(fates);
+        for (std::size_t i = 0; i < list.size(); ++i) {
             // Before appendGroup() takes the record's matches and text.
-            mover.moveOn(i, list[i], spans[p], perRecord[i], out.size());
-            appendGroup(list[i], perRecord[i], spans[p], out);
+            mover.moveOn(i, list[i], spans[0], perRecord[i], out.size());
+            appendGroup(list[i], perRecord[i], spans[0], out);
         }
+    } else {
+        // Copying the sentences out is as much work as a part's search: each part builds
+        // its records on a thread, and they join the new list in order.
+        platform::makeChunksInOrder(
+            partCount, workers,
+            [&](std::size_t p) {
+                ElementList built;
+                for (std::size_t i = bounds[p]; i < bounds[p + 1]; ++i)
+                    appendGroup(list[i], perRecord[i], spans[p], built);
+                return built;
+            },
+            [&](std::size_t, ElementList built) { moveAppend(out, built); });
     }
     list = std::move(out);
     return std::nullopt;
