@@ -69,6 +69,13 @@ bool appendEscape(std::string_view body, std::size_t& at, std::string& out) {
     return true;
 }
 
+// Moves past the UTF-8 character at `at`; false when it is none.
+bool skipUtf8Character(std::string_view body, std::size_t& at) {
+    UChar32 c = 0;
+    U8_NEXT(body.data(), at, body.size(), c);
+    return c >= 0;
+}
+
 // The string's contents decoded, or nothing at a control character, an invalid UTF-8
 // sequence or an escape left to the parser.
 std::optional<std::string> decodedString(std::string_view body) {
@@ -83,9 +90,7 @@ std::optional<std::string> decodedString(std::string_view body) {
             continue;
         }
         if (byte >= 0x80) {
-            UChar32 c = 0;
-            U8_NEXT(body.data(), at, body.size(), c);
-            if (c < 0) return std::nullopt;
+            if (!skipUtf8Character(body, at)) return std::nullopt;
             continue;
         }
         if (byte < 0x20) return std::nullopt;
@@ -97,6 +102,22 @@ std::optional<std::string> decodedString(std::string_view body) {
     return out;
 }
 
+// The field whose value starts after the colon at `colon`, when it is a string read
+// beyond doubt.
+std::optional<TextField> textFieldAt(std::string_view line, std::size_t colon) {
+    const std::size_t value = skipSpace(line, colon + 1);
+    if (value == line.size() || line[value] != '"') return std::nullopt;
+    const std::optional<std::size_t> valueEnd = stringEnd(line, value + 1);
+    if (!valueEnd) return std::nullopt;
+    std::optional<std::string> text = decodedString(line.substr(value + 1, *valueEnd - value - 1));
+    if (!text) return std::nullopt;
+    TextField field;
+    field.text = std::move(*text);
+    field.rest.reserve(line.size() - (*valueEnd - value - 1));
+    field.rest.append(line.substr(0, value + 1)).append(line.substr(*valueEnd));
+    return field;
+}
+
 }  // namespace
 
 std::optional<TextField> takeTextField(std::string_view line) {
@@ -105,31 +126,21 @@ std::optional<TextField> takeTextField(std::string_view line) {
     std::size_t depth = 0;
     while (at < line.size()) {
         const char c = line[at];
+        if (c == '"') {
+            const std::optional<std::size_t> end = stringEnd(line, at + 1);
+            if (!end) return std::nullopt;
+            const std::string_view name = line.substr(at + 1, *end - at - 1);
+            at = skipSpace(line, *end + 1);
+            // Only a key of the record's own object is followed by a colon there.
+            const bool isOwnKey = depth == 1 && at < line.size() && line[at] == ':';
+            if (isOwnKey && name == "text") return textFieldAt(line, at);
+            continue;
+        }
         if (c == '{' || c == '[') {
             ++depth;
         } else if (c == '}' || c == ']') {
             if (depth == 0) return std::nullopt;
             --depth;
-        } else if (c == '"') {
-            const std::optional<std::size_t> end = stringEnd(line, at + 1);
-            if (!end) return std::nullopt;
-            const std::string_view name = line.substr(at + 1, *end - at - 1);
-            at = skipSpace(line, *end + 1);
-            // Only a key of the record's own object is followed by a colon.
-            if (depth != 1 || at == line.size() || line[at] != ':') continue;
-            if (name != "text") continue;
-            const std::size_t value = skipSpace(line, at + 1);
-            if (value == line.size() || line[value] != '"') return std::nullopt;
-            const std::optional<std::size_t> valueEnd = stringEnd(line, value + 1);
-            if (!valueEnd) return std::nullopt;
-            std::optional<std::string> text =
-                decodedString(line.substr(value + 1, *valueEnd - value - 1));
-            if (!text) return std::nullopt;
-            TextField field;
-            field.text = std::move(*text);
-            field.rest.reserve(line.size() - (*valueEnd - value - 1));
-            field.rest.append(line.substr(0, value + 1)).append(line.substr(*valueEnd));
-            return field;
         }
         ++at;
     }

@@ -56,6 +56,11 @@ public:
     std::ptrdiff_t readAt(std::byte* target, std::size_t want, std::uint64_t offset,
                           std::string& reason) const;
     bool seek(std::uint64_t offset);
+    // Keeps `reason` as the failure's and gives what a failed read() gives.
+    std::ptrdiff_t fail(std::string reason) {
+        failWith(std::move(reason));
+        return -1;
+    }
     const std::string& reason() const { return m_reason; }
 
 private:
@@ -270,11 +275,12 @@ struct ReadPart {
     std::string reason;
 };
 
-void readPart(const InputFile& file, std::byte* bytes, ReadPart& part) {
+// Parts are counted from `offset` of the file, which `bytes` holds from its start.
+void readPart(const InputFile& file, std::byte* bytes, std::size_t offset, ReadPart& part) {
     while (part.from + part.got < part.to) {
         const std::size_t at = part.from + part.got;
         const std::ptrdiff_t got =
-            file.readAt(bytes + at, std::min(part.to - at, kReadStep), at, part.reason);
+            file.readAt(bytes + at, std::min(part.to - at, kReadStep), offset + at, part.reason);
         if (got <= 0) {
             part.failed = got < 0;
             return;
@@ -283,45 +289,41 @@ void readPart(const InputFile& file, std::byte* bytes, ReadPart& part) {
     }
 }
 
-// Reads bytes [from, to) of a regular file in parts on several threads: the copying and
-// the first touch of each page of a large buffer are shared among them. Returns where the
-// bytes read without a gap end, and the file's reading goes on from there: a file that
-// shrank meanwhile is read to its end as from one thread. A failure gives the reason.
-std::optional<std::size_t> readInParts(InputFile& file, std::byte* bytes, std::size_t from,
-                                       std::size_t to, unsigned threads, std::string& reason) {
+// Reads `want` bytes at `offset`, where the file's reading stands, as read() does. Many
+// bytes are read in parts on several threads: the copying and the first touch of each page
+// of a large buffer are shared among them. The reading goes on after the bytes read
+// without a gap: a file that shrank meanwhile is read to its end as from one thread.
+std::ptrdiff_t readAt(InputFile& file, std::byte* target, std::size_t offset, std::size_t want,
+                      unsigned threads) {
+    if (threads <= 1 || want < kParallelReadBytes) return file.read(target, want);
     std::vector<ReadPart> parts(threads);
-    const std::size_t share = (to - from) / threads;
+    const std::size_t share = want / threads;
     for (unsigned i = 0; i < threads; ++i) {
-        parts[i].from = from + i * share;
-        parts[i].to = i + 1 == threads ? to : parts[i].from + share;
+        parts[i].from = i * share;
+        parts[i].to = i + 1 == threads ? want : parts[i].from + share;
     }
     {
         std::vector<std::jthread> helpers;
         for (unsigned i = 1; i < threads; ++i) {
             try {
-                helpers.emplace_back(
-                    [&file, bytes, &part = parts[i]] { readPart(file, bytes, part); });
+                helpers.emplace_back([&file, target, offset, &part = parts[i]] {
+                    readPart(file, target, offset, part);
+                });
             } catch (const std::system_error&) {
                 // No thread to be had: this one reads the part itself.
-                readPart(file, bytes, parts[i]);
+                readPart(file, target, offset, parts[i]);
             }
         }
-        readPart(file, bytes, parts[0]);
+        readPart(file, target, offset, parts[0]);
     }
-    std::size_t end = from;
+    std::size_t got = 0;
     for (const ReadPart& part : parts) {
-        if (part.failed) {
-            reason = part.reason;
-            return std::nullopt;
-        }
-        end = part.from + part.got;
-        if (end < part.to) break;
+        if (part.failed) return file.fail(part.reason);
+        got = part.from + part.got;
+        if (got < part.to) break;
     }
-    if (!file.seek(end)) {
-        reason = file.reason();
-        return std::nullopt;
-    }
-    return end;
+    if (!file.seek(offset + got)) return -1;
+    return static_cast<std::ptrdiff_t>(got);
 }
 
 std::size_t physicalMemory() {
@@ -378,23 +380,12 @@ FileBytes readWholeFile(const std::filesystem::path& path, std::size_t limit, co
         // batch of small files more than reading them.
         const auto beyond = std::make_unique_for_overwrite<std::byte[]>(kUnknownSizeStep);
         for (;;) {
-            // Once the head is looked at, a large file's expected bytes are read in parts.
-            if (threads > 1 && filled >= headEnd && filled < expected &&
-                expected - filled >= kParallelReadBytes) {
-                std::string reason;
-                const std::optional<std::size_t> end =
-                    readInParts(file, result.bytes.data(), filled, expected, threads, reason);
-                if (!end) return systemFailure(path, reason);
-                filled = *end;
-                threads = 1;
-                continue;
-            }
             const bool full = filled == result.bytes.size();
             std::byte* const target = full ? beyond.get() : result.bytes.data() + filled;
             std::size_t want =
                 full ? kUnknownSizeStep : std::min(result.bytes.size() - filled, kReadStep);
             if (filled < headEnd) want = std::min(want, headEnd - filled);
-            const std::ptrdiff_t got = file.read(target, want);
+            const std::ptrdiff_t got = readAt(file, target, filled, want, threads);
             if (got < 0) return systemFailure(path, file.reason());
             if (got == 0) break;
             const auto count = static_cast<std::size_t>(got);
