@@ -3,7 +3,10 @@
 #   COUNT texts of about 2 KB of paper-like Japanese (cp932, CR LF, as make-paper-text.py
 #   writes them), once as COUNT JSON Lines records through `--jsonl -j 2` (output to a
 #   file), once as COUNT files in one batch run with -j 2 (a formatted file beside each).
-#   Target: the record mode at least as fast.
+#   Target: the record mode at least as fast. Then `--jsonl -j 1` against the files with
+#   -j 1 (target: no slower), against a round trip of the records through Python's json
+#   (target: at least 2 times faster), and against `--jsonl -j 4` (target: -j 4 at least 3
+#   times faster).
 # Usage: bench/jsonl-bench.sh [BUILD_DIR] [COUNT]   (defaults: build, 100000)
 # Each mode runs three times; the best and the worst wall time are printed, since the
 # machine may be busy.
@@ -64,3 +67,21 @@ printf -- '--jsonl -j 2, %d records      %8.3f s  (worst %.3f s)\n' "$count" "$r
 printf -- '-j 2, %d files in one run     %8.3f s  (worst %.3f s)\n' "$count" "$files_best" "$files_worst"
 printf 'record mode speed-up %s (target >= 1: %s)\n' "$ratio" "$verdict"
 echo "(in ${TMPDIR:-/tmp}; the record mode reads decoded text, the files go through detection)"
+
+read -r one_best one_worst < <(measure "'$cli' --defaults --jsonl -j 1 < '$work/records.jsonl' > /dev/null")
+read -r four_best four_worst < <(measure "'$cli' --defaults --jsonl -j 4 < '$work/records.jsonl' > /dev/null")
+read -r files_one_best files_one_worst < <(measure "cd '$work/files' && '$cli' --defaults -j 1 [0-9]*[0-9]")
+read -r python_best python_worst < <(measure "python3 -c 'import json, sys
+for line in sys.stdin: sys.stdout.write(json.dumps(json.loads(line), ensure_ascii=False) + \"\\n\")' < '$work/records.jsonl' > /dev/null")
+printf -- '--jsonl -j 1 %8.3f s (worst %.3f), -j 4 %8.3f s (worst %.3f)\n' "$one_best" "$one_worst" "$four_best" "$four_worst"
+printf -- 'files -j 1 %8.3f s (worst %.3f), Python json round trip %8.3f s (worst %.3f)\n' \
+    "$files_one_best" "$files_one_worst" "$python_best" "$python_worst"
+python3 - "$one_best" "$four_best" "$files_one_best" "$python_best" <<'PY'
+import sys
+one, four, files, python = map(float, sys.argv[1:])
+def line(what, value, target):
+    print(f"{what:<38} {value:6.2f}  target >= {target}: {'ok' if value >= target else 'MISSED'}")
+line("files -j 1 / --jsonl -j 1", files / one, 1)
+line("Python round trip / --jsonl -j 1", python / one, 2)
+line("--jsonl -j 1 / --jsonl -j 4", one / four, 3)
+PY

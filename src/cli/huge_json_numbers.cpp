@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <utility>
 
 namespace zunvelo::cli {
@@ -27,6 +28,21 @@ bool needsStandIn(const std::string& token) {
     return end == token.c_str() + token.size() && !std::isfinite(value);
 }
 
+// The closing quotation mark of the string whose contents start at `from` (the first after
+// an even run of backslashes), or the line's end when the string is left open. A record's
+// text is most of the line, so the marks are found with memchr.
+std::size_t closingQuote(std::string_view line, std::size_t from) {
+    for (std::size_t at = from;;) {
+        const void* found = std::memchr(line.data() + at, '"', line.size() - at);
+        if (found == nullptr) return line.size();
+        at = static_cast<std::size_t>(static_cast<const char*>(found) - line.data());
+        std::size_t backslashes = 0;
+        while (at - backslashes > from && line[at - backslashes - 1] == '\\') ++backslashes;
+        if (backslashes % 2 == 0) return at;
+        ++at;
+    }
+}
+
 }  // namespace
 
 std::optional<std::string> HugeJsonNumbers::protect(std::string_view line) {
@@ -36,10 +52,8 @@ std::optional<std::string> HugeJsonNumbers::protect(std::string_view line) {
     for (std::size_t i = 0; i < line.size(); ++i) {
         const char c = line[i];
         if (inString) {
-            if (c == '\\')
-                ++i;
-            else if (c == '"')
-                inString = false;
+            i = closingQuote(line, i);
+            inString = false;
             continue;
         }
         if (c == '"') inString = true;

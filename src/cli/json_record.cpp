@@ -3,10 +3,12 @@
 #include "cli/explanation_json.h"
 #include "cli/huge_json_numbers.h"
 #include "cli/message_text.h"
+#include "cli/record_text_field.h"
 #include "engine/output/cp932_encoder.h"
 #include "engine/utf8.h"
 
 #include <nlohmann/json.hpp>
+#include <unicode/utf8.h>
 
 #include <algorithm>
 #include <array>
@@ -35,8 +37,53 @@ constexpr std::array<std::string_view, 12> kOutputFields{
     "codePage", "pdfPages", "replaced", "replacedCharacters", "bestFit",
     "nearest",  "reason"};
 
-std::string jsonString(const std::string& text) {
-    return Json(text).dump(-1, ' ', false, Json::error_handler_t::replace);
+// Whether the bytes are valid UTF-8 throughout, as the JSON writer's check has them.
+bool isValidUtf8(std::string_view text) {
+    for (std::size_t pos = 0; pos < text.size();) {
+        if (static_cast<unsigned char>(text[pos]) < 0x80) {
+            ++pos;
+            continue;
+        }
+        UChar32 c = 0;
+        U8_NEXT(text.data(), pos, text.size(), c);
+        if (c < 0) return false;
+    }
+    return true;
+}
+
+// The JSON string of `text`, written as nlohmann's writer does: the quotation mark, the
+// backslash and the controls escaped (the short forms where JSON has one), everything
+// else as it is. Bytes that are no UTF-8 are left to the writer, which marks them.
+std::string jsonString(std::string_view text) {
+    if (!isValidUtf8(text))
+        return Json(std::string(text)).dump(-1, ' ', false, Json::error_handler_t::replace);
+    constexpr std::string_view kHex = "0123456789abcdef";
+    std::string json;
+    json.reserve(text.size() + 2);
+    json += '"';
+    std::size_t plain = 0;  // where the bytes not yet copied begin
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (byte >= 0x20 && byte != '"' && byte != '\\') continue;
+        json.append(text, plain, i - plain);
+        plain = i + 1;
+        switch (byte) {
+        case '"': json += "\\\""; break;
+        case '\\': json += "\\\\"; break;
+        case '\b': json += "\\b"; break;
+        case '\t': json += "\\t"; break;
+        case '\n': json += "\\n"; break;
+        case '\f': json += "\\f"; break;
+        case '\r': json += "\\r"; break;
+        default:
+            json += "\\u00";
+            json += kHex[byte >> 4];
+            json += kHex[byte & 0xF];
+        }
+    }
+    json.append(text, plain);
+    json += '"';
+    return json;
 }
 
 // Reads one record from the parser's events: "text" and "path" as strings, "id" and every
@@ -58,7 +105,10 @@ public:
     std::string fieldProblem;  // a field of the wrong type, or twice: the record gets "x"
     std::string lineProblem;   // the line is no record at all
 
-    explicit RecordReader(const HugeJsonNumbers& numbers) : m_numbers(numbers) {}
+    // `readAhead`, when given, is the value of the first "text" field, which the line
+    // that is parsed has as "" (see takeTextField).
+    RecordReader(const HugeJsonNumbers& numbers, std::string* readAhead)
+        : m_numbers(numbers), m_readAhead(readAhead) {}
 
     bool null() override { return scalar("null"); }
     bool boolean(bool value) override { return scalar(value ? "true" : "false"); }
@@ -71,7 +121,8 @@ public:
     }
     bool string(string_t& value) override {
         if (m_depth == 1 && m_name == "text") {
-            text = std::move(value);
+            text = std::move(m_readAhead != nullptr ? *m_readAhead : value);
+            m_readAhead = nullptr;
             return true;
         }
         if (m_depth == 1 && m_name == "path") {
@@ -181,6 +232,7 @@ private:
     }
 
     const HugeJsonNumbers& m_numbers;
+    std::string* m_readAhead;
     std::set<std::string> m_names;  // the record's fields so far
     std::size_t m_depth = 0;        // containers open, the record's own object included
     std::string m_name;             // the record's field being read
@@ -254,7 +306,7 @@ JsonRecord failed(const std::string& id, int codePage, std::string_view reason,
     JsonRecord record;
     record.mark = platform::Mark::Failed;
     record.json = "{\"id\":" + id + ",\"mark\":\"x\",\"codePage\":" + std::to_string(codePage) +
-                  ",\"reason\":" + jsonString(std::string(reason)) + others + "}\n";
+                  ",\"reason\":" + jsonString(reason) + others + "}\n";
     return record;
 }
 
@@ -269,10 +321,18 @@ JsonRecord formatJsonRecord(std::string_view line, std::size_t lineNumber,
                             const JsonRecordOptions& options) {
     HugeJsonNumbers numbers;
     const std::optional<std::string> protectedLine = numbers.protect(line);
-    RecordReader record(numbers);
     const std::string_view parsed = protectedLine ? std::string_view(*protectedLine) : line;
-    if (!Json::sax_parse(parsed, &record) || !record.lineProblem.empty())
-        return failed("null", 0, onLine(lineNumber, record.lineProblem), {});
+    std::optional<TextField> field = takeTextField(parsed);
+    std::optional<RecordReader> reader;
+    const auto readRecord = [&](std::string_view json, std::string* readAhead) {
+        reader.emplace(numbers, readAhead);
+        return Json::sax_parse(json, &*reader) && reader->lineProblem.empty();
+    };
+    // A line the parser refuses is read again whole, for the column its reason names.
+    if (!(field && readRecord(field->rest, &field->text)) && !readRecord(parsed, nullptr))
+        return failed("null", 0, onLine(lineNumber, reader->lineProblem), {});
+    field.reset();
+    RecordReader& record = *reader;
     const std::string others = passedBack(record);
     if (!record.fieldProblem.empty())
         return failed(record.id, 0, onLine(lineNumber, record.fieldProblem), others);

@@ -3,6 +3,7 @@
 #include "platform/console.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace zunvelo::cli {
 
@@ -41,7 +42,10 @@ LineReader::Status LineReader::next(std::string& line, std::size_t limit) {
         any = true;
         const auto begin = m_buffer.begin() + static_cast<std::ptrdiff_t>(m_begin);
         const auto end = m_buffer.begin() + static_cast<std::ptrdiff_t>(m_end);
-        const auto feed = std::find(begin, end, '\n');
+        // memchr looks at many bytes at a time: a record's line is thousands of them.
+        const char* const from = m_buffer.data() + m_begin;
+        const void* found = std::memchr(from, '\n', m_end - m_begin);
+        const auto feed = found == nullptr ? end : begin + (static_cast<const char*>(found) - from);
         const auto taken = static_cast<std::size_t>(feed - begin);
         // A line beyond the limit is not kept: an endless line must not take the memory.
         if (!tooLong && line.size() + taken > limit) {

@@ -31,8 +31,9 @@ struct OrderedStream {
     std::function<void(std::size_t index)> deliver;
 };
 
-// Returns once the input has ended and every item taken is delivered. When no thread can
-// be started, the calling thread takes, does and delivers the items one by one. An
+// Returns once the input has ended and every item taken is delivered. With one thread, or
+// when no thread can be started, the calling thread takes, does and delivers the items one
+// by one. An
 // exception from `take`, `fail` or `deliver` stops the stream and leaves here, on the
 // calling thread, once the workers have stopped.
 void runOrderedStream(const OrderedStream& stream);

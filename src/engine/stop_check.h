@@ -28,6 +28,13 @@ public:
         return part;
     }
 
+    // The same stop, telling no progress: for the threads other than the run's.
+    StopCheck quiet() const {
+        StopCheck part(*this);
+        part.m_progress = nullptr;
+        return part;
+    }
+
     // Throws StopRequested when a stop was asked for; may be called from any thread.
     void throwIfStopped() const {
         if (m_stop->stop_requested()) throw StopRequested{};

@@ -142,7 +142,8 @@ bool OrderedPass::doChunk(Lock& lock, std::size_t index, std::function<void(std:
     }
     m_inFlight[index - m_handed].done = true;
     ++m_done;
-    m_changed.notify_one();  // only the calling thread waits for a chunk done
+    // Only the calling thread waits for a chunk done, and only for the next to hand on.
+    if (index == m_handed) m_changed.notify_one();
     return true;
 }
 

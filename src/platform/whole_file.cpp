@@ -18,6 +18,8 @@
 #include <new>
 #include <optional>
 #include <stdexcept>
+#include <system_error>
+#include <thread>
 
 namespace zunvelo::platform {
 namespace {
@@ -49,6 +51,16 @@ public:
     std::optional<std::size_t> sizeHint() const { return m_size; }
     // Reads up to `want` bytes; 0 at the end, below 0 on failure.
     std::ptrdiff_t read(std::byte* target, std::size_t want);
+    // The same at `offset` of a regular file, from any thread; the system's text of a
+    // failure goes to `reason`. Where the next read() starts is then unknown until seek().
+    std::ptrdiff_t readAt(std::byte* target, std::size_t want, std::uint64_t offset,
+                          std::string& reason) const;
+    bool seek(std::uint64_t offset);
+    // Keeps `reason` as the failure's and gives what a failed read() gives.
+    std::ptrdiff_t fail(std::string reason) {
+        failWith(std::move(reason));
+        return -1;
+    }
     const std::string& reason() const { return m_reason; }
 
 private:
@@ -113,6 +125,28 @@ std::ptrdiff_t InputFile::read(std::byte* target, std::size_t want) {
     return static_cast<std::ptrdiff_t>(got);
 }
 
+std::ptrdiff_t InputFile::readAt(std::byte* target, std::size_t want, std::uint64_t offset,
+                                 std::string& reason) const {
+    OVERLAPPED at{};
+    at.Offset = static_cast<DWORD>(offset & 0xFFFFFFFFu);
+    at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+    DWORD got = 0;
+    if (!::ReadFile(m_handle, target, static_cast<DWORD>(std::min(want, kReadStep)), &got, &at)) {
+        if (::GetLastError() == ERROR_HANDLE_EOF) return 0;
+        reason = lastErrorText();
+        return -1;
+    }
+    return static_cast<std::ptrdiff_t>(got);
+}
+
+bool InputFile::seek(std::uint64_t offset) {
+    LARGE_INTEGER to{};
+    to.QuadPart = static_cast<LONGLONG>(offset);
+    if (::SetFilePointerEx(m_handle, to, nullptr, FILE_BEGIN)) return true;
+    failWith(lastErrorText());
+    return false;
+}
+
 #else
 
 InputKind kindOf(mode_t mode) {
@@ -159,6 +193,23 @@ std::ptrdiff_t InputFile::read(std::byte* target, std::size_t want) {
     }
 }
 
+std::ptrdiff_t InputFile::readAt(std::byte* target, std::size_t want, std::uint64_t offset,
+                                 std::string& reason) const {
+    for (;;) {
+        const ssize_t got = ::pread(m_fd, target, want, static_cast<off_t>(offset));
+        if (got >= 0) return got;
+        if (errno == EINTR) continue;
+        reason = errorText(errno);
+        return -1;
+    }
+}
+
+bool InputFile::seek(std::uint64_t offset) {
+    if (::lseek(m_fd, static_cast<off_t>(offset), SEEK_SET) >= 0) return true;
+    failWith(errorText(errno));
+    return false;
+}
+
 #endif
 
 FileBytes failure(Failure kind, Message message) {
@@ -191,7 +242,7 @@ FileBytes beyondLimit(const std::filesystem::path& path, std::optional<std::size
 }
 
 // Room for `more` bytes after the vector's end, growing by doubling but never past `limit`.
-void makeRoom(std::vector<std::byte>& bytes, std::size_t more, std::size_t limit) {
+void makeRoom(ReadBytes& bytes, std::size_t more, std::size_t limit) {
     const std::size_t needed = bytes.size() + more;
     if (needed <= bytes.capacity()) return;
     bytes.reserve(std::max(needed, std::min(bytes.capacity() * 2, limit)));
@@ -222,6 +273,66 @@ bool headLeavesFile(const HeadCheck& head, std::span<const std::byte> read, std:
     if (headEnd == 0 || read.size() < headEnd) return false;
     headEnd = 0;
     return head.leaves(read);
+}
+
+// One part of a file read on a thread of its own: what it got, and why it stopped short.
+struct ReadPart {
+    std::size_t from = 0;
+    std::size_t to = 0;
+    std::size_t got = 0;
+    bool failed = false;
+    std::string reason;
+};
+
+// Parts are counted from `offset` of the file, which `bytes` holds from its start.
+void readPart(const InputFile& file, std::byte* bytes, std::size_t offset, ReadPart& part) {
+    while (part.from + part.got < part.to) {
+        const std::size_t at = part.from + part.got;
+        const std::ptrdiff_t got =
+            file.readAt(bytes + at, std::min(part.to - at, kReadStep), offset + at, part.reason);
+        if (got <= 0) {
+            part.failed = got < 0;
+            return;
+        }
+        part.got += static_cast<std::size_t>(got);
+    }
+}
+
+// Reads `want` bytes at `offset`, where the file's reading stands, as read() does. Many
+// bytes are read in parts on several threads: the copying and the first touch of each page
+// of a large buffer are shared among them. The reading goes on after the bytes read
+// without a gap: a file that shrank meanwhile is read to its end as from one thread.
+std::ptrdiff_t readAt(InputFile& file, std::byte* target, std::size_t offset, std::size_t want,
+                      unsigned threads) {
+    if (threads <= 1 || want < kParallelReadBytes) return file.read(target, want);
+    std::vector<ReadPart> parts(threads);
+    const std::size_t share = want / threads;
+    for (unsigned i = 0; i < threads; ++i) {
+        parts[i].from = i * share;
+        parts[i].to = i + 1 == threads ? want : parts[i].from + share;
+    }
+    {
+        std::vector<std::jthread> helpers;
+        for (unsigned i = 1; i < threads; ++i) {
+            try {
+                helpers.emplace_back([&file, target, offset, &part = parts[i]] {
+                    readPart(file, target, offset, part);
+                });
+            } catch (const std::system_error&) {
+                // No thread to be had: this one reads the part itself.
+                readPart(file, target, offset, parts[i]);
+            }
+        }
+        readPart(file, target, offset, parts[0]);
+    }
+    std::size_t got = 0;
+    for (const ReadPart& part : parts) {
+        if (part.failed) return file.fail(part.reason);
+        got = part.from + part.got;
+        if (got < part.to) break;
+    }
+    if (!file.seek(offset + got)) return -1;
+    return static_cast<std::ptrdiff_t>(got);
 }
 
 std::size_t physicalMemory() {
@@ -257,8 +368,8 @@ std::string displayPath(const std::filesystem::path& path) {
     return {reinterpret_cast<const char*>(text.data()), text.size()};
 }
 
-FileBytes readWholeFile(const std::filesystem::path& path, std::size_t limit,
-                        const HeadCheck& head) {
+FileBytes readWholeFile(const std::filesystem::path& path, std::size_t limit, const HeadCheck& head,
+                        unsigned threads) {
     InputFile file(path);
     if (!file.isOpen()) return systemFailure(path, file.reason());
     if (std::optional<FileBytes> refused = refusedBeforeReading(path, file, limit))
@@ -283,7 +394,7 @@ FileBytes readWholeFile(const std::filesystem::path& path, std::size_t limit,
             std::size_t want =
                 full ? kUnknownSizeStep : std::min(result.bytes.size() - filled, kReadStep);
             if (filled < headEnd) want = std::min(want, headEnd - filled);
-            const std::ptrdiff_t got = file.read(target, want);
+            const std::ptrdiff_t got = readAt(file, target, filled, want, threads);
             if (got < 0) return systemFailure(path, file.reason());
             if (got == 0) break;
             const auto count = static_cast<std::size_t>(got);
@@ -348,10 +459,10 @@ FileBytes readWholeStream(std::FILE* stream, const std::string& label, std::size
             filled += static_cast<std::size_t>(got);
         }
     } catch (const std::bad_alloc&) {
-        std::vector<std::byte>().swap(result.bytes);  // the words need memory too
+        ReadBytes().swap(result.bytes);  // the words need memory too
         return streamTooLarge(MessageId::StreamTooLargeForMemory, label, filled, 0);
     } catch (const std::length_error&) {
-        std::vector<std::byte>().swap(result.bytes);
+        ReadBytes().swap(result.bytes);
         return streamTooLarge(MessageId::StreamTooLargeForMemory, label, filled, 0);
     }
     result.bytes.resize(filled);

@@ -6,15 +6,41 @@
 #include <cstddef>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
+#include <new>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace zunvelo::platform {
 
+// Leaves the bytes of a new buffer as they come: a file's bytes are read over them at once,
+// and clearing a large input first would be one more pass over all of its memory.
+template <class T>
+struct UnclearedAllocator : std::allocator<T> {
+    template <class U>
+    struct rebind {
+        using other = UnclearedAllocator<U>;
+    };
+    UnclearedAllocator() = default;
+    template <class U>
+    explicit UnclearedAllocator(const UnclearedAllocator<U>&) noexcept {}
+    template <class U>
+    void construct(U* place) noexcept {
+        ::new (static_cast<void*>(place)) U;
+    }
+    template <class U, class... Args>
+    void construct(U* place, Args&&... args) {
+        ::new (static_cast<void*>(place)) U(std::forward<Args>(args)...);
+    }
+};
+
+using ReadBytes = std::vector<std::byte, UnclearedAllocator<std::byte>>;
+
 struct FileBytes {
     Outcome outcome;  // CannotRead or TooLarge, the reason naming the file
-    std::vector<std::byte> bytes;
+    ReadBytes bytes;
     bool leftOnDisk = false;  // the head said the file is read another way: no bytes
 };
 
@@ -39,9 +65,12 @@ std::size_t defaultInputLimit();
 
 // A regular file, or a pipe named on purpose, up to `limit` bytes: a larger one is TooLarge,
 // read no further than the limit. A device or other special file is refused unread, as
-// it may never end.
+// it may never end. A large regular file is read in parts on up to `threads` threads at once.
 FileBytes readWholeFile(const std::filesystem::path& path, std::size_t limit = defaultInputLimit(),
-                        const HeadCheck& head = {});
+                        const HeadCheck& head = {}, unsigned threads = 1);
+
+// Below this size a file is read on one thread.
+inline constexpr std::size_t kParallelReadBytes = std::size_t{8} << 20;
 
 // Every byte of a stream up to its end, such as standard input; `label` names it in reasons.
 FileBytes readWholeStream(std::FILE* stream, const std::string& label,

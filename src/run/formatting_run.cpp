@@ -4,6 +4,7 @@
 #include "decode/text_decoder.h"
 #include "decode/wait_cursor.h"
 #include "engine/classify/classifier.h"
+#include "engine/classify/list_growth.h"
 #include "engine/classify/sentence_split.h"
 #include "engine/reflow/hunspell_word_check.h"
 #include "engine/stop_check.h"
@@ -203,7 +204,8 @@ platform::Outcome readInput(const RunSource& source, const RunOptions& options,
         const bool namedPdf = isNamedPdf(source.path);
         file = platform::readWholeFile(
             source.path, inputLimit,
-            {decode::kPdfHeadBytes, namedPdf ? &leaveForPdfReader : &decode::PdfTextReader::isPdf});
+            {decode::kPdfHeadBytes, namedPdf ? &leaveForPdfReader : &decode::PdfTextReader::isPdf},
+            options.workers);
         if (!file.outcome.ok()) return std::move(file.outcome);
         if (file.leftOnDisk) {
             decode::PdfTextReader reader(options.host);
@@ -278,7 +280,7 @@ std::optional<RunResult> buildElements(std::u16string& text, const RunConfigurat
     if (!searchError && splitsSentences)
         searchError = splitSentences(classified.elements,
                                      configuration.rules.rule(engine::ElementKind::Sentence),
-                                     pointerTo(splitCheck), kept);
+                                     pointerTo(splitCheck), kept, options.workers);
     if (searchError)
         return RunResult::failed(platform::Failure::SearchError, std::move(searchError->message));
     endStep(check, splitStep);
@@ -346,6 +348,7 @@ RunResult run(const RunSource& source, const run::RunTarget& target,
     const std::optional<engine::StopCheck> writeCheck = stepOf(check, steps.write);
     engine::OutputResult output = writeTo(source, target, elements, configuration, settled.nearest,
                                           options, name, pointerTo(writeCheck));
+    engine::releaseList(elements, options.workers);
     RunResult result;
     result.nearest = settled.nearest;
     result.explanation = std::move(explanation);

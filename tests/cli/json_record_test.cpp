@@ -116,6 +116,23 @@ TEST_F(JsonRecordTest, TheTextIsTheFormattedFileAsUnicodeWithNothingReplaced) {
         std::string::npos);
 }
 
+TEST_F(JsonRecordTest, TheTextIsWrittenAsTheJsonWriterWritesIt) {
+    // Every control character a line keeps, the marks JSON escapes, and text that is
+    // written as it is; the record given both plainly and with every escape.
+    std::string text = "q\"b\\s/ d\x7F é 本 😀";
+    for (char c = 1; c < 0x20; ++c)
+        if (c != '\n' && c != '\r' && c != '\f') text += c;
+    for (const bool ascii : {false, true}) {
+        SCOPED_TRACE(ascii);
+        const JsonRecord record = format(Json{{"text", text}}.dump(-1, ' ', ascii));
+        const std::size_t start = record.json.find("\"text\":") + 7;
+        const std::size_t end = record.json.find(",\"codePage\"");
+        const std::string written = record.json.substr(start, end - start);
+        EXPECT_EQ(written, Json(Json::parse(written).get<std::string>()).dump());
+        EXPECT_EQ(Json::parse(written).get<std::string>(), fileText(engine::fromUtf8(text)));
+    }
+}
+
 TEST_F(JsonRecordTest, ElementsComeWithTheirKindsWhenAsked) {
     m_options.withElements = true;
     const Json record = formatted(R"({"text": "1. 序論\n本文\nです。\n--3--\n"})");

@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -185,6 +186,30 @@ TEST_F(FileReadingTest, AFileItsHeadLeavesOnDiskIsNotReadFurther) {
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(piped.bytes.data()), piped.bytes.size()),
               pdf);
 #endif
+}
+
+TEST_F(FileReadingTest, ALargeFileReadInPartsHasEveryByteInOrder) {
+    // Each part of the file at its own place: bytes that count up tell a part read to the
+    // wrong place or twice; an odd size leaves the last part longer than the others.
+    std::string bytes(platform::kParallelReadBytes + 12345, '\0');
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<char>((i * 7 + i / 4096) & 0xFF);
+    const fs::path file = m_dir / "large.txt";
+    zunvelo::test::writeFile(file, bytes);
+    const platform::HeadCheck pdfHead{kPdfHeadBytes, &PdfTextReader::isPdf};
+    for (const unsigned threads : {1U, 2U, 3U, 4U, 15U}) {
+        for (const bool withHead : {false, true}) {
+            SCOPED_TRACE(testing::Message() << threads << " threads, head " << withHead);
+            const platform::FileBytes read = platform::readWholeFile(
+                file, bytes.size(), withHead ? pdfHead : platform::HeadCheck{}, threads);
+            ASSERT_TRUE(read.outcome.ok()) << read.outcome.message;
+            EXPECT_TRUE(std::string_view(reinterpret_cast<const char*>(read.bytes.data()),
+                                         read.bytes.size()) == bytes);
+        }
+    }
+    // A file beyond the limit is refused as before.
+    EXPECT_EQ(platform::readWholeFile(file, bytes.size() - 1, {}, 4).outcome.failure,
+              platform::Failure::TooLarge);
 }
 
 }  // namespace

@@ -154,3 +154,58 @@ TEST(SplitSentences, HandlesALongRecordOfManySentences) {
 
 }  // namespace
 }  // namespace zunvelo::engine
+
+namespace zunvelo::engine {
+namespace {
+
+// A list long enough to be searched in parts: headings, paragraphs of several sentences,
+// text without a sentence end, and empty records, in an order that puts each near a cut.
+ElementList longList() {
+    ElementList list;
+    std::size_t units = 0;
+    for (int i = 0; units < (std::size_t{3} << 19); ++i) {
+        std::u16string text = i % 7 == 0    ? u"3.1 見出し"
+                              : i % 11 == 0 ? u""
+                              : i % 5 == 0
+                                  ? u"終わりのない文 " + std::u16string(i % 30, u'x')
+                                  : u"最初の文。" + std::u16string(1 + i % 50, u'本') + u"。残り";
+        units += text.size();
+        list.push_back(rec(i % 7 == 0 ? u"sec" : u"", text));
+    }
+    return list;
+}
+
+TEST(SplitSentences, SeveralWorkersCutTheListAsOneDoes) {
+    const ElementList before = longList();
+    ElementList one = before;
+    ASSERT_EQ(splitSentences(one, sentenceRule(kSentence), nullptr, nullptr, 1), std::nullopt);
+    for (const unsigned workers : {2U, 3U, 8U}) {
+        SCOPED_TRACE(workers);
+        ElementList many = before;
+        ASSERT_EQ(splitSentences(many, sentenceRule(kSentence), nullptr, nullptr, workers),
+                  std::nullopt);
+        EXPECT_EQ(many, one);
+    }
+
+    // The search gives up on two elements, in the second half and near the end: the error
+    // names the first, as from one thread, and the list is left as it was.
+    ElementList failing = before;
+    const std::size_t first = failing.size() * 2 / 3;
+    failing[first].text = std::u16string(5000, u'a');
+    failing[failing.size() - 2].text = std::u16string(5000, u'a');
+    for (const unsigned workers : {1U, 4U}) {
+        SCOPED_TRACE(workers);
+        ElementList list = failing;
+        const std::optional<SearchError> error =
+            splitSentences(list, sentenceRule(u"(a+a+)+b|[^。]+。"), nullptr, nullptr, workers);
+        ASSERT_TRUE(error.has_value());
+        EXPECT_EQ(error->message,
+                  (platform::Message{.id = platform::MessageId::PatternTooComplexAtElement,
+                                     .kind = "Sentence",
+                                     .place = first + 1}));
+        EXPECT_EQ(list, failing);
+    }
+}
+
+}  // namespace
+}  // namespace zunvelo::engine

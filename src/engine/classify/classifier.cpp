@@ -29,20 +29,21 @@ std::optional<ElementKind> kindOf(std::uint8_t kind) {
     return kElementKinds[kind].kind;
 }
 
-// Searches the lines of text[from, to) and builds their list. Only the chunk on the
-// calling thread tells how far it has got; all stop alike. `fates`, when given, are the
-// whole text's, and the chunk is the whole text.
+// Searches the lines of text[from, to) and builds their list. Only the first chunk, on the
+// calling thread, tells how far it has got, as `share` of the whole (0 for none); all stop
+// alike. `fates`, when given, are the whole text's, and the chunk is the whole text.
 Chunk classifyChunk(std::u16string_view text, std::size_t from, std::size_t to,
                     const RuleSet& rules, const UseStates& uses, U16Searcher& searcher,
-                    const StopCheck* check, bool reportsProgress, LineFates* fates = nullptr) {
+                    const StopCheck* check, double share, LineFates* fates = nullptr) {
     Chunk chunk;
     FateNotes notes(fates);
     chunk.elements.emplace_back();
     std::size_t lines = 0;
     forEachLine(text, from, to, [&](std::size_t pos, std::size_t end) {
         if (check != nullptr && ++lines % kStopCheckStride == 0) {
-            if (reportsProgress)
-                check->check(static_cast<double>(pos - from) / static_cast<double>(to - from));
+            if (share > 0)
+                check->check(share * static_cast<double>(pos - from) /
+                             static_cast<double>(to - from));
             else
                 check->throwIfStopped();
         }
@@ -82,40 +83,38 @@ Classification Classifier::classifyText(std::u16string_view text) {
 
     const unsigned chunks = chunkCount(subject);
     const std::vector<std::size_t> bounds = chunkBounds(subject, chunks);
-    std::vector<Chunk> done;
-    done.reserve(chunks);
+    // Each chunk's list joins the whole as soon as it and those before it are done, while
+    // the threads search the chunks after it, up to the first chunk whose searching gave up.
+    Classification result;
+    std::u16string_view lastLine;
     platform::makeChunksInOrder(
-        chunks, chunks,
+        chunks, m_workers,
         [&](std::size_t i) {
             if (i == 0)
                 return classifyChunk(subject, bounds[0], bounds[1], m_rules, m_uses, m_searcher,
-                                     m_check, true, m_fates);
+                                     m_check, 1.0 / chunks, m_fates);
             // A thread of its own searches with its own compiled copies: shared ones would
             // keep the threads waiting on the reference counts every search touches.
             const RuleSet rules = m_rules.copyForAnotherThread();
             U16Searcher searcher;
             return classifyChunk(subject, bounds[i], bounds[i + 1], rules, m_uses, searcher,
-                                 m_check, false);
+                                 m_check, 0);
         },
-        [&](std::size_t, Chunk chunk) { done.push_back(std::move(chunk)); });
+        [&](std::size_t i, Chunk chunk) {
+            if (result.error) return;
+            // Room for all the records at once, guessed by the first chunk with some to
+            // spare: growing the list chunk by chunk would move its records again and again.
+            // A single chunk's list is taken whole.
+            if (i == 0 && chunks > 1)
+                result.elements.reserve(chunk.elements.size() * chunks +
+                                        chunk.elements.size() * chunks / 8);
+            if (!chunk.lastLine.empty()) lastLine = chunk.lastLine;
+            appendChunk(result.elements, chunk.elements);
+            if (chunk.error) result.error = std::move(chunk.error);
+            if (m_check != nullptr && i > 0)
+                m_check->check(static_cast<double>(i + 1) / static_cast<double>(chunks));
+        });
 
-    // One move of the records into a list of their final size: growing it chunk by chunk
-    // would hold three lists of records at once. A single chunk's list is taken whole.
-    Classification result;
-    if (done.size() > 1) {
-        std::size_t records = 0;
-        for (const Chunk& chunk : done) records += chunk.elements.size();
-        result.elements.reserve(records);
-    }
-    std::u16string_view lastLine;
-    for (Chunk& chunk : done) {
-        if (!chunk.lastLine.empty()) lastLine = chunk.lastLine;
-        appendChunk(result.elements, chunk.elements);
-        if (chunk.error) {
-            result.error = std::move(chunk.error);
-            break;
-        }
-    }
     if (!lastLine.empty()) m_currentLine.assign(lastLine);
     if (!result.error) releaseSpareRoom(result.elements.back().text);
     return result;

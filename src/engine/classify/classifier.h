@@ -73,11 +73,14 @@ public:
 
 private:
     // How many chunks the text is read in: one for a small text, and when fates are noted
-    // (they are asked for to look at a text, not to format many).
+    // (they are asked for to look at a text, not to format many). Several per thread, so
+    // that a thread that gets less of a busy machine's time holds up the others less.
     unsigned chunkCount(std::u16string_view subject) const {
-        return m_workers > 1 && subject.size() >= m_parallelUnits && m_fates == nullptr ? m_workers
-                                                                                        : 1;
+        return m_workers > 1 && subject.size() >= m_parallelUnits && m_fates == nullptr
+                   ? m_workers * kChunksPerWorker
+                   : 1;
     }
+    static constexpr unsigned kChunksPerWorker = 4;
 
     // With a reflow option on: the lines are read (measured for the joiner and searched)
     // in chunks on several threads for a large text, learned in order, and joined by passes

@@ -1,5 +1,7 @@
 #include "engine/classify/list_growth.h"
 
+#include "platform/ordered_work.h"
+
 #include <algorithm>
 
 namespace zunvelo::engine {
@@ -28,6 +30,24 @@ void appendGrowing(std::u16string& text, std::u16string_view line, std::size_t u
     grown.reserve(capacity);
     grown.append(text).append(line);
     text.swap(grown);
+}
+
+void releaseList(ElementList& list, unsigned threads) {
+    // Fewer records are freed at once, where starting threads would cost more.
+    constexpr std::size_t kRecordsPerPart = std::size_t{1} << 16;
+    const std::size_t parts = std::min<std::size_t>(threads, list.size() / kRecordsPerPart);
+    if (parts > 1) {
+        platform::makeChunksInOrder(
+            parts, threads,
+            [&](std::size_t part) {
+                const std::size_t end = (part + 1) * list.size() / parts;
+                for (std::size_t r = part * list.size() / parts; r < end; ++r)
+                    std::u16string().swap(list[r].text);
+                return part;
+            },
+            [](std::size_t, std::size_t) {});
+    }
+    ElementList().swap(list);
 }
 
 void closeRecord(ElementList& list) {

@@ -39,6 +39,11 @@ ElementPlace addTakenLine(ElementList& list, std::u16string_view line, ElementKi
 // (or dropped when empty).
 void appendChunk(ElementList& list, ElementList& later);
 
+// Frees the list, its texts shared among up to `threads` threads: a large text's list
+// holds millions of them, and freeing them one by one on one thread would keep the others
+// waiting at the end of the run.
+void releaseList(ElementList& list, unsigned threads);
+
 // Moves every item of `from` to the end of `to` and frees `from`. An empty `to` without
 // room for them takes `from`'s buffer whole, so that a single chunk is never copied.
 template <class Item>

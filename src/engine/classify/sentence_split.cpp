@@ -1,6 +1,8 @@
 #include "engine/classify/sentence_split.h"
 
+#include "engine/classify/list_growth.h"
 #include "engine/classify/u16_search.h"
+#include "platform/ordered_work.h"
 
 #include <unicode/utf16.h>
 
@@ -21,15 +23,6 @@ std::size_t nextCharacter(std::u16string_view text, std::size_t pos) {
     U16_FWD_1(text, pos, text.size());
     return pos;
 }
-
-// The non-empty matches of every record, found in a first pass so that the new list can
-// be sized exactly: growing it by doubling would, for a text of short sentences, briefly
-// take about as much memory as the text itself.
-struct Matches {
-    std::deque<MatchSpan> spans;         // all records' matches, in order
-    std::vector<std::size_t> perRecord;  // how many of them each record has
-    std::size_t newRecordCount = 0;
-};
 
 // Finds the sentences of one text. Each search starts a fresh subject, so "^" matches
 // where it begins; an empty match cuts nothing and the search resumes one character on.
@@ -141,51 +134,140 @@ SearchError sentenceSearchError(std::size_t recordIndex, const std::exception& e
     return searchErrorFor(ElementKind::Sentence, SearchPlace::Element, recordIndex + 1, error);
 }
 
-}  // namespace
+// What the search of records [from, to) found: their matches in order (each record's
+// count in perRecord), the records they make, and the search that gave up, if one did.
+struct PartMatches {
+    std::deque<MatchSpan> spans;
+    std::size_t newRecordCount = 0;
+    std::optional<SearchError> error;
+};
 
-std::optional<SearchError> splitSentences(ElementList& list, const Rule& sentenceRule,
-                                          const StopCheck* check, LineFates* fates) {
-    Matches matches;
-    matches.perRecord.resize(list.size(), 0);
-    U16Searcher searcher;
-    // Finding the matches is the work; building the new list from them is a copy.
-    const double records = static_cast<double>(list.size());
+// `check`, when given, is told about `share` of the whole for these records (0: it is
+// only asked whether to stop).
+PartMatches findInPart(const ElementList& list, std::size_t from, std::size_t to,
+                       const Rule& sentenceRule, const RuleRegex& regex, U16Searcher& searcher,
+                       std::vector<std::size_t>& perRecord, const StopCheck* check, double share) {
+    PartMatches part;
+    const double records = static_cast<double>(to - from);
     std::optional<StopCheck> recordCheck;
-    for (std::size_t i = 0; i < list.size(); ++i) {
+    for (std::size_t i = from; i < to; ++i) {
         if (check != nullptr) {
             // Each record has its share; a long one tells how far its searching has got.
-            const double from = 0.9 * static_cast<double>(i) / records;
-            if (i % kStopCheckStride == 0) check->check(from);
-            recordCheck = check->step(from, 0.9 * static_cast<double>(i + 1) / records);
+            const double begin = share * static_cast<double>(i - from) / records;
+            if ((i - from) % kStopCheckStride == 0) check->check(begin);
+            recordCheck = check->step(begin, share * static_cast<double>(i - from + 1) / records);
         }
         const std::u16string_view text = list[i].text;
         std::size_t count = 0;
         if (sentenceRule.isSet()) {
             try {
-                count = findSentences(text, *sentenceRule.regex, searcher, matches.spans,
+                count = findSentences(text, regex, searcher, part.spans,
                                       recordCheck ? &*recordCheck : nullptr);
             } catch (const std::runtime_error& error) {
-                // Nothing has been changed yet; the run fails and writes nothing.
-                return sentenceSearchError(i, error);
+                part.error = sentenceSearchError(i, error);
+                return part;
             }
         }
-        matches.perRecord[i] = count;
+        perRecord[i] = count;
         if (count == 0) {
-            matches.newRecordCount += isEmptyRecord(list[i]) ? 0 : 1;
+            part.newRecordCount += isEmptyRecord(list[i]) ? 0 : 1;
         } else {
-            matches.newRecordCount += count + (matches.spans.back().end < text.size() ? 1 : 0);
+            part.newRecordCount += count + (part.spans.back().end < text.size() ? 1 : 0);
         }
     }
+    return part;
+}
+
+// Where the list is cut into parts of about the same number of units for `workers`
+// threads, several parts each; one part for a short list.
+std::vector<std::size_t> partBounds(const ElementList& list, unsigned workers) {
+    constexpr std::size_t kParallelUnits = std::size_t{1} << 20;
+    constexpr unsigned kPartsPerWorker = 4;
+    std::size_t units = 0;
+    if (workers > 1) {
+        for (const ElementRecord& record : list) units += record.text.size();
+    }
+    if (workers <= 1 || units < kParallelUnits) return {0, list.size()};
+    const std::size_t parts = std::size_t{workers} * kPartsPerWorker;
+    std::vector<std::size_t> bounds{0};
+    std::size_t sum = 0;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        sum += list[i].text.size();
+        if (sum * parts >= units * bounds.size() && bounds.size() < parts) bounds.push_back(i + 1);
+    }
+    if (bounds.back() != list.size()) bounds.push_back(list.size());
+    return bounds;
+}
+
+}  // namespace
+
+std::optional<SearchError> splitSentences(ElementList& list, const Rule& sentenceRule,
+                                          const StopCheck* check, LineFates* fates,
+                                          unsigned workers) {
+    const std::vector<std::size_t> bounds = partBounds(list, fates == nullptr ? workers : 1);
+    const std::size_t partCount = bounds.size() - 1;
+    std::vector<std::size_t> perRecord(list.size(), 0);
+    std::vector<std::deque<MatchSpan>> spans(partCount);
+    std::size_t newRecordCount = 0;
+    std::optional<SearchError> error;
+    if (partCount == 1) {
+        // Finding the matches is the work; building the new list from them is a copy.
+        U16Searcher searcher;
+        PartMatches part = findInPart(list, 0, list.size(), sentenceRule, *sentenceRule.regex,
+                                      searcher, perRecord, check, 0.9);
+        spans[0] = std::move(part.spans);
+        newRecordCount = part.newRecordCount;
+        error = std::move(part.error);
+    } else {
+        // A long list is searched in parts on several threads, each with its own compiled
+        // copy of the rule; the first part whose search gave up has the error one thread
+        // would have met first. Only the calling thread tells how far it has got.
+        const std::optional<StopCheck> quiet =
+            check != nullptr ? std::optional<StopCheck>(check->quiet()) : std::nullopt;
+        platform::makeChunksInOrder(
+            partCount, workers,
+            [&](std::size_t p) {
+                const RuleRegex regex = compilePattern(sentenceRule.text);
+                U16Searcher searcher;
+                return findInPart(list, bounds[p], bounds[p + 1], sentenceRule, regex, searcher,
+                                  perRecord, quiet ? &*quiet : nullptr, 0);
+            },
+            [&](std::size_t p, PartMatches part) {
+                if (!error) {
+                    spans[p] = std::move(part.spans);
+                    newRecordCount += part.newRecordCount;
+                    error = std::move(part.error);
+                }
+                if (check != nullptr)
+                    check->check(0.9 * static_cast<double>(p + 1) / static_cast<double>(partCount));
+            });
+    }
+    // Nothing has been changed yet; the run fails and writes nothing.
+    if (error) return error;
 
     // The last chance to stop: from here on the records are moved into the new list.
     if (check != nullptr) check->check(0.9);
     ElementList out;
-    out.reserve(matches.newRecordCount);
-    FateMover mover(fates);
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        // Before appendGroup() takes the record's matches and text.
-        mover.moveOn(i, list[i], matches.spans, matches.perRecord[i], out.size());
-        appendGroup(list[i], matches.perRecord[i], matches.spans, out);
+    out.reserve(newRecordCount);
+    if (partCount == 1) {
+        FateMover mover(fates);
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            // Before appendGroup() takes the record's matches and text.
+            mover.moveOn(i, list[i], spans[0], perRecord[i], out.size());
+            appendGroup(list[i], perRecord[i], spans[0], out);
+        }
+    } else {
+        // Copying the sentences out is as much work as a part's search: each part builds
+        // its records on a thread, and they join the new list in order.
+        platform::makeChunksInOrder(
+            partCount, workers,
+            [&](std::size_t p) {
+                ElementList built;
+                for (std::size_t i = bounds[p]; i < bounds[p + 1]; ++i)
+                    appendGroup(list[i], perRecord[i], spans[p], built);
+                return built;
+            },
+            [&](std::size_t, ElementList built) { moveAppend(out, built); });
     }
     list = std::move(out);
     return std::nullopt;

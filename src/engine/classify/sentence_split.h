@@ -15,8 +15,10 @@ namespace zunvelo::engine {
 // match cuts nothing; the search resumes one character after it. `check`, when given, is
 // asked now and then and may throw StopRequested, leaving the list as it was. `fates`,
 // when given, have their elements moved on to the sentence that holds each line's start.
+// A long list is searched on up to `workers` threads (one when fates are kept), with
+// the same list and the same error as from one.
 std::optional<SearchError> splitSentences(ElementList& list, const Rule& sentenceRule,
                                           const StopCheck* check = nullptr,
-                                          LineFates* fates = nullptr);
+                                          LineFates* fates = nullptr, unsigned workers = 1);
 
 }  // namespace zunvelo::engine
