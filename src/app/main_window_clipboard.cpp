@@ -37,11 +37,14 @@ void MainWindow::pasteAndFormat() {
             m_resultList->setResult(row, fromUtf8(markText(Mark::Failed)), outcome.failure);
             return;
         }
-        putOnClipboard(this, outcome.unicodeText, [this, row] {
-            const QString note = tr("整形結果をクリップボードに置きました");
-            m_resultList->setResult(row, fromUtf8(markText(Mark::Ok)), note);
-            showNote(note + QStringLiteral("。"));
-        });
+        const FormattedRecords& formatted = outcome.formatted;
+        putOnClipboard(
+            this, [formatted] { return formatted.text(); }, formatted.units(),
+            [this, row] {
+                const QString note = tr("整形結果をクリップボードに置きました");
+                m_resultList->setResult(row, fromUtf8(markText(Mark::Ok)), note);
+                showNote(note + QStringLiteral("。"));
+            });
     });
 }
 
@@ -51,8 +54,10 @@ void MainWindow::copyResult() {
         showNote(tr("コピーする整形結果がありません。"));
         return;
     }
-    putOnClipboard(this, outcome.unicodeText,
-                   [this] { showNote(tr("整形結果をクリップボードに置きました。")); });
+    const FormattedRecords& formatted = outcome.formatted;
+    putOnClipboard(
+        this, [formatted] { return formatted.text(); }, formatted.units(),
+        [this] { showNote(tr("整形結果をクリップボードに置きました。")); });
 }
 
 // The line under the window tells what the Edit menu did.

@@ -152,7 +152,7 @@ void PreviewTest::aPdfKeepsItsPagesForTheEditsAfterIt() {
     edited.pages = read.pages;
     edited.textOrigin = read.textOrigin;
     const PreviewOutcome again = computePreview(edited);
-    QCOMPARE(again.unicodeText, read.unicodeText);
+    QCOMPARE(again.formatted.text(), read.formatted.text());
     QCOMPARE(again.lines.size(), read.lines.size());
 }
 
@@ -177,6 +177,42 @@ void PreviewTest::aBrokenPatternIsMarkedWithoutABox() {
     QTRY_VERIFY(box->styleSheet().isEmpty());
     QTRY_VERIFY(!error->isVisible());
     QVERIFY(world.messages().empty());
+}
+
+// The view holds the beginning of a long result only; what the file loses is counted over
+// all of it, and the clipboard gets all of it.
+void PreviewTest::aLongResultIsShownFromItsBeginningAndCountedWhole_data() {
+    QTest::addColumn<QString>("text");
+    QString lines;
+    for (int i = 0; i < 120000; ++i) lines += QStringLiteral("%1. 節\n").arg(i);
+    QTest::newRow("many lines") << QStringLiteral("한 1. 節\n") + lines +
+                                       QStringLiteral("한 end\n");
+    // One element longer than the view: it is cut, and a character stays whole.
+    QString running(kMostShownUnits - 1, u'あ');
+    running += QStringLiteral("😀");
+    running += QString(kMostShownUnits * 2, u'い');
+    QTest::newRow("one long element") << QStringLiteral("한") + running + QStringLiteral("한\n");
+}
+
+void PreviewTest::aLongResultIsShownFromItsBeginningAndCountedWhole() {
+    QFETCH(QString, text);
+    PreviewJob job;
+    job.text = std::make_shared<const std::u16string>(text.toStdU16String());
+    const PreviewOutcome outcome = computePreview(job);
+    QVERIFY2(outcome.failure.isEmpty(), qPrintable(outcome.failure));
+    const QString whole = outcome.formatted.text();
+    QCOMPARE(whole.count(u'한'), 2);
+    QVERIFY(whole.size() > 2 * kMostShownUnits);
+    QVERIFY(outcome.shownOnly);
+    QVERIFY(outcome.shownText.size() >= kMostShownUnits - 1);
+    QVERIFY(outcome.shownText.size() <= kMostShownUnits);
+    QString file = whole;
+    file.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'한', u'?');
+    file.replace(QStringLiteral("😀"), QStringLiteral("?"));
+    QVERIFY(file.startsWith(outcome.shownText));
+    QCOMPARE(outcome.replaced, std::size_t{2} + (whole.contains(QStringLiteral("😀")) ? 1 : 0));
+    QCOMPARE(outcome.shownLost.front(), 0);
+    QCOMPARE(outcome.shownLost.size(), static_cast<std::size_t>(outcome.shownText.count(u'?')));
 }
 
 void PreviewTest::theResultIsWhatTheIntakeWrites_data() {
