@@ -165,12 +165,20 @@ int typing(int rounds) {
     return inTime == pauses ? 0 : 1;
 }
 
-long peakKilobytes() {
+// The process's peak resident memory (VmHWM) or its resident memory now (VmRSS), in MB.
+double residentMegabytes(const QByteArray& field) {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly)) return -1;
     for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').front().toLong();
+        if (line.startsWith(field))
+            return line.mid(field.size()).trimmed().split(' ').front().toDouble() * 1024 / 1e6;
     return -1;
+}
+
+// Starts the peak over from what is resident now.
+void resetPeak() {
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly)) clear.write("5");
 }
 
 int memory(const QString& file) {
@@ -182,15 +190,24 @@ int memory(const QString& file) {
     QObject::connect(preview, &PreviewPanel::shown, [&] { shown = true; });
     bool ended = false;
     QObject::connect(&window, &MainWindow::intakeFinished, [&] { ended = true; });
+    runFor(500, [] { return false; });
+    const double idle = residentMegabytes("VmRSS:");
     QElapsedTimer clock;
     clock.start();
     window.takeDroppedFiles({file});
     runFor(600000, [&] { return ended; });
+    const double intake = residentMegabytes("VmHWM:");
+    const qint64 formatted = clock.elapsed();
+    resetPeak();
     runFor(600000, [&] { return shown && preview->outcome().text != nullptr; });
-    const double size = static_cast<double>(QFileInfo(file).size());
-    const long peak = peakKilobytes();
-    std::printf("file %.1f MB, shown after %lld ms, peak %.0f MB = %.2f x the file\n", size / 1e6,
-                static_cast<long long>(clock.elapsed()), peak * 1024.0 / 1e6, peak * 1024.0 / size);
+    const double previewed = residentMegabytes("VmHWM:");
+    const double after = residentMegabytes("VmRSS:");
+    const double size = static_cast<double>(QFileInfo(file).size()) / 1e6;
+    const double peak = std::max(intake, previewed);
+    std::printf("file %.1f MB: window alone %.0f MB; peak %.0f MB formatting (%lld ms), %.0f MB "
+                "previewing (%lld ms), %.0f MB after; peak %.2f x the file\n",
+                size, idle, intake, static_cast<long long>(formatted), previewed,
+                static_cast<long long>(clock.elapsed() - formatted), after, peak / size);
     return 0;
 }
 

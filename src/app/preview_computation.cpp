@@ -162,6 +162,9 @@ RunResult runSource(const PreviewJob& job, const RunConfiguration& run, RunOptio
 
 std::vector<PreviewLine> previewLines(const LineFates& fates) {
     std::vector<PreviewLine> lines;
+    // Reserved whole: a large text's rows would otherwise grow past twice their size.
+    lines.reserve(static_cast<std::size_t>(
+        std::ranges::count_if(fates, [](const LineFate& fate) { return fate.length != 0; })));
     for (const LineFate& fate : fates) {
         if (fate.length == 0) continue;
         PreviewLine line{fate.offset, fate.length, fate.kind, fate.by, fate.element};
@@ -220,6 +223,7 @@ PreviewOutcome computePreview(const PreviewJob& job, const std::stop_token& stop
             outcome.pages = std::make_shared<const TextPages>(std::move(result.explanation->pages));
         }
         outcome.lines = previewLines(result.explanation->lines);
+        LineFates().swap(result.explanation->lines);  // the rows hold what the view needs
         if (stop.stop_requested()) {
             outcome.cancelled = true;
             return outcome;
