@@ -102,9 +102,9 @@ QVariant LineMarksModel::data(const QModelIndex& index, int role) const {
 QVariant LineMarksModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
     switch (section) {
-    case KindColumn: return QStringLiteral("Kind");
+    case KindColumn: return tr("種類");
     case JoinColumn: return QString();
-    case TextColumn: return QStringLiteral("Line");
+    case TextColumn: return tr("行");
     default: return {};
     }
 }

@@ -107,8 +107,8 @@ PreviewPanel::PreviewPanel(QWidget* parent)
     m_resultView->setReadOnly(true);
     m_resultView->setLineWrapMode(QPlainTextEdit::WidgetWidth);
 
-    m_tabs->addTab(m_linesView, QStringLiteral("Lines"));
-    m_tabs->addTab(m_resultView, QStringLiteral("Result"));
+    m_tabs->addTab(m_linesView, tr("行"));
+    m_tabs->addTab(m_resultView, tr("整形結果"));
 
     m_errorLabel->setWordWrap(true);
     m_errorLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);

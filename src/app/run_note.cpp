@@ -24,7 +24,7 @@ static QString fallbackReason(Failure failure) {
     case Failure::SearchError:
         return QCoreApplication::translate("RunNote", "パターンの検索に失敗しました");
     case Failure::Unexpected: return QCoreApplication::translate("RunNote", "処理できませんでした");
-    case Failure::Cancelled: return QStringLiteral("cancelled");
+    case Failure::Cancelled: return QCoreApplication::translate("RunNote", "中止しました");
     }
     return {};
 }
