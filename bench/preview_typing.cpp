@@ -82,87 +82,95 @@ void waitForPaste(MainWindow& window) {
     });
 }
 
-int typing(int rounds) {
-    const std::u16string generated = zunvelo::bench::generatePaperText(7u << 20);
-    const QString text = QString::fromStdU16String(generated);
-    std::printf("text: %.1f MB UTF-8, %lld lines; a key every %d ms, a pause of %d ms\n",
-                static_cast<double>(text.toUtf8().size()) / 1e6,
-                static_cast<long long>(text.count(u'\n')), kKeyMs, kPauseMs);
-
+struct Typing {
     Spread latency;   // last key of a burst to its result
     Spread stalls;    // the longest gap of the timer, per round
     Spread tickGaps;  // every gap above 20 ms, over all rounds
     int pauses = 0;
     int inTime = 0;  // pauses whose result came within the pause
     int shownWhileTyping = 0;
+};
+
+// Types one key into the box; returns when the next key is due.
+void typeKey(QLineEdit& edit, QChar key, QString& expected) {
+    if (key == u'\b') {
+        QTest::keyClick(&edit, Qt::Key_Backspace);
+        expected.chop(1);
+    } else {
+        QTest::sendKeyEvent(QTest::Click, &edit, Qt::Key_unknown, QString(key), Qt::NoModifier);
+        expected.append(key);
+    }
+    runFor(kKeyMs, [] { return false; });
+}
+
+// The bursts typed into the Section box, with the timer ticking meanwhile.
+void typeBursts(PreviewPanel& preview, QLineEdit& edit, Typing& typing) {
+    QElapsedTimer clock;
+    clock.start();
+    qint64 shownAt = -1;
+    const auto connection =
+        QObject::connect(&preview, &PreviewPanel::shown, [&] { shownAt = clock.elapsed(); });
+    qint64 lastTick = clock.nsecsElapsed();
+    qint64 longest = 0;
+    QTimer ticker;
+    ticker.setInterval(5);
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        const qint64 gap = clock.nsecsElapsed() - lastTick;
+        longest = std::max(longest, gap);
+        if (gap > 20'000'000) typing.tickGaps.values.push_back(static_cast<double>(gap) / 1e6);
+        lastTick += gap;
+    });
+    ticker.start();
+    QString expected;
+    for (const QString& burst : kBursts) {
+        qint64 keyAt = 0;
+        for (const QChar key : burst) {
+            shownAt = -1;
+            keyAt = clock.elapsed();
+            typeKey(edit, key, expected);
+            if (shownAt >= 0) ++typing.shownWhileTyping;
+        }
+        // The pause: the result for the box as it now stands.
+        runFor(kLongestWaitMs - kKeyMs, [&] { return shownAt >= 0; });
+        ++typing.pauses;
+        if (shownAt < 0) continue;
+        typing.latency.values.push_back(static_cast<double>(shownAt - keyAt));
+        if (shownAt - keyAt <= kPauseMs) ++typing.inTime;
+        const qint64 left = kPauseMs - (clock.elapsed() - keyAt);
+        runFor(static_cast<int>(std::max<qint64>(0, left)), [] { return false; });
+    }
+    ticker.stop();
+    QObject::disconnect(connection);
+    typing.stalls.values.push_back(static_cast<double>(longest) / 1e6);
+    if (edit.text() != expected)
+        std::fprintf(stderr, "typed text differs: %s\n", qPrintable(edit.text()));
+}
+
+int typing(int rounds) {
+    const std::u16string generated = zunvelo::bench::generatePaperText(7u << 20);
+    const QString text = QString::fromStdU16String(generated);
+    std::printf("text: %.1f MB UTF-8, %lld lines; a key every %d ms, a pause of %d ms\n",
+                static_cast<double>(text.toUtf8().size()) / 1e6,
+                static_cast<long long>(text.count(u'\n')), kKeyMs, kPauseMs);
+    Typing typing;
     for (int round = 0; round < rounds; ++round) {
         MainWindow window;
         window.show();
         QGuiApplication::clipboard()->setText(text);
         window.findChild<QAction*>(QStringLiteral("pasteAndFormatAction"))->trigger();
         waitForPaste(window);
-        auto* preview = window.findChild<PreviewPanel*>();
         auto* edit = window.findChild<QLineEdit*>(QStringLiteral("sectionEdit"));
         edit->clear();
         edit->setFocus();
         runFor(1500, [] { return false; });  // the result of clearing the box
-
-        QElapsedTimer clock;
-        clock.start();
-        qint64 shownAt = -1;
-        const auto connection =
-            QObject::connect(preview, &PreviewPanel::shown, [&] { shownAt = clock.elapsed(); });
-        qint64 lastTick = clock.nsecsElapsed();
-        qint64 longest = 0;
-        QTimer ticker;
-        ticker.setInterval(5);
-        QObject::connect(&ticker, &QTimer::timeout, [&] {
-            const qint64 now = clock.nsecsElapsed();
-            longest = std::max(longest, now - lastTick);
-            if (now - lastTick > 20'000'000) tickGaps.values.push_back((now - lastTick) / 1e6);
-            lastTick = now;
-        });
-        ticker.start();
-        QString expected;
-        for (const QString& burst : kBursts) {
-            for (qsizetype k = 0; k < burst.size(); ++k) {
-                const QChar key = burst[k];
-                shownAt = -1;
-                if (key == u'\b') {
-                    QTest::keyClick(edit, Qt::Key_Backspace);
-                    expected.chop(1);
-                } else {
-                    QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(key),
-                                        Qt::NoModifier);
-                    expected.append(key);
-                }
-                const qint64 keyAt = clock.elapsed();
-                runFor(kKeyMs, [] { return false; });
-                if (shownAt >= 0) ++shownWhileTyping;
-                if (k + 1 == burst.size()) {
-                    // The pause: the result for the box as it now stands.
-                    runFor(kLongestWaitMs - kKeyMs, [&] { return shownAt >= 0; });
-                    ++pauses;
-                    if (shownAt < 0) continue;
-                    latency.values.push_back(static_cast<double>(shownAt - keyAt));
-                    if (shownAt - keyAt <= kPauseMs) ++inTime;
-                    runFor(std::max<qint64>(0, kPauseMs - (clock.elapsed() - keyAt)),
-                           [] { return false; });
-                }
-            }
-        }
-        ticker.stop();
-        QObject::disconnect(connection);
-        stalls.values.push_back(static_cast<double>(longest) / 1e6);
-        if (edit->text() != expected)
-            std::fprintf(stderr, "typed text differs: %s\n", qPrintable(edit->text()));
+        typeBursts(*window.findChild<PreviewPanel*>(), *edit, typing);
     }
-    latency.print("result after the last key");
-    std::printf("%-34s %d of %d\n", "results within the pause", inTime, pauses);
-    std::printf("%-34s %d\n", "results shown while typing", shownWhileTyping);
-    stalls.print("longest stall while typing");
-    tickGaps.print("stalls over 20 ms");
-    return inTime == pauses ? 0 : 1;
+    typing.latency.print("result after the last key");
+    std::printf("%-34s %d of %d\n", "results within the pause", typing.inTime, typing.pauses);
+    std::printf("%-34s %d\n", "results shown while typing", typing.shownWhileTyping);
+    typing.stalls.print("longest stall while typing");
+    typing.tickGaps.print("stalls over 20 ms");
+    return typing.inTime == typing.pauses ? 0 : 1;
 }
 
 // The process's peak resident memory (VmHWM) or its resident memory now (VmRSS), in MB.

@@ -47,7 +47,7 @@ void putOnClipboard(QObject* context, std::function<QString()> formatted, std::s
     QThreadPool::globalInstance()->start([context = QPointer<QObject>(context),
                                           formatted = std::move(formatted),
                                           done = std::move(done)]() mutable {
-        const QString text = clipboardLineEnds(formatted());
+        QString text = clipboardLineEnds(formatted());
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
             [context = std::move(context), text = std::move(text), done = std::move(done)] {
