@@ -24,6 +24,12 @@ if [ "$found" = 0 ]; then
   exit 1
 fi
 
+# Whether the preview keeps up with typing, and the window's memory with a large file.
+if [ -x "$build/bench/preview_typing" ]; then
+  echo "== preview-bench.sh"
+  bash "$(dirname "$0")/preview-bench.sh" "$build"
+fi
+
 # Whole runs of the command-line tool against the iconv round trip, on patterns too
 # complex for their text, and as a record filter against a batch of files, when it is built.
 if [ -x "$build/src/cli/zunvelo-cli" ]; then

@@ -5,6 +5,13 @@ if(TARGET zunvelo_window)
     ${CMAKE_CURRENT_LIST_DIR}/paper_text.cpp
   )
   target_link_libraries(preview_bench PRIVATE zunvelo_window)
+  # Whether the preview keeps up with typing, and the window's memory (bench/preview-bench.sh).
+  find_package(Qt6 REQUIRED COMPONENTS Test)
+  add_executable(preview_typing
+    ${CMAKE_CURRENT_LIST_DIR}/preview_typing.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/paper_text.cpp
+  )
+  target_link_libraries(preview_typing PRIVATE zunvelo_window Qt6::Test)
   # How the window answers while it formats a large file (bench/window-bench.sh).
   add_executable(window_responsiveness ${CMAKE_CURRENT_LIST_DIR}/window_responsiveness.cpp)
   target_link_libraries(window_responsiveness PRIVATE zunvelo_window)

@@ -76,11 +76,11 @@
         <translation>&lt;tr&gt;&lt;th&gt;Kind&lt;/th&gt;&lt;th&gt;Lines&lt;/th&gt;&lt;th&gt;Example rule&lt;/th&gt;&lt;th&gt;Built-in rule&lt;/th&gt;&lt;/tr&gt;</translation>
     </message>
     <message>
-        <source>&lt;p&gt;規則を書かずに作ることもできます。プレビューの Lines タブで行を選び、右クリック（または Ctrl+R）で「これを … に」を選ぶと、選んだ行を取る規則が提案されます。規則メニューには、よくある体裁の規則集があります。&lt;/p&gt;</source>
+        <source>&lt;p&gt;規則を書かずに作ることもできます。プレビューの「行」タブで行を選び、右クリック（または Ctrl+R）で「これを … に」を選ぶと、選んだ行を取る規則が提案されます。規則メニューには、よくある体裁の規則集があります。&lt;/p&gt;</source>
         <translation>&lt;p&gt;A rule can also be made without writing it: select lines in the preview's Lines tab, right-click (or press Ctrl+R) and choose "Make rule for: …"; a rule that takes the selected lines is proposed. The Rules menu holds ready rule sets for common layouts.&lt;/p&gt;</translation>
     </message>
     <message>
-        <source>&lt;h3&gt;キー&lt;/h3&gt;&lt;table cellpadding="3"&gt;&lt;tr&gt;&lt;td&gt;Enter&lt;/td&gt;&lt;td&gt;設定を保存してウィンドウを閉じる&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Esc&lt;/td&gt;&lt;td&gt;設定を保存してウィンドウを閉じる（ファイルの整形中は整形を止める）&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Ctrl+O&lt;/td&gt;&lt;td&gt;ファイルを開いて整形する&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Ctrl+V&lt;/td&gt;&lt;td&gt;クリップボードのテキストを整形する&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Ctrl+Shift+C&lt;/td&gt;&lt;td&gt;整形結果をコピーする&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Ctrl+P&lt;/td&gt;&lt;td&gt;プレビューを表示する・隠す&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Ctrl+R&lt;/td&gt;&lt;td&gt;Lines タブで選んだ行から規則を作る&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;F1&lt;/td&gt;&lt;td&gt;この説明&lt;/td&gt;&lt;/tr&gt;&lt;/table&gt;</source>
+        <source>&lt;h3&gt;キー&lt;/h3&gt;&lt;table cellpadding="3"&gt;&lt;tr&gt;&lt;td&gt;Enter&lt;/td&gt;&lt;td&gt;設定を保存してウィンドウを閉じる&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Esc&lt;/td&gt;&lt;td&gt;設定を保存してウィンドウを閉じる（ファイルの整形中は整形を止める）&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Ctrl+O&lt;/td&gt;&lt;td&gt;ファイルを開いて整形する&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Ctrl+V&lt;/td&gt;&lt;td&gt;クリップボードのテキストを整形する&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Ctrl+Shift+C&lt;/td&gt;&lt;td&gt;整形結果をコピーする&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Ctrl+P&lt;/td&gt;&lt;td&gt;プレビューを表示する・隠す&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Ctrl+R&lt;/td&gt;&lt;td&gt;「行」タブで選んだ行から規則を作る&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;F1&lt;/td&gt;&lt;td&gt;この説明&lt;/td&gt;&lt;/tr&gt;&lt;/table&gt;</source>
         <translation>&lt;h3&gt;Keys&lt;/h3&gt;&lt;table cellpadding="3"&gt;&lt;tr&gt;&lt;td&gt;Enter&lt;/td&gt;&lt;td&gt;save the settings and close the window&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Esc&lt;/td&gt;&lt;td&gt;save the settings and close the window (while files are formatted: stop)&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Ctrl+O&lt;/td&gt;&lt;td&gt;open a file and format it&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Ctrl+V&lt;/td&gt;&lt;td&gt;format the text on the clipboard&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Ctrl+Shift+C&lt;/td&gt;&lt;td&gt;copy the result&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Ctrl+P&lt;/td&gt;&lt;td&gt;show or hide the preview&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Ctrl+R&lt;/td&gt;&lt;td&gt;make a rule from the lines selected in the Lines tab&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;F1&lt;/td&gt;&lt;td&gt;this guide&lt;/td&gt;&lt;/tr&gt;&lt;/table&gt;</translation>
     </message>
     <message>
@@ -107,15 +107,15 @@
         <translation>&amp;File</translation>
     </message>
     <message>
-        <source>Edit(&amp;E)</source>
+        <source>編集(&amp;E)</source>
         <translation>&amp;Edit</translation>
     </message>
     <message>
-        <source>View(&amp;V)</source>
+        <source>表示(&amp;V)</source>
         <translation>&amp;View</translation>
     </message>
     <message>
-        <source>Options(&amp;O)</source>
+        <source>オプション(&amp;O)</source>
         <translation>&amp;Options</translation>
     </message>
     <message>
@@ -171,7 +171,7 @@
         <translation>Result</translation>
     </message>
     <message>
-        <source>Note</source>
+        <source>備考</source>
         <translation>Note</translation>
     </message>
     <message>
@@ -211,11 +211,11 @@
         <translation>E&amp;xit</translation>
     </message>
     <message>
-        <source>Preview file...</source>
+        <source>ファイルをプレビュー...</source>
         <translation>Preview file...</translation>
     </message>
     <message>
-        <source>Paste and format</source>
+        <source>貼り付けて整形</source>
         <translation>Paste and format</translation>
     </message>
     <message>
@@ -223,7 +223,7 @@
         <translation>Ctrl+V</translation>
     </message>
     <message>
-        <source>Copy result</source>
+        <source>整形結果をコピー</source>
         <translation>Copy result</translation>
     </message>
     <message>
@@ -231,7 +231,7 @@
         <translation>Ctrl+Shift+C</translation>
     </message>
     <message>
-        <source>Preview(&amp;P)</source>
+        <source>プレビュー(&amp;P)</source>
         <translation>&amp;Preview</translation>
     </message>
     <message>
@@ -576,6 +576,10 @@ Item: %2
         <source>%1 文字を近い文字に置換</source>
         <translation>%1 characters written as a close character</translation>
     </message>
+    <message>
+        <source>中止しました</source>
+        <translation>cancelled</translation>
+    </message>
 </context>
 <context>
     <name>zunvelo::app::LineMarksModel</name>
@@ -610,6 +614,14 @@ Item: %2
     <message>
         <source>%1（結果の %2 行目）</source>
         <translation>%1 (line %2 of the result)</translation>
+    </message>
+    <message>
+        <source>種類</source>
+        <translation>Kind</translation>
+    </message>
+    <message>
+        <source>行</source>
+        <translation>Line</translation>
     </message>
 </context>
 <context>
@@ -726,12 +738,20 @@ Value: %1 (built-in value: %2)</translation>
         <source>%1 の次の提案では、選んだ行を取りません。</source>
         <translation>The next proposal for %1 will not take the selected lines.</translation>
     </message>
+    <message>
+        <source>クリップボード</source>
+        <translation>clipboard</translation>
+    </message>
 </context>
 <context>
     <name>zunvelo::app::OpenDialog</name>
     <message>
         <source>すべてのファイル (*.*)</source>
         <translation>All files (*.*)</translation>
+    </message>
+    <message>
+        <source>テキストと PDF のファイル (*.txt *.pdf)</source>
+        <translation>Text and PDF files (*.txt *.pdf)</translation>
     </message>
 </context>
 <context>
@@ -786,6 +806,14 @@ Value: %1 (built-in value: %2)</translation>
         <translation>The regular expression could not be interpreted. Item: %1
 %2</translation>
     </message>
+    <message>
+        <source>行</source>
+        <translation>Lines</translation>
+    </message>
+    <message>
+        <source>整形結果</source>
+        <translation>Result</translation>
+    </message>
 </context>
 <context>
     <name>zunvelo::app::ResultList</name>
@@ -794,6 +822,22 @@ Value: %1 (built-in value: %2)</translation>
 ファイル：%1</source>
         <translation>No program was found to open it.
 File: %1</translation>
+    </message>
+    <message>
+        <source>備考</source>
+        <translation>Note</translation>
+    </message>
+    <message>
+        <source>整形済みファイルを開く</source>
+        <translation>Open formatted file</translation>
+    </message>
+    <message>
+        <source>フォルダーを開く</source>
+        <translation>Show in folder</translation>
+    </message>
+    <message>
+        <source>パスをコピー</source>
+        <translation>Copy path</translation>
     </message>
 </context>
 <context>
@@ -833,6 +877,17 @@ File: %1</translation>
     <message>
         <source>印を付けた行：%1 行のうち %2 行を取ります。ほかの行：%3 行を取ります。</source>
         <translation>Marked lines: takes %2 of %1. Other lines: takes %3.</translation>
+    </message>
+</context>
+<context>
+    <name>zunvelo::app::IntakeProgress</name>
+    <message>
+        <source>キャンセル</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>整形したファイル：%1 / %2</source>
+        <translation>Files done: %1 of %2</translation>
     </message>
 </context>
 </TS>

@@ -11,7 +11,7 @@ namespace zunvelo::app {
 namespace {
 
 // Below this many characters the conversion takes less than a frame.
-constexpr qsizetype kConvertedInPlace = qsizetype{1} << 20;
+constexpr std::size_t kConvertedInPlace = std::size_t{1} << 20;
 
 void setClipboard(const QString& text, const std::function<void()>& done) {
     QGuiApplication::clipboard()->setText(text);
@@ -37,17 +37,17 @@ QString clipboardLineEnds(const QString& formatted) {
 #endif
 }
 
-void putOnClipboard(QObject* context, QString formatted, std::function<void()> done) {
-    if (formatted.size() < kConvertedInPlace) {
-        setClipboard(clipboardLineEnds(formatted), done);
+void putOnClipboard(QObject* context, std::function<QString()> formatted, std::size_t units,
+                    std::function<void()> done) {
+    if (units < kConvertedInPlace) {
+        setClipboard(clipboardLineEnds(formatted()), done);
         return;
     }
     // The context is looked at only on the window's thread, where it can go.
     QThreadPool::globalInstance()->start([context = QPointer<QObject>(context),
                                           formatted = std::move(formatted),
                                           done = std::move(done)]() mutable {
-        QString text = clipboardLineEnds(formatted);
-        formatted = QString();
+        QString text = clipboardLineEnds(formatted());
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
             [context = std::move(context), text = std::move(text), done = std::move(done)] {

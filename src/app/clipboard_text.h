@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QString>
 
+#include <cstddef>
 #include <functional>
 
 namespace zunvelo::app {
@@ -13,9 +14,11 @@ namespace zunvelo::app {
 // One pass over the text: each CR LF becomes LF where LF is the line end; a CR alone stays.
 QString clipboardLineEnds(const QString& formatted);
 
-// Puts the converted text on the clipboard, then calls `done` on the window's thread: at
-// once for a short text, after a conversion on another thread for a long one. Nothing
-// happens when `context` is gone by then.
-void putOnClipboard(QObject* context, QString formatted, std::function<void()> done = {});
+// Puts the text `formatted` makes, converted, on the clipboard, then calls `done` on the
+// window's thread: at once for a short text, after making and converting it on another
+// thread for a long one (`units` long or more; `formatted` must then touch nothing of the
+// window). Nothing happens when `context` is gone by then.
+void putOnClipboard(QObject* context, std::function<QString()> formatted, std::size_t units,
+                    std::function<void()> done = {});
 
 }  // namespace zunvelo::app

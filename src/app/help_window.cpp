@@ -89,7 +89,7 @@ QString guide() {
            rows + QStringLiteral("</table>") +
            QCoreApplication::translate(
                "HelpWindow",
-               "<p>規則を書かずに作ることもできます。プレビューの Lines タブで行を選び、右クリック"
+               "<p>規則を書かずに作ることもできます。プレビューの「行」タブで行を選び、右クリック"
                "（または Ctrl+R）で「これを … に」を選ぶと、選んだ行を取る規則が提案されます。"
                "規則メニューには、よくある体裁の規則集があります。</p>");
 }
@@ -105,7 +105,7 @@ QString keys() {
         "<tr><td>Ctrl+V</td><td>クリップボードのテキストを整形する</td></tr>"
         "<tr><td>Ctrl+Shift+C</td><td>整形結果をコピーする</td></tr>"
         "<tr><td>Ctrl+P</td><td>プレビューを表示する・隠す</td></tr>"
-        "<tr><td>Ctrl+R</td><td>Lines タブで選んだ行から規則を作る</td></tr>"
+        "<tr><td>Ctrl+R</td><td>「行」タブで選んだ行から規則を作る</td></tr>"
         "<tr><td>F1</td><td>この説明</td></tr></table>");
 }
 

@@ -22,7 +22,7 @@ IntakeProgress::IntakeProgress(QWidget* anchor)
       m_anchor(anchor),
       m_filesLabel(new QLabel(this)),
       m_fileBar(new QProgressBar(this)),
-      m_cancelButton(new QPushButton(QStringLiteral("Cancel"), this)) {
+      m_cancelButton(new QPushButton(tr("キャンセル"), this)) {
     setObjectName(QStringLiteral("intakeProgress"));
     m_filesLabel->setObjectName(QStringLiteral("intakeFilesLabel"));
     m_fileBar->setObjectName(QStringLiteral("intakeFileBar"));
@@ -69,7 +69,7 @@ void IntakeProgress::end() {
 }
 
 void IntakeProgress::refresh() {
-    m_filesLabel->setText(QStringLiteral("Files done: %1 of %2").arg(m_filesDone).arg(m_fileCount));
+    m_filesLabel->setText(tr("整形したファイル：%1 / %2").arg(m_filesDone).arg(m_fileCount));
     m_fileBar->setValue(static_cast<int>(m_fileShare.load(std::memory_order_relaxed) * kBarSteps));
     if (isHidden() && m_sinceBegin.elapsed() >= kShowAfterMs) {
         followAnchor();

@@ -58,16 +58,14 @@ QVariant displayed(const PreviewLine& line, int column, const std::u16string& te
 
 }  // namespace
 
-void LineMarksModel::setLines(std::shared_ptr<const std::u16string> text,
-                              std::vector<PreviewLine> lines) {
+void LineMarksModel::setOutcome(std::shared_ptr<const PreviewOutcome> outcome) {
     beginResetModel();
-    m_text = std::move(text);
-    m_lines = std::move(lines);
+    m_outcome = std::move(outcome);
     endResetModel();
 }
 
 int LineMarksModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(m_lines.size());
+    return parent.isValid() || !m_outcome ? 0 : static_cast<int>(m_outcome->lines.size());
 }
 
 int LineMarksModel::columnCount(const QModelIndex& parent) const {
@@ -76,9 +74,9 @@ int LineMarksModel::columnCount(const QModelIndex& parent) const {
 
 QVariant LineMarksModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= rowCount()) return {};
-    const PreviewLine& line = m_lines[static_cast<std::size_t>(index.row())];
+    const PreviewLine& line = m_outcome->lines[static_cast<std::size_t>(index.row())];
     switch (role) {
-    case Qt::DisplayRole: return displayed(line, index.column(), *m_text);
+    case Qt::DisplayRole: return displayed(line, index.column(), *m_outcome->text);
     case Qt::BackgroundRole:
         if (!line.kind) return {};
         return QBrush(kindColour(line.kind));
@@ -104,9 +102,9 @@ QVariant LineMarksModel::data(const QModelIndex& index, int role) const {
 QVariant LineMarksModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
     switch (section) {
-    case KindColumn: return QStringLiteral("Kind");
+    case KindColumn: return tr("種類");
     case JoinColumn: return QString();
-    case TextColumn: return QStringLiteral("Line");
+    case TextColumn: return tr("行");
     default: return {};
     }
 }

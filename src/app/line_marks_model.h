@@ -18,7 +18,9 @@ public:
 
     using QAbstractTableModel::QAbstractTableModel;
 
-    void setLines(std::shared_ptr<const std::u16string> text, std::vector<PreviewLine> lines);
+    // The rows of an outcome's lines, read from the outcome itself: a large text's rows
+    // are neither copied nor freed on the window's thread.
+    void setOutcome(std::shared_ptr<const PreviewOutcome> outcome);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -26,8 +28,7 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
 private:
-    std::shared_ptr<const std::u16string> m_text;
-    std::vector<PreviewLine> m_lines;
+    std::shared_ptr<const PreviewOutcome> m_outcome;
 };
 
 }  // namespace zunvelo::app

@@ -24,25 +24,29 @@ void MainWindow::pasteAndFormat() {
         showNote(tr("クリップボードにテキストがありません。"));
         return;
     }
-    m_preview->setSourceText(text.toStdU16String(), QStringLiteral("clipboard"));
+    const QString source = tr("クリップボード");
+    m_preview->setSourceText(text.toStdU16String(), source);
     m_resultList->clear();
-    const int row = m_resultList->addRow(QStringLiteral("clipboard"));
+    const int row = m_resultList->addRow(source);
     showNote(QString());
     const quint64 paste = ++m_pasteCount;
-    m_preview->whenShown([this, row, paste](const PreviewOutcome& outcome) {
+    m_preview->whenShown([this, row, paste, source](const PreviewOutcome& outcome) {
         // A later paste or an intake has the list now.
         const QTreeWidgetItem* item = m_ui->resultList->topLevelItem(row);
-        if (paste != m_pasteCount || item == nullptr || item->text(0) != u"clipboard") return;
+        if (paste != m_pasteCount || item == nullptr || item->text(0) != source) return;
         if (!outcome.failure.isEmpty()) {
             m_resultList->setResult(row, fromUtf8(markText(platform::Mark::Failed)),
                                     outcome.failure);
             return;
         }
-        putOnClipboard(this, outcome.unicodeText, [this, row] {
-            const QString note = tr("整形結果をクリップボードに置きました");
-            m_resultList->setResult(row, fromUtf8(markText(platform::Mark::Ok)), note);
-            showNote(note + QStringLiteral("。"));
-        });
+        const FormattedRecords& formatted = outcome.formatted;
+        putOnClipboard(
+            this, [formatted] { return formatted.text(); }, formatted.units(),
+            [this, row] {
+                const QString note = tr("整形結果をクリップボードに置きました");
+                m_resultList->setResult(row, fromUtf8(markText(platform::Mark::Ok)), note);
+                showNote(note + QStringLiteral("。"));
+            });
     });
 }
 
@@ -52,8 +56,10 @@ void MainWindow::copyResult() {
         showNote(tr("コピーする整形結果がありません。"));
         return;
     }
-    putOnClipboard(this, outcome.unicodeText,
-                   [this] { showNote(tr("整形結果をクリップボードに置きました。")); });
+    const FormattedRecords& formatted = outcome.formatted;
+    putOnClipboard(
+        this, [formatted] { return formatted.text(); }, formatted.units(),
+        [this] { showNote(tr("整形結果をクリップボードに置きました。")); });
 }
 
 // The line under the window tells what the Edit menu did.

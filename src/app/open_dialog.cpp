@@ -17,7 +17,7 @@ OpenDialog::OpenDialog(QWidget* parent)
     setAcceptMode(QFileDialog::AcceptOpen);
     setFileMode(QFileDialog::ExistingFile);
     const QString allFiles = tr("すべてのファイル (*.*)");
-    setNameFilters({QStringLiteral("Text and PDF files (*.txt *.pdf)"), allFiles});
+    setNameFilters({tr("テキストと PDF のファイル (*.txt *.pdf)"), allFiles});
     // "*.*" keeps its familiar caption, but here it would hide names without a dot. The
     // dialog sets the list's filter before it tells of the choice, so this comes last.
     connect(this, &QFileDialog::filterSelected, this, [this, allFiles](const QString& filter) {

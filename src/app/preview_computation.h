@@ -56,6 +56,18 @@ struct PreviewLine {
 // The rows for the fates of one run: every line that holds text, and where it joins.
 std::vector<PreviewLine> previewLines(const engine::LineFates& fates);
 
+// The records of a formatted text and how they are written. The whole text, as written but
+// without anything replaced (CR LF line ends), is made only when asked: on any thread,
+// since a long one takes a while.
+struct FormattedRecords {
+    std::shared_ptr<const engine::ElementList> elements;
+    engine::OutputMode mode = engine::OutputMode::Normal;
+    engine::NearestCharacters nearest = engine::NearestCharacters::Off;
+
+    QString text() const;
+    std::size_t units() const;  // of the texts, about the length of text()
+};
+
 struct PreviewOutcome {
     quint64 generation = 0;
     QString sourceName;
@@ -64,15 +76,22 @@ struct PreviewOutcome {
     run::TextOrigin textOrigin = run::TextOrigin::Fonts;  // of the text
     std::vector<PreviewLine> lines;
     std::vector<engine::PatternError> patternErrors;  // in the window's row order
-    // Exactly what the formatted file would hold, decoded; and the same text without
-    // anything replaced, for the clipboard.
-    QString fileText;
-    QString unicodeText;
-    std::vector<qsizetype> unencodable;  // positions in fileText the encoding lost
-    std::size_t replaced = 0;            // characters the encoding lost
-    QString failure;                     // why there is no result (a failed search, a file)
+    // Exactly what the formatted file would hold, decoded, with LF line ends as the view
+    // shows it: its first kMostShownUnits characters only when `shownOnly`.
+    QString shownText;
+    bool shownOnly = false;
+    std::vector<qsizetype> shownLost;  // positions in shownText the encoding lost (the first)
+    std::size_t replaced = 0;          // characters the whole file's encoding loses
+    FormattedRecords formatted;        // the whole result, for the clipboard
+    QString failure;                   // why there is no result (a failed search, a file)
     bool cancelled = false;
 };
+
+// The view shows at most this many characters of the result, from its beginning: laying
+// out a text takes the interface thread. Marking more lost characters than a screen
+// holds only slows the view down.
+inline constexpr qsizetype kMostShownUnits = qsizetype{1} << 19;
+inline constexpr std::size_t kMostMarks = 5000;
 
 PreviewOutcome computePreview(const PreviewJob& job, const std::stop_token& stop = {});
 

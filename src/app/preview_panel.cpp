@@ -16,6 +16,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTextBlock>
+#include <QThreadPool>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -28,11 +29,6 @@ namespace {
 // Edits come in bursts while a pattern is typed; waiting this long lets a burst settle
 // and still shows the result well within a fifth of a second.
 constexpr int kDelayMs = 80;
-// Marking more characters than a screen holds only slows the view down.
-constexpr std::size_t kMostMarks = 5000;
-// Laying out a text takes the interface thread; beyond this much the view shows the
-// beginning only, and the clipboard still gets the whole result.
-constexpr qsizetype kMostShownUnits = qsizetype{1} << 19;
 
 // A line that ends its element gets a rule under it, so the elements stand apart.
 class ElementEndDelegate : public QStyledItemDelegate {
@@ -48,23 +44,6 @@ public:
         painter->restore();
     }
 };
-
-// The file's CR LF as the view's line ends, and the lost characters' places with them.
-QString forDisplay(const QString& text, const std::vector<qsizetype>& marks,
-                   std::vector<qsizetype>& shownMarks) {
-    QString shown;
-    shown.reserve(text.size());
-    auto mark = marks.begin();
-    for (qsizetype i = 0; i < text.size() && shown.size() < kMostShownUnits; ++i) {
-        if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') continue;
-        if (mark != marks.end() && *mark == i) {
-            if (shownMarks.size() < kMostMarks) shownMarks.push_back(shown.size());
-            ++mark;
-        }
-        shown.append(text[i]);
-    }
-    return shown;
-}
 
 QString encodingName(engine::OutputEncoding encoding) {
     return encoding == engine::OutputEncoding::Utf8 ? QStringLiteral("UTF-8")
@@ -130,8 +109,8 @@ PreviewPanel::PreviewPanel(QWidget* parent)
     m_resultView->setReadOnly(true);
     m_resultView->setLineWrapMode(QPlainTextEdit::WidgetWidth);
 
-    m_tabs->addTab(m_linesView, QStringLiteral("Lines"));
-    m_tabs->addTab(m_resultView, QStringLiteral("Result"));
+    m_tabs->addTab(m_linesView, tr("行"));
+    m_tabs->addTab(m_resultView, tr("整形結果"));
 
     m_errorLabel->setWordWrap(true);
     m_errorLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -274,7 +253,10 @@ void PreviewPanel::whenShown(std::function<void(const PreviewOutcome&)> then) {
 
 void PreviewPanel::showOutcome(const std::shared_ptr<const PreviewOutcome>& outcome) {
     if (outcome->generation != m_generation) return;
-    m_outcome = outcome;
+    m_linesModel->setOutcome(outcome);
+    // Freeing the records and rows of a large text takes a while; the window need not wait.
+    QThreadPool::globalInstance()->start(
+        [old = std::exchange(m_outcome, outcome)]() mutable { old.reset(); });
     m_hintLabel->hide();
     // A file is read once; the edits after it reuse its text.
     if (!m_job.text && outcome->text) {
@@ -284,16 +266,15 @@ void PreviewPanel::showOutcome(const std::shared_ptr<const PreviewOutcome>& outc
         m_job.file.clear();
     }
     m_sourceLabel->setText(tr("プレビュー：%1").arg(outcome->sourceName));
-    m_linesModel->setLines(outcome->text, outcome->lines);
 
-    std::vector<qsizetype> marks;
-    const QString shownText = forDisplay(outcome->fileText, outcome->unencodable, marks);
-    m_resultView->setPlainText(shownText);
+    // Typing often changes nothing of the result: laying it out again would only cost.
+    if (m_resultView->toPlainText() != outcome->shownText)
+        m_resultView->setPlainText(outcome->shownText);
     QList<QTextEdit::ExtraSelection> selections;
     QTextCharFormat lost;
     lost.setBackground(QColor(0xff, 0xc0, 0x40));
     lost.setForeground(QColor(Qt::black));
-    for (const qsizetype at : marks) {
+    for (const qsizetype at : outcome->shownLost) {
         QTextEdit::ExtraSelection selection;
         selection.cursor = QTextCursor(m_resultView->document());
         selection.cursor.setPosition(static_cast<int>(at));
@@ -313,8 +294,8 @@ void PreviewPanel::showOutcome(const std::shared_ptr<const PreviewOutcome>& outc
                    .arg(outcome->replaced);
     else
         note = tr("%1 行、出力：%2").arg(outcome->lines.size()).arg(encoding);
-    if (shownText.size() >= kMostShownUnits)
-        note += tr("（結果は先頭の %1 文字だけを表示しています）").arg(shownText.size());
+    if (outcome->shownOnly)
+        note += tr("（結果は先頭の %1 文字だけを表示しています）").arg(outcome->shownText.size());
     m_noteLabel->setText(note);
 
     QStringList errors;

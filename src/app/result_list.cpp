@@ -25,8 +25,9 @@ constexpr int kFormattedFileRole = Qt::UserRole;
 }  // namespace
 
 ResultList::ResultList(QTreeWidget* view) : m_view(view) {
-    m_view->setHeaderLabels(
-        {QStringLiteral("Filename"), QStringLiteral("Result"), QStringLiteral("Note")});
+    // "Filename" and "Result" are the list's own captions in every language.
+    m_view->setHeaderLabels({QStringLiteral("Filename"), QStringLiteral("Result"),
+                             QCoreApplication::translate("zunvelo::app::ResultList", "備考")});
     // The list is as wide as the rows above it: the mark's column as wide as its caption,
     // the name (cut at its start) and the note sharing the rest, so the reason shows.
     m_view->headerItem()->setTextAlignment(kResultColumn, Qt::AlignCenter);
@@ -80,11 +81,14 @@ QMenu* ResultList::contextMenu(int row, QWidget* parent) const {
     auto* menu = new QMenu(parent);
     menu->setObjectName(QStringLiteral("resultMenu"));
     const QString path = formattedFile(row);
+    const auto text = [](const char* japanese) {
+        return QCoreApplication::translate("zunvelo::app::ResultList", japanese);
+    };
     QAction* open =
-        menu->addAction(QStringLiteral("Open formatted file"), [this, path] { openOrTell(path); });
-    QAction* folder = menu->addAction(QStringLiteral("Show in folder"),
+        menu->addAction(text("整形済みファイルを開く"), [this, path] { openOrTell(path); });
+    QAction* folder = menu->addAction(text("フォルダーを開く"),
                                       [this, path] { openOrTell(QFileInfo(path).absolutePath()); });
-    QAction* copy = menu->addAction(QStringLiteral("Copy path"), [path] {
+    QAction* copy = menu->addAction(text("パスをコピー"), [path] {
         QGuiApplication::clipboard()->setText(QDir::toNativeSeparators(path));
     });
     for (QAction* action : {open, folder, copy}) action->setEnabled(!path.isEmpty());

@@ -26,8 +26,17 @@ constexpr std::u16string_view kNumberedReference =
 constexpr std::u16string_view kPageNumber =
     uR"(^[ 　]*[-－–]?[ 　]*[0-9]{1,4}[ 　]*[-－–]?[ 　]*$)";
 
+// "1 Introduction", "IV. Results"; by a letter "A. Background", "A.1 Part One" and an
+// appendix's "A RESEARCH METHODS" in capitals, but never with a comma: "M. Marx, DESY,
+// Hamburg" is an author's line. A table's cells ("990 A", "X X 1 1") are no heading.
 constexpr std::u16string_view kEnglishSection =
-    uR"(^([0-9]+(\.[0-9]+)*\.?|[IVX]+\.|[A-Z]\.)[ ]+[A-Z][A-Za-z0-9 ,:;'’\-–&()/]{0,70}$)";
+    uR"(^(([0-9]+(\.[0-9]+)*\.?|[IVX]+\.)[ ]+[A-Z][A-Za-z0-9 ,:;'’\-–&()/]{1,70})"
+    uR"(|[A-Z]((\.[0-9]+)+\.?|\.)[ ]+[A-Z][A-Za-z0-9 :;'’\-–&()/]{1,70})"
+    uR"(|[A-Z][ ]+[A-Z]{2,}[A-Z0-9 :;'’\-–&()/]{0,70})$)";
+// "[3] A. Author, …"; not a running line that begins with a citation: "[11], a book
+// [22] and …", "[26] and [25] …".
+constexpr std::u16string_view kEnglishReference =
+    uR"(^\[[0-9]+\][ ]?(?!(and|or|in|to)\b)[^\s,;.:)\]–—-])";
 constexpr std::u16string_view kEnglishFigure = uR"(^(Figure|Fig\.|FIGURE|FIG\.)[ ]?[0-9]+[.:])";
 // "Table 2: …", or IEEE's "TABLE II" on a line of its own; not "Table 2 lists …".
 constexpr std::u16string_view kEnglishTable =
@@ -83,7 +92,7 @@ constexpr std::array kEnglishPaper{
     Rule{K::Footnote, true, uR"(^[*†‡§¶][ ]?[A-Z])"},
     Rule{K::Header, false, u""},
     Rule{K::Footer, true, uR"(^[0-9]{1,4}$)"},
-    Rule{K::References, true, uR"(^\[[0-9]+\][ ]?\S)"},
+    Rule{K::References, true, kEnglishReference},
     Rule{K::Paragraph, false, kJapaneseParagraph},
     Rule{K::Sentence, false, u""},
 };
@@ -102,7 +111,8 @@ constexpr std::array kArxivPreprint{
     // The identifier stamped along the first page's margin.
     Rule{K::Header, true, uR"(^arXiv:[0-9]{4}\.[0-9]{4,5}(v[0-9]+)?)"},
     Rule{K::Footer, true, uR"(^[0-9]{1,4}$)"},
-    Rule{K::References, true, uR"(^\[([0-9]+|[A-Z][A-Za-z+]*[0-9]{2}[a-z]?)\][ ]?\S)"},
+    Rule{K::References, true,
+         uR"(^\[([0-9]+|[A-Z][A-Za-z+]*[0-9]{2}[a-z]?)\][ ]?(?!(and|or|in|to)\b)[^\s,;.:)\]–—-])"},
     Rule{K::Paragraph, false, kJapaneseParagraph},
     Rule{K::Sentence, false, u""},
 };

@@ -513,10 +513,10 @@ void FileIntakeTest::resultRowsOpenTheirFormattedFile() {
     };
     const auto entry = [](QMenu& menu, const char* text) {
         for (QAction* action : menu.actions())
-            if (action->text() == QLatin1String(text)) return action;
+            if (action->text() == QString::fromUtf8(text)) return action;
         return static_cast<QAction*>(nullptr);
     };
-    const char* const entries[] = {"Open formatted file", "Show in folder", "Copy path"};
+    const char* const entries[] = {"整形済みファイルを開く", "フォルダーを開く", "パスをコピー"};
     {
         const std::unique_ptr<QMenu> menu = menuOf(0);
         QVERIFY(menu != nullptr);
@@ -528,9 +528,9 @@ void FileIntakeTest::resultRowsOpenTheirFormattedFile() {
     opened.clear();
     const std::unique_ptr<QMenu> menu = menuOf(1);
     QVERIFY(menu != nullptr);
-    entry(*menu, "Open formatted file")->trigger();
-    entry(*menu, "Show in folder")->trigger();
-    entry(*menu, "Copy path")->trigger();
+    entry(*menu, "整形済みファイルを開く")->trigger();
+    entry(*menu, "フォルダーを開く")->trigger();
+    entry(*menu, "パスをコピー")->trigger();
     QCOMPARE(opened,
              std::vector<QUrl>({QUrl::fromLocalFile(formatted),
                                 QUrl::fromLocalFile(world.folder() + QStringLiteral("/sub"))}));

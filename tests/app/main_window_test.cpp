@@ -55,7 +55,7 @@ void MainWindowTest::firstStartShowsTheDefaults() {
     QCOMPARE(list->topLevelItemCount(), 0);
     QCOMPARE(list->headerItem()->text(0), QStringLiteral("Filename"));
     QCOMPARE(list->headerItem()->text(1), QStringLiteral("Result"));
-    QCOMPARE(list->headerItem()->text(2), QStringLiteral("Note"));
+    QCOMPARE(list->headerItem()->text(2), QStringLiteral("備考"));
 
     window.show();
     QVERIFY(QTest::qWaitForWindowActive(&window));

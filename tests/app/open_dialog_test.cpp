@@ -79,7 +79,7 @@ void OpenDialogTest::theFilterOffersTextAndPdfFilesFirst() {
     OpenDialog dialog;
     const QString allFiles = QStringLiteral("すべてのファイル (*.*)");
     QCOMPARE(dialog.nameFilters(),
-             QStringList({QStringLiteral("Text and PDF files (*.txt *.pdf)"), allFiles}));
+             QStringList({QStringLiteral("テキストと PDF のファイル (*.txt *.pdf)"), allFiles}));
     auto* model = dialog.findChild<QFileSystemModel*>();
     QVERIFY(model != nullptr);
     QCOMPARE(model->nameFilters(), QStringList({QStringLiteral("*.txt"), QStringLiteral("*.pdf")}));

@@ -54,7 +54,7 @@ QLabel* label(const WindowFixture& world, const QString& name) {
 void pasteSample(WindowFixture& world) {
     QGuiApplication::clipboard()->setText(kSample);
     world.action(QStringLiteral("pasteAndFormatAction"))->trigger();
-    QTRY_COMPARE(world.rows(), QStringList{QStringLiteral("clipboard|o")});
+    QTRY_COMPARE(world.rows(), QStringList{QStringLiteral("クリップボード|o")});
     QCOMPARE(lines(world)->rowCount(), 5);
 }
 
@@ -113,7 +113,7 @@ void PreviewTest::theLinesTabJoinsWhatTheResultJoins() {
                        "　新しい段落がここから始まり、まだ文が続いていく\n"
                        "おわり。\n"));
     world.action(QStringLiteral("pasteAndFormatAction"))->trigger();
-    QTRY_COMPARE(world.rows(), QStringList{QStringLiteral("clipboard|o")});
+    QTRY_COMPARE(world.rows(), QStringList{QStringLiteral("クリップボード|o")});
     QTRY_COMPARE(lines(world)->rowCount(), 4);
     QTRY_COMPARE(resultView(world)->toPlainText().count(u'\n'), 2);
     QStringList joins;
@@ -153,7 +153,7 @@ void PreviewTest::aPdfKeepsItsPagesForTheEditsAfterIt() {
     edited.pages = read.pages;
     edited.textOrigin = read.textOrigin;
     const PreviewOutcome again = computePreview(edited);
-    QCOMPARE(again.unicodeText, read.unicodeText);
+    QCOMPARE(again.formatted.text(), read.formatted.text());
     QCOMPARE(again.lines.size(), read.lines.size());
 }
 
@@ -178,6 +178,42 @@ void PreviewTest::aBrokenPatternIsMarkedWithoutABox() {
     QTRY_VERIFY(box->styleSheet().isEmpty());
     QTRY_VERIFY(!error->isVisible());
     QVERIFY(world.messages().empty());
+}
+
+// The view holds the beginning of a long result only; what the file loses is counted over
+// all of it, and the clipboard gets all of it.
+void PreviewTest::aLongResultIsShownFromItsBeginningAndCountedWhole_data() {
+    QTest::addColumn<QString>("text");
+    QString lines;
+    for (int i = 0; i < 120000; ++i) lines += QStringLiteral("%1. 節\n").arg(i);
+    QTest::newRow("many lines") << QStringLiteral("한 1. 節\n") + lines +
+                                       QStringLiteral("한 end\n");
+    // One element longer than the view: it is cut, and a character stays whole.
+    QString running(kMostShownUnits - 1, u'あ');
+    running += QStringLiteral("😀");
+    running += QString(kMostShownUnits * 2, u'い');
+    QTest::newRow("one long element") << QStringLiteral("한") + running + QStringLiteral("한\n");
+}
+
+void PreviewTest::aLongResultIsShownFromItsBeginningAndCountedWhole() {
+    QFETCH(QString, text);
+    PreviewJob job;
+    job.text = std::make_shared<const std::u16string>(text.toStdU16String());
+    const PreviewOutcome outcome = computePreview(job);
+    QVERIFY2(outcome.failure.isEmpty(), qPrintable(outcome.failure));
+    const QString whole = outcome.formatted.text();
+    QCOMPARE(whole.count(u'한'), 2);
+    QVERIFY(whole.size() > 2 * kMostShownUnits);
+    QVERIFY(outcome.shownOnly);
+    QVERIFY(outcome.shownText.size() >= kMostShownUnits - 1);
+    QVERIFY(outcome.shownText.size() <= kMostShownUnits);
+    QString file = whole;
+    file.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'한', u'?');
+    file.replace(QStringLiteral("😀"), QStringLiteral("?"));
+    QVERIFY(file.startsWith(outcome.shownText));
+    QCOMPARE(outcome.replaced, std::size_t{2} + (whole.contains(QStringLiteral("😀")) ? 1 : 0));
+    QCOMPARE(outcome.shownLost.front(), 0);
+    QCOMPARE(outcome.shownLost.size(), static_cast<std::size_t>(outcome.shownText.count(u'?')));
 }
 
 void PreviewTest::theResultIsWhatTheIntakeWrites_data() {
@@ -251,7 +287,7 @@ void PreviewTest::pasteFormatsAndCopyCopiesAgain() {
 #endif
     QTRY_COMPARE(clipboard->text(), onClipboard);
     QCOMPARE(resultView(world)->toPlainText(), formatted);
-    QCOMPARE(world.rows(), QStringList{QStringLiteral("clipboard|o")});
+    QCOMPARE(world.rows(), QStringList{QStringLiteral("クリップボード|o")});
     QVERIFY(!world.note(0).isEmpty());
     QVERIFY(QDir(world.folder()).isEmpty());
 
@@ -260,7 +296,7 @@ void PreviewTest::pasteFormatsAndCopyCopiesAgain() {
     world.edit(engine::ElementKind::Chapter)->setFocus();
     QTest::keyClick(world.edit(engine::ElementKind::Chapter), Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(world.edit(engine::ElementKind::Chapter)->text(), QStringLiteral("^第"));
-    QCOMPARE(world.rows(), QStringList{QStringLiteral("clipboard|o")});
+    QCOMPARE(world.rows(), QStringList{QStringLiteral("クリップボード|o")});
 
     clipboard->setText(QStringLiteral("something else"));
     QTest::keyClick(&window, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
@@ -302,7 +338,7 @@ void PreviewTest::aLargePasteReachesTheClipboardWhole() {
     for (int i = 0; i < 200000; ++i) pasted += QStringLiteral("%1. 節\n").arg(i);
     clipboard->setText(pasted);
     world.action(QStringLiteral("pasteAndFormatAction"))->trigger();
-    QTRY_COMPARE_WITH_TIMEOUT(world.rows(), QStringList{QStringLiteral("clipboard|o")}, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(world.rows(), QStringList{QStringLiteral("クリップボード|o")}, 30000);
     QString text = clipboard->text();
 #ifdef Q_OS_WIN  // the lines keep their CR LF there
     QCOMPARE(text.count(QStringLiteral("\r\n")), 200001);

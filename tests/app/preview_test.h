@@ -11,6 +11,8 @@ private slots:
     void theLinesTabJoinsWhatTheResultJoins();
     void aPdfKeepsItsPagesForTheEditsAfterIt();
     void aBrokenPatternIsMarkedWithoutABox();
+    void aLongResultIsShownFromItsBeginningAndCountedWhole_data();
+    void aLongResultIsShownFromItsBeginningAndCountedWhole();
     void theResultIsWhatTheIntakeWrites_data();
     void theResultIsWhatTheIntakeWrites();
     void pasteFormatsAndCopyCopiesAgain();

@@ -18,6 +18,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QRegularExpression>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTextBrowser>
 
@@ -37,6 +39,46 @@ QTableView* linesView(const WindowFixture& world) {
     return world.window->findChild<QTableView*>(QStringLiteral("previewLinesView"));
 }
 
+// Every text the user can see on `root` and the widgets in it, with where it stands: captions,
+// tooltips, menu entries, tabs, column headings, the entries of boxes and lists.
+QStringList shownTexts(const QWidget& root) {
+    QStringList texts;
+    const auto add = [&texts](const QObject& where, const QString& text) {
+        if (!text.isEmpty()) texts << where.objectName() + u'|' + text;
+    };
+    const auto addModel = [&](const QObject& where, const QAbstractItemModel& model) {
+        for (int column = 0; column < model.columnCount(); ++column)
+            add(where, model.headerData(column, Qt::Horizontal).toString());
+        for (int row = 0; row < std::min(model.rowCount(), 50); ++row)
+            for (int column = 0; column < model.columnCount(); ++column)
+                add(where, model.index(row, column).data(Qt::ToolTipRole).toString());
+    };
+    QList<const QWidget*> widgets{&root};
+    for (const QWidget* child : root.findChildren<QWidget*>()) widgets << child;
+    for (const QWidget* widget : widgets) {
+        add(*widget, widget->toolTip());
+        if (widget->isWindow()) add(*widget, widget->windowTitle());
+        for (const QAction* action : widget->actions()) {
+            add(*action, action->text());
+            if (action->toolTip() != QString(action->text()).remove(u'&'))
+                add(*action, action->toolTip());
+        }
+        if (const auto* label = qobject_cast<const QLabel*>(widget)) add(*label, label->text());
+        if (const auto* button = qobject_cast<const QAbstractButton*>(widget))
+            add(*button, button->text());
+        if (const auto* menu = qobject_cast<const QMenu*>(widget)) add(*menu, menu->title());
+        if (const auto* edit = qobject_cast<const QLineEdit*>(widget))
+            add(*edit, edit->placeholderText());
+        if (const auto* tabs = qobject_cast<const QTabWidget*>(widget))
+            for (int i = 0; i < tabs->count(); ++i) add(*tabs, tabs->tabText(i));
+        if (const auto* box = qobject_cast<const QComboBox*>(widget))
+            for (int i = 0; i < box->count(); ++i) add(*box, box->itemText(i));
+        if (const auto* view = qobject_cast<const QAbstractItemView*>(widget))
+            if (view->model() != nullptr) addModel(*view, *view->model());
+    }
+    return texts;
+}
+
 QString lineKind(const WindowFixture& world, int row) {
     return linesView(world)->model()->index(row, LineMarksModel::KindColumn).data().toString();
 }
@@ -44,7 +86,7 @@ QString lineKind(const WindowFixture& world, int row) {
 void pasteChapters(WindowFixture& world) {
     QGuiApplication::clipboard()->setText(kChapters);
     world.action(QStringLiteral("pasteAndFormatAction"))->trigger();
-    QTRY_COMPARE(world.rows(), QStringList{QStringLiteral("clipboard|o")});
+    QTRY_COMPARE(world.rows(), QStringList{QStringLiteral("クリップボード|o")});
     QTRY_COMPARE(linesView(world)->model()->rowCount(), 5);
 }
 
@@ -286,6 +328,37 @@ void RulesTest::theWindowSpeaksEnglishWhenAsked() {
     QVERIFY(!world.stored(QStringLiteral("Window/Language")).isValid());
     // Japanese asked for: no translation, whatever the system's language.
     QVERIFY(!WindowLanguage::install(*QCoreApplication::instance(), "ja"));
+}
+
+// The Japanese window speaks Japanese throughout: no English word shows but the system's
+// own texts (the kinds' names, the list's "Filename" and "Result", the menus it specifies),
+// names of things and keys, and the English entry of the language menu.
+void RulesTest::theJapaneseWindowShowsNoEnglish() {
+    WindowFixture world;
+    world.writeFile(QStringLiteral("paper.txt"), QByteArray("1. はじめに\n本文です。\n"));
+    MainWindow& window = world.open();
+    window.show();
+    takeIn(window, {world.folder() + QStringLiteral("/paper.txt")});
+    pasteChapters(world);
+    world.resultList()->customContextMenuRequested(QPoint(4, 4));
+
+    QStringList kept;
+    for (const engine::ElementKind kind : engine::kWindowRowOrder) kept << captionOf(kind);
+    kept << QStringLiteral("Filename") << QStringLiteral("Result") << QStringLiteral("File(&F)")
+         << QStringLiteral("Open(&O)") << QStringLiteral("Exit(&X)") << QStringLiteral("Zunvelo")
+         << QStringLiteral("Shift-JIS") << QStringLiteral("UTF-8") << QStringLiteral("PDF")
+         << QStringLiteral("English") << QStringLiteral("arXiv") << QStringLiteral("Caption")
+         << QStringLiteral("Ctrl");
+    std::sort(kept.begin(), kept.end(),
+              [](const QString& a, const QString& b) { return a.size() > b.size(); });
+    const QRegularExpression word(QStringLiteral("[A-Za-z]{2,}"));
+    QStringList english;
+    for (const QString& text : shownTexts(window)) {
+        QString rest = text.section(u'|', 1);
+        for (const QString& name : kept) rest.remove(name);
+        if (rest.contains(word)) english << text;
+    }
+    QVERIFY2(english.isEmpty(), qPrintable(english.join(u'\n')));
 }
 
 }  // namespace zunvelo::app::testing

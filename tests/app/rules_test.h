@@ -15,6 +15,7 @@ private slots:
     void aRuleSetFileTravelsAndABadOneChangesNothing();
     void helpTellsTheKindsTheKeysAndTheLibraries();
     void theWindowSpeaksEnglishWhenAsked();
+    void theJapaneseWindowShowsNoEnglish();
 };
 
 }  // namespace zunvelo::app::testing
