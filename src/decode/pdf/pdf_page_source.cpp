@@ -276,21 +276,7 @@ public:
         : m_xref(xref), m_bound(bound), m_counted(counted), m_check(check) {}
 
     bool withinBound(Page& page) {
-        // The page's own instructions are counted on every page that draws them.
-        const Object pageObject = m_xref->fetch(page.getRef());
-        const Object named =
-            pageObject.isDict() ? pageObject.dictLookupNF("Contents").copy() : Object();
-        Object contents = named.isNull() ? page.getContents() : named.fetch(m_xref);
-        if (contents.isArray()) {
-            for (int index = 0; index < contents.arrayGetLength(); ++index) {
-                Object part = contents.arrayGet(index);
-                watch(contents.arrayGetNF(index), part);
-                if (!count(part)) return false;
-            }
-        } else {
-            watch(named, contents);
-            if (!count(contents)) return false;
-        }
+        if (!instructions(page)) return false;
         if (!resources(*page.getResourceDictObject(), 0)) return false;
         const Object annotations = page.getAnnotsObject(m_xref);
         if (!annotations.isArray()) return true;
@@ -312,6 +298,24 @@ public:
     }
 
 private:
+    // The page's own instructions, counted on every page that draws them.
+    bool instructions(Page& page) {
+        const Object pageObject = m_xref->fetch(page.getRef());
+        const Object named =
+            pageObject.isDict() ? pageObject.dictLookupNF("Contents").copy() : Object();
+        Object contents = named.isNull() ? page.getContents() : named.fetch(m_xref);
+        if (!contents.isArray()) {
+            watch(named, contents);
+            return count(contents);
+        }
+        for (int index = 0; index < contents.arrayGetLength(); ++index) {
+            Object part = contents.arrayGet(index);
+            watch(contents.arrayGetNF(index), part);
+            if (!count(part)) return false;
+        }
+        return true;
+    }
+
     // Resolves `value`; false for an object counted before, which needs no second count.
     bool take(const Object& value, Object& resolved) const {
         if (value.isRef()) {
