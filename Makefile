@@ -6,6 +6,8 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 # ON turns compiler warnings into errors in the default build.
 WERROR ?= OFF
+# The configure preset of $(BUILD): "ci" is the default without debug information.
+PRESET ?= default
 # Root's own commands need no sudo.
 SUDO := $(if $(filter 0,$(shell id -u)),,sudo)
 
@@ -16,7 +18,7 @@ deps:
 	@bash tools/install-deps.sh
 
 configure: deps
-	cmake --preset default -DZUNVELO_WERROR=$(WERROR)
+	cmake --preset $(PRESET) -DZUNVELO_WERROR=$(WERROR)
 
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
@@ -63,25 +65,33 @@ format-check: configure
 tidy: build
 	bash tools/run-tidy.sh $(BUILD) $(JOBS)
 
-# AddressSanitizer + UBSan in build-asan; the sanitizer options live in the "asan" test preset.
+# AddressSanitizer + UBSan in build-asan, built by clang together with the fuzz targets
+# (one build for both); the sanitizer options live in the "asan" test preset.
 sanitize: deps
 	cmake --preset asan
 	cmake --build --preset asan -j $(JOBS)
 	ctest --preset asan -j $(JOBS)
 
-# ThreadSanitizer in build-tsan; its options live in the "tsan" test preset.
+# ThreadSanitizer in build-tsan, over the suites that run threads: the ordered work and the
+# batches and streams built on it, the classifier's workers, the thread that closes
+# replaced files (every formatted write), PDF pages read in parallel, whole runs of
+# zunvelo-cli and the window's intake. The rest run on one thread, where it has nothing to
+# find; TSAN_TESTS=. runs them all. A new suite that starts threads joins the list. Its
+# options live in the "tsan" test preset.
+TSAN_TESTS := ^(OrderedWork|ClassifyText|Texts/ClassifyTextTest|WriteFormattedBytes|FormattedFileTest|UnnamedTemporaryTest|Pages/ThreadedConversionTest|PdfTextReaderThreadsTest|FileReadingTest|FormattingRunTest|PdfRunTest|StoppedRunTest|LineFates|OrderedBatch|OrderedStream|InputBudget|GuardedRun|CliEndToEnd|JsonlEndToEnd|ExplainEndToEnd)[.]|^app_tests$$
+TSAN_TARGETS := platform_tests engine_tests decode_tests run_tests cli_tests app_tests
 tsan: deps
 	cmake --preset tsan
-	cmake --build --preset tsan -j $(JOBS)
-	ctest --preset tsan -j $(JOBS)
+	cmake --build --preset tsan -j $(JOBS) $(if $(filter .,$(TSAN_TESTS)),,--target $(TSAN_TARGETS))
+	ctest --preset tsan -j $(JOBS) -R '$(TSAN_TESTS)'
 
-# libFuzzer targets (clang, AddressSanitizer + UBSan in build-fuzz), FUZZ_SECONDS each.
+# libFuzzer targets (clang, AddressSanitizer + UBSan in build-asan), FUZZ_SECONDS each.
 FUZZ_SECONDS ?= 60
 FUZZERS := decoder pattern_search sentence_split cp932_writer pdf_text page_layout reflow json_record
 fuzz: deps
-	cmake --preset fuzz
-	cmake --build --preset fuzz -j $(JOBS) --target $(FUZZERS:%=%_fuzzer)
-	bash tools/run-fuzzers.sh build-fuzz $(FUZZ_SECONDS) $(FUZZERS)
+	cmake --preset asan
+	cmake --build --preset asan -j $(JOBS) --target $(FUZZERS:%=%_fuzzer)
+	bash tools/run-fuzzers.sh build-asan $(FUZZ_SECONDS) $(FUZZERS)
 
 # zunvelo.exe and zunvelo-cli.exe for 64-bit Windows, cross-built with MinGW-w64 in
 # build-windows, their tests run under Wine, and the installer and the zip made there. The
@@ -94,4 +104,4 @@ windows:
 	JOBS=$(WINDOWS_JOBS) WERROR=$(WERROR) bash tools/windows/build.sh
 
 clean:
-	rm -rf $(BUILD) build-asan build-tsan build-fuzz build-windows
+	rm -rf $(BUILD) build-asan build-tsan build-windows

@@ -32,7 +32,7 @@ endif()
 # sanitizers; only the fuzz targets link the fuzzer's own main().
 if(ZUNVELO_FUZZ)
   if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
-    message(FATAL_ERROR "ZUNVELO_FUZZ needs clang (libFuzzer): configure with the \"fuzz\" preset")
+    message(FATAL_ERROR "ZUNVELO_FUZZ needs clang (libFuzzer): configure with the \"asan\" preset")
   endif()
   add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all
                       -fno-omit-frame-pointer)

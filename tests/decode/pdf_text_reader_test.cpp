@@ -328,6 +328,58 @@ TEST(PdfTextReaderTest, WhatAPageDrawsWithCountsAgainstItsBound) {
     EXPECT_NE(text.find(u"Hello"), std::u16string::npos) << codeUnits(text);
 }
 
+// poppler asks whether to stop only between drawing instructions. A page that draws
+// nothing but one long operand, wherever the stream comes from, must still heed its
+// bound instead of being read to the end as a blank page.
+TEST(PdfTextReaderTest, APageHeedsItsTimeBoundInsideOneLongOperand) {
+    const std::string blanks(200'000, ' ');
+    const auto pdf = [](const std::string& pageMore, const std::string& four,
+                        const std::string& font, const std::string& six,
+                        const std::string& seven = "null") {
+        return pdfOf({
+            "<< /Type /Catalog /Pages 2 0 R >>",
+            "<< /Type /Pages /Count 1 /Kids [3 0 R] >>",
+            "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] " + pageMore + " >>",
+            four,
+            font,
+            six,
+            seven,
+        });
+    };
+    const std::string fonts = "/Font << /F1 5 0 R >>";
+    const std::string plain = "/Resources << " + fonts + " >> /Contents 4 0 R";
+    const std::string form = "<< /Type /XObject /Subtype /Form /BBox [0 0 10 10] /Length " +
+                             std::to_string(blanks.size()) + " >>\nstream\n" + blanks +
+                             "\nendstream";
+    const struct {
+        const char* what;
+        std::vector<std::byte> pdf;
+    } cases[] = {
+        {"the page's stream", pdf(plain, streamOf(blanks), kHelvetica, "null")},
+        {"a part of the page's streams",
+         pdf("/Resources << " + fonts + " >> /Contents [4 0 R 6 0 R]", streamOf("BT ET"),
+             kHelvetica, streamOf(blanks))},
+        {"a form", pdf("/Resources << " + fonts + " /XObject << /X1 6 0 R >> >> /Contents 4 0 R",
+                       streamOf("/X1 Do"), kHelvetica, form)},
+        {"an annotation's look",
+         pdf(plain + " /Annots [7 0 R]", streamOf("BT ET"), kHelvetica, form,
+             "<< /Type /Annot /Subtype /Square /Rect [0 0 10 10] /AP << /N 6 0 R >> >>")},
+        {"a font's text map",
+         pdf(plain, streamOf("BT /F1 12 Tf ET"),
+             "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /ToUnicode 6 0 R >>",
+             streamOf(blanks))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        PdfTextReader reader;
+        reader.setPageBounds({.time = std::chrono::milliseconds(0)});
+        std::u16string text;
+        const Outcome outcome = reader.readBytes(c.pdf, text, 1 << 20);
+        EXPECT_EQ(outcome.failure, Failure::CannotRead);
+        EXPECT_EQ(outcome.reason, "page 1 of the PDF took more than 0 s to read");
+    }
+}
+
 // A stray control character on a page of text is dropped; the text around it stays.
 TEST(PdfTextReaderTest, AStrayGlyphNumberOnAPageOfTextIsDropped) {
     std::u16string text;

@@ -9,13 +9,16 @@
 #include <Page.h>
 #include <Stream.h>
 #include <TextOutputDev.h>
+#include <XRef.h>
 
+#include <algorithm>
 #include <array>
 #include <limits>
 #include <mutex>
 #include <set>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 
 namespace zunvelo::decode {
 namespace {
@@ -85,7 +88,7 @@ struct PageCheck {
 
 bool abortPage(void* data) {
     auto* page = static_cast<PageCheck*>(data);
-    if (page->thrown || page->collector->overLimit()) return true;
+    if (page->thrown || page->timedOut || page->collector->overLimit()) return true;
     if (std::chrono::steady_clock::now() >= page->deadline) {
         page->timedOut = true;
         return true;
@@ -98,6 +101,85 @@ bool abortPage(void* data) {
     }
     return false;
 }
+
+// The page being drawn on this thread, for the streams it reads; none outside drawing.
+thread_local PageCheck* t_drawnPage = nullptr;
+
+class DrawnPage {
+public:
+    explicit DrawnPage(PageCheck& page) : m_previous(t_drawnPage) { t_drawnPage = &page; }
+    ~DrawnPage() { t_drawnPage = m_previous; }
+    DrawnPage(const DrawnPage&) = delete;
+    DrawnPage& operator=(const DrawnPage&) = delete;
+
+private:
+    PageCheck* m_previous;
+};
+
+// A stream that drawing a page reads (instructions, forms, fonts), passed through as it is
+// but for asking the page whether to go on after every so many bytes, and ending there if
+// not. poppler asks only between drawing instructions, and one operand (blanks, a string,
+// an array) may take the whole of a stream that unpacks to tens of megabytes.
+class CheckedStream : public Stream {
+public:
+    explicit CheckedStream(Object source)
+        : m_source(std::move(source)), m_stream(m_source.getStream()) {}
+
+    StreamKind getKind() const override { return m_stream->getKind(); }
+    void reset() override {
+        m_left = 0;
+        m_stream->reset();
+    }
+    void close() override { m_stream->close(); }
+    int getChar() override {
+        if (!goOn()) return EOF;
+        --m_left;
+        return m_stream->getChar();
+    }
+    int lookChar() override { return goOn() ? m_stream->lookChar() : EOF; }
+    int getUnfilteredChar() override { return m_stream->getUnfilteredChar(); }
+    void unfilteredReset() override { m_stream->unfilteredReset(); }
+    Goffset getPos() override { return m_stream->getPos(); }
+    void setPos(Goffset pos, int dir) override { m_stream->setPos(pos, dir); }
+    GooString* getPSFilter(int psLevel, const char* indent) override {
+        return m_stream->getPSFilter(psLevel, indent);
+    }
+    bool isBinary(bool last) const override { return m_stream->isBinary(last); }
+    BaseStream* getBaseStream() override { return m_stream->getBaseStream(); }
+    Stream* getUndecodedStream() override { return m_stream->getUndecodedStream(); }
+    Dict* getDict() override { return m_stream->getDict(); }
+    Object* getDictObject() override { return m_stream->getDictObject(); }
+    void getImageParams(int* bits, StreamColorSpaceMode* mode) override {
+        m_stream->getImageParams(bits, mode);
+    }
+    Stream* getNextStream() const override { return m_stream; }
+
+private:
+    static constexpr int kCheckEvery = 65536;
+
+    bool goOn() {
+        if (m_left > 0) return true;
+        if (t_drawnPage != nullptr && abortPage(t_drawnPage)) return false;
+        m_left = kCheckEvery;
+        return true;
+    }
+
+    bool hasGetChars() override { return true; }
+    int getChars(int count, unsigned char* buffer) override {
+        int got = 0;
+        while (got < count && goOn()) {
+            const int read = m_stream->doGetChars(std::min(count - got, m_left), buffer + got);
+            if (read <= 0) break;
+            got += read;
+            m_left -= read;
+        }
+        return got;
+    }
+
+    Object m_source;
+    Stream* m_stream;
+    int m_left = 0;
+};
 
 std::string_view withoutSubset(std::string_view name) {
     // "ABCDEF+Times-Bold": the six letters only name the subset.
@@ -194,15 +276,7 @@ public:
         : m_xref(xref), m_bound(bound), m_counted(counted), m_check(check) {}
 
     bool withinBound(Page& page) {
-        Object contents = page.getContents();
-        if (contents.isArray()) {
-            for (int index = 0; index < contents.arrayGetLength(); ++index) {
-                Object part = contents.arrayGet(index);
-                if (!count(part)) return false;
-            }
-        } else if (!count(contents)) {
-            return false;
-        }
+        if (!instructions(page)) return false;
         if (!resources(*page.getResourceDictObject(), 0)) return false;
         const Object annotations = page.getAnnotsObject(m_xref);
         if (!annotations.isArray()) return true;
@@ -224,6 +298,24 @@ public:
     }
 
 private:
+    // The page's own instructions, counted on every page that draws them.
+    bool instructions(Page& page) {
+        const Object pageObject = m_xref->fetch(page.getRef());
+        const Object named =
+            pageObject.isDict() ? pageObject.dictLookupNF("Contents").copy() : Object();
+        Object contents = named.isNull() ? page.getContents() : named.fetch(m_xref);
+        if (!contents.isArray()) {
+            watch(named, contents);
+            return count(contents);
+        }
+        for (int index = 0; index < contents.arrayGetLength(); ++index) {
+            Object part = contents.arrayGet(index);
+            watch(contents.arrayGetNF(index), part);
+            if (!count(part)) return false;
+        }
+        return true;
+    }
+
     // Resolves `value`; false for an object counted before, which needs no second count.
     bool take(const Object& value, Object& resolved) const {
         if (value.isRef()) {
@@ -234,6 +326,17 @@ private:
             resolved = value.copy();
         }
         return true;
+    }
+
+    // From now on the document gives the stream `value` names through a CheckedStream,
+    // wherever poppler reads it again while drawing. Images are never read for text.
+    void watch(const Object& value, Object& stream) const {
+        if (!value.isRef() || !stream.isStream() ||
+            dynamic_cast<CheckedStream*>(stream.getStream()) != nullptr)
+            return;
+        Object checked(static_cast<Stream*>(new CheckedStream(std::move(stream))));
+        m_xref->setModifiedObject(&checked, value.getRef());
+        stream = std::move(checked);
     }
 
     // Once counted within the bound (a stream over it may come again on a later page).
@@ -260,6 +363,7 @@ private:
     bool streamAt(const Object& value, bool ownBound = false) {
         Object stream;
         if (!take(value, stream)) return true;
+        watch(value, stream);
         std::size_t own = 0;
         if (!count(stream, ownBound ? own : m_total)) return false;
         keep(value);
@@ -292,6 +396,7 @@ private:
         Object stream;
         if (!take(value, stream) || !stream.isStream()) return true;
         if (stream.streamGetDict()->lookup("Subtype").isName("Image")) return true;
+        watch(value, stream);
         if (!count(stream)) return false;
         keep(value);  // before its resources, which may name it again
         return resources(stream.streamGetDict()->lookup("Resources"), depth + 1);
@@ -376,8 +481,11 @@ PageRead PdfPageSource::readPage(int index, const PageBounds& bounds,
     WordCollector collector(bounds.characters);
     PageCheck pageCheck{
         &check, &collector, std::chrono::steady_clock::now() + bounds.time, {}, false};
-    m_document->displayPage(&collector, index + 1, 72, 72, 0, true, false, false, abortPage,
-                            &pageCheck);
+    {
+        const DrawnPage drawn(pageCheck);
+        m_document->displayPage(&collector, index + 1, 72, 72, 0, true, false, false, abortPage,
+                                &pageCheck);
+    }
     if (pageCheck.thrown) std::rethrow_exception(pageCheck.thrown);
     if (collector.overLimit()) {
         read.outcome =
