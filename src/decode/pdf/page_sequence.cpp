@@ -80,6 +80,10 @@ bool startsListItem(std::u16string_view text) {
     if (text.empty()) return false;
     if (std::u16string_view(u"•·‣◦∙–—-*・").find(text.front()) != std::u16string_view::npos)
         return true;
+    // A glyph that its font names by no character (a bitmap font's bullet comes out as
+    // its code, U+0080..U+009F) standing before a space is a list mark too.
+    if (text.front() >= 0x80 && text.front() <= 0x9F && text.size() > 1 && text[1] == u' ')
+        return true;
     std::size_t at = text.front() == u'(' ? 1 : 0;
     const std::size_t digits = at;
     while (at < text.size() && at < digits + 3 &&
@@ -92,10 +96,11 @@ bool startsParagraph(const LaidPage& page, const LineSummary& line, const LaidPa
                      const LineSummary& before) {
     const double size = std::max(1.0F, line.size);
     // The lines of an indented block (a list item's, a quotation's) stand as indented as
-    // the line before them or hang under a list mark: they go on with it.
-    const bool hangs = before.indent > 0.3 * size &&
-                       (std::abs(line.indent - before.indent) < 0.3 * size ||
-                        (startsListItem(beforePage.textOf(before)) && line.indent > before.indent));
+    // the line before them, or deeper (a note's "※" first line), or hang under a list mark
+    // that may stand at the column's edge: they go on with it.
+    const bool hangs =
+        (before.indent > 0.3 * size && line.indent > before.indent - 0.3 * size) ||
+        (startsListItem(beforePage.textOf(before)) && line.indent > before.indent + 0.3 * size);
     const bool listed = startsListItem(page.textOf(line));
     if (!hangs && line.indent >= 0.6 * size && line.indent <= 6 * size) return true;
     if (listed && !hangs) return true;
