@@ -152,7 +152,8 @@ TEST(PageLayoutTest, AColumnWithTheTermsOfAListIsStillAColumn) {
 
 // A list whose marks stand at the column's edge, one of them a glyph its bitmap font names
 // by no character (it comes out as its code, U+0088): each item starts a block, its later
-// lines hang under its text and go on with it, and so do the deeper lines of a note.
+// lines hang under its text and go on with it, and so do the deeper lines of a note and of
+// a reference.
 TEST(PageLayoutTest, ListItemsAndTheirHangingLinesAtTheColumnsEdge) {
     const double text = 60 + 5 + 10.0 / 3;  // after a mark and a space
     const std::vector<std::tuple<std::u16string, double, bool>> rows = {
@@ -164,6 +165,11 @@ TEST(PageLayoutTest, ListItemsAndTheirHangingLinesAtTheColumnsEdge) {
         {u"次の行はさらに深く下がって続いてゆき、", text + 10, false},
         {u"\u0088 二つ目の項目は名のない字形の印で始まる行", 60, true},
         {u"で、この行も印の後の文の下に揃う。", text, false},
+        // A reference's first line runs on; a display after a sentence's end does not.
+        {u"参考文献の最初の行は字下げされて終わらず", 70, true},
+        {u"続きの行はさらに深く下がる。", 80, false},
+        {u"例えば以下のようになる長い一行の段落です。", 70, true},
+        {u"\\usepackage{foo}", 80, true},
     };
     std::vector<PageWord> page;
     for (std::size_t k = 0; k < rows.size(); ++k)

@@ -98,14 +98,16 @@ bool startsParagraph(const LaidPage& page, const LineSummary& line, const LaidPa
     const bool ragged = before.rightGap > std::max(2.0 * before.size, 0.1 * widthOf(before));
     // The lines of an indented block (a list item's, a quotation's) stand as indented as
     // the line before them: they go on with it. So does an unmarked line that hangs deeper
-    // under a list mark (which may stand at the column's edge) or after a full line that
-    // is indented itself (a reference's first line).
+    // under a list mark (which may stand at the column's edge), or after a full, indented
+    // line that ends no sentence (a reference's first line; a display after "as follows:"
+    // starts a block).
     const bool listed = startsListItem(page.textOf(line));
     const bool asIndented =
         before.indent > 0.3 * size && std::abs(line.indent - before.indent) < 0.3 * size;
     const bool under =
         !listed && line.indent > before.indent + 0.3 * size &&
-        (startsListItem(beforePage.textOf(before)) || (before.indent >= 0.6 * size && !ragged));
+        (startsListItem(beforePage.textOf(before)) ||
+         (before.indent >= 0.6 * size && !ragged && !endsSentence(beforePage.textOf(before))));
     const bool hangs = asIndented || under;
     if (!hangs && line.indent >= 0.6 * size && line.indent <= 6 * size) return true;
     if (listed && !hangs) return true;
