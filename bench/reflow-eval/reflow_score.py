@@ -35,6 +35,8 @@ QUOTES = {"\u2018": "'", "\u2019": "'", "\u201a": "'", "\u201b": "'", "\u201c": 
           "\u00ad": "-", "\u2212": "-"}
 # Before a Latin letter or digit, these take a space in running text.
 WORD_END = set(",;:.!?)]\"'")
+# Blocks whose place in the output is the reader's choice.
+APART = ("fn", "cap")
 
 
 def isJapanese(ch):
@@ -166,7 +168,7 @@ def score(truth, output, pages=0, explain=None):
     # Reading order is that of running text: where footnotes and captions go is the
     # reader's choice, so their text is not counted for it.
     found = foundAnywhere(tChars, oChars)
-    running = [truth["blocks"][b][0] not in ("fn", "cap") for b in
+    running = [truth["blocks"][b][0] not in APART for b in
                (bisect.bisect_right(blockStarts, offset) - 1 for offset in tOffsets)]
     result = {"chars": len(tChars), "aligned": sum(j >= 0 for j in t2o),
               "found": sum(found),
@@ -194,32 +196,59 @@ def score(truth, output, pages=0, explain=None):
     for j, n in enumerate(lineOf):
         lines.setdefault(n, []).append(j)
 
-    # Paragraph boundaries.
+    # Paragraph boundaries of the running text, read off an alignment without the
+    # footnotes and captions: the reader may set those where its page puts them, and they
+    # are scored apart below, each a boundary where an output line starts with it.
+    runningBlocks = [block for block in truth["blocks"] if block[0] not in APART]
+    rText, rStarts = truthText(runningBlocks)
+    rChars, rOffsets = characters(rText)
+    runningBoundaries = sorted({bisect.bisect_left(rOffsets, s) for s in rStarts[1:]})
+    r2o = align(rChars, oChars, runningBoundaries) if len(runningBlocks) < len(truth["blocks"]) else t2o
+    o2r = [-1] * len(oChars)
+    for i, j in enumerate(r2o):
+        if j >= 0:
+            o2r[j] = i
     hits, previousExtra, first = set(), False, True
-    furniture = [characters(h)[0] for h in truth.get("header", []) if characters(h)[0]]
     for n in sorted(lines):
         indices = lines[n]
-        aligned = [j for j in indices if o2t[j] >= 0]
+        aligned = [j for j in indices if o2r[j] >= 0]
         extra = len(aligned) * 2 < len(indices) or len(aligned) < 2
         if not extra:
-            t = o2t[aligned[0]]
+            t = o2r[aligned[0]]
             if not first:
-                at = bisect.bisect_right(truthBoundaries, t) - 1
-                b = truthBoundaries[at] if at >= 0 else None
-                if b is not None and t - b <= 3 and all(t2o[x] < 0 for x in range(b, t)):
+                at = bisect.bisect_right(runningBoundaries, t) - 1
+                b = runningBoundaries[at] if at >= 0 else None
+                if b is not None and t - b <= 3 and all(r2o[x] < 0 for x in range(b, t)):
                     hits.add(b)
                 elif not previousExtra:
                     count("false", aligned[0])
             first = False
-            if len(aligned) >= 5:
-                count("furniture", indices[0], gluedFurniture(indices, o2t, oChars, furniture, pages))
         previousExtra = extra
     result["hits"] = len(hits)
     if explain is not None:
-        for b in truthBoundaries:
+        for b in runningBoundaries:
             if b not in hits:
-                at = tOffsets[b]
-                explain.append(f"missed: ...{tText[max(at - 30, 0):at].strip()!r} | {tText[at:at + 30]!r}...")
+                at = rOffsets[b]
+                explain.append(f"missed: ...{rText[max(at - 30, 0):at].strip()!r} | {rText[at:at + 30]!r}...")
+    # A footnote or caption is found apart where an output line starts with its first
+    # characters, a mark ("*3", "1", "†") before them allowed.
+    lineTexts = ["".join(oChars[j] for j in lines[n]) for n in sorted(lines)]
+    apartBlocks = [block for block in truth["blocks"] if block[0] in APART]
+    result["boundaries"] = len(runningBoundaries) + len(apartBlocks)
+    for kind, text in apartBlocks:
+        start = characters(text)[0][:12]
+        if any(0 <= line.find(start) <= 4 for line in lineTexts if start):
+            result["hits"] += 1
+        elif explain is not None:
+            explain.append(f"missed {kind}: {text[:40]!r}")
+
+    # Header text and page numbers inside lines of the document's text.
+    furniture = [characters(h)[0] for h in truth.get("header", []) if characters(h)[0]]
+    for n in sorted(lines):
+        indices = lines[n]
+        aligned = [j for j in indices if o2t[j] >= 0]
+        if len(aligned) * 2 >= len(indices) and len(aligned) >= 5:
+            count("furniture", indices[0], gluedFurniture(indices, o2t, oChars, furniture, pages))
 
     # Joins inside one paragraph.
     def gap(j, k):
@@ -333,6 +362,19 @@ def selfTest():
          {"hits": 1, "false": 0, "jaSpaces": 2, "glued": 0}),
         ("Japanese joined", japanese, "日本語の文章です。Linux3.2以降で動く。次の段落です。", 1,
          {"hits": 0, "jaSpaces": 0, "glued": 1}),
+    ]
+    # The footnote where the page sets it, after the paragraph that follows its mark.
+    noted = dict(english, blocks=english["blocks"][:2] + [["fn", "See the appendix for the proof."]]
+                 + english["blocks"][2:])
+    cases += [
+        ("footnote at the page's end", noted,
+         "1 Introduction\nThe quick brown implementation of well-known things works.\n"
+         "A second paragraph, here, is fine.\n1 See the appendix for the proof.\nThird one ends the text.\n", 3,
+         {"boundaries": 4, "hits": 4, "false": 0}),
+        ("footnote glued", noted,
+         "1 Introduction\nThe quick brown implementation of well-known things works. See the appendix for the "
+         "proof.\nA second paragraph, here, is fine.\nThird one ends the text.\n", 3,
+         {"boundaries": 4, "hits": 3, "false": 0}),
     ]
     failures = 0
     for name, truth, output, pages, expected in cases:

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -147,6 +148,37 @@ TEST(PageLayoutTest, AColumnWithTheTermsOfAListIsStillAColumn) {
     for (std::size_t k = 0; k < lines.size(); ++k) {
         EXPECT_EQ(lines[k].text.front(), k < 12 ? u'左' : (k % 3 == 0 ? u'-' : u'右')) << k;
     }
+}
+
+// A list whose marks stand at the column's edge, one of them a glyph its bitmap font names
+// by no character (it comes out as its code, U+0088): each item starts a block, its later
+// lines hang under its text and go on with it, and so do the deeper lines of a note and of
+// a reference.
+TEST(PageLayoutTest, ListItemsAndTheirHangingLinesAtTheColumnsEdge) {
+    const double text = 60 + 5 + 10.0 / 3;  // after a mark and a space
+    const std::vector<std::tuple<std::u16string, double, bool>> rows = {
+        {u"段落の最初の行で字下げから始まる行です。", 70, true},
+        {u"続く行は左端から始まり段落の終わりです。", 60, false},
+        {u"• 一つ目の項目は行の端に印があって長く続い", 60, true},
+        {u"て、次の行はその文の下に揃います。", text, false},
+        {u"※注の最初の行は項目の文と同じ所に立ち、", text, true},
+        {u"次の行はさらに深く下がって続いてゆき、", text + 10, false},
+        {u"\u0088 二つ目の項目は名のない字形の印で始まる行", 60, true},
+        {u"で、この行も印の後の文の下に揃う。", text, false},
+        // A reference's first line runs on; a display after a sentence's end does not.
+        {u"参考文献の最初の行は字下げされて終わらず", 70, true},
+        {u"続きの行はさらに深く下がる。", 80, false},
+        {u"例えば以下のようになる長い一行の段落です。", 70, true},
+        {u"\\usepackage{foo}", 80, true},
+    };
+    std::vector<PageWord> page;
+    for (std::size_t k = 0; k < rows.size(); ++k)
+        add(page, line(std::get<0>(rows[k]), std::get<1>(rows[k]), 150 + 14 * double(k)));
+    std::vector<LaidPage> pages{laidPage(layOutPage(std::move(page), kA4, false), kA4)};
+    markBlockStarts(pages);
+    ASSERT_EQ(pages[0].lines.size(), rows.size());
+    for (std::size_t k = 0; k < rows.size(); ++k)
+        EXPECT_EQ(pages[0].lines[k].startsBlock, std::get<2>(rows[k])) << k;
 }
 
 TEST(PageLayoutTest, SmallLinesAtAColumnsFootAreFootnotesEachOfItsOwn) {

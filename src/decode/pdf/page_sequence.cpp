@@ -91,10 +91,14 @@ double widthOf(const LineSummary& line) {
     return (line.x1 + line.rightGap) - (line.x0 - line.indent);
 }
 
-// "•", "–", "1.", "(a)": a list item, whose next lines hang under its text.
+// "•", "–", "1.", "(a)", a note's "※": a list item, whose next lines hang under its text.
 bool startsListItem(std::u16string_view text) {
     if (text.empty()) return false;
-    if (std::u16string_view(u"•·‣◦∙–—-*・").find(text.front()) != std::u16string_view::npos)
+    if (std::u16string_view(u"•·‣◦∙–—-*・※").find(text.front()) != std::u16string_view::npos)
+        return true;
+    // A glyph that its font names by no character (a bitmap font's bullet comes out as
+    // its code, U+0080..U+009F) standing before a space is a list mark too.
+    if (text.front() >= 0x80 && text.front() <= 0x9F && text.size() > 1 && text[1] == u' ')
         return true;
     std::size_t at = text.front() == u'(' ? 1 : 0;
     const std::size_t digits = at;
@@ -107,20 +111,27 @@ bool startsListItem(std::u16string_view text) {
 bool startsParagraph(const LaidPage& page, const LineSummary& line, const LaidPage& beforePage,
                      const LineSummary& before) {
     const double size = std::max(1.0F, line.size);
+    const bool ragged = before.rightGap > std::max(2.0 * before.size, 0.1 * widthOf(before));
     // The lines of an indented block (a list item's, a quotation's) stand as indented as
-    // the line before them or hang under a list mark: they go on with it.
-    const bool hangs = before.indent > 0.3 * size &&
-                       (std::abs(line.indent - before.indent) < 0.3 * size ||
-                        (startsListItem(beforePage.textOf(before)) && line.indent > before.indent));
+    // the line before them: they go on with it. So does an unmarked line that hangs deeper
+    // under a list mark (which may stand at the column's edge), or after a full, indented
+    // line that ends no sentence (a reference's first line; a display after "as follows:"
+    // starts a block).
     const bool listed = startsListItem(page.textOf(line));
+    const bool asIndented =
+        before.indent > 0.3 * size && std::abs(line.indent - before.indent) < 0.3 * size;
+    const bool under =
+        !listed && line.indent > before.indent + 0.3 * size &&
+        (startsListItem(beforePage.textOf(before)) ||
+         (before.indent >= 0.6 * size && !ragged && !endsSentence(beforePage.textOf(before))));
+    const bool hangs = asIndented || under;
     if (!hangs && line.indent >= 0.6 * size && line.indent <= 6 * size) return true;
     if (listed && !hangs) return true;
     if (listed && startsListItem(beforePage.textOf(before)) &&
         line.indent <= before.indent + 0.3 * size)
         return true;
     if (!line.columnStart && line.gapAbove >= 0.45) return true;
-    return before.rightGap > std::max(2.0 * before.size, 0.1 * widthOf(before)) &&
-           endsSentence(beforePage.textOf(before));
+    return ragged && endsSentence(beforePage.textOf(before));
 }
 
 // A running head's cells stand on both sides of the gutter, so the reading order gives the
