@@ -73,9 +73,9 @@ sanitize: deps
 	ctest --preset asan -j $(JOBS)
 
 # ThreadSanitizer in build-tsan, over the suites that run threads: the ordered work and the
-# batches and streams built on it, the classifier's workers and the sentences split on them, the thread that closes
-# replaced files (every formatted write), PDF pages read in parallel, whole runs of
-# zunvelo-cli and the window's intake. The rest run on one thread, where it has nothing to
+# batches and streams built on it, the classifier's workers and the sentences split on
+# them, the thread that closes replaced files (every formatted write), PDF pages read in
+# parallel, whole runs of zunvelo-cli and the window's intake. The rest run on one thread, where it has nothing to
 # find; TSAN_TESTS=. runs them all. A new suite that starts threads joins the list. Its
 # options live in the "tsan" test preset.
 TSAN_TESTS := ^(OrderedWork|ClassifyText|SplitSentences|Texts/ClassifyTextTest|WriteFormattedBytes|FormattedFileTest|UnnamedTemporaryTest|Pages/ThreadedConversionTest|PdfTextReaderThreadsTest|FileReadingTest|FormattingRunTest|PdfRunTest|StoppedRunTest|LineFates|OrderedBatch|OrderedStream|InputBudget|GuardedRun|CliEndToEnd|JsonlEndToEnd|ExplainEndToEnd)[.]|^app_tests$$
