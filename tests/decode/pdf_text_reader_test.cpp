@@ -374,9 +374,11 @@ TEST(PdfTextReaderTest, APageHeedsItsTimeBoundInsideOneLongOperand) {
         PdfTextReader reader;
         reader.setPageBounds({.time = std::chrono::milliseconds(0)});
         std::u16string text;
-        const Outcome outcome = reader.readBytes(c.pdf, text, 1 << 20);
-        EXPECT_EQ(outcome.failure, Failure::CannotRead);
-        EXPECT_EQ(outcome.reason, "page 1 of the PDF took more than 0 s to read");
+        const platform::Outcome outcome = reader.readBytes(c.pdf, text, 1 << 20);
+        EXPECT_EQ(outcome.failure, platform::Failure::CannotRead);
+        EXPECT_EQ(outcome.message.id, platform::MessageId::PdfPageTooSlow);
+        EXPECT_EQ(outcome.message.page, 1);
+        EXPECT_EQ(outcome.message.limit, 0U);
     }
 }
 
