@@ -524,10 +524,6 @@ Item: %2
         <translation>{detail}</translation>
     </message>
     <message>
-        <source>中止しました</source>
-        <translation>cancelled</translation>
-    </message>
-    <message>
         <source>「{file}」を整形できませんでした[（{detail}）]</source>
         <translation>cannot format '{file}'[: {detail}]</translation>
     </message>
@@ -575,10 +571,6 @@ Item: %2
     <message>
         <source>%1 文字を近い文字に置換</source>
         <translation>%1 characters written as a close character</translation>
-    </message>
-    <message>
-        <source>中止しました</source>
-        <translation>cancelled</translation>
     </message>
 </context>
 <context>
@@ -737,10 +729,6 @@ Value: %1 (built-in value: %2)</translation>
     <message>
         <source>%1 の次の提案では、選んだ行を取りません。</source>
         <translation>The next proposal for %1 will not take the selected lines.</translation>
-    </message>
-    <message>
-        <source>クリップボード</source>
-        <translation>clipboard</translation>
     </message>
 </context>
 <context>

@@ -24,7 +24,7 @@ void MainWindow::pasteAndFormat() {
         showNote(tr("クリップボードにテキストがありません。"));
         return;
     }
-    const QString source = tr("クリップボード");
+    const QString source = QStringLiteral("clipboard");
     m_preview->setSourceText(text.toStdU16String(), source);
     m_resultList->clear();
     const int row = m_resultList->addRow(source);

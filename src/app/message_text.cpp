@@ -145,7 +145,8 @@ constexpr std::array<MessageWords, platform::kMessageIdCount> kWords{{
      QT_TRANSLATE_NOOP("MessageText", "[「{file}」: ]メモリーが足りません")},
     {platform::MessageId::Unexpected,
      QT_TRANSLATE_NOOP("MessageText", "処理できませんでした（{detail}）")},
-    {platform::MessageId::Cancelled, QT_TRANSLATE_NOOP("MessageText", "中止しました")},
+    // The intake's own word for a cancelled file, the same in both languages.
+    {platform::MessageId::Cancelled, "cancelled", false},
     {platform::MessageId::CannotFormat,
      QT_TRANSLATE_NOOP("MessageText", "「{file}」を整形できませんでした[（{detail}）]")},
 }};

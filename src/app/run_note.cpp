@@ -27,8 +27,7 @@ static QString fallbackReason(platform::Failure failure) {
         return QCoreApplication::translate("RunNote", "パターンの検索に失敗しました");
     case platform::Failure::Unexpected:
         return QCoreApplication::translate("RunNote", "処理できませんでした");
-    case platform::Failure::Cancelled:
-        return QCoreApplication::translate("RunNote", "中止しました");
+    case platform::Failure::Cancelled: return QStringLiteral("cancelled");
     }
     return {};
 }

@@ -54,7 +54,7 @@ QLabel* label(const WindowFixture& world, const QString& name) {
 void pasteSample(WindowFixture& world) {
     QGuiApplication::clipboard()->setText(kSample);
     world.action(QStringLiteral("pasteAndFormatAction"))->trigger();
-    QTRY_COMPARE(world.rows(), QStringList{QStringLiteral("クリップボード|o")});
+    QTRY_COMPARE(world.rows(), QStringList{QStringLiteral("clipboard|o")});
     QCOMPARE(lines(world)->rowCount(), 5);
 }
 
@@ -113,7 +113,7 @@ void PreviewTest::theLinesTabJoinsWhatTheResultJoins() {
                        "　新しい段落がここから始まり、まだ文が続いていく\n"
                        "おわり。\n"));
     world.action(QStringLiteral("pasteAndFormatAction"))->trigger();
-    QTRY_COMPARE(world.rows(), QStringList{QStringLiteral("クリップボード|o")});
+    QTRY_COMPARE(world.rows(), QStringList{QStringLiteral("clipboard|o")});
     QTRY_COMPARE(lines(world)->rowCount(), 4);
     QTRY_COMPARE(resultView(world)->toPlainText().count(u'\n'), 2);
     QStringList joins;
@@ -287,7 +287,7 @@ void PreviewTest::pasteFormatsAndCopyCopiesAgain() {
 #endif
     QTRY_COMPARE(clipboard->text(), onClipboard);
     QCOMPARE(resultView(world)->toPlainText(), formatted);
-    QCOMPARE(world.rows(), QStringList{QStringLiteral("クリップボード|o")});
+    QCOMPARE(world.rows(), QStringList{QStringLiteral("clipboard|o")});
     QVERIFY(!world.note(0).isEmpty());
     QVERIFY(QDir(world.folder()).isEmpty());
 
@@ -296,7 +296,7 @@ void PreviewTest::pasteFormatsAndCopyCopiesAgain() {
     world.edit(engine::ElementKind::Chapter)->setFocus();
     QTest::keyClick(world.edit(engine::ElementKind::Chapter), Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(world.edit(engine::ElementKind::Chapter)->text(), QStringLiteral("^第"));
-    QCOMPARE(world.rows(), QStringList{QStringLiteral("クリップボード|o")});
+    QCOMPARE(world.rows(), QStringList{QStringLiteral("clipboard|o")});
 
     clipboard->setText(QStringLiteral("something else"));
     QTest::keyClick(&window, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
@@ -338,7 +338,7 @@ void PreviewTest::aLargePasteReachesTheClipboardWhole() {
     for (int i = 0; i < 200000; ++i) pasted += QStringLiteral("%1. 節\n").arg(i);
     clipboard->setText(pasted);
     world.action(QStringLiteral("pasteAndFormatAction"))->trigger();
-    QTRY_COMPARE_WITH_TIMEOUT(world.rows(), QStringList{QStringLiteral("クリップボード|o")}, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(world.rows(), QStringList{QStringLiteral("clipboard|o")}, 30000);
     QString text = clipboard->text();
 #ifdef Q_OS_WIN  // the lines keep their CR LF there
     QCOMPARE(text.count(QStringLiteral("\r\n")), 200001);
