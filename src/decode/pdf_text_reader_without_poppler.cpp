@@ -5,15 +5,17 @@ namespace zunvelo::decode {
 
 PdfTextReader::PdfTextReader(DecoderHost* host) : m_host(host) {}
 
-Outcome PdfTextReader::readBytes(std::span<const std::byte>, std::u16string&, std::size_t) {
+platform::Outcome PdfTextReader::readBytes(std::span<const std::byte>, std::u16string&,
+                                           std::size_t) {
     m_pages = {};
     m_pageStarts.clear();
     m_lineFacts.clear();
-    return Outcome::fail(Failure::CannotRead, {.id = MessageId::PdfNotReadable});
+    return platform::Outcome::fail(platform::Failure::CannotRead,
+                                   {.id = platform::MessageId::PdfNotReadable});
 }
 
-Outcome PdfTextReader::readFile(const std::filesystem::path&, std::u16string& text,
-                                std::size_t textLimit) {
+platform::Outcome PdfTextReader::readFile(const std::filesystem::path&, std::u16string& text,
+                                          std::size_t textLimit) {
     return readBytes({}, text, textLimit);
 }
 

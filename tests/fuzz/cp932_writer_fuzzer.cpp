@@ -21,18 +21,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::FuzzInput input(data, size);
     const std::uint8_t options = input.takeByte();
     // The first record's kind from the options' other bits; every tag code is written.
-    const auto kind = static_cast<ElementKind>((options >> 2) % kClassifyingKindCount);
-    const ElementList list{{kind, input.takeText()}, {std::nullopt, input.takeText()}};
+    const auto kind = static_cast<zunvelo::engine::ElementKind>(
+        (options >> 2) % zunvelo::engine::kClassifyingKindCount);
+    const zunvelo::engine::ElementList list{{kind, input.takeText()},
+                                            {std::nullopt, input.takeText()}};
     CountingSink sink;
-    const OutputMode mode = (options & 1) ? OutputMode::Extended : OutputMode::Normal;
-    const OutputEncoding encoding = (options & 2) ? OutputEncoding::Utf8 : OutputEncoding::Cp932;
-    const NearestCharacters nearest =
-        (options & 4) ? NearestCharacters::On : NearestCharacters::Off;
+    const zunvelo::engine::OutputMode mode =
+        (options & 1) ? zunvelo::engine::OutputMode::Extended : zunvelo::engine::OutputMode::Normal;
+    const zunvelo::engine::OutputEncoding encoding = (options & 2)
+                                                         ? zunvelo::engine::OutputEncoding::Utf8
+                                                         : zunvelo::engine::OutputEncoding::Cp932;
+    const zunvelo::engine::NearestCharacters nearest =
+        (options & 4) ? zunvelo::engine::NearestCharacters::On
+                      : zunvelo::engine::NearestCharacters::Off;
     writeFormattedBytes(list, mode, encoding, sink, nullptr, {}, nearest);
-    if (nearest == NearestCharacters::On) {
+    if (nearest == zunvelo::engine::NearestCharacters::On) {
         // Pieces of a few units each cut texts next to marks and pairs.
         CountingSink pieces;
-        writeFormattedBytes(list, mode, encoding, pieces, nullptr, EncodingThreads{2, 0, 3},
+        writeFormattedBytes(list, mode, encoding, pieces, nullptr, engine::EncodingThreads{2, 0, 3},
                             nearest);
         if (pieces.bytes != sink.bytes) std::abort();
     }

@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         choice < 64 ? decode::kAutomaticCodePage : pages[(choice - 64) % pages.size()].codePage;
     decode::TextDecoder decoder;
     std::u16string text;
-    const Outcome outcome = decoder.decodeBytes(input.rest(), text, codePage);
+    const zunvelo::platform::Outcome outcome = decoder.decodeBytes(input.rest(), text, codePage);
     if (outcome.ok() && decoder.codePage() == 0) std::abort();  // success names its page
     return 0;
 }

@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!record.json.starts_with("{\"id\":") || !record.json.ends_with("}\n") ||
         record.json.find('\n') != record.json.size() - 1)
         std::abort();
-    if (record.json.find("\"path\"") != std::string::npos && record.mark == Mark::Ok &&
+    if (record.json.find("\"path\"") != std::string::npos && record.mark == platform::Mark::Ok &&
         line.find("\"text\"") == std::string_view::npos)
         std::abort();  // a file was read for a record
     return 0;

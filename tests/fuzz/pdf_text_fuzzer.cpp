@@ -13,7 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     decode::PdfTextReader reader;
     reader.setTimeLimit(std::chrono::seconds(5));
     std::u16string text;
-    const Outcome outcome = reader.readBytes(std::as_bytes(std::span(data, size)), text, 1 << 24);
+    const zunvelo::platform::Outcome outcome =
+        reader.readBytes(std::as_bytes(std::span(data, size)), text, 1 << 24);
     // Success means some page had text; a failure gives a message and leaves no text.
     if (outcome.ok() && (text.empty() || reader.pages().withoutText >= reader.pages().count))
         std::abort();
